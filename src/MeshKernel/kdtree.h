@@ -1,0 +1,56 @@
+// KD-tree over an array of three-float points that it references without copying.
+//
+//   KDtree tree(points, n)           build; the caller keeps the array alive and unmoved
+//   tree.nearest_point(p, maxd2, f)  nearest accepted point strictly within sqrt(maxd2), or null
+//   tree.nearest_index(p, maxd2, f)  its index in the array, or -1
+//   tree.nearest_to_ray(o, v, maxd2, f)  point nearest to the line through o along v, or null
+//   tree.k_nearest_points(out, k, p, maxd2, f)  the k nearest accepted points, ascending (k = -1: all)
+//   tree.points_in_radius(out, p, r, f)  every accepted point strictly within r (not squared), ascending
+//
+// A distance argument <= 0 asks for the default bound: half the diagonal of the points' bounding box.
+// Results are addresses inside the caller's array; equally distant points come lower index first in
+// the lists. Queries only read the tree and may run on many threads at once.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "Vec.h"
+
+namespace meshkernel {
+
+class KDtree {
+public:
+    // The acceptance predicate of queries; a null predicate accepts every point. Must be safe to call
+    // from several threads when the queries are.
+    struct CompatFunc {
+        virtual bool operator()(const float* p) const = 0;
+        virtual ~CompatFunc() = default;
+    };
+
+    KDtree(const float* points, std::size_t n);
+    explicit KDtree(const std::vector<point>& points)
+        : KDtree(points.empty() ? nullptr : points.front().data(), points.size()) {}
+    ~KDtree();
+    KDtree(const KDtree&) = delete;
+    KDtree& operator=(const KDtree&) = delete;
+
+    const float* nearest_point(const float* p, float maxdist2 = 0.0f, const CompatFunc* iscompat = nullptr) const;
+    int nearest_index(const float* p, float maxdist2 = 0.0f, const CompatFunc* iscompat = nullptr) const;
+    const float* nearest_to_ray(const float* origin, const float* dir, float maxdist2 = 0.0f,
+                                const CompatFunc* iscompat = nullptr) const;
+    void k_nearest_points(std::vector<const float*>& knn, int k, const float* p, float maxdist2 = 0.0f,
+                          const CompatFunc* iscompat = nullptr) const;
+    void points_in_radius(std::vector<const float*>& out, const float* p, float radius,
+                          const CompatFunc* iscompat = nullptr) const;
+
+    // Index of an address returned by a query.
+    int index_of(const float* p) const { return int((p - base_) / 3); }
+
+private:
+    struct Impl;
+    Impl* impl_ = nullptr;
+    const float* base_ = nullptr;
+};
+
+}  // namespace meshkernel
