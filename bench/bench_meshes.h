@@ -1,0 +1,45 @@
+// Generated data for the benchmarks.
+#pragma once
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "Mesh.h"
+
+namespace benchdata {
+
+// The big size for real measurements, the small one when CI only checks that the benchmark runs.
+inline long size(long big, long small) { return std::getenv("TAVRO_BENCH_SMALL") ? small : big; }
+
+inline std::vector<meshkernel::point> randomPoints(long n, unsigned seed = 1) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> u(-50.0f, 50.0f);
+    std::vector<meshkernel::point> p(std::size_t(n));
+    for (auto& q : p) q = meshkernel::point(u(gen), u(gen), u(gen));
+    return p;
+}
+
+// A wavy height field of about n vertices over a 100 x 100 square, like a scanned arch surface:
+// smooth, with features on several scales. Faces face +z.
+inline meshkernel::Mesh wavySurface(long n) {
+    int side = std::max(2, int(std::sqrt(double(n))));
+    meshkernel::Mesh m;
+    m.vertices.reserve(std::size_t(side) * side);
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            float x = 100.0f * i / (side - 1), y = 100.0f * j / (side - 1);
+            float z = 4.0f * std::sin(x * 0.11f) * std::cos(y * 0.07f) + 0.5f * std::sin(x * 0.9f + y * 1.3f);
+            m.vertices.emplace_back(x, y, z);
+        }
+    m.faces.reserve(std::size_t(side - 1) * (side - 1) * 2);
+    for (int j = 0; j + 1 < side; ++j)
+        for (int i = 0; i + 1 < side; ++i) {
+            int a = j * side + i, b = a + 1, c = a + side, d = c + 1;
+            m.faces.push_back({a, b, d});
+            m.faces.push_back({a, d, c});
+        }
+    return m;
+}
+
+}  // namespace benchdata

@@ -1,0 +1,93 @@
+// Small meshes built in code for the kernel tests.
+#pragma once
+
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "Mesh.h"
+
+namespace fixtures {
+
+using meshkernel::Mesh;
+using meshkernel::point;
+
+inline Mesh makeMesh(std::vector<point> v, std::vector<Mesh::Face> f) {
+    Mesh m;
+    m.vertices = std::move(v);
+    m.faces = std::move(f);
+    return m;
+}
+
+// One right triangle in the plane z = 0, counter-clockwise seen from +z.
+inline Mesh makeTriangle() { return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}); }
+
+// Two triangles sharing the edge 1-2, consistently oriented.
+inline Mesh makeTwoTriangles() {
+    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {2, 1, 3}});
+}
+
+// A closed tetrahedron with outward faces.
+inline Mesh makeTetrahedron() {
+    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
+}
+
+// The unit cube [0,1]^3, closed, 12 outward faces.
+inline Mesh makeCube() {
+    std::vector<point> v;
+    for (int i = 0; i < 8; ++i) v.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+    std::vector<Mesh::Face> f = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                                 {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    return makeMesh(std::move(v), std::move(f));
+}
+
+// A flat open grid of (n+1)^2 vertices over [0,1]^2 at z = 0, faces facing +z.
+inline Mesh makeGrid(int n) {
+    Mesh m;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) m.vertices.emplace_back(float(i) / n, float(j) / n, 0.0f);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
+            m.faces.push_back({a, b, d});
+            m.faces.push_back({a, d, c});
+        }
+    return m;
+}
+
+// A closed sphere of the given radius about the origin: an icosahedron subdivided `levels` times,
+// faces counter-clockwise seen from outside.
+inline Mesh makeSphere(int levels, float radius = 1.0f) {
+    const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
+    Mesh m;
+    m.vertices = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
+                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    m.faces = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+               {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
+               {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+    for (int l = 0; l < levels; ++l) {
+        std::map<std::pair<int, int>, int> mid;
+        auto midpoint = [&](int a, int b) {
+            auto key = std::minmax(a, b);
+            auto it = mid.find(key);
+            if (it != mid.end()) return it->second;
+            int idx = int(m.vertices.size());
+            m.vertices.push_back((m.vertices[a] + m.vertices[b]) * 0.5f);
+            mid.emplace(key, idx);
+            return idx;
+        };
+        std::vector<Mesh::Face> next;
+        for (const Mesh::Face& f : m.faces) {
+            int ab = midpoint(f[0], f[1]), bc = midpoint(f[1], f[2]), ca = midpoint(f[2], f[0]);
+            next.push_back({f[0], ab, ca});
+            next.push_back({f[1], bc, ab});
+            next.push_back({f[2], ca, bc});
+            next.push_back({ab, bc, ca});
+        }
+        m.faces = std::move(next);
+    }
+    for (point& p : m.vertices) p *= radius / meshkernel::len(p);
+    return m;
+}
+
+}  // namespace fixtures
