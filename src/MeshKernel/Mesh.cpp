@@ -158,10 +158,12 @@ void Mesh::clearSelections() {
 }
 
 void Mesh::selectFacesBySelectedVertices(bool anyVertex) {
+    // Orphaned worksharing constructs: serial on their own, shared when the caller is in a parallel
+    // region. One thread sizes the list (the barrier after single publishes it); neighbouring faces
+    // share bit words, hence the atomic bit updates.
+#pragma omp single
     fitFaceSelection();
     const long nf = long(faces.size());
-    // Orphaned worksharing loop: serial on its own, shared when the caller is in a parallel region.
-    // Neighbouring faces share bit words, hence the atomic bit updates.
 #pragma omp for
     for (long i = 0; i < nf; ++i) {
         const Face& f = faces[i];
