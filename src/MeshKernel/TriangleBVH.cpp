@@ -105,7 +105,7 @@ struct TriangleBVH::Impl {
     bool valid = false;
 
     bool facesUsable() const;
-    Sphere build(std::vector<BuildRecord>& records, int b, int e, int k);
+    void build(std::vector<BuildRecord>& records, int b, int e, int k, Sphere& out);
     void computeNormals();
     void search(const point& p, ClosestPointResult& r) const;
 };
@@ -124,7 +124,7 @@ bool TriangleBVH::Impl::facesUsable() const {
     return true;
 }
 
-TriangleBVH::Sphere TriangleBVH::Impl::build(std::vector<BuildRecord>& records, int b, int e, int k) {
+void TriangleBVH::Impl::build(std::vector<BuildRecord>& records, int b, int e, int k, Sphere& out) {
     if (e - b == 1) {
         const BuildRecord& r = records[b];
         nodes[k].firstChild = -1;
@@ -133,7 +133,8 @@ TriangleBVH::Sphere TriangleBVH::Impl::build(std::vector<BuildRecord>& records, 
         double r2 = 0.0;
         for (const point& v : r.v)
             r2 = std::max(r2, dist2(dpoint(c), dpoint(v)));
-        return {c, std::sqrt(r2)};
+        out = {c, std::sqrt(r2)};
+        return;
     }
 
     point sum, lo = records[b].v[0], hi = lo;
@@ -149,26 +150,32 @@ TriangleBVH::Sphere TriangleBVH::Impl::build(std::vector<BuildRecord>& records, 
     for (int i = b; i < e; ++i)
         for (const point& v : records[i].v)
             r2 = std::max(r2, dist2(dpoint(center), dpoint(v)));
+    out = {center, std::sqrt(r2)};
 
     const point extent = hi - lo;
     int axis = extent[0] >= extent[1] ? 0 : 1;
     if (extent[2] > extent[axis]) axis = 2;
-    std::sort(records.begin() + b, records.begin() + e,
-              [axis](const BuildRecord& x, const BuildRecord& y) { return x.v[0][axis] < y.v[0][axis]; });
+    // Split at the median of the first vertices; only which records fall on each side matters, so a
+    // partial sort does what a full one would.
     const int m = (b + e) / 2;
+    std::nth_element(
+        records.begin() + b, records.begin() + m, records.begin() + e,
+        [axis](const BuildRecord& x, const BuildRecord& y) { return x.v[0][axis] < y.v[0][axis]; });
 
-    // Children are appended depth first; indices, not references, since the node array grows.
-    const int first = int(nodes.size());
-    nodes.emplace_back();
-    nodes[k].firstChild = first;
-    const Sphere firstSphere = build(records, b, m, first);
-    nodes[k].first = firstSphere;
-    const int second = int(nodes.size());
-    nodes.emplace_back();
-    nodes[k].secondChild = second;
-    const Sphere secondSphere = build(records, m, e, second);
-    nodes[k].second = secondSphere;
-    return {center, std::sqrt(r2)};
+    // A subtree over n records has 2n - 1 nodes, so the depth-first numbering is known in advance and
+    // large subtrees can be built concurrently.
+    Node& node = nodes[k];
+    node.firstChild = k + 1;
+    node.secondChild = k + 2 * (m - b);
+    if (m - b < 4096) {
+        build(records, b, m, node.firstChild, node.first);
+        build(records, m, e, node.secondChild, node.second);
+        return;
+    }
+#pragma omp task default(shared)
+    build(records, b, m, node.firstChild, node.first);
+    build(records, m, e, node.secondChild, node.second);
+#pragma omp taskwait
 }
 
 void TriangleBVH::Impl::computeNormals() {
@@ -236,6 +243,9 @@ void TriangleBVH::Impl::search(const point& p, ClosestPointResult& r) const {
             }
             continue;
         }
+        // Node fetches dominate the search; start both children's early.
+        __builtin_prefetch(&nodes[node.firstChild]);
+        __builtin_prefetch(&nodes[node.secondChild]);
         const double dA = double(len(p - node.first.center)) - node.first.radius;
         const double dB = double(len(p - node.second.center)) - node.second.radius;
         // The nearer child is pushed last so that it is searched first; the second child wins a tie.
@@ -260,9 +270,11 @@ TriangleBVH::TriangleBVH(const Mesh* mesh) : impl_(std::make_unique<Impl>()) {
         const Mesh::Face& t = mesh->faces[f];
         records[f] = {{mesh->vertices[t[0]], mesh->vertices[t[1]], mesh->vertices[t[2]]}, f};
     }
-    s.nodes.reserve(2 * std::size_t(nf) - 1);
-    s.nodes.emplace_back();
-    s.root = s.build(records, 0, nf, 0);
+    s.nodes.resize(2 * std::size_t(nf) - 1);
+    // Small meshes do not repay starting a thread team.
+#pragma omp parallel if (nf > 8192)
+#pragma omp single
+    s.build(records, 0, nf, 0, s.root);
     s.computeNormals();
     s.valid = true;
 }

@@ -265,6 +265,13 @@ TEST(TriangleBVH, MatchesBruteForceOnRandomPoints) {
     }
 }
 
+TEST(TriangleBVH, LargeMeshBuiltConcurrentlyMatchesBruteForce) {
+    // Enough faces that the subtrees are built on several threads.
+    const Mesh sphere = fixtures::makeSphere(5);
+    ASSERT_GT(sphere.faces.size(), 16384u);
+    expectMatchesBruteForce(sphere, randomPointsAround(sphere, 100, 5), true);
+}
+
 TEST(TriangleBVH, DegenerateFacesGiveTheirEdgeDistance) {
     using F = TriangleBVH::Feature;
     // Two coincident corners, then three collinear ones: no area, so the closest point lies on an edge.
