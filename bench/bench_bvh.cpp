@@ -181,7 +181,7 @@ void BM_CGAL_ClosestPoint(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * long(points.size()));
 }
 
-BENCHMARK(BM_BVH_Build)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BVH_Build)->UseRealTime()->Unit(benchmark::kMillisecond);  // builds on several threads
 BENCHMARK(BM_CGAL_Build)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BVH_SignedDistance)->ArgName("near")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CGAL_SignedDistance)->ArgName("near")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
