@@ -10,9 +10,11 @@
 //
 // The sign comes from the pseudo-normal of the feature the closest point lies on (vertex, edge or face
 // interior), so it is right just inside and outside sharp edges and corners; a point on the surface gets +0.
-// Failures: a mesh without faces, or one with a face whose vertex index is out of range, gives a structure
-// that is not valid: every result has found = false and signedDistance returns +infinity. So does a query
-// point with non-finite coordinates. Queries only read the structure and may run on many threads at once.
+// Failures: a null mesh or one without faces gives a structure that is not valid: every result has
+// found = false (face -1, distance the largest finite double) and signedDistance returns +infinity. So does
+// a mesh with a face whose vertex index is out of range or whose corner is not finite (with an error line),
+// and, on any mesh, a query point with non-finite coordinates. Faces without area are measured along their
+// edges. Queries only read the structure and may run on many threads at once; the build uses OpenMP tasks.
 #pragma once
 
 #include <memory>
