@@ -1,11 +1,13 @@
 // Internal to the mesh readers: the bytes of one file being read, text scanning, and the record layouts
 // that the element readers share. Callers outside the readers use Mesh::load / Mesh::read_file.
 //
-// A file is read whole into memory before parsing. That gives every reader the number of bytes left,
-// which bounds each count a header claims before anything is allocated for it, and lets the fuzz targets
-// and tests hand bytes over without a file. Scanning follows scanf's rules for " %d", " %f" and " %s"
-// (leading white space skipped, the longest prefix that converts taken), without its locale and without
-// undefined behaviour on overflow: an integer that does not fit in an int does not convert.
+// A file is held whole in memory before parsing (a regular file is mapped, anything else read). That gives
+// every reader the number of bytes left, which bounds each count a header claims before anything is
+// allocated for it, and lets the fuzz targets and tests hand bytes over without a file. Mapping matters
+// for large scans: copying a file into fresh memory costs about as much as parsing it. Scanning follows
+// scanf's rules for " %d", " %f" and " %s" (leading white space skipped, the longest prefix that converts
+// taken), without its locale and without undefined behaviour on overflow: an integer that does not fit in an
+// int does not convert.
 #pragma once
 
 #include <bit>
@@ -44,6 +46,11 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // split waits until the index base is final (see appendPolygon).
 class MeshInput {
 public:
+    MeshInput() = default;
+    MeshInput(const MeshInput&) = delete;
+    MeshInput& operator=(const MeshInput&) = delete;
+    ~MeshInput();
+
     // Reads the whole file; false with errno set when it cannot be opened or read.
     bool openFile(const char* path);
     bool openStdin();
@@ -90,8 +97,11 @@ private:
         return ok;
     }
     bool readAll(std::FILE* f);
+    bool map(std::FILE* f);
+    void release();
 
     std::unique_ptr<unsigned char[]> owned_;
+    void* mapped_ = nullptr;
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;

@@ -1,10 +1,17 @@
 // Binary STL: an 80-byte header, a little-endian 32-bit triangle count and 50 bytes a triangle (normal,
 // three corners, attribute word). STL repeats every shared corner, so the corners are welded by exact
 // position: sorted by x, then y, then z, and one pass joins each corner to an equal predecessor.
+//
+// Large scans are sample-sorted straight from the file's bytes: splitters drawn from evenly spaced corners
+// cut the corners into buckets, the threads scatter the corners into their buckets and sort each bucket on
+// its own. Equal corners always share a bucket, so the weld runs bucket by bucket too and writes the face
+// indices directly. Fresh memory is the main cost on large files, hence no intermediate copies.
 #include <omp.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cmath>
 #include <memory>
 
 #include "Mesh.h"
@@ -33,38 +40,102 @@ inline bool samePosition(const IndexedPoint& a, const IndexedPoint& b) {
 
 constexpr std::size_t kTriangleBytes = 50;
 
-// Sorts the n points of `src`, using `spare` (room for n) when that is faster; returns where the sorted
-// points are. Large inputs are sample-sorted: splitters drawn from evenly spaced samples cut the points into
-// buckets that the threads then sort independently, so the work is shared whatever the coordinates look
-// like. Equal points always land in one bucket, which the weld pass relies on.
-IndexedPoint* sortPoints(IndexedPoint* src, IndexedPoint* spare, std::size_t n) {
-    const int threads = omp_get_max_threads();
-    if (n < (std::size_t(1) << 16) || threads < 2) {
-        std::sort(src, src + n, lessXYZ);
-        return src;
-    }
-    constexpr std::size_t kBuckets = 1024, kOversample = 32;
-    std::vector<IndexedPoint> samples(kBuckets * kOversample);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = src[i * n / samples.size()];
-    std::sort(samples.begin(), samples.end(), lessXYZ);
-    std::vector<IndexedPoint> splitters(kBuckets - 1);
-    for (std::size_t b = 0; b + 1 < kBuckets; ++b)
-        splitters[b] = samples[(b + 1) * kOversample];
+// The corners of the triangle records, decoded on demand.
+struct StlCorners {
+    const unsigned char* records;
+    std::size_t count;  // 3 x triangles
 
-    std::unique_ptr<std::uint16_t[]> bucketOf(new std::uint16_t[n]);
+    IndexedPoint operator[](std::size_t i) const {
+        const unsigned char* p = records + (i / 3) * kTriangleBytes + 12 + (i % 3) * 12;
+        return {loadFloat(p, kHostBigEndian), loadFloat(p + 4, kHostBigEndian),
+                loadFloat(p + 8, kHostBigEndian), int(i)};
+    }
+};
+
+inline bool finite(const IndexedPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The x, y, z order as integers, so that finding a corner's bucket needs no branches: each float's bits
+// made monotonic, with -0 and +0 as one value, as they compare equal.
+struct SortKey {
+    std::uint64_t xy;
+    std::uint32_t z;
+};
+
+inline std::uint32_t orderedBits(float f) {
+    std::uint32_t u = f == 0.0f ? 0u : std::bit_cast<std::uint32_t>(f);
+    return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+}
+
+inline SortKey sortKey(const IndexedPoint& p) {
+    return {(std::uint64_t(orderedBits(p.x)) << 32) | orderedBits(p.y), orderedBits(p.z)};
+}
+
+// How many of the 2^k - 1 sorted splitters are not greater than the key: the key's bucket.
+inline std::size_t bucketFor(const SortKey& k, const SortKey* splitters, std::size_t count) {
+    std::size_t idx = 0;
+    for (std::size_t step = (count + 1) / 2; step > 0; step /= 2) {
+        const SortKey& s = splitters[idx + step - 1];
+        const bool notGreater = (s.xy < k.xy) | ((s.xy == k.xy) & (s.z <= k.z));
+        idx += notGreater ? step : 0;
+    }
+    return idx;
+}
+
+// The corners sorted into `out`, cut into buckets: bucket b is [start[b], start[b + 1]). False when a
+// corner is not finite; `firstBad` is then its triangle. `sideJob` runs on one thread while the others
+// sort (when all corners are finite), so that the serial filling of a large array hides behind the sorting.
+template <class SideJob>
+bool sortCorners(const StlCorners& corners, IndexedPoint* out, std::vector<std::size_t>& start,
+                 std::size_t& firstBad, SideJob sideJob) {
+    const std::size_t n = corners.count;
+    const int threads = omp_get_max_threads();
+    firstBad = SIZE_MAX;
+    if (n < (std::size_t(1) << 16) || threads < 2) {
+        for (std::size_t i = 0; i < n; ++i) {
+            out[i] = corners[i];
+            if (!finite(out[i])) {
+                firstBad = i / 3;
+                return false;
+            }
+        }
+        std::sort(out, out + n, lessXYZ);
+        start = {0, n};
+        sideJob();
+        return true;
+    }
+
+    constexpr std::size_t kBuckets = 1024, kOversample = 32;
+    std::vector<IndexedPoint> samples;
+    for (std::size_t i = 0; i < kBuckets * kOversample; ++i) {
+        IndexedPoint p = corners[i * n / (kBuckets * kOversample)];
+        if (finite(p)) samples.push_back(p);
+    }
+    std::sort(samples.begin(), samples.end(), lessXYZ);
+    if (samples.empty()) samples.push_back({0, 0, 0, 0});
+    std::vector<SortKey> splitters(kBuckets - 1);
+    for (std::size_t b = 1; b < kBuckets; ++b)
+        splitters[b - 1] = sortKey(samples[b * samples.size() / kBuckets]);
+    auto bucketOf = [&](const IndexedPoint& p) {
+        return bucketFor(sortKey(p), splitters.data(), splitters.size());
+    };
+
     std::vector<std::size_t> offsets(std::size_t(threads) * kBuckets, 0);
-    std::vector<std::size_t> bucketStart(kBuckets + 1, 0);
+    std::vector<std::size_t> bad(std::size_t(threads), SIZE_MAX);
+    start.assign(kBuckets + 1, 0);
+    bool allFinite = true;
 #pragma omp parallel num_threads(threads)
     {
         const std::size_t t = std::size_t(omp_get_thread_num()), nt = std::size_t(omp_get_num_threads());
         const std::size_t lo = n * t / nt, hi = n * (t + 1) / nt;
         std::size_t* mine = &offsets[t * kBuckets];
         for (std::size_t i = lo; i < hi; ++i) {
-            auto b =
-                std::upper_bound(splitters.begin(), splitters.end(), src[i], lessXYZ) - splitters.begin();
-            bucketOf[i] = std::uint16_t(b);
-            ++mine[b];
+            IndexedPoint p = corners[i];
+            if (finite(p))
+                ++mine[bucketOf(p)];
+            else if (bad[t] == SIZE_MAX)
+                bad[t] = i / 3;
         }
 #pragma omp barrier
 #pragma omp single
@@ -72,23 +143,33 @@ IndexedPoint* sortPoints(IndexedPoint* src, IndexedPoint* spare, std::size_t n) 
             // Counts become write positions: bucket by bucket, within a bucket thread by thread.
             std::size_t running = 0;
             for (std::size_t b = 0; b < kBuckets; ++b) {
-                bucketStart[b] = running;
+                start[b] = running;
                 for (std::size_t u = 0; u < nt; ++u) {
                     std::size_t c = offsets[u * kBuckets + b];
                     offsets[u * kBuckets + b] = running;
                     running += c;
                 }
             }
-            bucketStart[kBuckets] = running;
+            start[kBuckets] = running;
+            for (std::size_t u = 0; u < nt; ++u)
+                firstBad = std::min(firstBad, bad[u]);
+            allFinite = firstBad == SIZE_MAX;
         }
-        for (std::size_t i = lo; i < hi; ++i)
-            spare[mine[bucketOf[i]]++] = src[i];
+        if (allFinite) {
+            // Finding the bucket again costs less than the fresh memory a list of buckets would take.
+            for (std::size_t i = lo; i < hi; ++i) {
+                IndexedPoint p = corners[i];
+                out[mine[bucketOf(p)]++] = p;
+            }
 #pragma omp barrier
+#pragma omp single nowait
+            sideJob();
 #pragma omp for schedule(dynamic, 1)
-        for (long b = 0; b < long(kBuckets); ++b)
-            std::sort(spare + bucketStart[std::size_t(b)], spare + bucketStart[std::size_t(b) + 1], lessXYZ);
+            for (long b = 0; b < long(kBuckets); ++b)
+                std::sort(out + start[std::size_t(b)], out + start[std::size_t(b) + 1], lessXYZ);
+        }
     }
-    return spare;
+    return allFinite;
 }
 
 bool looksLikeAsciiStl(const unsigned char* header) {
@@ -114,53 +195,55 @@ bool Mesh::read_stl_binary(MeshInput& in, Mesh* mesh) {
         error_printf("The STL file holds more triangles than a mesh can index.\n");
         return false;
     }
-    const std::size_t corners = 3 * std::size_t(n);
-
-    std::unique_ptr<IndexedPoint[]> points(new IndexedPoint[corners]);
-    const unsigned char* records = in.current();
-    long long firstBad = LLONG_MAX;
-#pragma omp parallel for reduction(min : firstBad) if (n > 100000)
-    for (long long t = 0; t < (long long)n; ++t) {
-        const unsigned char* r = records + std::size_t(t) * kTriangleBytes + 12;
-        for (int c = 0; c < 3; ++c) {
-            IndexedPoint& p = points[std::size_t(t) * 3 + std::size_t(c)];
-            p.x = loadFloat(r + 12 * c, kHostBigEndian);
-            p.y = loadFloat(r + 12 * c + 4, kHostBigEndian);
-            p.z = loadFloat(r + 12 * c + 8, kHostBigEndian);
-            p.pos = int(t * 3 + c);
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-                firstBad = std::min(firstBad, t);
-        }
-    }
+    const StlCorners corners{in.current(), 3 * std::size_t(n)};
     in.skip(std::size_t(n) * kTriangleBytes);
-    if (firstBad != LLONG_MAX) {
-        error_printf("STL triangle %lld has a corner coordinate that is not a finite number.\n", firstBad);
+
+    std::unique_ptr<IndexedPoint[]> sorted(new IndexedPoint[corners.count]);
+    std::vector<std::size_t> start;
+    std::size_t firstBad = 0;
+    const std::size_t firstFace = mesh->faces.size();
+    auto growFaces = [&] { mesh->faces.resize(firstFace + n); };
+    if (!sortCorners(corners, sorted.get(), start, firstBad, growFaces)) {
+        error_printf("STL triangle %zu has a corner coordinate that is not a finite number.\n", firstBad);
         return false;
     }
 
-    std::unique_ptr<IndexedPoint[]> spare(corners >= (std::size_t(1) << 16) ? new IndexedPoint[corners]
-                                                                            : nullptr);
-    const IndexedPoint* sorted = corners ? sortPoints(points.get(), spare.get(), corners) : points.get();
-
-    std::unique_ptr<int[]> remap(new int[corners]);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < corners; ++i) {
-        if (i == 0 || !samePosition(sorted[i - 1], sorted[i])) {
-            mesh->vertices.emplace_back(sorted[i].x, sorted[i].y, sorted[i].z);
-            ++kept;
-        }
-        remap[std::size_t(sorted[i].pos)] = int(firstVertex + kept - 1);
+    // Per bucket: its new vertices, then where they start; then the vertices and the faces' indices.
+    const long buckets = long(start.size()) - 1;
+    std::vector<std::size_t> firstNew(std::size_t(buckets) + 1, 0);
+    const bool parallel = buckets > 1;
+#pragma omp parallel for schedule(dynamic, 4) if (parallel)
+    for (long b = 0; b < buckets; ++b) {
+        const std::size_t s0 = start[std::size_t(b)], s1 = start[std::size_t(b) + 1];
+        std::size_t kept = 0;
+        for (std::size_t i = s0; i < s1; ++i)
+            kept += i == s0 || !samePosition(sorted[i - 1], sorted[i]);
+        firstNew[std::size_t(b) + 1] = kept;
     }
-    const std::size_t duplicates = corners - kept;
+    for (long b = 0; b < buckets; ++b)
+        firstNew[std::size_t(b) + 1] += firstNew[std::size_t(b)];
+    const std::size_t kept = firstNew[std::size_t(buckets)];
+
+    mesh->vertices.resize(firstVertex + kept);
+    point* vertices = mesh->vertices.data() + firstVertex;
+    Face* faces = mesh->faces.data() + firstFace;
+#pragma omp parallel for schedule(dynamic, 4) if (parallel)
+    for (long b = 0; b < buckets; ++b) {
+        const std::size_t s0 = start[std::size_t(b)], s1 = start[std::size_t(b) + 1];
+        std::size_t v = firstNew[std::size_t(b)];
+        for (std::size_t i = s0; i < s1; ++i) {
+            const IndexedPoint& p = sorted[i];
+            if (i == s0 || !samePosition(sorted[i - 1], p)) {
+                if (i != s0) ++v;
+                vertices[v] = point(p.x, p.y, p.z);
+            }
+            faces[p.pos / 3][std::size_t(p.pos % 3)] = int(firstVertex + v);
+        }
+    }
+
+    const std::size_t duplicates = corners.count - kept;
     verbose_printf("\nPoints Collapsing %f %i-%i\n", kept ? double(duplicates / kept) : -1.0, int(kept),
                    int(duplicates));
-
-    const std::size_t firstFace = mesh->faces.size();
-    mesh->faces.resize(firstFace + n);
-    Face* faces = mesh->faces.data() + firstFace;
-#pragma omp parallel for if (n > 100000)
-    for (long long t = 0; t < (long long)n; ++t)
-        faces[t] = Face(remap[3 * t], remap[3 * t + 1], remap[3 * t + 2]);
     return true;
 }
 
