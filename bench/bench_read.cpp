@@ -127,18 +127,22 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     BenchFiles files;
     g_files = &files;
-    benchmark::RegisterBenchmark("ReadStlWelded", readThroughKernel, files.stl, files.stlSize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("PlainReadStl", plainRead, files.stl, files.stlSize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("ReadPly", readThroughKernel, files.ply, files.plySize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("PlainReadPly", plainRead, files.ply, files.plySize)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+    using Run = void (*)(benchmark::State&, const std::string&, std::size_t);
+    const struct {
+        const char* name;
+        Run run;
+        const std::string& path;
+        std::size_t bytes;
+    } runs[] = {
+        {"ReadStlWelded", readThroughKernel, files.stl, files.stlSize},
+        {"PlainReadStl", plainRead, files.stl, files.stlSize},
+        {"ReadPly", readThroughKernel, files.ply, files.plySize},
+        {"PlainReadPly", plainRead, files.ply, files.plySize},
+    };
+    for (const auto& r : runs)
+        benchmark::RegisterBenchmark(r.name, r.run, r.path, r.bytes)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

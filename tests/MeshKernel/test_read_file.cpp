@@ -171,3 +171,27 @@ TEST_F(ReadFile, RefusesCoordinatesThatAreNotFinite) {
     }
     EXPECT_NE(errors().find("Vertex 1 has a coordinate that is not a finite number.\n"), std::string::npos);
 }
+
+TEST_F(ReadFile, LoadsEveryFixtureFile) {
+    struct Case {
+        const char* file;
+        std::size_t vertices, faces;
+    } cases[] = {
+        {"cube_ascii.ply", 8, 12}, {"cube_le.ply", 8, 12}, {"cube_be.ply", 8, 12}, {"strips.ply", 7, 0},
+        {"grid.ply", 3, 0},        {"tetra.stl", 4, 4},    {"square.off", 4, 2},   {"square.obj", 4, 2},
+        {"square.ray", 4, 2},      {"points.txt", 4, 0},   {"triangle.3ds", 3, 1}, {"square.vvd", 4, 2},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Mesh> m(Mesh::load(dataPath(c.file).c_str()));
+        ASSERT_NE(m, nullptr) << c.file;
+        EXPECT_EQ(m->vertices.size(), c.vertices) << c.file;
+        EXPECT_EQ(m->faces.size(), c.faces) << c.file;
+    }
+    std::unique_ptr<Mesh> ascii(Mesh::load(dataPath("cube_ascii.ply").c_str()));
+    std::unique_ptr<Mesh> big(Mesh::load(dataPath("cube_be.ply").c_str()));
+    std::unique_ptr<Mesh> attributes(Mesh::load(dataPath("cube_le.ply").c_str()));
+    EXPECT_EQ(ascii->faces, big->faces);
+    EXPECT_EQ(attributes->normals.size(), 8u);
+    EXPECT_EQ(attributes->colors[7], meshkernel::Color(255, 255, 255));
+    EXPECT_EQ(attributes->confidences.size(), 8u);
+}
