@@ -191,6 +191,11 @@ bool Mesh::read_3ds_file(MeshInput& in, Mesh* mesh) {
             case 0x4120: {  // face list: three indices and a flags word a face
                 if (!in.read(word, 2)) return false;
                 const int n = loadU16(word, swap);
+                // Past int no mesh has the vertex: -1 then fails the range check after the read.
+                auto offset = [&](const unsigned char* p) {
+                    long long v = (long long)base + loadU16(p, swap);
+                    return v > INT_MAX ? -1 : int(v);
+                };
                 verbose_printf("\n  Reading %d faces... ", n);
                 if (std::size_t(n) * 8 > in.remaining()) {
                     error_printf("The 3DS file ends inside a list of %d faces.\n", n);
@@ -198,8 +203,7 @@ bool Mesh::read_3ds_file(MeshInput& in, Mesh* mesh) {
                 }
                 for (int f = 0; f < n; ++f) {
                     const unsigned char* r = in.current();
-                    mesh->faces.emplace_back(base + loadU16(r, swap), base + loadU16(r + 2, swap),
-                                             base + loadU16(r + 4, swap));
+                    mesh->faces.emplace_back(offset(r), offset(r + 2), offset(r + 4));
                     in.skip(8);
                 }
                 break;
@@ -225,7 +229,10 @@ bool Mesh::read_vivid_file(MeshInput& in, Mesh* mesh) {
         error_printf("The VIVID header declares %d vertices, more than the file holds.\n", n);
         return false;
     }
-    if (mesh->vertices.size() + std::size_t(n) > std::size_t(INT_MAX)) return false;
+    if (mesh->vertices.size() + std::size_t(n) > std::size_t(INT_MAX)) {
+        error_printf("The file holds more vertices than a mesh can index.\n");
+        return false;
+    }
     const std::size_t first = mesh->vertices.size();
     mesh->vertices.resize(first + std::size_t(n));
     for (std::size_t i = first; i < mesh->vertices.size(); ++i) {

@@ -2,6 +2,7 @@
 // ones we use are skipped as data; then the vertices and one of "face", "tristrips" or "range_grid" are
 // read with the shared element readers. Face records are walked field by field with their declared types,
 // so lists other than the vertex indices (texture coordinates, say) are read past by their own counts.
+#include <algorithm>
 #include <climits>
 
 #include "Mesh.h"
@@ -120,7 +121,8 @@ bool skipElement(HeaderLines& lines, bool binary, unsigned long long& skip) {
         }
         record += unsigned(size);
     }
-    skip += (unsigned long long)count * record;
+    // Saturates far beyond any file, so that many huge elements cannot wrap around to a small skip.
+    skip = std::min(skip + (unsigned long long)count * record, 1ull << 62);
     return !lines.view().empty() && !lines.startsWith("property");
 }
 
