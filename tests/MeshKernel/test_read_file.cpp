@@ -195,3 +195,38 @@ TEST_F(ReadFile, LoadsEveryFixtureFile) {
     EXPECT_EQ(attributes->colors[7], meshkernel::Color(255, 255, 255));
     EXPECT_EQ(attributes->confidences.size(), 8u);
 }
+
+namespace {
+
+// Runs `read` with standard input fed from `bytes` through a pipe.
+template <class Read>
+bool withStdin(const std::string& bytes, Read read) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    if (write(fds[1], bytes.data(), bytes.size()) != ssize_t(bytes.size())) return false;
+    close(fds[1]);
+    int saved = dup(0);
+    dup2(fds[0], 0);
+    close(fds[0]);
+    std::clearerr(stdin);
+    bool ok = read();
+    dup2(saved, 0);
+    close(saved);
+    std::clearerr(stdin);
+    return ok;
+}
+
+}  // namespace
+
+TEST_F(ReadFile, ReadsStandardInput) {
+    Mesh off, stl;
+    EXPECT_TRUE(
+        withStdin("OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n", [&] { return Mesh::read_file("-", &off); }));
+    EXPECT_EQ(off.faces.size(), 1u);
+    std::vector<Triangle> tri = {{point(0, 0, 0), point(1, 0, 0), point(0, 1, 0)}};
+    EXPECT_TRUE(withStdin(stlBytes(tri, "OFF"), [&] { return Mesh::read_file("STL:-", &stl); }));
+    EXPECT_EQ(stl.faces.size(), 1u);
+    Mesh empty;
+    EXPECT_FALSE(withStdin("", [&] { return Mesh::read_file_w(L"-", &empty); }));
+    EXPECT_NE(errors().find("Error reading file [standard input].\n"), std::string::npos);
+}
