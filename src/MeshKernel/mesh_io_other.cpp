@@ -94,7 +94,7 @@ bool Mesh::read_obj_text(MeshInput& in, Mesh* mesh) {
     for (;;) {
         in.skipComments();
         if (in.atEnd()) break;
-        // Whole lines: a long face line cut into pieces would lose corners or read half numbers.
+        // Whole lines: a long face line cut at a buffer size would lose corners or read half a number.
         std::string_view line = in.line(in.remaining());
         const char* end = line.data() + line.size();
         if (isKeyword(line, "v")) {
