@@ -31,13 +31,15 @@ bool tokensFit(long long count, long long tokensEach, std::size_t remaining) {
     return count >= 0 && (unsigned long long)count * (unsigned long long)tokensEach <= (remaining + 1) / 2;
 }
 
+// Where a vertex record keeps position, normal, colour and confidence (-1 when absent), and their sizes.
+struct VertexFields {
+    int offset[4];
+    int size[4];
+};
+
 // What both vertex readers begin with: every attribute inside the record (bytes, or tokens in ASCII), the
 // count within the bytes left and the index range, then the arrays grown by the count, attributes only
 // where the file has them. `first` is the first new vertex.
-struct VertexFields {
-    int offset[4];  // position, normal, colour, confidence; -1 when absent
-    int size[4];
-};
 
 bool startVertexBlock(MeshInput& in, Mesh* mesh, int count, int recordSize, bool binary,
                       const VertexFields& v, std::size_t& first) {
