@@ -227,8 +227,22 @@ bool Mesh::read_faces_binary(MeshInput& in, Mesh* mesh, bool swap, int count, co
 
     const unsigned char* p = in.current();
     const unsigned char* const end = p + in.remaining();
+    // Most files hold nothing but a one-byte count and int indices, nearly always three: those faces
+    // skip the walk through the fields.
+    const RecordField& first = record.fields[0];
+    const bool plainTriangles = record.fields.size() == 1 && first.count == PlyType::UChar &&
+                                (first.item == PlyType::Int || first.item == PlyType::UInt);
     std::vector<int> poly;
     for (int face = 0; face < count; ++face) {
+        if (plainTriangles && end - p >= 13 && *p == 3) {
+            const std::uint32_t a = loadU32(p + 1, swap), b = loadU32(p + 5, swap), c = loadU32(p + 9, swap);
+            // Signed indices as read; unsigned ones beyond int take the walk below, which refuses them.
+            if (first.item == PlyType::Int || (a | b | c) <= std::uint32_t(INT_MAX)) {
+                mesh->faces.emplace_back(int(a), int(b), int(c));
+                p += 13;
+                continue;
+            }
+        }
         for (std::size_t k = 0; k < record.fields.size(); ++k) {
             const RecordField& field = record.fields[k];
             long long n = field.fixedItems;

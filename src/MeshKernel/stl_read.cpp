@@ -83,12 +83,22 @@ inline std::size_t bucketFor(const SortKey& k, const SortKey* splitters, std::si
     return idx;
 }
 
-// The corners sorted into `out`, cut into buckets: bucket b is [start[b], start[b + 1]). False when a
-// corner is not finite; `firstBad` is then its triangle. `sideJob` runs on one thread while the others
-// sort (when all corners are finite), so that the serial filling of a large array hides behind the sorting.
+// The distinct positions among the sorted corners [s0, s1).
+std::size_t distinctPositions(const IndexedPoint* sorted, std::size_t s0, std::size_t s1) {
+    std::size_t d = 0;
+    for (std::size_t i = s0; i < s1; ++i)
+        d += i == s0 || !samePosition(sorted[i - 1], sorted[i]);
+    return d;
+}
+
+// The corners sorted into `out`, cut into buckets: bucket b is [start[b], start[b + 1]) and holds
+// distinct[b] distinct positions. False when a corner is not finite; `firstBad` is then its triangle.
+// `sideJob` runs on one thread while the others sort (when all corners are finite), so that the serial
+// filling of a large array hides behind the sorting. The corners are counted and scattered in chunks that
+// the threads take as they come, so that a thread the system holds up does not hold up the others.
 template <class SideJob>
 bool sortCorners(const StlCorners& corners, IndexedPoint* out, std::vector<std::size_t>& start,
-                 std::size_t& firstBad, SideJob sideJob) {
+                 std::vector<std::size_t>& distinct, std::size_t& firstBad, SideJob sideJob) {
     const std::size_t n = corners.count;
     const int threads = omp_get_max_threads();
     firstBad = SIZE_MAX;
@@ -102,6 +112,7 @@ bool sortCorners(const StlCorners& corners, IndexedPoint* out, std::vector<std::
         }
         std::sort(out, out + n, lessXYZ);
         start = {0, n};
+        distinct = {distinctPositions(out, 0, n)};
         sideJob();
         return true;
     }
@@ -121,52 +132,61 @@ bool sortCorners(const StlCorners& corners, IndexedPoint* out, std::vector<std::
         return bucketFor(sortKey(p), splitters.data(), splitters.size());
     };
 
-    std::vector<std::size_t> offsets(std::size_t(threads) * kBuckets, 0);
-    std::vector<std::size_t> bad(std::size_t(threads), SIZE_MAX);
+    const std::size_t chunks = std::min<std::size_t>(128, std::size_t(threads) * 8);
+    std::vector<std::uint32_t> offsets(chunks * kBuckets, 0);  // corners fit in int
+    std::vector<std::size_t> bad(chunks, SIZE_MAX);
+    std::unique_ptr<std::uint16_t[]> bucketOfCorner(new std::uint16_t[n]);
     start.assign(kBuckets + 1, 0);
+    distinct.assign(kBuckets, 0);
     bool allFinite = true;
 #pragma omp parallel num_threads(threads)
     {
-        const std::size_t t = std::size_t(omp_get_thread_num()), nt = std::size_t(omp_get_num_threads());
-        const std::size_t lo = n * t / nt, hi = n * (t + 1) / nt;
-        std::size_t* mine = &offsets[t * kBuckets];
-        for (std::size_t i = lo; i < hi; ++i) {
-            IndexedPoint p = corners[i];
-            if (finite(p))
-                ++mine[bucketOf(p)];
-            else if (bad[t] == SIZE_MAX)
-                bad[t] = i / 3;
+#pragma omp for schedule(dynamic, 1)
+        for (long c = 0; c < long(chunks); ++c) {
+            std::uint32_t* mine = &offsets[std::size_t(c) * kBuckets];
+            for (std::size_t i = n * std::size_t(c) / chunks; i < n * std::size_t(c + 1) / chunks; ++i) {
+                IndexedPoint p = corners[i];
+                std::size_t b = 0;
+                if (finite(p))
+                    b = bucketOf(p);
+                else if (bad[std::size_t(c)] == SIZE_MAX)
+                    bad[std::size_t(c)] = i / 3;
+                bucketOfCorner[i] = std::uint16_t(b);
+                ++mine[b];
+            }
         }
-#pragma omp barrier
 #pragma omp single
         {
-            // Counts become write positions: bucket by bucket, within a bucket thread by thread.
+            // Counts become write positions: bucket by bucket, within a bucket chunk by chunk.
             std::size_t running = 0;
             for (std::size_t b = 0; b < kBuckets; ++b) {
                 start[b] = running;
-                for (std::size_t u = 0; u < nt; ++u) {
-                    std::size_t c = offsets[u * kBuckets + b];
-                    offsets[u * kBuckets + b] = running;
-                    running += c;
+                for (std::size_t c = 0; c < chunks; ++c) {
+                    std::uint32_t count = offsets[c * kBuckets + b];
+                    offsets[c * kBuckets + b] = std::uint32_t(running);
+                    running += count;
                 }
             }
             start[kBuckets] = running;
-            for (std::size_t u = 0; u < nt; ++u)
-                firstBad = std::min(firstBad, bad[u]);
+            for (std::size_t c = 0; c < chunks; ++c)
+                firstBad = std::min(firstBad, bad[c]);
             allFinite = firstBad == SIZE_MAX;
         }
         if (allFinite) {
-            // Finding the bucket again costs less than the fresh memory a list of buckets would take.
-            for (std::size_t i = lo; i < hi; ++i) {
-                IndexedPoint p = corners[i];
-                out[mine[bucketOf(p)]++] = p;
+#pragma omp for schedule(dynamic, 1)
+            for (long c = 0; c < long(chunks); ++c) {
+                std::uint32_t* mine = &offsets[std::size_t(c) * kBuckets];
+                for (std::size_t i = n * std::size_t(c) / chunks; i < n * std::size_t(c + 1) / chunks; ++i)
+                    out[mine[bucketOfCorner[i]]++] = corners[i];
             }
-#pragma omp barrier
 #pragma omp single nowait
             sideJob();
 #pragma omp for schedule(dynamic, 1)
-            for (long b = 0; b < long(kBuckets); ++b)
-                std::sort(out + start[std::size_t(b)], out + start[std::size_t(b) + 1], lessXYZ);
+            for (long b = 0; b < long(kBuckets); ++b) {
+                const std::size_t s0 = start[std::size_t(b)], s1 = start[std::size_t(b) + 1];
+                std::sort(out + s0, out + s1, lessXYZ);
+                distinct[std::size_t(b)] = distinctPositions(out, s0, s1);
+            }
         }
     }
     return allFinite;
@@ -199,30 +219,22 @@ bool Mesh::read_stl_binary(MeshInput& in, Mesh* mesh) {
     in.skip(std::size_t(n) * kTriangleBytes);
 
     std::unique_ptr<IndexedPoint[]> sorted(new IndexedPoint[corners.count]);
-    std::vector<std::size_t> start;
+    std::vector<std::size_t> start, distinct;
     std::size_t firstBad = 0;
     const std::size_t firstFace = mesh->faces.size();
     auto growFaces = [&] { mesh->faces.resize(firstFace + n); };
-    if (!sortCorners(corners, sorted.get(), start, firstBad, growFaces)) {
+    if (!sortCorners(corners, sorted.get(), start, distinct, firstBad, growFaces)) {
         error_printf("STL triangle %zu has a corner coordinate that is not a finite number.\n", firstBad);
         return false;
     }
 
-    // Per bucket: its new vertices, then where they start; then the vertices and the faces' indices.
-    const long buckets = long(start.size()) - 1;
+    // Where each bucket's new vertices start; then the vertices and the faces' indices, bucket by bucket.
+    const long buckets = long(distinct.size());
     std::vector<std::size_t> firstNew(std::size_t(buckets) + 1, 0);
-    const bool parallel = buckets > 1;
-#pragma omp parallel for schedule(dynamic, 4) if (parallel)
-    for (long b = 0; b < buckets; ++b) {
-        const std::size_t s0 = start[std::size_t(b)], s1 = start[std::size_t(b) + 1];
-        std::size_t kept = 0;
-        for (std::size_t i = s0; i < s1; ++i)
-            kept += i == s0 || !samePosition(sorted[i - 1], sorted[i]);
-        firstNew[std::size_t(b) + 1] = kept;
-    }
     for (long b = 0; b < buckets; ++b)
-        firstNew[std::size_t(b) + 1] += firstNew[std::size_t(b)];
+        firstNew[std::size_t(b) + 1] = firstNew[std::size_t(b)] + distinct[std::size_t(b)];
     const std::size_t kept = firstNew[std::size_t(buckets)];
+    const bool parallel = buckets > 1;
 
     mesh->vertices.resize(firstVertex + kept);
     point* vertices = mesh->vertices.data() + firstVertex;
