@@ -5,7 +5,8 @@
 // Large scans are sample-sorted straight from the file's bytes: splitters drawn from evenly spaced corners
 // cut the corners into buckets, the threads scatter the corners into their buckets and sort each bucket on
 // its own. Equal corners always share a bucket, so the weld runs bucket by bucket too and writes the face
-// indices directly. Fresh memory is the main cost on large files, hence no intermediate copies.
+// indices directly. Fresh memory is a main cost on large files, hence no copy of the corners besides the
+// sorted one.
 #include <omp.h>
 
 #include <algorithm>
