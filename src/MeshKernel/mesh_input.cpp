@@ -5,11 +5,6 @@
 #include <charconv>
 #include <climits>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/mman.h>
-#include <sys/stat.h>
-#define MESHKERNEL_MAP_FILES 1
-#endif
 
 namespace meshkernel {
 
@@ -114,47 +109,15 @@ MeshInput::~MeshInput() {
 }
 
 void MeshInput::release() {
-#ifdef MESHKERNEL_MAP_FILES
-    if (mapped_) munmap(mapped_, size_);
-#endif
-    mapped_ = nullptr;
     owned_.reset();
     data_ = nullptr;
     size_ = pos_ = 0;
-}
-
-// Regular files only; pipes, devices and empty files are read. A mapped file must not be cut short by
-// another program while it is read (the system would then stop us with a bus error), which the scanners
-// and exporters that write our files do not do: they write a file completely before handing it on.
-bool MeshInput::map(std::FILE* f) {
-#ifdef MESHKERNEL_MAP_FILES
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) return false;
-    int flags = MAP_PRIVATE;
-#ifdef MAP_POPULATE
-    flags |= MAP_POPULATE;
-#endif
-    void* p = mmap(nullptr, std::size_t(st.st_size), PROT_READ, flags, fileno(f), 0);
-    if (p == MAP_FAILED) return false;
-    mapped_ = p;
-    data_ = static_cast<const unsigned char*>(p);
-    size_ = std::size_t(st.st_size);
-    pos_ = 0;
-    return true;
-#else
-    (void)f;
-    return false;
-#endif
 }
 
 bool MeshInput::openFile(const char* path) {
     release();
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
-    if (map(f)) {
-        std::fclose(f);
-        return true;
-    }
     errno = 0;
     bool ok = readAll(f);
     int err = errno;

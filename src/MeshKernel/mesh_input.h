@@ -1,10 +1,11 @@
 // Internal to the mesh readers: the bytes of one file being read, text scanning, and the record layouts
 // that the element readers share. Callers outside the readers use Mesh::load / Mesh::read_file.
 //
-// A file is held whole in memory before parsing (a regular file is mapped, anything else read). That gives
-// every reader the number of bytes left, which bounds each count a header claims before anything is
-// allocated for it, and lets the fuzz targets and tests hand bytes over without a file. Mapping matters
-// for large scans: copying a file into fresh memory costs about as much as parsing it. Scanning follows
+// A file is read whole into memory before parsing. That gives every reader the number of bytes left, which
+// bounds each count a header claims before anything is allocated for it, and lets the fuzz targets and
+// tests hand bytes over without a file. The file is read rather than mapped: a mapped file that another
+// program cuts short while we parse it (a scan still being exported, a synced folder) would stop the
+// process with a bus error, and a read only costs a copy. Scanning follows
 // scanf's rules for " %d", " %f" and " %s" (leading white space skipped, the longest prefix that converts
 // taken), without its locale and without undefined behaviour on overflow: an integer that does not fit in an
 // int does not convert.
@@ -97,11 +98,9 @@ private:
         return ok;
     }
     bool readAll(std::FILE* f);
-    bool map(std::FILE* f);
     void release();
 
     std::unique_ptr<unsigned char[]> owned_;
-    void* mapped_ = nullptr;
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;
