@@ -1,0 +1,289 @@
+// The overlays of the 3-D view: the message item and its tool bar, the message box, the view-button strip,
+// the warning panel and the rubber-band rectangle. Fades are stepped with a hand-driven animation clock, so
+// no test waits for real time.
+#include <gtest/gtest.h>
+
+#include <QAbstractAnimation>
+#include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionGraphicsItem>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "3DView/messageonscene.h"
+#include "3DView/toolbaronscene.h"
+
+namespace {
+
+// Qt's animations read the time from the installed driver; this one moves only when told to. Qt expects
+// the driver's time to count from its last start, so the clock keeps its own time and the start apart.
+class ManualAnimationClock : public QAnimationDriver {
+public:
+    qint64 now() const { return m_now; }
+    void advanceTo(qint64 ms) {
+        m_now = std::max(m_now, ms);
+        advance();
+    }
+    qint64 elapsed() const override { return m_now - m_startedAt; }
+
+protected:
+    void start() override {
+        m_startedAt = m_now;
+        QAnimationDriver::start();
+    }
+
+private:
+    qint64 m_now = 0;
+    qint64 m_startedAt = 0;
+};
+
+// Paints the item alone and returns the image, the item's origin at `origin`.
+QImage paintItem(QGraphicsItem& item, QSize size, QPoint origin) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.translate(origin);
+    QStyleOptionGraphicsItem option;
+    item.paint(&painter, &option, nullptr);
+    painter.end();
+    return image;
+}
+
+// The box background is solid: its alpha is half the opacity. Sampled beside the text.
+int backgroundAlpha(MessageOnScene& message) {
+    const QRectF box = message.boundingRect();
+    const QPoint origin(static_cast<int>(-box.left()) + 1, static_cast<int>(-box.top()) + 1);
+    const QImage image = paintItem(message, box.size().toSize() + QSize(2, 2), origin);
+    return qAlpha(image.pixel(origin.x() + static_cast<int>(box.left()) + 8,
+                              origin.y() + static_cast<int>(box.center().y())));
+}
+
+// A left click on the view's viewport; true when the press was taken.
+bool click(QGraphicsView& view, QPoint at) {
+    const QPoint global = view.viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &release);
+    return press.isAccepted();
+}
+
+class MessageOnSceneTest : public testing::Test {
+protected:
+    void SetUp() override {
+        clock.install();
+        scene.addItem(&message);
+    }
+    void TearDown() override {
+        scene.removeItem(&message);
+        clock.uninstall();
+    }
+    // Animations register with the timer through the event loop before the first step counts.
+    void stepTo(qint64 ms) {
+        QCoreApplication::processEvents();
+        clock.advanceTo(start + ms);
+    }
+    void begin() {
+        QCoreApplication::processEvents();
+        start = clock.now();
+    }
+
+    ManualAnimationClock clock;
+    QGraphicsScene scene;
+    MessageOnScene message;
+    qint64 start = 0;
+};
+
+}  // namespace
+
+// ---- MessageOnScene: opacity, measurement, fades and clicks
+
+TEST_F(MessageOnSceneTest, FadeValueSetsOpacity) {
+    struct Case {
+        int fade;
+        int opacity;
+    };
+    // Fades in over 0..4, opaque 5..200, fades out over 201..255; values outside 0..255 stay transparent.
+    const Case cases[] = {{0, 0},     {1, 51},  {4, 204}, {5, 255}, {120, 255}, {200, 255},
+                          {201, 250}, {254, 4}, {255, 0}, {-10, 0}, {300, 0}};
+    message.updateMessage("Opacity");
+    int changes = 0;
+    QObject::connect(&message, &MessageOnScene::valueChanged, [&changes] { ++changes; });
+    for (const Case& c : cases) {
+        message.setFade(c.fade);
+        EXPECT_EQ(message.fade(), c.fade);
+        EXPECT_EQ(backgroundAlpha(message), c.opacity / 2) << "fade " << c.fade;
+    }
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(MessageOnSceneTest, BoxFitsTheMeasuredLines) {
+    const QFontMetrics metrics(QFont("Poppins", 20));
+    const int top = metrics.boundingRect("Top line").height();
+    const int bottom = metrics.boundingRect("x").height();
+    const int width = metrics.boundingRect("Top line").width();
+    struct Case {
+        QString text;
+        QRectF box;
+    };
+    const Case cases[] = {
+        {"", QRectF(-20, -10, 40, 20)},
+        // The empty middle line adds no height; the box starts half the last line above the position.
+        {"Top line\n\nx", QRectF(-(width + 40) / 2.0, -(bottom + 20) / 2.0, width + 40, top + bottom + 20)},
+    };
+    for (const Case& c : cases) {
+        message.setText(c.text);
+        EXPECT_EQ(message.boundingRect(), c.box) << c.text.toStdString();
+        EXPECT_EQ(message.shape().boundingRect(), c.box);
+    }
+}
+
+TEST_F(MessageOnSceneTest, FadesInStaysAndEndsByKind) {
+    struct Case {
+        const char* name;
+        bool persistent;
+        bool longFade;
+        qint64 opaqueFrom;   // fade 5: 5 / 255 of the duration, 5 / 200 when the message stays
+        qint64 opaqueUntil;  // still fully opaque here
+        qint64 end;
+        bool staysShown;
+    };
+    const Case cases[] = {
+        {"short", false, false, 80, 3100, 4000, false},
+        {"long", false, true, 160, 6200, 8000, false},
+        {"persistent", true, false, 100, 3900, 4000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        message.showMessage("Notice", c.persistent, c.longFade, true);
+        begin();
+        EXPECT_TRUE(message.isVisible());
+        stepTo(c.opaqueFrom - 10);
+        EXPECT_LT(backgroundAlpha(message), 127);
+        stepTo(c.opaqueFrom);
+        EXPECT_EQ(backgroundAlpha(message), 127);
+        stepTo(c.opaqueUntil);
+        EXPECT_EQ(backgroundAlpha(message), 127);
+        EXPECT_TRUE(message.isVisible());
+        stepTo(c.end + 100);
+        EXPECT_EQ(message.isVisible(), c.staysShown);
+        EXPECT_EQ(message.fade(), 0);
+        if (c.staysShown) {
+            EXPECT_EQ(backgroundAlpha(message), 127);
+        }
+        message.hideMessage();
+    }
+}
+
+TEST_F(MessageOnSceneTest, ClickHidesWhileFadingOrWhenAllowed) {
+    QGraphicsView view(&scene);
+    view.resize(400, 300);
+    view.show();
+    struct Case {
+        const char* name;
+        bool persistentAtClick;
+        bool persistentAtHide;
+        bool clickAfterFade;
+        bool hiddenByClick;
+    };
+    const Case cases[] = {
+        {"fading", false, false, false, true},
+        {"fading, kept on hide", true, true, false, true},
+        {"resting, closes on click", true, false, true, true},
+        {"resting, kept on hide", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int presses = 0;
+        const QMetaObject::Connection counter =
+            QObject::connect(&message, &MessageOnScene::pressed, [&presses] { ++presses; });
+        message.showMessage("Click me", c.persistentAtClick, false, c.persistentAtHide);
+        begin();
+        stepTo(c.clickAfterFade ? 4100 : 1000);
+        ASSERT_TRUE(message.isVisible());
+
+        EXPECT_TRUE(click(view, view.mapFromScene(message.scenePos())));
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(message.isVisible(), !c.hiddenByClick);
+
+        // Whatever the click did, no fade is left to bring the message back or change it.
+        const bool visible = message.isVisible();
+        stepTo(9000);
+        EXPECT_EQ(message.isVisible(), visible);
+        QObject::disconnect(counter);
+        message.hideMessage();
+    }
+}
+
+TEST_F(MessageOnSceneTest, UpdateShowsAtOnceAndStays) {
+    message.updateMessage("Readout 1.00 mm");
+    EXPECT_TRUE(message.isVisible());
+    EXPECT_EQ(backgroundAlpha(message), 127);
+
+    message.updateMessage("");
+    EXPECT_FALSE(message.isVisible());
+}
+
+// Every later message must outlive the fade that an earlier call started.
+TEST_F(MessageOnSceneTest, EarlierFadeNeverTouchesALaterMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(MessageOnScene&)> follow;
+        qint64 checkAt;  // past the first fade's end, before the second message would end
+    };
+    const Case cases[] = {
+        {"second message", [](MessageOnScene& m) { m.showMessage("Second", false, false, false); }, 4500},
+        {"update", [](MessageOnScene& m) { m.updateMessage("Readout"); }, 9000},
+        {"hide, then update",
+         [](MessageOnScene& m) {
+             m.hideMessage();
+             m.updateMessage("Readout");
+         },
+         9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        message.showMessage("First", false, false, false);
+        begin();
+        stepTo(3000);
+        c.follow(message);
+        stepTo(c.checkAt);
+        EXPECT_TRUE(message.isVisible());
+        EXPECT_EQ(backgroundAlpha(message), 127);
+        message.hideMessage();
+    }
+}
+
+// ---- ToolBarOnScene
+
+TEST(ToolBarOnScene, PlacesAndOwnsItsWidgets) {
+    QGraphicsScene scene;
+    auto* bar = new ToolBarOnScene(&scene);
+    scene.addItem(bar);
+    EXPECT_EQ(bar->zValue(), 65);
+    EXPECT_TRUE(bar->flags() & QGraphicsItem::ItemIgnoresTransformations);
+
+    QPointer<MessageOnScene> child = new MessageOnScene(bar);
+    bar->addItem(child, QPointF(10, 20));
+    EXPECT_EQ(child->pos(), QPointF(10, 20));
+
+    // A widget of the scene that the scene has already deleted is skipped, not deleted twice.
+    auto* loose = new QGraphicsWidget;
+    scene.addItem(loose);
+    bar->addItem(loose, QPointF(5, 5));
+    EXPECT_EQ(loose->pos(), QPointF(5, 5));
+    delete loose;
+
+    bar->addItem(nullptr, QPointF(1, 1));
+
+    delete bar;
+    EXPECT_TRUE(child.isNull());
+    EXPECT_TRUE(scene.items().isEmpty());
+}
+
