@@ -5,18 +5,26 @@
 
 #include <QAbstractAnimation>
 #include <QApplication>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsSceneWheelEvent>
 #include <QGraphicsView>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QStyleOptionGraphicsItem>
+#include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <memory>
 
+#include "3DView/customopenglmessagebox.h"
 #include "3DView/messageonscene.h"
+#include "3DView/overlaysupport.h"
 #include "3DView/toolbaronscene.h"
 
 namespace {
@@ -285,5 +293,139 @@ TEST(ToolBarOnScene, PlacesAndOwnsItsWidgets) {
     delete bar;
     EXPECT_TRUE(child.isNull());
     EXPECT_TRUE(scene.items().isEmpty());
+}
+
+// ---- customOpenGLMessageBox
+
+namespace {
+
+// Stands in for the 3-D view's scene: whatever the items leave unaccepted would turn or zoom the view.
+class NavigationScene : public QGraphicsScene {
+public:
+    int zooms = 0;
+    int presses = 0;
+
+protected:
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override {
+        QGraphicsScene::wheelEvent(event);
+        if (!event->isAccepted()) ++zooms;
+    }
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override {
+        QGraphicsScene::mousePressEvent(event);
+        if (!event->isAccepted()) ++presses;
+    }
+};
+
+std::vector<QPushButton*> buttonsLeftToRight(customOpenGLMessageBox& box) {
+    std::vector<QPushButton*> buttons;
+    for (const char* name : {"pbOk", "pbApply", "pbCancel"})
+        if (auto* b = box.findChild<QPushButton*>(name)) buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
+    return buttons;
+}
+
+}  // namespace
+
+TEST(InterfaceScaleFactor, GrowsOnlyAboveNinetySixDpi) {
+    const std::pair<qreal, double> cases[] = {{72, 1.0}, {96, 1.0}, {120, 1.25}, {144, 1.5}};
+    for (const auto& [dpi, factor] : cases)
+        EXPECT_DOUBLE_EQ(interfaceScaleFactor(dpi), factor) << dpi;
+}
+
+TEST(customOpenGLMessageBox, ButtonsAndAnswersByMode) {
+    struct Case {
+        int mode;
+        std::vector<std::pair<QString, int>> buttons;  // left to right, with their answers
+    };
+    const Case cases[] = {
+        {0, {{"pbOk", 0}, {"pbCancel", -1}}},
+        {1, {{"pbOk", 0}}},
+        {2, {{"pbOk", 0}, {"pbApply", 1}, {"pbCancel", -1}}},
+        {7, {{"pbOk", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        customOpenGLMessageBox box("Question", "Keep the change?", c.mode, nullptr, nullptr, 1.0);
+        box.show();
+        const std::vector<QPushButton*> buttons = buttonsLeftToRight(box);
+        ASSERT_EQ(buttons.size(), c.buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->objectName(), c.buttons[i].first);
+            EXPECT_TRUE(buttons[i]->text().isEmpty());
+            std::vector<int> answers;
+            const auto connection = QObject::connect(&box, &customOpenGLMessageBox::answer,
+                                                     [&answers](int a) { answers.push_back(a); });
+            box.show();
+            buttons[i]->click();
+            EXPECT_FALSE(box.isVisible());
+            EXPECT_EQ(answers, std::vector<int>{c.buttons[i].second});
+            QObject::disconnect(connection);
+        }
+        EXPECT_EQ(box.findChild<QLabel*>("lbTitle")->text(), "Question");
+        EXPECT_EQ(box.findChild<QLabel*>("lbText")->text(), "Keep the change?");
+        EXPECT_FALSE(box.findChild<QLabel*>("lbIcon")->pixmap().isNull());
+    }
+}
+
+TEST(customOpenGLMessageBox, SizesFollowTheScaleFactor) {
+    struct Case {
+        double scale;
+        QSize buttonMin, buttonMax, iconMin, iconMax;
+        int gap;
+    };
+    const Case cases[] = {
+        {1.0, {200, 50}, {300, 50}, {100, 100}, {150, 150}, 30},
+        {1.5, {300, 75}, {450, 75}, {150, 150}, {225, 225}, 45},
+        {1.25, {250, 62}, {375, 62}, {125, 125}, {187, 187}, 37},  // truncated, not rounded
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        customOpenGLMessageBox box("Title", "Text", 2, nullptr, nullptr, c.scale);
+        box.show();
+        const std::vector<QPushButton*> buttons = buttonsLeftToRight(box);
+        ASSERT_EQ(buttons.size(), 3u);
+        for (QPushButton* b : buttons) {
+            EXPECT_EQ(b->minimumSize(), c.buttonMin);
+            EXPECT_EQ(b->maximumSize(), c.buttonMax);
+            EXPECT_GE(b->width(), c.buttonMin.width());
+            EXPECT_EQ(b->height(), c.buttonMin.height());
+        }
+        for (size_t i = 1; i < buttons.size(); ++i)
+            EXPECT_GE(buttons[i]->x() - buttons[i - 1]->geometry().right() - 1, c.gap);
+        const auto* icon = box.findChild<QLabel*>("lbIcon");
+        EXPECT_EQ(icon->minimumSize(), c.iconMin);
+        EXPECT_EQ(icon->maximumSize(), c.iconMax);
+    }
+}
+
+TEST(customOpenGLMessageBox, TakesPressesAndWheelTurnsOverIt) {
+    NavigationScene scene;
+    scene.setSceneRect(0, 0, 1200, 900);
+    auto* box = new customOpenGLMessageBox("Error", "Something failed", 1, nullptr);
+    QGraphicsProxyWidget* proxy = scene.addWidget(box);
+    proxy->setZValue(100);
+    proxy->setPos(100, 100);
+    QGraphicsView view(&scene);
+    view.resize(1200, 900);
+    view.show();
+
+    const auto turnWheel = [&view](QPoint at) {
+        QWheelEvent wheel(at, view.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &wheel);
+    };
+    const QPoint overBox = view.mapFromScene(proxy->mapToScene(QPointF(20, 20)));
+    const QPoint beside = view.mapFromScene(QPointF(1100, 850));
+
+    turnWheel(overBox);
+    click(view, overBox);
+    EXPECT_EQ(scene.zooms, 0);
+    EXPECT_EQ(scene.presses, 0);
+    EXPECT_TRUE(box->isVisible());
+
+    turnWheel(beside);
+    click(view, beside);
+    EXPECT_EQ(scene.zooms, 1);
+    EXPECT_EQ(scene.presses, 1);
 }
 
