@@ -17,14 +17,18 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionGraphicsItem>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "3DView/customopenglmessagebox.h"
+#include "3DView/helponscene.h"
 #include "3DView/messageonscene.h"
+#include "3DView/overlaylogframe.h"
 #include "3DView/overlaysupport.h"
+#include "3DView/selectoritem.h"
 #include "3DView/toolbaronscene.h"
 
 namespace {
@@ -429,3 +433,149 @@ TEST(customOpenGLMessageBox, TakesPressesAndWheelTurnsOverIt) {
     EXPECT_EQ(scene.presses, 1);
 }
 
+// ---- OverlayLogFrame
+
+TEST(OverlayLogFrame, OffersTheViewButtonsAndATipLabel) {
+    OverlayLogFrame frame;
+    struct Case {
+        QToolButton* button;
+        const char* name;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {frame.getFitViewButton(), "tbFitView", "Fit View"},
+        {frame.getRotationCenterButton(), "tbRotationCenter", "Rotation Center"},
+        {frame.getFrontButton(), "tbFront", "Front View"},
+        {frame.getBackButton(), "tbBack", "Back View"},
+        {frame.getLeftButton(), "tbLeft", "Left View"},
+        {frame.getRightButton(), "tbRight", "Right View"},
+        {frame.getTopButton(), "tbTop", "Top View"},
+        {frame.getBottomButton(), "tbBottom", "Bottom View"},
+    };
+    frame.show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_EQ(c.button->objectName(), c.name);
+        EXPECT_EQ(c.button->toolTip(), c.tip);
+        EXPECT_TRUE(c.button->text().isEmpty());
+        EXPECT_EQ(c.button->iconSize(), QSize(32, 32));
+        // The style sheet gives every view button its icon; the rotation centre has its own.
+        EXPECT_FALSE(c.button->icon().isNull());
+        EXPECT_EQ(c.button->isHidden(), c.button == frame.getRotationCenterButton());
+    }
+    EXPECT_FALSE(frame.styleSheet().isEmpty());
+
+    auto* label = frame.findChild<QLabel*>("lbMessage");
+    EXPECT_TRUE(label->text().isEmpty());
+    frame.setMessage("Usage tip: Double left mouse button click for define a point.");
+    EXPECT_EQ(label->text(), "Usage tip: Double left mouse button click for define a point.");
+    frame.setMessage("");
+    EXPECT_TRUE(label->text().isEmpty());
+}
+
+// ---- HelpOnScene
+
+TEST(HelpOnScene, WarningShowsIconAndTipUntilSwitchedOff) {
+    QGraphicsScene scene;
+    HelpOnScene panel(&scene);
+    EXPECT_EQ(panel.objectName(), "HelpOnSceneFrame");
+    EXPECT_EQ(panel.parentWidget(), nullptr);
+    struct Case {
+        void (HelpOnScene::*set)(bool);
+        const char* label;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {&HelpOnScene::setSecurityChecksWarning, "lbMessage", "Security checks disabled!"},
+        {&HelpOnScene::setUndercutsWarning, "lbMessage1", "Undercuts correction disabled!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto* label = panel.findChild<QLabel*>(c.label);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->pixmap().isNull());
+        (panel.*c.set)(true);
+        EXPECT_FALSE(label->pixmap().isNull());
+        EXPECT_EQ(label->toolTip(), c.tip);
+        (panel.*c.set)(false);
+        EXPECT_TRUE(label->pixmap().isNull());
+        EXPECT_TRUE(label->toolTip().isEmpty());
+    }
+}
+
+// ---- SelectorItem
+
+TEST(SelectorItem, FixedCornerThenMovingCorner) {
+    SelectorItem selector;
+    EXPECT_EQ(selector.zValue(), 65);
+    EXPECT_TRUE(selector.flags() & QGraphicsItem::ItemIgnoresTransformations);
+    EXPECT_FALSE(selector.hasPoints());
+
+    selector.addPoint(QPointF(10, 10));
+    EXPECT_TRUE(selector.hasPoints());
+    EXPECT_EQ(selector.boundingRect(), QRectF(10, 10, 0, 0));
+    selector.movePoint(QPointF(50, 40));
+    EXPECT_EQ(selector.boundingRect(), QRectF(10, 10, 40, 30));
+
+    // A second point only moves the moving corner: the rectangle waits for the next move.
+    selector.addPoint(QPointF(100, 100));
+    EXPECT_EQ(selector.boundingRect(), QRectF(10, 10, 40, 30));
+    selector.movePoint(QPointF(60, 70));
+    EXPECT_EQ(selector.boundingRect(), QRectF(10, 10, 50, 60));
+    // Moving back shrinks it around the fixed corner.
+    selector.movePoint(QPointF(0, 5));
+    EXPECT_EQ(selector.boundingRect(), QRectF(0, 5, 10, 5));
+    EXPECT_EQ(selector.shape().boundingRect(), QRectF(0, 5, 10, 5));
+
+    selector.reset();
+    EXPECT_FALSE(selector.hasPoints());
+    EXPECT_EQ(selector.boundingRect(), QRectF());
+}
+
+TEST(SelectorItem, DrawsTheTruncatedRectangleInItsColour) {
+    struct Case {
+        bool adding;
+        QRgb hue;
+    };
+    const Case cases[] = {{true, qRgb(0, 0, 255)}, {false, qRgb(0, 255, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.adding);
+        SelectorItem selector;
+        EXPECT_TRUE(paintItem(selector, QSize(20, 20), QPoint()) == [] {
+            QImage empty(20, 20, QImage::Format_ARGB32);
+            empty.fill(Qt::transparent);
+            return empty;
+        }());
+
+        selector.addPoint(QPointF(100.7, 50.2));
+        selector.movePoint(QPointF(20.4, 80.9));
+        selector.setAdding(c.adding);
+        const QImage image = paintItem(selector, QSize(130, 110), QPoint());
+        // Inside: the fill over nothing.
+        EXPECT_EQ(image.pixel(60, 65), qRgba(qRed(c.hue), qGreen(c.hue), qBlue(c.hue), 80));
+        // The fill covers whole pixels from (20, 50), 80 wide and 30 high: rows 50..79, columns 20..99.
+        const auto rowHasFill = [&image](int y) {
+            for (int x = 22; x < 98; ++x)
+                if (qAlpha(image.pixel(x, y)) == 80) return true;
+            return false;
+        };
+        const auto columnHasFill = [&image](int x) {
+            for (int y = 52; y < 78; ++y)
+                if (qAlpha(image.pixel(x, y)) == 80) return true;
+            return false;
+        };
+        EXPECT_TRUE(rowHasFill(79));
+        EXPECT_FALSE(rowHasFill(80));
+        EXPECT_TRUE(rowHasFill(50));
+        EXPECT_FALSE(rowHasFill(49));
+        EXPECT_TRUE(columnHasFill(99));
+        EXPECT_FALSE(columnHasFill(100));
+        EXPECT_FALSE(columnHasFill(19));
+        // The outline is drawn in the full hue somewhere on the edge.
+        bool outline = false;
+        for (int x = 20; x <= 100; ++x)
+            outline = outline || image.pixel(x, 80) == (c.hue | 0xff000000);
+        EXPECT_TRUE(outline);
+    }
+}
