@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyleOptionGraphicsItem>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
 #include <functional>
@@ -90,10 +91,20 @@ class MessageOnSceneTest : public testing::Test {
 protected:
     void SetUp() override {
         clock.install();
+        // Qt stops the driver whenever no animation runs and then lets wall time into the next start; an
+        // endless animation keeps it running, so that only the clock's steps count.
+        keepClockRunning.setStartValue(0);
+        keepClockRunning.setEndValue(1);
+        keepClockRunning.setLoopCount(-1);
+        keepClockRunning.start();
+        QCoreApplication::processEvents();
+        // Qt's last tick may date from an earlier test: one step in place brings it up to the clock.
+        clock.advanceTo(clock.now());
         scene.addItem(&message);
     }
     void TearDown() override {
         scene.removeItem(&message);
+        keepClockRunning.stop();
         clock.uninstall();
     }
     // Animations register with the timer through the event loop before the first step counts.
@@ -107,6 +118,7 @@ protected:
     }
 
     ManualAnimationClock clock;
+    QVariantAnimation keepClockRunning;
     QGraphicsScene scene;
     MessageOnScene message;
     qint64 start = 0;
