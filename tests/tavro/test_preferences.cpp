@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+#include "appcontext.h"
 #include "preferences.h"
 
 namespace {
@@ -481,6 +482,24 @@ TEST_F(PreferencesTest, ImportKeepsCurrentValuesForWhatItCannotRead) {
     EXPECT_FLOAT_EQ(prefs.getTubeLength(), 4.f);
     EXPECT_FALSE(prefs.getAddModelTag());
     EXPECT_FLOAT_EQ(prefs.getIntOffset(), 0.05f);
+}
+
+TEST_F(PreferencesTest, AppPreferencesFallsBackToOneProcessWideStore) {
+    Preferences* processWide = appPreferences();
+    ASSERT_NE(processWide, nullptr);
+    EXPECT_EQ(appPreferences(), processWide);
+    {
+        Preferences own;
+        setAppPreferences(&own);
+        EXPECT_EQ(appPreferences(), &own);
+    }
+    // The registered store is gone: never hand out a dangling one.
+    EXPECT_EQ(appPreferences(), processWide);
+
+    Preferences again;
+    setAppPreferences(&again);
+    setAppPreferences(nullptr);
+    EXPECT_EQ(appPreferences(), processWide);
 }
 
 }  // namespace
