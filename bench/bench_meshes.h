@@ -15,7 +15,7 @@ inline long size(long big, long small) { return std::getenv("TAVRO_BENCH_SMALL")
 inline std::vector<meshkernel::point> randomPoints(long n, unsigned seed = 1) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<float> u(-50.0f, 50.0f);
-    std::vector<meshkernel::point> p(std::size_t(n));
+    std::vector<meshkernel::point> p(static_cast<std::size_t>(n));
     for (auto& q : p) q = meshkernel::point(u(gen), u(gen), u(gen));
     return p;
 }
