@@ -157,6 +157,18 @@ public:
     void flip();
     void centerFrameOnBoundingSphere();
 
+    // --- triangle strips and range grids ---
+    // Strips from the faces (count-prefixed); nothing when strips exist or there are no faces.
+    void buildTriangleStrips();
+    // Faces from the strips, only when there are strips and no faces; the strips stay.
+    void unpackTriangleStrips();
+    // mode 1: count-prefixed to -1-terminated; mode 0: back again. Lists already in the target form stay.
+    void convertStrips(int mode);
+    // Appends the faces of the range grid (unusable cells become -1); removeLong then erases long slivers.
+    void triangulateGrid(bool removeLong);
+    // Erases the faces with an edge of four median edge lengths or more that are also slivers.
+    void removeLongGridFaces();
+
     // Statistic ops and values.
     enum StatOp : unsigned { STAT_MIN, STAT_MAX, STAT_MEAN, STAT_MEANABS, STAT_RMS, STAT_MEDIAN, STAT_STDEV,
                              STAT_TOTAL };
