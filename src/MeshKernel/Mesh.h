@@ -164,7 +164,8 @@ public:
     void unpackTriangleStrips();
     // mode 1: count-prefixed to -1-terminated; mode 0: back again. Lists already in the target form stay.
     void convertStrips(int mode);
-    // Appends the faces of the range grid (unusable cells become -1); removeLong then erases long slivers.
+    // Appends the faces of the range grid (unusable cells become -1) and drops the connectivity and area
+    // caches when it adds any; removeLong then erases long slivers.
     void triangulateGrid(bool removeLong);
     // Erases the faces with an edge of four median edge lengths or more that are also slivers.
     void removeLongGridFaces();

@@ -130,7 +130,8 @@ void remap_verts(Mesh* mesh, const std::vector<int>& remap) {
     const bool hadNeighbors = !m.vertex_neighbors.empty(), hadVertexFaces = !m.vertex_faces.empty();
     const bool hadAcross = !m.across_edge.empty();
     const bool hadBox = m.bounding_box.valid, hadSphere = m.bounding_sphere.valid;
-    const bool useGrid = gridFits(m);
+    // Only faces can come back from the grid; strips of a mesh without faces take the strip path.
+    const bool useGrid = gridFits(m) && hadFaces;
 
     if (removed) {
         if (useGrid) {
@@ -168,7 +169,7 @@ void remap_verts(Mesh* mesh, const std::vector<int>& remap) {
         for (int& cell : m.range_grid)
             if (cell >= 0) cell = mapped(cell);
         // The faces emptied above come back from the renumbered grid.
-        if (removed && useGrid && hadFaces) m.triangulateGrid(true);
+        if (removed && useGrid) m.triangulateGrid(true);
     }
 
     // Left only when no vertex went. Entries that name no vertex stay as they are: still out of range.

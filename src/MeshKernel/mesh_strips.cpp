@@ -271,6 +271,14 @@ void Mesh::triangulateGrid(bool removeLong) {
             }
     }
     verbose_printf("%lu faces.\n", (unsigned long)made);
+    if (made > 0) {
+        // Maps and areas of the faces before would be trusted by their need_ operations.
+        std::vector<std::vector<int>>().swap(vertex_neighbors);
+        std::vector<std::vector<int>>().swap(vertex_faces);
+        std::vector<Face>().swap(across_edge);
+        corner_areas.clear();
+        point_areas.clear();
+    }
     if (removeLong && !faces.empty()) removeLongGridFaces();
     verbose_printf("  ");
 }

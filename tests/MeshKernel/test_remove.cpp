@@ -351,4 +351,11 @@ TEST(RemapVerts, GridOnlyMeshStaysWithoutFaces) {
     remap_verts(&m, {0, -1, 1, 2, 3, 4});
     EXPECT_EQ(m.range_grid, (std::vector<int>{0, -1, 1, 2, 3, -1}));
     EXPECT_TRUE(m.faces.empty());
+
+    // Strips beside the grid are renumbered through faces, not lost.
+    Mesh stripped = fixtures::makeRangeGrid(3, 2);
+    stripped.tristrips = {4, 2, 5, 4, 3};
+    remap_verts(&stripped, {0, -1, 1, 2, 3, 4});
+    EXPECT_EQ(faceSet(stripTriangles(stripped.tristrips)), faceSet({{1, 4, 3}, {3, 4, 2}}));
+    EXPECT_TRUE(stripped.faces.empty());
 }

@@ -239,10 +239,20 @@ TEST(Grid, UnusableCellsBecomeEmpty) {
 TEST(Grid, FacesAreAppendedAfterExistingOnes) {
     Mesh m = makeRangeGrid(4, 3);
     m.faces.push_back({0, 1, 4});
+    m.need_vertex_neighbors();
+    m.need_across_edge();
+    m.corner_areas.assign(1, point(1, 1, 1));
+    m.point_areas.assign(12, 1.0f);
     m.triangulateGrid(false);
     ASSERT_EQ(m.faces.size(), 13u);
     EXPECT_EQ(m.faces[0], Mesh::Face(0, 1, 4));
     EXPECT_EQ(m.faces[1], Mesh::Face(0, 1, 4));  // the first block of the grid
+    // The caches of the single face are gone, so that the need_ operations build them for all faces.
+    EXPECT_TRUE(m.vertex_neighbors.empty());
+    EXPECT_TRUE(m.vertex_faces.empty());
+    EXPECT_TRUE(m.across_edge.empty());
+    EXPECT_TRUE(m.corner_areas.empty());
+    EXPECT_TRUE(m.point_areas.empty());
 }
 
 // Dimensions that do not describe the cells (no grid at all is -1 by -1) read no cell.
