@@ -7,7 +7,6 @@
 // triangle keeps the orientation of the first.
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 
 #include "Mesh.h"
 #include "index_checks.h"
