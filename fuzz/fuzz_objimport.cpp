@@ -1,30 +1,47 @@
-// libFuzzer target for the application's OBJ import. The importer reads paths, so each input goes to a
-// file of its own in a private folder; that folder is also the material directory, so "mtllib" lines
-// find only what the fuzzer wrote.
+// The application's OBJ importer (readObjFile over tinyobjloader). It reads paths, so each input goes to
+// a file in a private folder, which is also the material directory: "mtllib" lines find only what lies
+// there. A mesh it returns must have finite positions and faces that name its vertices.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include "Mesh.h"
 #include "messages.h"
 #include "objimport.h"
 
 namespace {
 
+// Removed at a normal exit; a crash leaves the input there for a look.
+struct WorkDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("fuzz_objimport_" + std::to_string(::getpid()));
+    WorkDir() { std::filesystem::create_directories(path); }
+    ~WorkDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 const std::filesystem::path& workDir() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("fuzz_objimport_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        meshkernel::enable_messages(false);
-        return d;
-    }();
-    return dir;
+    static const WorkDir dir;
+    return dir.path;
+}
+
+void require(bool ok) {
+    if (!ok) __builtin_trap();
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    meshkernel::enable_messages(false);
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = (workDir() / "input.obj").string();
@@ -33,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool written = std::fwrite(data, 1, size, f) == size;
     if (std::fclose(f) != 0 || !written) return 0;
     const std::string materialDir = workDir().string() + "/";
-    delete readObjFile(path.c_str(), materialDir.c_str(), false);
+    std::unique_ptr<meshkernel::Mesh> m(readObjFile(path.c_str(), materialDir.c_str(), false));
+    if (!m) return 0;
+    const std::size_t nv = m->vertices.size();
+    require(nv > 0);
+    for (const meshkernel::point& p : m->vertices)
+        require(meshkernel::isFinite(p));
+    for (const meshkernel::Mesh::Face& face : m->faces)
+        for (int k = 0; k < 3; ++k)
+            require(face[k] >= 0 && std::size_t(face[k]) < nv);
+    require(m->texture_coords.empty() || m->texture_coords.size() == nv);
     return 0;
 }

@@ -1,7 +1,6 @@
 #include "objimport.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -22,10 +21,6 @@ void fail(ObjImportData& d, std::string what) {
     if (d.error.empty()) d.error = std::move(what);
 }
 
-bool finite(float x, float y, float z) {
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
-}
-
 // OBJ indices are 1-based; a negative one counts back from the last element read so far, so it can
 // only be resolved here, while `count` still is the number read up to this face. 0 names nothing.
 // Positive indices may point ahead and are range-checked once the whole file is read.
@@ -43,19 +38,21 @@ void ignoreObject(void*, const char*) {}
 
 void objVertexCallback(void* data, float x, float y, float z, float) {
     ObjImportData& d = record(data);
-    if (!finite(x, y, z)) fail(d, "vertex " + std::to_string(d.vertices.size() + 1) + " is not finite");
+    if (!meshkernel::isFinite(point(x, y, z)))
+        fail(d, "vertex " + std::to_string(d.vertices.size() + 1) + " is not finite");
     d.vertices.emplace_back(x, y, z);
 }
 
 void objNormalCallback(void* data, float x, float y, float z) {
     ObjImportData& d = record(data);
-    if (!finite(x, y, z)) fail(d, "normal " + std::to_string(d.normals.size() + 1) + " is not finite");
+    if (!meshkernel::isFinite(point(x, y, z)))
+        fail(d, "normal " + std::to_string(d.normals.size() + 1) + " is not finite");
     d.normals.emplace_back(x, y, z);
 }
 
 void objTexcoordCallback(void* data, float u, float v, float) {
     ObjImportData& d = record(data);
-    if (!std::isfinite(u) || !std::isfinite(v))
+    if (!meshkernel::isFinite(Mesh::TexCoord(u, v)))
         fail(d, "texture coordinate " + std::to_string(d.texcoords.size() + 1) + " is not finite");
     d.texcoords.emplace_back(u, v);
 }
