@@ -9,18 +9,18 @@
 namespace meshkernel {
 namespace {
 
-// Mode 0: g runs one of p's edges the other way round (a consistently oriented neighbour).
-bool sharesReversedEdge(const Mesh::Face& p, const Mesh::Face& g) {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (g[j] == p[(i + 1) % 3] && g[(j + 1) % 3] == p[i]) return true;
+// Whether g, listed under p's corner i, is joined to p. Mode 0: g runs one of p's two edges through
+// that corner the other way round (a consistently oriented neighbour). A shared edge is met from both
+// of its ends, so testing the edges through the corner finds every one.
+bool joined(const Mesh::Face& p, int i, const Mesh::Face& g, int mode) {
+    const int v = p[i];
+    for (int j = 0; j < 3; ++j) {
+        if (g[j] != v) continue;
+        // A map left from other faces may list g under a vertex it no longer uses: only corners count.
+        if (mode != 0) return true;
+        if (g[(j + 1) % 3] == p[(i + 2) % 3] || g[(j + 2) % 3] == p[(i + 1) % 3]) return true;
+    }
     return false;
-}
-
-bool joined(const Mesh::Face& p, const Mesh::Face& g, int sharedVertex, int mode) {
-    if (mode == 0) return sharesReversedEdge(p, g);
-    // A map left from other faces may list g under a vertex it no longer uses.
-    return g[0] == sharedVertex || g[1] == sharedVertex || g[2] == sharedVertex;
 }
 
 // Numbers the components by decreasing size; equal sizes keep their order of discovery.
@@ -66,7 +66,7 @@ void findComponents(Mesh* mesh, std::vector<int>& components, std::vector<int>& 
                 if (!inRange(v, m.vertex_faces.size())) continue;
                 for (int g : m.vertex_faces[v]) {
                     if (!inRange(g, nf) || components[g] != -1 || !faceInRange(m, m.faces[g])) continue;
-                    if (!joined(p, m.faces[g], v, mode)) continue;
+                    if (!joined(p, j, m.faces[g], mode)) continue;
                     components[g] = k;
                     ++sizes[k];
                     stack.push_back(g);
