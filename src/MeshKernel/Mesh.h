@@ -160,6 +160,19 @@ public:
     void flip();
     void centerFrameOnBoundingSphere();
 
+    // --- triangle strips and range grids ---
+    // Strips from the faces (count-prefixed); nothing when strips exist or there are no faces.
+    void buildTriangleStrips();
+    // Faces from the strips, only when there are strips and no faces; the strips stay.
+    void unpackTriangleStrips();
+    // mode 1: count-prefixed to -1-terminated; mode 0: back again. Lists already in the target form stay.
+    void convertStrips(int mode);
+    // Appends the faces of the range grid (unusable cells become -1) and drops the connectivity and area
+    // caches when it adds any; removeLong then erases long slivers.
+    void triangulateGrid(bool removeLong);
+    // Erases the faces with an edge of four median edge lengths or more that are also slivers.
+    void removeLongGridFaces();
+
     // --- reading mesh files ---
     // load, loadW, loadString: a new mesh (owned by the caller) read from the file, or null when it cannot
     // be read or holds no vertex; an error line tells why. read_file and read_file_w fill `mesh` instead
