@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <numeric>
 
 #include "index_checks.h"
+#include "mesh_remove.h"
+#include "messages.h"
 
 namespace meshkernel {
 namespace {
@@ -75,6 +78,183 @@ void findComponents(Mesh* mesh, std::vector<int>& components, std::vector<int>& 
         }
     }
     if (sizes.size() >= 2) numberBySize(components, sizes);
+}
+
+namespace {
+
+// The component map must describe the faces as they are; anything else would erase the wrong faces.
+bool mapFits(const Mesh& m, const std::vector<int>& components, const char* caller) {
+    if (components.size() == m.faces.size()) return true;
+    error_printf("%s: component map of %lu faces for a mesh of %lu faces\n", caller,
+                 (unsigned long)components.size(), (unsigned long)m.faces.size());
+    return false;
+}
+
+template <class Drop>
+void eraseFacesWhere(Mesh& m, const std::vector<int>& components, Drop drop) {
+    BitList marked(m.faces.size());
+    for (std::size_t f = 0; f < components.size(); ++f)
+        if (drop(components[f])) marked.set(f);
+    erase_faces(&m, marked);
+    erase_unused_vertices(&m);
+}
+
+enum class Decision { DropSmall, KeepLargest, KeepLargestN };
+
+// The three whole-mesh operations: fresh components, a size threshold, and no vertex left without a face.
+bool keepBySize(Mesh* mesh, Decision decision, int n) {
+    if (!mesh) return false;
+    Mesh& m = *mesh;
+    std::vector<std::vector<int>>().swap(m.vertex_faces);
+    std::vector<int> comps, sizes;
+    findComponents(&m, comps, sizes, 0);
+    int threshold = -1;
+    switch (decision) {
+        case Decision::DropSmall:
+            if (sizes.size() >= 2) threshold = n + 1;
+            break;
+        case Decision::KeepLargest:
+            if (sizes.size() >= 2) threshold = sizes[0] - 1;
+            break;
+        case Decision::KeepLargestN:
+            if (n >= 1 && sizes.size() > std::size_t(n)) threshold = sizes[n - 1] - 1;
+            break;
+    }
+    const bool kept = threshold >= 0;
+    if (kept) keepBigComponents(&m, comps, sizes, threshold, std::numeric_limits<int>::max());
+    erase_unused_vertices(&m);
+    return kept;
+}
+
+}  // namespace
+
+void keepBigComponents(Mesh* mesh, const std::vector<int>& components, const std::vector<int>& sizes,
+                       int minSize, int maxCount) {
+    if (!mesh || !mapFits(*mesh, components, "keepBigComponents")) return;
+    int k = int(std::min<std::size_t>(std::size_t(std::max(maxCount, 0)), sizes.size()));
+    while (k > 0 && sizes[k - 1] < minSize)
+        --k;
+    eraseFacesWhere(*mesh, components, [k](int c) { return c < 0 || c >= k; });
+}
+
+void keepComponent(Mesh* mesh, const std::vector<int>& components, int number) {
+    if (!mesh || !mapFits(*mesh, components, "keepComponent")) return;
+    eraseFacesWhere(*mesh, components, [number](int c) { return c != number; });
+}
+
+bool dropSmallComponents(Mesh* mesh, int n) {
+    return keepBySize(mesh, Decision::DropSmall, n);
+}
+bool keepLargestComponent(Mesh* mesh) {
+    return keepBySize(mesh, Decision::KeepLargest, 0);
+}
+bool keepLargestComponents(Mesh* mesh, int n) {
+    return keepBySize(mesh, Decision::KeepLargestN, n);
+}
+
+namespace {
+
+// Colour for vertices that had none: the integer channels 1, 1, 1, a near-black grey.
+const Color kFillColor(1, 1, 1);
+
+// Appends src's values for its srcN vertices after dst's n. A side without values gets fill values, the
+// source included; arrays of another length are padded or cut to their vertex count.
+template <class T>
+void appendPerVertex(std::vector<T>& dst, std::size_t n, std::vector<T>& src, std::size_t srcN,
+                     const T& fill) {
+    if (dst.empty() && src.empty()) return;
+    if (src.empty()) src.assign(srcN, fill);
+    dst.resize(n, fill);
+    dst.insert(dst.end(), src.begin(), src.begin() + std::ptrdiff_t(std::min(src.size(), srcN)));
+    dst.resize(n + srcN, fill);
+}
+
+void appendNormals(Mesh& dst, std::size_t n, Mesh& src) {
+    const std::size_t srcN = src.vertices.size();
+    // Normals that do not match their vertices count as none.
+    if (dst.normals.size() != n) dst.normals.clear();
+    const bool dstHas = !dst.normals.empty();
+    const bool srcHas = src.normals.size() == srcN;
+    if (srcN == 0 || (!dstHas && !srcHas)) return;
+    if (!dstHas) {
+        // The destination already holds the source's vertices and faces; those faces do not touch the
+        // first n vertices, whose normals are kept.
+        if (n > 0) dst.need_normals(false);
+        dst.normals.resize(n);
+    } else if (!srcHas) {
+        src.need_normals(false);
+    }
+    dst.normals.insert(dst.normals.end(), src.normals.begin(), src.normals.end());
+}
+
+void appendOne(Mesh& dst, Mesh& src) {
+    // Triangles kept only as strips would not travel.
+    src.unpackTriangleStrips();
+    if (!src.faces.empty() && !dst.tristrips.empty()) {
+        // The destination's strips no longer describe its surface, and need_normals prefers strips.
+        dst.unpackTriangleStrips();
+        dst.tristrips.clear();
+    }
+    const std::size_t n = dst.vertices.size(), srcN = src.vertices.size();
+    dst.vertices.insert(dst.vertices.end(), src.vertices.begin(), src.vertices.end());
+    appendPerVertex(dst.colors, n, src.colors, srcN, kFillColor);
+    appendPerVertex(dst.confidences, n, src.confidences, srcN, 0.0f);
+    const int shift = int(n);
+    dst.faces.reserve(dst.faces.size() + src.faces.size());
+    for (const Mesh::Face& f : src.faces) {
+        // Shifted, a face naming a missing vertex would land on another source's vertex.
+        if (!faceInRange(src, f)) continue;
+        dst.faces.emplace_back(f[0] + shift, f[1] + shift, f[2] + shift);
+    }
+    appendNormals(dst, n, src);
+}
+
+// The caches of the destination describe its old vertices and faces; their need_ operations would
+// trust non-empty maps and valid bounds.
+void dropDerived(Mesh& m) {
+    m.clear_connectivity();
+    m.bounding_box.valid = false;
+    m.bounding_sphere.valid = false;
+    m.principal_dir1.clear();
+    m.principal_dir2.clear();
+    m.principal_curv1.clear();
+    m.principal_curv2.clear();
+    m.corner_areas.clear();
+    m.point_areas.clear();
+}
+
+}  // namespace
+
+void appendMeshes(Mesh* destination, const std::vector<Mesh*>& sources, bool deleteSources) {
+    if (!destination) return;
+    bool appended = false;
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        Mesh* src = sources[i];
+        if (!src) continue;
+        if (src == destination) {
+            // Appending a mesh to itself reads what it writes: append a copy of what it holds now.
+            Mesh self;
+            self.vertices = src->vertices;
+            self.faces = src->faces;
+            self.colors = src->colors;
+            self.confidences = src->confidences;
+            self.normals = src->normals;
+            self.tristrips = src->tristrips;
+            appendOne(*destination, self);
+        } else {
+            appendOne(*destination, *src);
+        }
+        appended = true;
+        // A source listed again is deleted after its last use; the destination never.
+        const bool usedLater =
+            std::find(sources.begin() + std::ptrdiff_t(i) + 1, sources.end(), src) != sources.end();
+        if (deleteSources && src != destination && !usedLater) delete src;
+    }
+    if (appended) dropDerived(*destination);
+}
+
+void appendMesh(Mesh* destination, Mesh* source, bool deleteSource) {
+    appendMeshes(destination, std::vector<Mesh*>{source}, deleteSource);
 }
 
 }  // namespace meshkernel
