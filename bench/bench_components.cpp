@@ -60,6 +60,22 @@ void BM_FindComponentsMapReady(benchmark::State& state) {
 }
 BENCHMARK(BM_FindComponentsMapReady)->Unit(benchmark::kMillisecond);
 
+// The whole clean-up as import runs it: find, then erase the pieces of 200 faces or fewer.
+void BM_DropSmallComponents(benchmark::State& state) {
+    const Mesh soup = patchSoup(benchdata::size(2000000, 2000));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Mesh m = soup;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(dropSmallComponents(&m, 200));
+        state.PauseTiming();
+        m = Mesh();
+        state.ResumeTiming();
+    }
+    setRate(state, soup);
+}
+BENCHMARK(BM_DropSmallComponents)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
