@@ -233,12 +233,7 @@ void appendMeshes(Mesh* destination, const std::vector<Mesh*>& sources, bool del
         if (!src) continue;
         if (src == destination) {
             // Appending a mesh to itself reads what it writes: append a copy of what it holds now.
-            Mesh self;
-            self.vertices = src->vertices;
-            self.faces = src->faces;
-            self.colors = src->colors;
-            self.confidences = src->confidences;
-            self.normals = src->normals;
+            Mesh self(src, false, false);
             self.tristrips = src->tristrips;
             appendOne(*destination, self);
         } else {

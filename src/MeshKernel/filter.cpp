@@ -166,6 +166,8 @@ bool isInverted(const Mesh& m, int seed) {
 void orient(Mesh* mesh) {
     if (!mesh) return;
     Mesh& m = *mesh;
+    // Strips would no longer match the faces; a mesh held only as strips keeps its triangles as faces.
+    m.unpackTriangleStrips();
     m.tristrips.clear();
     m.need_vertex_faces(false);
     const std::size_t nf = m.faces.size();

@@ -5,7 +5,8 @@
 //   offset(m, d)                         moves every vertex by d along its normal (computed when missing)
 //   orient(m)                            consistent face orientation per edge-connected component, every
 //                                        component with the sense of face 0's; flags then holds one
-//                                        component index per face
+//                                        component index per face; strips are emptied (a mesh held
+//                                        only as strips gets them as faces first)
 //   Mesh::erase_boundary_vertices()      removes the outermost vertex ring of an open mesh (Mesh.h)
 //   thin_polyline(line, d2)              drops each point within squared distance d2 of the point kept
 //                                        before it; true when a point was removed

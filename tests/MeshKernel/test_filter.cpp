@@ -179,14 +179,21 @@ TEST(ApplyXform, NullMeshIsIgnored) {
 
 TEST(Orient, MeshWithoutFaces) {
     Mesh m = makeMesh({{0, 0, 0}, {1, 0, 0}}, {});
-    m.tristrips = {3, 0, 1, 0};
     m.flags = {7, 7};
     const std::string out = kernelMessages([&] { orient(&m); });
     EXPECT_EQ(out, "Auto-orienting mesh... Done.\n");
-    EXPECT_TRUE(m.tristrips.empty());
     EXPECT_TRUE(m.flags.empty());
     EXPECT_EQ(m.vertices.size(), 2u);
     orient(nullptr);
+}
+
+TEST(Orient, MeshHeldAsStripsKeepsItsTriangles) {
+    // The strip stands for the triangles (0, 1, 2) and (2, 1, 3), already consistent.
+    Mesh m = makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {});
+    m.tristrips = {4, 0, 1, 2, 3};
+    orient(&m);
+    EXPECT_TRUE(m.tristrips.empty());
+    EXPECT_EQ(m.faces, (std::vector<Mesh::Face>{{0, 1, 2}, {2, 1, 3}}));
 }
 
 TEST(Orient, FollowsFaceZeroEvenInsideOut) {
