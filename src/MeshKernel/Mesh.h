@@ -140,6 +140,8 @@ public:
     bool is_boundary_vertex(int v);
     void buildEdgeList(bool withAngles);
     void clear_edges() { edges.clear(); }
+    // Removes every border vertex and the faces using it, in one pass (filter.cpp).
+    void erase_boundary_vertices();
 
     // --- normals, curvatures, areas ---
     void need_normals(bool force = false);
