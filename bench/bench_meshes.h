@@ -15,7 +15,7 @@ inline long size(long big, long small) { return std::getenv("TAVRO_BENCH_SMALL")
 inline std::vector<meshkernel::point> randomPoints(long n, unsigned seed = 1) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<float> u(-50.0f, 50.0f);
-    std::vector<meshkernel::point> p(std::size_t(n));
+    std::vector<meshkernel::point> p(static_cast<std::size_t>(n));
     for (auto& q : p) q = meshkernel::point(u(gen), u(gen), u(gen));
     return p;
 }
@@ -39,6 +39,37 @@ inline meshkernel::Mesh wavySurface(long n) {
             m.faces.push_back({a, b, d});
             m.faces.push_back({a, d, c});
         }
+    return m;
+}
+
+// A closed solid of about n triangles: wavySurface on top of a flat base at z = -10 over the same
+// square, joined by vertical walls, like a trimmed arch model on its base. Sharp rims, outward faces.
+inline meshkernel::Mesh wavySolid(long n) {
+    const int side = std::max(2, int(std::sqrt(double(n) / 4.0)) + 1);
+    meshkernel::Mesh m = wavySurface(long(side) * side);
+    const int top = int(m.vertices.size()), topFaces = int(m.faces.size());
+    m.vertices.reserve(2 * std::size_t(top));
+    for (int i = 0; i < top; ++i)
+        m.vertices.emplace_back(m.vertices[i][0], m.vertices[i][1], -10.0f);
+    for (int f = 0; f < topFaces; ++f) {
+        const meshkernel::Mesh::Face t = m.faces[f];
+        m.faces.push_back({t[0] + top, t[2] + top, t[1] + top});
+    }
+    // The rim, counter-clockwise seen from +z.
+    std::vector<int> rim;
+    for (int i = 0; i + 1 < side; ++i)
+        rim.push_back(i);
+    for (int j = 0; j + 1 < side; ++j)
+        rim.push_back(j * side + side - 1);
+    for (int i = side - 1; i > 0; --i)
+        rim.push_back((side - 1) * side + i);
+    for (int j = side - 1; j > 0; --j)
+        rim.push_back(j * side);
+    for (std::size_t k = 0; k < rim.size(); ++k) {
+        const int a = rim[k], b = rim[(k + 1) % rim.size()];
+        m.faces.push_back({a + top, b + top, b});
+        m.faces.push_back({a + top, b, a});
+    }
     return m;
 }
 

@@ -52,6 +52,28 @@ inline Mesh makeCube() {
     return makeMesh(std::move(v), std::move(f));
 }
 
+// A closed L-shaped prism of height 1 over the outline (0,0) (2,0) (2,1) (1,1) (1,2) (0,2): sharp convex
+// edges and corners plus a reflex edge along the vertical line through (1,1). Outward faces.
+inline Mesh makeLPrism() {
+    const float outline[6][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+    Mesh m;
+    for (float z : {0.0f, 1.0f})
+        for (const auto& o : outline)
+            m.vertices.emplace_back(o[0], o[1], z);
+    // Caps: a fan from the reflex corner 3, which sees every other corner.
+    for (int i : {4, 5, 0, 1}) {
+        int j = i == 5 ? 0 : i + 1;
+        m.faces.push_back({3 + 6, i + 6, j + 6});
+        m.faces.push_back({3, j, i});
+    }
+    for (int i = 0; i < 6; ++i) {
+        int j = (i + 1) % 6;
+        m.faces.push_back({i, j, j + 6});
+        m.faces.push_back({i, j + 6, i + 6});
+    }
+    return m;
+}
+
 // A flat open grid of (n+1)^2 vertices over [0,1]^2 at z = 0, faces facing +z.
 inline Mesh makeGrid(int n) {
     Mesh m;

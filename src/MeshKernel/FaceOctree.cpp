@@ -1,0 +1,199 @@
+#include "FaceOctree.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "index_checks.h"
+#include "intersect.h"
+#include "messages.h"
+
+namespace meshkernel {
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+bool faceUsable(const Mesh& m, int f) {
+    if (!usableFace(m, f)) return false;
+    const Mesh::Face& t = m.faces[f];
+    return isFinite(m.vertices[t[0]]) && isFinite(m.vertices[t[1]]) && isFinite(m.vertices[t[2]]);
+}
+
+}  // namespace
+
+struct FaceOctree::Ray {
+    point origin, direction, inverse;
+    bool negative[3];
+};
+
+struct FaceOctree::FaceBox {
+    point min, max;
+    bool usable = false;
+};
+
+FaceOctree::FaceOctree(Mesh* mesh, const point& center, float halfSize, float minHalfSize)
+    : FaceOctree(mesh, center, halfSize, minHalfSize, 0) {}
+
+FaceOctree::FaceOctree(Mesh* mesh, const point& center, float halfSize, float minHalfSize, int depth)
+    : mesh_(mesh), center_(center), halfSize_(halfSize), minHalfSize_(minHalfSize), depth_(depth) {}
+
+FaceOctree::~FaceOctree() = default;
+
+bool FaceOctree::splits() const {
+    // A non-finite cube has no meaningful octants; its faces stay in it.
+    return depth_ < kMaxDepth && std::isfinite(halfSize_) && isFinite(center_) && halfSize_ > minHalfSize_;
+}
+
+int FaceOctree::octant(const point& p) const {
+    return 4 * (p[0] >= center_[0]) + 2 * (p[1] >= center_[1]) + (p[2] >= center_[2]);
+}
+
+FaceOctree& FaceOctree::childAt(int k) {
+    std::unique_ptr<FaceOctree>& c = children_[k];
+    if (!c) {
+        const float q = halfSize_ * 0.5f;
+        const point offset((k & 4) ? q : -q, (k & 2) ? q : -q, (k & 1) ? q : -q);
+        c.reset(new FaceOctree(mesh_, center_ + offset, q, minHalfSize_, depth_ + 1));
+    }
+    return *c;
+}
+
+void FaceOctree::build() {
+    if (built_ || !mesh_) return;
+    built_ = true;
+    const Mesh& m = *mesh_;
+
+    for (const point& p : m.vertices) {
+        // A NaN corner would take the lowest octant at every level and grow a path of its own.
+        if (!isFinite(p)) continue;
+        FaceOctree* cell = this;
+        while (cell->splits())
+            cell = &cell->childAt(cell->octant(p));
+    }
+
+    std::size_t skipped = 0;
+    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+        if (!faceUsable(m, int(f))) {
+            ++skipped;
+            continue;
+        }
+        const Mesh::Face& t = m.faces[f];
+        file(int(f), m.vertices[t[0]], m.vertices[t[1]], m.vertices[t[2]]);
+    }
+    if (skipped)
+        error_printf("FaceOctree: %zu faces left out (vertex index out of range or corner not finite)\n",
+                     skipped);
+}
+
+void FaceOctree::file(int f, const point& v0, const point& v1, const point& v2) {
+    if (std::none_of(children_.begin(), children_.end(), [](const auto& c) { return bool(c); })) {
+        faces_.push_back(f);
+        return;
+    }
+    const int o0 = octant(v0), o1 = octant(v1), o2 = octant(v2);
+    if (o0 != o1 && o0 != o2 && o1 != o2) {
+        faces_.push_back(f);
+        return;
+    }
+    if (children_[o0]) children_[o0]->file(f, v0, v1, v2);
+    if (o1 != o0 && children_[o1]) children_[o1]->file(f, v0, v1, v2);
+    if (o2 != o0 && o2 != o1 && children_[o2]) children_[o2]->file(f, v0, v1, v2);
+}
+
+void FaceOctree::cellsAlongRay(const point& origin, const point& direction,
+                               std::vector<const FaceOctree*>& cells) const {
+    if (!isFinite(origin) || !isFinite(direction)) return;
+    Ray ray{origin, direction, point(), {}};
+    for (int a = 0; a < 3; ++a) {
+        ray.inverse[a] = 1.0f / direction[a];
+        ray.negative[a] = ray.inverse[a] < 0.0f;
+    }
+    collect(ray, cells);
+}
+
+// Slab test against the closed cube. An axis whose inverse direction is infinite runs parallel to its slab:
+// the ray is inside it for every t or for none. The plain product (bound - origin) * inf would be NaN for
+// an origin on the bound, and drop both cells that meet in that plane.
+bool FaceOctree::cubeHit(const Ray& ray) const {
+    float tMin[3], tMax[3];
+    for (int a = 0; a < 3; ++a) {
+        const float lo = center_[a] - halfSize_, hi = center_[a] + halfSize_;
+        if (std::isinf(ray.inverse[a])) {
+            if (ray.origin[a] < lo || ray.origin[a] > hi) return false;
+            tMin[a] = -kInf;
+            tMax[a] = kInf;
+            continue;
+        }
+        const float near = ray.negative[a] ? hi : lo, far = ray.negative[a] ? lo : hi;
+        tMin[a] = (near - ray.origin[a]) * ray.inverse[a];
+        tMax[a] = (far - ray.origin[a]) * ray.inverse[a];
+    }
+    if (tMin[1] > tMax[0] || tMin[0] > tMax[1]) return false;
+    float t0 = std::max(tMin[0], tMin[1]), t1 = std::min(tMax[0], tMax[1]);
+    if (tMin[2] > t1 || t0 > tMax[2]) return false;
+    t0 = std::max(t0, tMin[2]);
+    t1 = std::min(t1, tMax[2]);
+    return t0 < kInf && t1 > 0.0f;
+}
+
+void FaceOctree::collect(const Ray& ray, std::vector<const FaceOctree*>& cells) const {
+    if (!cubeHit(ray)) return;
+    if (!faces_.empty()) cells.push_back(this);
+    for (const auto& c : children_)
+        if (c) c->collect(ray, cells);
+}
+
+std::size_t FaceOctree::markSelfIntersections() {
+    if (!mesh_) return 0;
+    Mesh& m = *mesh_;
+    m.face_selection.clear();
+    m.face_selection.resize(m.faces.size());
+
+    // Non-finite edge lengths in the sample would make eps NaN, and every segment test would then take
+    // its in-plane branch and report faces that only lie above each other; no tolerance is the safe answer.
+    float eps = 0.001f * m.medianEdgeLength();
+    if (!std::isfinite(eps)) eps = 0.0f;
+
+    // The boxes also guard the pair tests against a mesh that was changed after the build.
+    std::vector<FaceBox> boxes(m.faces.size());
+    for (std::size_t f = 0; f < boxes.size(); ++f) {
+        if (!faceUsable(m, int(f))) continue;
+        const Mesh::Face& t = m.faces[f];
+        const point &a = m.vertices[t[0]], &b = m.vertices[t[1]], &c = m.vertices[t[2]];
+        boxes[f] = {a.min(b).min(c), a.max(b).max(c), true};
+    }
+    mark(m, boxes, eps);
+    return m.face_selection.count();
+}
+
+void FaceOctree::mark(Mesh& m, const std::vector<FaceBox>& boxes, float eps) const {
+    BitList& selected = m.face_selection;
+    auto open = [&](int f) { return inRange(f, boxes.size()) && boxes[f].usable && !selected.test(f); };
+    const std::vector<point>& v = m.vertices;
+    for (int i : faces_) {
+        if (!open(i)) continue;
+        const Mesh::Face& a = m.faces[i];
+        const point na = m.faceNormal(i);
+        const FaceBox& bi = boxes[i];
+        // Face i stays the outer face to the end of the list even once it is marked itself.
+        for (int j : faces_) {
+            if (!open(j)) continue;
+            const FaceBox& bj = boxes[j];
+            bool apart = false;
+            for (int k = 0; k < 3; ++k)
+                apart = apart || bj.min[k] > bi.max[k] || bj.max[k] < bi.min[k];
+            if (apart) continue;
+            const Mesh::Face& b = m.faces[j];
+            if (triangleTriangleIntersect(a[0], a[1], a[2], v[a[0]], v[a[1]], v[a[2]], na, b[0], b[1], b[2],
+                                          v[b[0]], v[b[1]], v[b[2]], eps)) {
+                selected.set(i);
+                selected.set(j);
+            }
+        }
+    }
+    for (const auto& c : children_)
+        if (c) c->mark(m, boxes, eps);
+}
+
+}  // namespace meshkernel
