@@ -26,3 +26,6 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   "${run_ctest[@]}"
 fi
+
+# The file readers meet hostile input: fuzz each for a short, bounded time.
+bash "$root/scripts/fuzz.sh" "${TAVRO_FUZZ_SECONDS:-20}"

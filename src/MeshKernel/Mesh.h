@@ -20,6 +20,9 @@
 
 namespace meshkernel {
 
+class MeshInput;
+struct FaceRecord;
+
 struct BoundingBox {
     point min;
     point max;
@@ -156,6 +159,62 @@ public:
     float signedDihedralAngle(int f, int e);
     void flip();
     void centerFrameOnBoundingSphere();
+
+    // --- triangle strips and range grids ---
+    // Strips from the faces (count-prefixed); nothing when strips exist or there are no faces.
+    void buildTriangleStrips();
+    // Faces from the strips, only when there are strips and no faces; the strips stay.
+    void unpackTriangleStrips();
+    // mode 1: count-prefixed to -1-terminated; mode 0: back again. Lists already in the target form stay.
+    void convertStrips(int mode);
+    // Appends the faces of the range grid (unusable cells become -1) and drops the connectivity and area
+    // caches when it adds any; removeLong then erases long slivers.
+    void triangulateGrid(bool removeLong);
+    // Erases the faces with an edge of four median edge lengths or more that are also slivers.
+    void removeLongGridFaces();
+
+    // --- reading mesh files ---
+    // load, loadW, loadString: a new mesh (owned by the caller) read from the file, or null when it cannot
+    // be read or holds no vertex; an error line tells why. read_file and read_file_w fill `mesh` instead
+    // and return whether it got at least one vertex. Binary STL is chosen by the name (ending ".stl", or
+    // beginning "stl:-"), every other format (PLY, OFF, OBJ text, ray, 3DS, VIVID, number lists) by the
+    // first bytes; "-" and "stl:-" read standard input. Faces are 0-based and in range afterwards.
+    static Mesh* load(const char* path);
+    static Mesh* loadW(const wchar_t* path);
+    static Mesh* loadString(const std::string& path);
+    static bool read_file(const char* path, Mesh* mesh);
+    static bool read_file_w(const wchar_t* path, Mesh* mesh);
+    // Shifts the face indices to start at 0 when they span exactly nv - 1 but start elsewhere (1-based
+    // files); leaves every other index set alone.
+    void fix_index_base();
+    // Appends the triangles of one polygon: fewer than 3 indices nothing, a quad split along its shorter
+    // diagonal (b-d on a tie), 5 or more a fan from the first index. A quad whose indices are not all
+    // vertices is split along b-d without reading positions.
+    void add_polygon(const std::vector<int>& indices);
+
+    // The format readers and the element readers they share (stl_read.cpp, ply_read.cpp, mesh_io_other.cpp,
+    // mesh_io_elements.cpp): each reads from `in` at its position into `mesh` and returns success.
+    // Counts are checked against the bytes left before anything is allocated for them.
+    static bool read_stl_binary(MeshInput& in, Mesh* mesh);
+    static bool read_ply_file(MeshInput& in, Mesh* mesh);
+    static bool read_off_file(MeshInput& in, Mesh* mesh);
+    static bool read_plain_numbers(MeshInput& in, Mesh* mesh);
+    static bool read_obj_text(MeshInput& in, Mesh* mesh);
+    static bool read_ray_file(MeshInput& in, Mesh* mesh);
+    static bool read_3ds_file(MeshInput& in, Mesh* mesh);
+    static bool read_vivid_file(MeshInput& in, Mesh* mesh);
+    // Offsets are byte positions inside a record of `recordSize` bytes, -1 for an absent attribute; the
+    // first vertex may flip `swap` when only the other byte order gives it sane coordinates.
+    static bool read_vertices_binary(MeshInput& in, Mesh* mesh, int count, int recordSize, int posOffset,
+                                     int normalOffset, int colorOffset, bool floatColor, int confidenceOffset,
+                                     bool& swap);
+    // Token positions inside a vertex of `tokens` tokens, -1 for an absent attribute.
+    static bool read_vertices_ascii(MeshInput& in, Mesh* mesh, int count, int tokens, int posToken,
+                                    int normalToken, int colorToken, int confidenceToken, bool floatColor);
+    static bool read_faces_binary(MeshInput& in, Mesh* mesh, bool swap, int count, const FaceRecord& record);
+    // With skipLine, the rest of each face's line is dropped (OFF's per-face colours).
+    static bool read_faces_ascii(MeshInput& in, Mesh* mesh, int count, const FaceRecord& record,
+                                 bool skipLine);
 
     // --- selection and region tools (selection.h) ---
     void selectBoundaryVertices(int rings);
