@@ -151,15 +151,15 @@ TEST(SelectBoundaryVertices, ClosedMeshAddsNothingAndKeepsBits) {
 
 TEST(SelectBoundaryVertices, IgnoresMarksLeftInFlags) {
     // A selecting copy keeps each vertex's source index in flags; those are not ring marks.
-    Mesh source = fixtures::makeGrid(4);
+    Mesh source = fixtures::makeGrid(6);
     source.vertex_selection.resize(source.vertices.size());
     for (std::size_t v = 0; v < source.vertices.size(); ++v)
         source.vertex_selection.set(v);
     Mesh copy(&source, false, true);
     ASSERT_EQ(copy.flags.size(), copy.vertices.size());
     copy.vertex_selection.clear();
-    copy.selectBoundaryVertices(0);
-    EXPECT_EQ(selectedVertices(copy), withinRingsOfBorder(copy, 0));
+    copy.selectBoundaryVertices(1);
+    EXPECT_EQ(selectedVertices(copy), withinRingsOfBorder(copy, 1));
 }
 
 TEST(SelectBoundaryVertices, HugeRingCountEndsWithEveryVertex) {
@@ -307,4 +307,156 @@ TEST(SelectRegionEnclosedByLoop, NoSeparationChangesNoSelection) {
         EXPECT_EQ(selectedVertices(m), (std::set<int>{0})) << c.name;
         EXPECT_TRUE(m.flags.empty()) << c.name;
     }
+}
+
+namespace {
+
+// Gives every vertex principal curvatures k1 = k2 = k(i, j) (grid coordinates), which the paths take
+// as they are since their count matches the vertices.
+template <class K>
+void setGridCurvatures(Mesh& m, int n, K k) {
+    m.principal_curv1.assign(m.vertices.size(), 0.0f);
+    m.principal_curv2.assign(m.vertices.size(), 0.0f);
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            m.principal_curv1[gridVertex(n, i, j)] = m.principal_curv2[gridVertex(n, i, j)] = k(i, j);
+}
+
+bool neighbours(Mesh& m, int a, int b) {
+    m.need_vertex_neighbors();
+    const std::vector<int>& l = m.vertex_neighbors[a];
+    return std::find(l.begin(), l.end(), b) != l.end();
+}
+
+bool consecutiveNeighbours(Mesh& m, const std::vector<int>& path) {
+    for (std::size_t i = 1; i < path.size(); ++i)
+        if (!neighbours(m, path[i - 1], path[i])) return false;
+    return true;
+}
+
+int row(int n, int v) {
+    return v / (n + 1);
+}
+
+}  // namespace
+
+TEST(CurvatureWeightedPath, FollowsCurvedVertices) {
+    const int n = 4;
+    Mesh m = fixtures::makeGrid(n);
+    setGridCurvatures(m, n, [](int i, int) { return i == 2 ? 1.0f : 0.0f; });
+    std::vector<int> path = {42};
+    m.curvatureWeightedPath(gridVertex(n, 2, 0), gridVertex(n, 2, 4), path);
+    EXPECT_EQ(path, (std::vector<int>{gridVertex(n, 2, 4), gridVertex(n, 2, 3), gridVertex(n, 2, 2),
+                                      gridVertex(n, 2, 1), gridVertex(n, 2, 0)}));
+}
+
+TEST(CurvatureWeightedPath, FlatEdgesAreNeverTaken) {
+    // Columns 2 and 3 are flat: every edge between them costs infinity, so the right half is unreachable.
+    const int n = 5;
+    Mesh m = fixtures::makeGrid(n);
+    setGridCurvatures(m, n, [](int i, int) { return i == 2 || i == 3 ? 0.0f : 1.0f; });
+    std::vector<int> path;
+    m.curvatureWeightedPath(gridVertex(n, 0, 0), gridVertex(n, 5, 5), path);
+    EXPECT_EQ(path, (std::vector<int>{gridVertex(n, 5, 5)}));
+    m.curvatureWeightedPath(gridVertex(n, 0, 0), gridVertex(n, 2, 5), path);
+    EXPECT_EQ(path.back(), gridVertex(n, 0, 0));
+    EXPECT_TRUE(consecutiveNeighbours(m, path));
+}
+
+TEST(CurvatureWeightedPath, TrivialAndInvalidEnds) {
+    const int n = 3;
+    Mesh m = fixtures::makeGrid(n);
+    setGridCurvatures(m, n, [](int, int) { return 1.0f; });
+    std::vector<int> path;
+    m.curvatureWeightedPath(5, 5, path);
+    EXPECT_EQ(path, (std::vector<int>{5}));
+    m.curvatureWeightedPath(-1, 5, path);
+    EXPECT_TRUE(path.empty());
+    m.curvatureWeightedPath(5, 1000, path);
+    EXPECT_TRUE(path.empty());
+    m.curvatureWeightedPathOnSide(point(0, 0, 1), 1000, 5, path, -0.1f);
+    EXPECT_TRUE(path.empty());
+}
+
+TEST(CurvatureWeightedPath, SideVariantStaysOnItsSide) {
+    // Row 3 is cheap; the free path climbs to it, the side path from (0, 2) to (4, 2) with d = +z may
+    // only use rows up to 2.
+    const int n = 4;
+    Mesh m = fixtures::makeGrid(n);
+    setGridCurvatures(m, n, [](int, int j) { return j >= 3 ? 10.0f : 1.0f; });
+    const int s = gridVertex(n, 0, 2), t = gridVertex(n, 4, 2);
+    std::vector<int> free, side;
+    m.curvatureWeightedPath(s, t, free);
+    m.curvatureWeightedPathOnSide(point(0, 0, 1), s, t, side, -0.1f);
+    EXPECT_TRUE(std::any_of(free.begin(), free.end(), [&](int v) { return row(n, v) == 3; }));
+    ASSERT_FALSE(side.empty());
+    EXPECT_EQ(side.front(), t);
+    EXPECT_EQ(side.back(), s);
+    EXPECT_TRUE(consecutiveNeighbours(m, side));
+    EXPECT_TRUE(std::all_of(side.begin(), side.end(), [&](int v) { return row(n, v) <= 2; }));
+}
+
+TEST(TraceLoopThroughVertices, ClosedLoopAroundTheRegionBetween) {
+    // A cheap square ring i, j in {1, 7} of a 9 x 9 grid: one path runs along each side of the chord a-b.
+    const int n = 8;
+    Mesh m = fixtures::makeGrid(n);
+    setGridCurvatures(m, n,
+                      [](int i, int j) { return i == 1 || i == 7 || j == 1 || j == 5 ? 10.0f : 0.01f; });
+    const int a = gridVertex(n, 1, 3), b = gridVertex(n, 7, 3);
+    std::vector<point> points;
+    std::vector<int> loop;
+    m.traceLoopThroughVertices(point(0, 0, 1), a, b, points, loop);
+    ASSERT_GE(loop.size(), 12u);
+    EXPECT_TRUE(consecutiveNeighbours(m, loop));
+    EXPECT_TRUE(neighbours(m, loop.back(), loop.front()));
+    EXPECT_NE(std::find(loop.begin(), loop.end(), a), loop.end());
+    EXPECT_NE(std::find(loop.begin(), loop.end(), b), loop.end());
+    EXPECT_EQ(std::set<int>(loop.begin(), loop.end()).size(), loop.size());
+    ASSERT_EQ(points.size(), loop.size());
+    for (std::size_t i = 0; i < loop.size(); ++i)
+        EXPECT_EQ(points[i], m.vertices[loop[i]]);
+}
+
+TEST(TraceLoopThroughVertices, ShortPathsAreJoinedUncut) {
+    // Both sides take row 3 straight: paths of five vertices, nothing is cut, the loop is A then B.
+    const int n = 6;
+    Mesh m = fixtures::makeGrid(n);
+    setGridCurvatures(m, n, [](int, int) { return 1.0f; });
+    const int a = gridVertex(n, 1, 3), b = gridVertex(n, 5, 3);
+    std::vector<point> points;
+    std::vector<int> loop;
+    m.traceLoopThroughVertices(point(0, 0, 1), a, b, points, loop);
+    std::vector<int> expected;
+    for (int i = 5; i >= 1; --i)
+        expected.push_back(gridVertex(n, i, 3));
+    for (int i = 1; i <= 5; ++i)
+        expected.push_back(gridVertex(n, i, 3));
+    EXPECT_EQ(loop, expected);
+
+    std::vector<int> untouched = {7};
+    m.traceLoopThroughVertices(point(0, 0, 1), a, -3, points, untouched);
+    EXPECT_EQ(untouched, (std::vector<int>{7}));
+    EXPECT_EQ(points, (std::vector<point>{m.vertices[7]}));
+}
+
+TEST(TraceLoopThroughControlVertices, PassesEveryControlInOrder) {
+    const int n = 6;
+    Mesh m = fixtures::makeGrid(n);
+    setGridCurvatures(m, n, [](int, int) { return 1.0f; });
+    const std::vector<int> controls = {gridVertex(n, 1, 1), gridVertex(n, 5, 1), gridVertex(n, 3, 5)};
+    std::vector<point> points;
+    std::vector<int> loop;
+    m.traceLoopThroughControlVertices(point(0, 0, 1), controls, points, loop);
+    ASSERT_GE(loop.size(), 4u);
+    EXPECT_EQ(loop.front(), controls[0]);
+    EXPECT_EQ(loop.back(), controls[0]);
+    EXPECT_TRUE(consecutiveNeighbours(m, loop));
+    auto c1 = std::find(loop.begin(), loop.end(), controls[1]);
+    EXPECT_LT(c1, std::find(c1, loop.end(), controls[2]));
+    EXPECT_EQ(points.size(), loop.size());
+
+    std::vector<int> single;
+    m.traceLoopThroughControlVertices(point(0, 0, 1), {controls[1]}, points, single);
+    EXPECT_EQ(single, (std::vector<int>{controls[1]}));
+    EXPECT_EQ(points, (std::vector<point>{m.vertices[controls[1]]}));
 }
