@@ -171,11 +171,15 @@ struct GlueRecord {
     int index;
 };
 
-bool lessByPosition(const GlueRecord& a, const GlueRecord& b) {
-    if (a.p[0] != b.p[0]) return a.p[0] < b.p[0];
-    if (a.p[1] != b.p[1]) return a.p[1] < b.p[1];
-    return a.p[2] < b.p[2];
-}
+// Ascending by x, then y, then z. A function object rather than a function pointer, so that the sort
+// inlines it.
+struct LessByPosition {
+    bool operator()(const GlueRecord& a, const GlueRecord& b) const {
+        if (a.p[0] != b.p[0]) return a.p[0] < b.p[0];
+        if (a.p[1] != b.p[1]) return a.p[1] < b.p[1];
+        return a.p[2] < b.p[2];
+    }
+};
 
 bool apart(const point& a, const point& b, float tolerance) {
     return std::fabs(a[0] - b[0]) > tolerance || std::fabs(a[1] - b[1]) > tolerance ||
@@ -257,7 +261,7 @@ Mesh* glueVertices(const Mesh* mesh, bool manifoldCheck, bool verbose, float tol
         else
             unordered.push_back(int(i));
     }
-    __gnu_parallel::sort(records.begin(), records.end(), lessByPosition);
+    __gnu_parallel::sort(records.begin(), records.end(), LessByPosition());
 
     auto glued = std::make_unique<Mesh>();
     glued->vertices.reserve(nv);
