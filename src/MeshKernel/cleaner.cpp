@@ -244,9 +244,6 @@ Mesh* glueVertices(const Mesh* mesh, bool manifoldCheck, bool verbose, float tol
         error_printf("glueVertices: the tolerance %g is not a finite number\n", double(tolerance));
         return nullptr;
     }
-    auto say = [verbose](const char* text) {
-        if (verbose) verbose_printf("%s", text);
-    };
     const Mesh& source = *mesh;
     const std::size_t nv = source.vertices.size();
 
@@ -296,12 +293,12 @@ Mesh* glueVertices(const Mesh* mesh, bool manifoldCheck, bool verbose, float tol
     if (verbose) verbose_printf("Faces gluing %d %d\n", int(source.faces.size()), int(glued->faces.size()));
 
     if (glued->vertices.size() == nv && glued->faces.size() == source.faces.size()) {
-        say("Gluing not necessary!\n");
+        if (verbose) verbose_printf("Gluing not necessary!\n");
         return nullptr;
     }
-    say("====  Gluing necessary! ====\n");
+    if (verbose) verbose_printf("====  Gluing necessary! ====\n");
     if (manifoldCheck) {
-        say("====  Manifold check ====\n");
+        if (verbose) verbose_printf("====  Manifold check ====\n");
         while (cleanMeshPass(glued.get())) {
         }
     }
