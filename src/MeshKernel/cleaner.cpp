@@ -93,10 +93,12 @@ void eraseVerticesWithoutFaces(Mesh* m) {
 
 // Faces erased, then the vertices they leave without faces. Curvatures are only recomputed when their
 // count differs from the vertex count, so those of the remaining vertices would outlive the faces they
-// were fitted to; erase_faces already drops the connectivity and areas and clears the bounds.
+// were fitted to, and the edge list would name edges (and vertex numbers) that are gone; erase_faces
+// already drops the connectivity and areas and clears the bounds.
 void eraseFacesAndOrphans(Mesh* m, const BitList& mask) {
     erase_faces(m, mask);
     eraseVerticesWithoutFaces(m);
+    m->clear_edges();
     m->principal_dir1.clear();
     m->principal_dir2.clear();
     m->principal_curv1.clear();

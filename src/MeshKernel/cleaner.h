@@ -5,9 +5,10 @@
 //                               Faces naming a vertex outside the mesh take no part.
 //   cleanMeshPass(m)            one pass: drops unused vertices, then the faces around singular vertices
 //                               (boundary count 1 or >= 3, or more than one fan) and the faces that repeat
-//                               an index, and the vertices they leave unused; recomputes the normals.
-//                               True when it erased faces. Faces naming a vertex outside the mesh are
-//                               erased too. Null: false.
+//                               an index, and the vertices they leave unused; recomputes the normals and,
+//                               when it erased faces, drops the curvatures and the edge list (the removal
+//                               drops connectivity, areas and bounds). True when it erased faces. Faces
+//                               naming a vertex outside the mesh are erased too. Null: false.
 //   cleanMesh(m)                passes until one erases nothing; true when the face count changed.
 //   glueVertices(m, check, verbose, tol)
 //                               a new mesh (owned by the caller) whose vertices within tol of each other in

@@ -194,13 +194,19 @@ TEST(CleanMesh, LeavesNoStaleShapeData) {
     m.need_curvatures();
     m.need_pointareas();
     m.need_bounding_box();
+    m.need_vertex_neighbors();
+    m.buildEdgeList(false);
     ASSERT_TRUE(cleanMesh(&m));
 
     // What the need_ operations would trust must describe the remaining faces.
     EXPECT_TRUE(m.principal_curv1.empty());
     EXPECT_TRUE(m.point_areas.empty());
+    EXPECT_TRUE(m.edges.empty());
     m.need_bounding_box();
+    m.need_vertex_neighbors();
     Mesh fresh(&m, false, false);
+    fresh.need_vertex_neighbors();
+    EXPECT_EQ(m.vertex_neighbors, fresh.vertex_neighbors);
     fresh.need_bounding_box();
     EXPECT_EQ(m.bounding_box.min, fresh.bounding_box.min);
     EXPECT_EQ(m.bounding_box.max, fresh.bounding_box.max);
