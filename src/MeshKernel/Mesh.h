@@ -238,6 +238,14 @@ public:
                              STAT_TOTAL };
     enum StatVal : unsigned { STAT_VALENCE, STAT_FACEAREA, STAT_ANGLE, STAT_DIHEDRAL, STAT_EDGELEN, STAT_X,
                               STAT_Y, STAT_Z };
+
+    // --- writing mesh files (mesh_io_write.cpp) ---
+    // The format comes from the name's suffix (binary little-endian PLY for unknown ones), overridden by
+    // option prefixes such as "stl:", "ascii:" or "be:"; "norm:" adds normals, "cflt:" float colours,
+    // "nogrid:" drops the range grid; "-" is standard output. False with an error line when the file
+    // could not be created or not every byte of it was written (a partial file then stays).
+    bool save(const char* filename);
+    bool saveString(const std::string& filename) { return save(filename.c_str()); }
 };
 
 // Turns the tangent pair (u, v) to be perpendicular to the normal n.
