@@ -1,8 +1,8 @@
 // Cleaning, welding and the manifold test.
 //
 // A vertex is fit for the design tools when its unpaired half-edges form at most one border through it
-// (boundary count 0 or 2) and its faces form one fan (one edge-connected piece around it). The fans are
-// found by flood-filling the vertex's own face list with `flags` as one mark per face: kOutsideList for
+// (boundary count 0 or 2) and its faces form one fan (one edge-connected run of faces around it). The fans
+// are found by flood-filling the vertex's own face list with `flags` as one mark per face: kOutsideList for
 // faces not under test, 0 for faces of the list not reached yet, 1 for reached ones.
 #include "cleaner.h"
 

@@ -277,8 +277,8 @@ TEST(SelectRegionEnclosedByLoop, StretchAlongOpenBorderIsNoWall) {
 }
 
 TEST(SelectRegionEnclosedByLoop, NoSeparationChangesNoSelection) {
-    // A second, separate grid: without a wall the mesh's own pieces must not count as enclosed.
-    auto twoPieces = [](int n) {
+    // A second, separate grid: without a wall the mesh's own components must not count as enclosed.
+    auto twoGrids = [](int n) {
         Mesh m = fixtures::makeGrid(n);
         Mesh other = fixtures::makeGrid(2);
         const int base = int(m.vertices.size());
@@ -290,7 +290,7 @@ TEST(SelectRegionEnclosedByLoop, NoSeparationChangesNoSelection) {
     };
     struct Case {
         const char* name;
-        bool pieces;
+        bool twoComponents;
         std::vector<int> loop;
     };
     const int n = 6;
@@ -300,7 +300,7 @@ TEST(SelectRegionEnclosedByLoop, NoSeparationChangesNoSelection) {
         {"outside the mesh", true, {-1, 1000, 2000}},
     };
     for (const Case& c : cases) {
-        Mesh m = c.pieces ? twoPieces(n) : fixtures::makeGrid(n);
+        Mesh m = c.twoComponents ? twoGrids(n) : fixtures::makeGrid(n);
         m.vertex_selection.resize(m.vertices.size());
         m.vertex_selection.set(0);
         EXPECT_FALSE(m.selectRegionEnclosedByLoop(c.loop, false)) << c.name;
