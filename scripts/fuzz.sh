@@ -17,7 +17,7 @@ fi
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tavro-ccache}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=OFF >/dev/null
-targets=(fuzz_read_file fuzz_read_stl fuzz_read_ply)
+targets=(fuzz_read_file fuzz_read_stl fuzz_read_ply fuzz_objimport)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 data="$root/tests/data"
@@ -25,6 +25,7 @@ seeds_for() {
   case "$1" in
     fuzz_read_stl) ls "$data"/*.stl ;;
     fuzz_read_ply) ls "$data"/*.ply ;;
+    fuzz_objimport) ls "$data"/*.obj "$root"/fuzz/corpus/objimport/* ;;
     *) ls "$data"/* ;;
   esac
 }

@@ -160,6 +160,19 @@ public:
     void flip();
     void centerFrameOnBoundingSphere();
 
+    // --- triangle strips and range grids ---
+    // Strips from the faces (count-prefixed); nothing when strips exist or there are no faces.
+    void buildTriangleStrips();
+    // Faces from the strips, only when there are strips and no faces; the strips stay.
+    void unpackTriangleStrips();
+    // mode 1: count-prefixed to -1-terminated; mode 0: back again. Lists already in the target form stay.
+    void convertStrips(int mode);
+    // Appends the faces of the range grid (unusable cells become -1) and drops the connectivity and area
+    // caches when it adds any; removeLong then erases long slivers.
+    void triangulateGrid(bool removeLong);
+    // Erases the faces with an edge of four median edge lengths or more that are also slivers.
+    void removeLongGridFaces();
+
     // --- reading mesh files ---
     // load, loadW, loadString: a new mesh (owned by the caller) read from the file, or null when it cannot
     // be read or holds no vertex; an error line tells why. read_file and read_file_w fill `mesh` instead
@@ -208,6 +221,14 @@ public:
                              STAT_TOTAL };
     enum StatVal : unsigned { STAT_VALENCE, STAT_FACEAREA, STAT_ANGLE, STAT_DIHEDRAL, STAT_EDGELEN, STAT_X,
                               STAT_Y, STAT_Z };
+
+    // --- writing mesh files (mesh_io_write.cpp) ---
+    // The format comes from the name's suffix (binary little-endian PLY for unknown ones), overridden by
+    // option prefixes such as "stl:", "ascii:" or "be:"; "norm:" adds normals, "cflt:" float colours,
+    // "nogrid:" drops the range grid; "-" is standard output. False with an error line when the file
+    // could not be created or not every byte of it was written (a partial file then stays).
+    bool save(const char* filename);
+    bool saveString(const std::string& filename) { return save(filename.c_str()); }
 };
 
 // Turns the tangent pair (u, v) to be perpendicular to the normal n.

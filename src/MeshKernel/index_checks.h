@@ -26,4 +26,10 @@ inline bool usableFace(const Mesh& m, int f) {
     return inRange(f, m.faces.size()) && faceInRange(m, m.faces[f]);
 }
 
+// True when the range grid has exactly columns x rows cells; "no grid" (-1 by -1, no cells) is not one.
+inline bool gridFits(const Mesh& m) {
+    const long long w = m.range_grid_cols, h = m.range_grid_rows;
+    return w > 0 && h > 0 && static_cast<unsigned long long>(w * h) == m.range_grid.size();
+}
+
 }  // namespace meshkernel

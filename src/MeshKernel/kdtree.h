@@ -7,7 +7,11 @@
 //   tree.k_nearest_points(out, k, p, maxd2, f)  the k nearest accepted points, ascending (k = -1: all)
 //   tree.points_in_radius(out, p, r, f)  every accepted point strictly within r (not squared), ascending
 //
-// A distance argument <= 0 asks for the default bound: half the diagonal of the points' bounding box.
+// A distance argument <= 0 asks for the default bound: half the diagonal of the points' bounding box;
+// where that is 0 (one point, or all points coincide) the default is no bound at all. k_nearest_points
+// is not limited by its distance argument; k = 0 or k < -1 gives an empty list. Points with a NaN or
+// infinite coordinate are left out of the tree and never returned; a non-finite query finds nothing, as
+// does every query on a tree over no points.
 // Results are addresses inside the caller's array; equally distant points come lower index first in
 // the lists. Queries only read the tree and may run on many threads at once.
 #pragma once
@@ -35,7 +39,8 @@ public:
     KDtree(const KDtree&) = delete;
     KDtree& operator=(const KDtree&) = delete;
 
-    const float* nearest_point(const float* p, float maxdist2 = 0.0f, const CompatFunc* iscompat = nullptr) const;
+    const float* nearest_point(const float* p, float maxdist2 = 0.0f,
+                               const CompatFunc* iscompat = nullptr) const;
     int nearest_index(const float* p, float maxdist2 = 0.0f, const CompatFunc* iscompat = nullptr) const;
     const float* nearest_to_ray(const float* origin, const float* dir, float maxdist2 = 0.0f,
                                 const CompatFunc* iscompat = nullptr) const;

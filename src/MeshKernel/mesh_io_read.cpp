@@ -69,7 +69,8 @@ bool expectChars(MeshInput& in, std::string_view expected, bool& matched) {
     return true;
 }
 
-// A leading '#': the first word of that line tells a ray file from OBJ text. The word must stand on the
+// A leading '#': the first word of that line tells a ray file from OBJ text ("camera" too, since that is
+// the first line our own ray writer puts out). The word must stand on the
 // '#' line itself, and for OBJ the rest of the line is a comment: reading on after the word would take
 // the next line's keyword for the word (losing a vertex after an empty "#" line) or the comment's own
 // words for data.
@@ -83,7 +84,7 @@ bool readAfterHash(MeshInput& in, Mesh* mesh) {
         ++length;
     std::string_view word(wordStart, length);
     if (startsWithNoCase(word, "material") || startsWithNoCase(word, "vertex") ||
-        startsWithNoCase(word, "shape_")) {
+        startsWithNoCase(word, "shape_") || startsWithNoCase(word, "camera")) {
         in.seek(start);
         return Mesh::read_ray_file(in, mesh);
     }

@@ -1,12 +1,354 @@
+// Vertex normals, point and corner areas, principal curvatures.
+//
+//   need_normals(force)  unit normal per vertex from strips, faces or, for a point cloud, 6 nearest points
+//   need_pointareas()    mixed Voronoi share of every face corner, summed per vertex
+//   need_curvatures()    per-face least-squares fit of the curvature tensor (Rusinkiewicz 2004),
+//                        averaged per vertex by corner area and diagonalised
+//
+// The face loops run in parallel and add into shared per-vertex sums with atomic float additions, so
+// results may differ in the last bits between runs. Degenerate triangles, vertices without area and
+// out-of-range vertex indices contribute nothing; no NaN reaches a normal, an area or a curvature.
+#include <Eigen/Cholesky>
+#include <Eigen/Eigenvalues>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "Mesh.h"
+#include "kdtree.h"
+#include "messages.h"
 
 namespace meshkernel {
+namespace {
+
+inline void atomicAdd(float& target, float value) {
+#pragma omp atomic
+    target += value;
+}
+
+inline void atomicAdd(point& target, const point& value) {
+    for (int i = 0; i < 3; ++i)
+        atomicAdd(target[i], value[i]);
+}
+
+inline bool validIndex(int v, int nv) {
+    return v >= 0 && v < nv;
+}
+
+inline bool validFace(const Mesh::Face& f, int nv) {
+    return validIndex(f[0], nv) && validIndex(f[1], nv) && validIndex(f[2], nv);
+}
+
+// Adds the normal of triangle (a, b, c), scaled by sign, to its corners. Weighting each corner by the
+// inverse squared lengths of its two edges gives exact normals for vertices on a sphere. A weighted
+// contribution that over- or underflows is dropped rather than turning the sum into NaN.
+void addTriangleNormal(const std::vector<point>& v, std::vector<point>& normals, int a, int b, int c,
+                       float sign) {
+    const point &pa = v[a], &pb = v[b], &pc = v[c];
+    point n = cross(pb - pa, pc - pb) * sign;
+    float lab = dist2(pa, pb), lbc = dist2(pb, pc), lca = dist2(pc, pa);
+    if (lab == 0.0f || lbc == 0.0f || lca == 0.0f) return;
+    const point na = n / (lab * lca), nb = n / (lab * lbc), nc = n / (lca * lbc);
+    if (isFinite(na)) atomicAdd(normals[a], na);
+    if (isFinite(nb)) atomicAdd(normals[b], nb);
+    if (isFinite(nc)) atomicAdd(normals[c], nc);
+}
+
+void faceNormals(Mesh& m) {
+    const int nv = int(m.vertices.size());
+    const long nf = long(m.faces.size());
+#pragma omp parallel for
+    for (long i = 0; i < nf; ++i) {
+        const Mesh::Face& f = m.faces[i];
+        if (validFace(f, nv)) addTriangleNormal(m.vertices, m.normals, f[0], f[1], f[2], 1.0f);
+    }
+}
+
+// Strip triangles alternate orientation, so every odd one is counted reversed. A strip whose count runs
+// past the end of the list ends the walk.
+void stripNormals(Mesh& m) {
+    const int nv = int(m.vertices.size());
+    const std::vector<int>& s = m.tristrips;
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const int count = s[i];
+        if (count < 0 || std::size_t(count) > n - i - 1) break;
+        const std::size_t first = i + 1, end = first + std::size_t(count);
+        for (std::size_t t = first; t + 2 < end; ++t) {
+            int a = s[t], b = s[t + 1], c = s[t + 2];
+            if (!validIndex(a, nv) || !validIndex(b, nv) || !validIndex(c, nv)) continue;
+            addTriangleNormal(m.vertices, m.normals, a, b, c, ((t - first) & 1) ? -1.0f : 1.0f);
+        }
+        i = end;
+    }
+}
+
+// Normal of the plane through each point and its nearest neighbours: the direction of least spread
+// about the point itself. Point clouds carry no orientation, so normals are turned towards +z, the
+// direction scans are taken from.
+void cloudNormals(Mesh& m) {
+    const KDtree tree(m.vertices);
+    const int nv = int(m.vertices.size());
+#pragma omp parallel
+    {
+        std::vector<const float*> knn;
+#pragma omp for
+        for (int i = 0; i < nv; ++i) {
+            const point& p = m.vertices[i];
+            tree.k_nearest_points(knn, 6, p.data());
+            if (knn.size() < 3) {
+                verbose_printf("Warning: not enough points for vertex %d\n", i);
+                m.normals[i] = point(0, 0, 1);
+                continue;
+            }
+            Eigen::Matrix3f scatter = Eigen::Matrix3f::Zero();
+            for (std::size_t j = 1; j < knn.size(); ++j) {
+                const Eigen::Vector3f d(knn[j][0] - p[0], knn[j][1] - p[1], knn[j][2] - p[2]);
+                scatter += d * d.transpose();
+            }
+            const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3f> eigen(scatter);
+            if (eigen.info() != Eigen::Success) continue;  // left zero, becomes (1, 0, 0)
+            const Eigen::Vector3f e = eigen.eigenvectors().col(0);
+            point n(e[0], e[1], e[2]);
+            if (n[2] < 0.0f) n = -n;
+            m.normals[i] = n;
+        }
+    }
+}
+
+// Mixed Voronoi shares of the three corners of a triangle; they add up to its area. A triangle without
+// area (coincident or collinear corners) has no shares: the formulas would divide 0 by 0 there.
+point cornerShares(const point& p0, const point& p1, const point& p2) {
+    const point e0 = p2 - p1, e1 = p0 - p2, e2 = p1 - p0;
+    const float area = 0.5f * len(cross(e0, e1));
+    if (!(area > 0.0f) || !std::isfinite(area)) return point();
+    const float l0 = len2(e0), l1 = len2(e1), l2 = len2(e2);
+    const float w0 = l0 * (l1 + l2 - l0), w1 = l1 * (l2 + l0 - l1), w2 = l2 * (l0 + l1 - l2);
+    point c;
+    if (w0 <= 0.0f) {
+        c[1] = -0.25f * l2 * area / dot(e0, e2);
+        c[2] = -0.25f * l1 * area / dot(e0, e1);
+        c[0] = area - c[1] - c[2];
+    } else if (w1 <= 0.0f) {
+        c[2] = -0.25f * l0 * area / dot(e1, e0);
+        c[0] = -0.25f * l2 * area / dot(e1, e2);
+        c[1] = area - c[2] - c[0];
+    } else if (w2 <= 0.0f) {
+        c[0] = -0.25f * l1 * area / dot(e2, e1);
+        c[1] = -0.25f * l0 * area / dot(e2, e0);
+        c[2] = area - c[0] - c[1];
+    } else {
+        const float s = 0.5f * area / (w0 + w1 + w2);
+        c = point(s * (w1 + w2), s * (w2 + w0), s * (w0 + w1));
+    }
+    return isFinite(c) ? c : point();
+}
+
+// Least-squares curvature tensor of one face from the change of the vertex normals along its edges,
+// spread to its corners weighted by corner area over point area.
+void fitFaceCurvature(Mesh& m, std::vector<float>& kuv, std::size_t f) {
+    const Mesh::Face& fc = m.faces[f];
+    const point& p0 = m.vertices[fc[0]];
+    const point& p1 = m.vertices[fc[1]];
+    const point& p2 = m.vertices[fc[2]];
+    const point e[3] = {p2 - p1, p0 - p2, p1 - p0};
+    const point& n0 = m.normals[fc[0]];
+    const point& n1 = m.normals[fc[1]];
+    const point& n2 = m.normals[fc[2]];
+    const point dn[3] = {n2 - n1, n0 - n2, n1 - n0};
+
+    point t = e[0];
+    normalize(t);
+    point b = cross(cross(e[0], e[1]), t);
+    normalize(b);
+
+    float a = 0, mm = 0, d = 0, r0 = 0, r1 = 0, r2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float u = dot(e[k], t), v = dot(e[k], b);
+        const float du = dot(dn[k], t), dv = dot(dn[k], b);
+        a += u * u;
+        mm += u * v;
+        d += v * v;
+        r0 += du * u;
+        r1 += du * v + dv * u;
+        r2 += dv * v;
+    }
+    Eigen::Matrix3f lhs;
+    lhs << a, mm, 0, mm, a + d, mm, 0, mm, d;
+    const Eigen::LDLT<Eigen::Matrix3f> ldlt(lhs);
+    // The system is positive definite exactly when every pivot is positive; otherwise the face
+    // (degenerate, or its normals unusable) has no tensor.
+    if (ldlt.info() != Eigen::Success || !(ldlt.vectorD().array() > 0.0f).all()) return;
+    const Eigen::Vector3f x = ldlt.solve(Eigen::Vector3f(r0, r1, r2));
+    if (!x.allFinite()) return;
+    const float ku = x[0], kc = x[1], kv = x[2];
+
+    const point fn = cross(t, b);
+    for (int k = 0; k < 3; ++k) {
+        const int vi = fc[k];
+        // A vertex without area has nothing to weigh this share against.
+        const float pointArea = m.point_areas[vi];
+        if (!(pointArea > 0.0f)) continue;
+        const float w = m.corner_areas[f][k] / pointArea;
+        point pu, pv;
+        rotate_frame_to_normal(m.principal_dir1[vi], m.principal_dir2[vi], fn, pu, pv);
+        const float a1 = dot(pu, t), b1 = dot(pu, b), a2 = dot(pv, t), b2 = dot(pv, b);
+        const float c1 = w * (a1 * a1 * ku + 2.0f * a1 * b1 * kc + b1 * b1 * kv);
+        const float c12 = w * (a1 * a2 * ku + (a1 * b2 + a2 * b1) * kc + b1 * b2 * kv);
+        const float c2 = w * (a2 * a2 * ku + 2.0f * a2 * b2 * kc + b2 * b2 * kv);
+        if (!std::isfinite(c1) || !std::isfinite(c12) || !std::isfinite(c2)) continue;
+        atomicAdd(m.principal_curv1[vi], c1);
+        atomicAdd(kuv[vi], c12);
+        atomicAdd(m.principal_curv2[vi], c2);
+    }
+}
+
+}  // namespace
 
 point Mesh::faceNormal(int f) const {
     const Face& t = faces[f];
     point n = cross(vertices[t[1]] - vertices[t[0]], vertices[t[2]] - vertices[t[0]]);
     float l = len(n);
     return l > 0.0f ? n * (1.0f / l) : point(1, 0, 0);
+}
+
+void Mesh::need_normals(bool force) {
+    if (vertices.empty()) {
+        verbose_printf("ERROR: No vertices.. No normals!");
+        return;
+    }
+    if (!force && normals.size() == vertices.size()) return;
+
+    const int nv = int(vertices.size());
+    normals.assign(std::size_t(nv), point());
+    verbose_printf("Computing normals... ");
+    if (!tristrips.empty())
+        stripNormals(*this);
+    else if (!faces.empty())
+        faceNormals(*this);
+    else
+        cloudNormals(*this);
+
+        // normalize() also turns a zero or non-finite sum into (1, 0, 0).
+#pragma omp parallel for
+    for (int i = 0; i < nv; ++i)
+        normalize(normals[i]);
+    verbose_printf("Done. \n");
+}
+
+void Mesh::need_pointareas() {
+    const int nv = int(vertices.size());
+    if (point_areas.size() == vertices.size()) return;
+
+    verbose_printf("Computing point areas... ");
+    point_areas.clear();
+    corner_areas.clear();
+    if (faces.empty()) return;
+
+    const long nf = long(faces.size());
+    point_areas.assign(std::size_t(nv), 0.0f);
+    corner_areas.assign(std::size_t(nf), point());
+#pragma omp parallel for
+    for (long i = 0; i < nf; ++i) {
+        const Face& f = faces[i];
+        if (!validFace(f, nv)) continue;
+        const point c = cornerShares(vertices[f[0]], vertices[f[1]], vertices[f[2]]);
+        corner_areas[i] = c;
+        for (int k = 0; k < 3; ++k)
+            atomicAdd(point_areas[f[k]], c[k]);
+    }
+    verbose_printf("Done.\n");
+}
+
+void Mesh::need_curvatures() {
+    const int nv = int(vertices.size());
+    if (principal_curv1.size() == vertices.size()) return;
+
+    need_normals();
+    need_pointareas();
+    verbose_printf("Computing curvatures... ");
+
+    principal_curv1.assign(std::size_t(nv), 0.0f);
+    principal_curv2.assign(std::size_t(nv), 0.0f);
+    std::vector<float> kuv(std::size_t(nv), 0.0f);
+    principal_dir1.assign(std::size_t(nv), point());
+    principal_dir2.assign(std::size_t(nv), point());
+
+    // Any edge direction at a vertex will do as its first tangent; later faces overwrite earlier ones.
+    // An edge of length 0 has no direction: taking it would leave the vertex with the fallback tangent,
+    // which need not be perpendicular to its normal, and spoil the fit there.
+    for (const Face& f : faces) {
+        if (!validFace(f, nv)) continue;
+        for (int k = 0; k < 3; ++k) {
+            const point edge = vertices[f[(k + 1) % 3]] - vertices[f[k]];
+            if (len2(edge) > 0.0f) principal_dir1[f[k]] = edge;
+        }
+    }
+#pragma omp parallel for
+    for (int i = 0; i < nv; ++i) {
+        principal_dir1[i] = cross(principal_dir1[i], normals[i]);
+        normalize(principal_dir1[i]);
+        principal_dir2[i] = cross(normals[i], principal_dir1[i]);
+    }
+
+    // Areas computed for an earlier face list may not cover every face; such faces are left out.
+    const long nf = long(std::min(faces.size(), corner_areas.size()));
+#pragma omp parallel for
+    for (long f = 0; f < nf; ++f)
+        if (validFace(faces[f], nv)) fitFaceCurvature(*this, kuv, std::size_t(f));
+
+#pragma omp parallel for
+    for (int i = 0; i < nv; ++i)
+        diagonalize_curvature(principal_dir1[i], principal_dir2[i], principal_curv1[i], kuv[i],
+                              principal_curv2[i], normals[i], principal_dir1[i], principal_dir2[i],
+                              principal_curv1[i], principal_curv2[i]);
+    verbose_printf("Done.\n");
+}
+
+void rotate_frame_to_normal(const point& u, const point& v, const point& n, point& uOut, point& vOut) {
+    const point no = cross(u, v);
+    const float d = dot(no, n);
+    if (d <= -1.0f) {
+        uOut = -u;
+        vOut = -v;
+        return;
+    }
+    const point p = n - d * no;
+    const point q = (no + n) / (1.0f + d);
+    // Both outputs are computed before either is written: callers may pass the inputs as outputs.
+    const point ru = u - q * dot(u, p);
+    const point rv = v - q * dot(v, p);
+    uOut = ru;
+    vOut = rv;
+}
+
+void diagonalize_curvature(const point& u, const point& v, float ku, float kuv, float kv, const point& n,
+                           point& dir1, point& dir2, float& k1, float& k2) {
+    point ru, rv;
+    rotate_frame_to_normal(u, v, n, ru, rv);
+
+    // One Jacobi rotation diagonalises the 2x2 tensor.
+    float c = 1.0f, s = 0.0f, tau = 0.0f;
+    if (kuv != 0.0f) {
+        const float h = 0.5f * (kv - ku) / kuv;
+        tau = h < 0.0f ? 1.0f / (h - std::sqrt(1.0f + h * h)) : 1.0f / (h + std::sqrt(1.0f + h * h));
+        c = 1.0f / std::sqrt(1.0f + tau * tau);
+        s = tau * c;
+    }
+    float a = ku - tau * kuv, b = kv + tau * kuv;
+    point d1;
+    if (std::fabs(a) >= std::fabs(b)) {
+        d1 = c * ru - s * rv;
+    } else {
+        std::swap(a, b);
+        d1 = s * ru + c * rv;
+    }
+    dir1 = d1;
+    dir2 = cross(n, d1);
+    k1 = a;
+    k2 = b;
 }
 
 }  // namespace meshkernel

@@ -309,20 +309,6 @@ bool readGrid(MeshInput& in, Mesh* mesh, const PlyLayout& h) {
     return true;
 }
 
-// -1-terminated strips become count-prefixed, in place, from the back.
-void countPrefixStrips(std::vector<int>& s) {
-    long i = long(s.size()) - 1;
-    while (i >= 0) {
-        long k = i - 1;
-        while (k >= 0 && s[std::size_t(k)] != -1)
-            --k;
-        for (long m = i - 1; m > k; --m)
-            s[std::size_t(m) + 1] = s[std::size_t(m)];
-        s[std::size_t(k + 1)] = int(i - 1 - k);
-        i = k;
-    }
-}
-
 bool readStrips(MeshInput& in, Mesh* mesh, const PlyLayout& h) {
     verbose_printf("\n  Reading triangle strips... ");
     for (int r = 0; r < h.count; ++r) {
@@ -353,7 +339,7 @@ bool readStrips(MeshInput& in, Mesh* mesh, const PlyLayout& h) {
             }
         }
     }
-    if (!mesh->tristrips.empty() && mesh->tristrips.back() == -1) countPrefixStrips(mesh->tristrips);
+    mesh->convertStrips(0);  // files carry -1-terminated strips; memory holds them count-prefixed
     return true;
 }
 

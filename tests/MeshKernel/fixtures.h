@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "Mesh.h"
@@ -110,6 +111,48 @@ inline Mesh makeSphere(int levels, float radius = 1.0f) {
     }
     for (point& p : m.vertices) p *= radius / meshkernel::len(p);
     return m;
+}
+
+// A range grid `cols` wide and `rows` high over a plane at z = 2 (no sample at the origin), cell
+// (i, j) naming vertex i * cols + j at (1 + j, 1 + i, 2); no faces yet.
+inline Mesh makeRangeGrid(int cols, int rows) {
+    Mesh m;
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols; ++j) {
+            m.vertices.emplace_back(1.0f + float(j), 1.0f + float(i), 2.0f);
+            m.range_grid.push_back(i * cols + j);
+        }
+    m.range_grid_cols = cols;
+    m.range_grid_rows = rows;
+    return m;
+}
+
+// The triangles a count-prefixed strip list stands for: odd triangles swap their first two corners so
+// that every triangle keeps the orientation of the first.
+inline std::vector<Mesh::Face> stripTriangles(const std::vector<int>& strips) {
+    std::vector<Mesh::Face> r;
+    for (std::size_t i = 0; i < strips.size(); i += std::size_t(strips[i]) + 1) {
+        const int* s = &strips[i + 1];
+        for (int t = 0; t + 2 < strips[i]; ++t)
+            r.push_back(t % 2 ? Mesh::Face(s[t + 1], s[t], s[t + 2]) : Mesh::Face(s[t], s[t + 1], s[t + 2]));
+    }
+    return r;
+}
+
+// A face up to rotation (smallest index first), so that face lists compare by orientation only.
+inline Mesh::Face canonical(Mesh::Face f) {
+    while (f[0] > f[1] || f[0] > f[2])
+        f = Mesh::Face(f[1], f[2], f[0]);
+    return f;
+}
+
+inline std::multiset<std::vector<int>> faceSet(const std::vector<Mesh::Face>& faces) {
+    std::multiset<std::vector<int>> r;
+    for (const Mesh::Face& f : faces) {
+        Mesh::Face c = canonical(f);
+        r.insert({c[0], c[1], c[2]});
+    }
+    return r;
 }
 
 }  // namespace fixtures

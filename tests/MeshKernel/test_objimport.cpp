@@ -1,0 +1,157 @@
+// The application's OBJ import: geometry, polygons, indices, materials and hostile files.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "messages_capture.h"
+#include "objimport.h"
+#include "temp_dir.h"
+
+using meshkernel::Mesh;
+using meshkernel::point;
+
+namespace {
+
+const char* kSquare =
+    "v 0 0 0\n"
+    "v 1 0 0\n"
+    "v 1 1 0\n"
+    "v 0 1 0\n";
+
+std::unique_ptr<Mesh> import(const TempDir& dir, const std::string& obj, bool ignoreTexCoords = true) {
+    std::string path = dir.write("model.obj", obj);
+    return std::unique_ptr<Mesh>(readObjFile(path.c_str(), dir.dir().c_str(), ignoreTexCoords));
+}
+
+struct FacesCase {
+    const char* name;
+    std::string obj;
+    std::vector<Mesh::Face> faces;
+};
+
+}  // namespace
+
+TEST(ObjImport, BuildsTrianglesFromEveryFaceForm) {
+    const FacesCase cases[] = {
+        {"one triangle", std::string(kSquare) + "f 1 2 3\n", {{0, 1, 2}}},
+        {"two triangles", std::string(kSquare) + "f 1 2 3\nf 1 3 4\n", {{0, 1, 2}, {0, 2, 3}}},
+        {"quad as a fan", std::string(kSquare) + "f 1 2 3 4\n", {{0, 1, 2}, {0, 2, 3}}},
+        {"pentagon as a fan",
+         std::string(kSquare) + "v 0.5 2 0\nf 1 2 3 5 4\n",
+         {{0, 1, 2}, {0, 2, 4}, {0, 4, 3}}},
+        {"relative indices", std::string(kSquare) + "f -4 -3 -2\n", {{0, 1, 2}}},
+        {"relative to the vertices read so far",
+         "v 0 0 0\nv 1 0 0\nv 0 1 0\nf -3 -2 -1\n" + std::string(kSquare),
+         {{0, 1, 2}}},
+        {"with texture and normal indices",
+         std::string(kSquare) + "vt 0 0\nvn 0 0 1\nf 1/1/1 2/1/1 3/1/1\nf 1//1 3//1 4//1\nf 2/1 3/1 4/1\n",
+         {{0, 1, 2}, {0, 2, 3}, {1, 2, 3}}},
+        {"segments are dropped", std::string(kSquare) + "f 1 2\nl 1 2\nf 2 3 4\n", {{1, 2, 3}}},
+        {"points only", std::string(kSquare), {}},
+    };
+    TempDir dir;
+    for (const FacesCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Mesh> m = import(dir, c.obj);
+        ASSERT_TRUE(m);
+        EXPECT_GE(m->vertices.size(), 4u);
+        EXPECT_EQ(m->faces, c.faces);
+        EXPECT_TRUE(m->texture_path.empty());
+    }
+}
+
+TEST(ObjImport, KeepsPositionsAndNormalsAsRead) {
+    TempDir dir;
+    std::unique_ptr<Mesh> m = import(dir, "v 1.5 -2 3\nv 4 5 6\nv 7 8 9.25\nvn 0 0 1\nf 1//1 2//1 3//1\n");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->vertices, (std::vector<point>{{1.5f, -2, 3}, {4, 5, 6}, {7, 8, 9.25f}}));
+    // Normals are kept by their own count; the callers recompute a list that does not fit.
+    EXPECT_EQ(m->normals, std::vector<point>{point(0, 0, 1)});
+}
+
+TEST(ObjImport, RefusesBrokenFiles) {
+    const struct {
+        const char* name;
+        std::string obj;
+        const char* message;
+    } cases[] = {
+        {"index past the last vertex", std::string(kSquare) + "f 1 2 5\n", "names vertex 5 of 4"},
+        {"index zero", std::string(kSquare) + "f 0 1 2\n", "vertex index 0"},
+        {"relative index before the first vertex", std::string(kSquare) + "f -5 -2 -1\n", "vertex index -5"},
+        {"non-numeric index", std::string(kSquare) + "f a b c\n", "vertex index 0"},
+        {"overflowing coordinate", std::string(kSquare) + "v 1e999 0 0\nf 1 2 3\n", "vertex 5 is not finite"},
+        {"overflowing normal", std::string(kSquare) + "vn 0 -1e999 0\nf 1 2 3\n", "normal 1 is not finite"},
+        {"no vertex", "# nothing but a comment\nf 1 2 3\n", "holds no vertex"},
+        {"empty file", "", "holds no vertex"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh* m = nullptr;
+        std::string err = kernelMessages([&] { m = import(dir, c.obj).release(); });
+        EXPECT_EQ(m, nullptr);
+        delete m;
+        EXPECT_NE(err.find("Error reading OBJ file ["), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+}
+
+TEST(ObjImport, MissingFileFailsWithMessage) {
+    TempDir dir;
+    std::string path = dir.file("absent.obj");
+    Mesh* m = nullptr;
+    std::string err = kernelMessages([&] { m = readObjFile(path.c_str(), dir.dir().c_str(), true); });
+    EXPECT_EQ(m, nullptr);
+    EXPECT_NE(err.find("Error opening [" + path + "] for reading: "), std::string::npos) << err;
+    err = kernelMessages([&] { m = readObjFile(nullptr, "", true); });
+    EXPECT_EQ(m, nullptr);
+    EXPECT_EQ(err, "Can't read from empty filename.\n");
+}
+
+TEST(ObjImport, TextureFromTheCurrentMaterial) {
+    TempDir dir;
+    dir.write("a.mtl", "newmtl plain\nKd 1 1 1\nnewmtl skin\nmap_Kd skin.png\n");
+    dir.write("b.mtl", "newmtl gum\nmap_Kd gum.jpg\n");
+    const std::string uv = "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
+    const struct {
+        const char* name;
+        std::string obj;
+        std::string texture;  // relative to the material folder, "" for none
+        bool texcoords;
+    } cases[] = {
+        {"no library, no selection", std::string(kSquare) + uv + "f 1 2 3\n", "", true},
+        {"selected material", "mtllib a.mtl\n" + std::string(kSquare) + uv + "usemtl skin\nf 1 2 3\n",
+         "skin.png", true},
+        {"first material without selection", "mtllib b.mtl\n" + std::string(kSquare) + "f 1 2 3\n", "gum.jpg",
+         false},
+        {"material without a texture",
+         "mtllib a.mtl\nusemtl plain\n" + std::string(kSquare) + uv + "f 1 2 3\n", "", true},
+        {"unknown material", "mtllib a.mtl\n" + std::string(kSquare) + uv + "usemtl bone\nf 1 2 3\n", "",
+         false},
+        {"selection before its library",
+         "usemtl skin\nmtllib a.mtl\n" + std::string(kSquare) + uv + "f 1 2 3\n", "", false},
+        {"missing library", "mtllib none.mtl\nusemtl skin\n" + std::string(kSquare) + uv + "f 1 2 3\n", "",
+         false},
+        // The second library's materials follow the first's; a selection must find its own.
+        {"material of a second library",
+         "mtllib a.mtl\nmtllib b.mtl\n" + std::string(kSquare) + "usemtl gum\nf 1 2 3\n", "gum.jpg", false},
+        {"texture coordinates not one per vertex",
+         "mtllib a.mtl\nusemtl skin\n" + std::string(kSquare) + "vt 0 0\nf 1/1 2/1 3/1\n", "skin.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Mesh> m = import(dir, c.obj, false);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->texture_path, c.texture.empty() ? "" : dir.dir() + c.texture);
+        EXPECT_EQ(m->texture_coords.size(), c.texcoords ? 4u : 0u);
+        EXPECT_EQ(m->faces.size(), 1u);
+    }
+    // Callers that ignore texture coordinates never get them.
+    std::unique_ptr<Mesh> m =
+        import(dir, "mtllib a.mtl\nusemtl skin\n" + std::string(kSquare) + uv + "f 1 2 3\n");
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->texture_coords.empty());
+    EXPECT_EQ(m->texture_path, dir.dir() + "skin.png");
+}

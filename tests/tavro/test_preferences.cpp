@@ -1,0 +1,505 @@
+// The settings store: what it reads, what it writes back, and what it refuses to trust.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
+
+#include "appcontext.h"
+#include "preferences.h"
+
+namespace {
+
+const QStringList kWrittenBack = [] {
+    QStringList keys{"geometry",
+                     "state",
+                     "Language",
+                     "ALT_as_DoubleClick",
+                     "NonNative_FileDialog",
+                     "MouseWheelSensibility",
+                     "3ButtonsMouse",
+                     "LastUpdateCheck"};
+    for (int i = 0; i < 6; ++i)
+        keys << QStringLiteral("RecentDoc%1").arg(i);
+    for (QString& key : keys)
+        key.prepend("Preferences/");
+    keys.sort();
+    return keys;
+}();
+
+QString dayText(int fromToday) {
+    return QDate::currentDate().addDays(fromToday).toString("yyyy-MM-dd");
+}
+
+class PreferencesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        oldName_ = QCoreApplication::organizationName();
+        oldDomain_ = QCoreApplication::organizationDomain();
+        oldApplication_ = QCoreApplication::applicationName();
+        QCoreApplication::setOrganizationName("Tavro");
+        QCoreApplication::setOrganizationDomain("Tavro");
+        QCoreApplication::setApplicationName("3DTavroViewer");
+        clearStore();
+    }
+
+    void TearDown() override {
+        clearStore();
+        QCoreApplication::setOrganizationName(oldName_);
+        QCoreApplication::setOrganizationDomain(oldDomain_);
+        QCoreApplication::setApplicationName(oldApplication_);
+    }
+
+    static void clearStore() {
+        QSettings store("Tavro", "3DTavroViewer");
+        store.clear();
+        store.sync();
+    }
+
+    static void put(const QString& key, const QVariant& value) {
+        QSettings store("Tavro", "3DTavroViewer");
+        store.setValue("Preferences/" + key, value);
+        store.sync();
+    }
+
+    static QVariant stored(const QString& key) {
+        return QSettings("Tavro", "3DTavroViewer").value("Preferences/" + key);
+    }
+
+    static QStringList storedKeys() {
+        QStringList keys = QSettings("Tavro", "3DTavroViewer").allKeys();
+        keys.sort();
+        return keys;
+    }
+
+private:
+    QString oldName_, oldDomain_, oldApplication_;
+};
+
+TEST_F(PreferencesTest, EmptyStoreGivesDefaultsAndGetsExactlyTheWrittenBackKeys) {
+    Preferences prefs;
+
+    EXPECT_EQ(storedKeys(), kWrittenBack);
+    const int systemLanguage = QLocale::system().language() == QLocale::Italian ? 1 : 0;
+    EXPECT_EQ(stored("Language").toInt(), systemLanguage);
+    EXPECT_TRUE(stored("geometry").toByteArray().isEmpty());
+    EXPECT_TRUE(stored("state").toByteArray().isEmpty());
+    EXPECT_FALSE(stored("ALT_as_DoubleClick").toBool());
+    EXPECT_FALSE(stored("NonNative_FileDialog").toBool());
+    EXPECT_FALSE(stored("3ButtonsMouse").toBool());
+    EXPECT_EQ(stored("MouseWheelSensibility").toInt(), 0);
+    EXPECT_EQ(stored("LastUpdateCheck").toString(), dayText(-1));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(stored(QStringLiteral("RecentDoc%1").arg(i)).toString(), "");
+
+    EXPECT_EQ(prefs.getLanguage(), systemLanguage);
+    EXPECT_TRUE(prefs.isUpdateCheckDue());
+    EXPECT_FALSE(prefs.isAutoSaveNotification());
+    EXPECT_FALSE(prefs.getAutoSave());
+    EXPECT_FALSE(prefs.getShowTessellation());
+    EXPECT_TRUE(prefs.getDesignerName().isEmpty());
+    EXPECT_TRUE(prefs.getDesignerEmail().isEmpty());
+    EXPECT_EQ(prefs.getPreviewArchesOpacity(), 50);
+    EXPECT_EQ(prefs.getSelectionDefault(), 10);
+    EXPECT_EQ(prefs.getSelectionPref1(), 25);
+    EXPECT_EQ(prefs.getSelectionPref2(), 50);
+    EXPECT_FLOAT_EQ(prefs.getFrameWorkTessellation(), 0.2f);
+}
+
+TEST_F(PreferencesTest, StoredValuesAreReadAndUnfitOnesGiveSaneValues) {
+    using Read = std::function<QVariant(const Preferences&)>;
+    const Read language = [](const Preferences& p) { return p.getLanguage(); };
+    const Read opacity = [](const Preferences& p) { return p.getPreviewArchesOpacity(); };
+    const Read selection = [](const Preferences& p) { return p.getSelectionPref1(); };
+    const Read tessellation = [](const Preferences& p) { return p.getFrameWorkTessellation(); };
+    const Read altClick = [](const Preferences& p) { return p.getAltAsDoubleClick(); };
+    const Read showTessellation = [](const Preferences& p) { return p.getShowTessellation(); };
+    const Read notification = [](const Preferences& p) { return p.isAutoSaveNotification(); };
+    const Read name = [](const Preferences& p) { return p.getDesignerName(); };
+    const Read geometry = [](const Preferences& p) { return p.getGeometry(); };
+    struct Case {
+        const char* key;
+        QVariant stored;
+        Read read;
+        QVariant expected;
+    };
+    const Case cases[] = {
+        {"Language", 1, language, 1},
+        {"Language", 0, language, 0},
+        {"Language", "7", language, 0},
+        {"Language", "abc", language, 0},
+        {"PreviewArchesOpacity", "80", opacity, 80},
+        {"PreviewArchesOpacity", "150", opacity, 50},
+        {"PreviewArchesOpacity", "-1", opacity, 50},
+        {"PreviewArchesOpacity", "half", opacity, 50},
+        {"SelectionPref1", "100", selection, 100},
+        {"SelectionPref1", "101", selection, 25},
+        {"FrameWorkTessellation", 0.3f, tessellation, 0.3f},
+        {"FrameWorkTessellation", "0.01", tessellation, 0.05f},
+        {"FrameWorkTessellation", "-2", tessellation, 0.05f},
+        {"FrameWorkTessellation", "abc", tessellation, 0.05f},
+        {"FrameWorkTessellation", "nan", tessellation, 0.05f},
+        {"FrameWorkTessellation", "inf", tessellation, 0.05f},
+        {"ALT_as_DoubleClick", true, altClick, true},
+        {"ALT_as_DoubleClick", "1", altClick, true},
+        {"ALT_as_DoubleClick", "yes please", altClick, false},
+        {"ShowTessellation", "TRUE", showTessellation, true},
+        {"AutoSaveNotification", "3", notification, true},
+        {"AutoSaveNotification", "0", notification, false},
+        {"AutoSaveNotification", "x", notification, false},
+        {"DesignerName", "Ann Smith", name, "Ann Smith"},
+        {"geometry", QByteArray("\x01\x02", 2), geometry, QByteArray("\x01\x02", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
+        clearStore();
+        put(c.key, c.stored);
+        Preferences prefs;
+        EXPECT_EQ(c.read(prefs), c.expected);
+    }
+}
+
+TEST_F(PreferencesTest, ColoursComeFromTheStoreOrTheirDefaults) {
+    using Getter = Preferences::RGB (Preferences::*)() const;
+    struct Case {
+        const char* key;
+        Getter get;
+        QColor fallback;
+    };
+    const Case cases[] = {
+        {"SelMeshColor", &Preferences::getSelMeshColor, QColor(255, 170, 0)},
+        {"SelBackMeshColor", &Preferences::getSelBackMeshColor, QColor(215, 63, 63)},
+        {"SelPartialMeshColor", &Preferences::getSelPartialMeshColor, QColor(255, 0, 0)},
+        {"SelPartialMeshBackColor", &Preferences::getSelPartialMeshBackColor, QColor(128, 0, 0)},
+        {"SelPlaneColor", &Preferences::getSelPlaneColor, QColor(174, 174, 174)},
+        {"SelAxisColor", &Preferences::getSelAxisColor, QColor(255, 255, 0)},
+        {"SelCurveColor", &Preferences::getSelCurveColor, QColor(255, 255, 0)},
+        {"DefMeshColor", &Preferences::getDefMeshColor, QColor(255, 255, 255)},
+    };
+    auto expectRgb = [](const Preferences::RGB& rgb, int r, int g, int b) {
+        EXPECT_FLOAT_EQ(rgb[0], r / 255.f);
+        EXPECT_FLOAT_EQ(rgb[1], g / 255.f);
+        EXPECT_FLOAT_EQ(rgb[2], b / 255.f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        clearStore();
+        expectRgb((Preferences().*c.get)(), c.fallback.red(), c.fallback.green(), c.fallback.blue());
+
+        put(c.key, QColor(10, 20, 30, 40));
+        expectRgb((Preferences().*c.get)(), 10, 20, 30);
+
+        put(c.key, "#102030");
+        expectRgb((Preferences().*c.get)(), 16, 32, 48);
+
+        put(c.key, "not a colour");
+        expectRgb((Preferences().*c.get)(), c.fallback.red(), c.fallback.green(), c.fallback.blue());
+    }
+
+    put("DefBackMeshColor", QColor(1, 2, 3));
+    expectRgb(Preferences().getDefBackMeshColor(), 0, 141, 211);
+}
+
+TEST_F(PreferencesTest, WrittenBackKeysKeepWhatWasStored) {
+    put("Language", 1);
+    put("geometry", QByteArray("geo"));
+    put("MouseWheelSensibility", 7);
+    put("3ButtonsMouse", true);
+    put("RecentDoc0", "/a.3dw");
+    put("RecentDoc2", "/c.3dw");
+    put("RecentImport0", "/scan.stl");
+    put("DesignerName", "Ann");
+
+    Preferences prefs;
+    prefs.save();
+
+    EXPECT_EQ(stored("Language").toInt(), 1);
+    EXPECT_EQ(stored("geometry").toByteArray(), "geo");
+    EXPECT_EQ(stored("MouseWheelSensibility").toInt(), 7);
+    EXPECT_TRUE(stored("3ButtonsMouse").toBool());
+    EXPECT_EQ(stored("RecentDoc0").toString(), "/a.3dw");
+    EXPECT_EQ(stored("RecentDoc1").toString(), "");
+    EXPECT_EQ(stored("RecentDoc2").toString(), "/c.3dw");
+    // Read-only keys are left as they were, not rewritten.
+    EXPECT_EQ(stored("RecentImport0").toString(), "/scan.stl");
+    EXPECT_EQ(stored("DesignerName").toString(), "Ann");
+}
+
+// Every setter saves the written-back keys at once; only written-back settings survive a restart.
+TEST_F(PreferencesTest, SettersSaveAtOnceAndOnlyWrittenBackSettingsPersist) {
+    struct Case {
+        const char* name;
+        std::function<void(Preferences&)> set;
+        std::function<bool(const Preferences&)> holds;  // empty: the setting has no getter
+        bool persists;
+    };
+    const int otherLanguage = Preferences().getLanguage() == 1 ? 0 : 1;
+    const Case cases[] = {
+        {"Language", [&](Preferences& p) { p.setLanguage(otherLanguage); },
+         [&](const Preferences& p) { return p.getLanguage() == otherLanguage; }, true},
+        {"Geometry", [](Preferences& p) { p.setGeometry("g"); },
+         [](const Preferences& p) { return p.getGeometry() == "g"; }, true},
+        {"State", [](Preferences& p) { p.setState("s"); },
+         [](const Preferences& p) { return p.getState() == "s"; }, true},
+        {"ThreeButtonsMouse", [](Preferences& p) { p.setThreeButtonsMouse(true); },
+         [](const Preferences& p) { return p.getThreeButtonsMouse(); }, true},
+        {"NonNativeFileDialog", [](Preferences& p) { p.setNonNativeFileDialog(true); },
+         [](const Preferences& p) { return p.getNonNativeFileDialog(); }, true},
+        {"UpdateStamp", [](Preferences& p) { p.stampUpdateCheck(); },
+         [](const Preferences& p) { return !p.isUpdateCheckDue(); }, true},
+        {"AutoSave", [](Preferences& p) { p.setAutoSave(true); },
+         [](const Preferences& p) { return p.getAutoSave(); }, false},
+        {"DesignerName", [](Preferences& p) { p.setDesignerName("Ann"); },
+         [](const Preferences& p) { return p.getDesignerName() == "Ann"; }, false},
+        {"DesignerEmail", [](Preferences& p) { p.setDesignerEmail("a@b.c"); },
+         [](const Preferences& p) { return p.getDesignerEmail() == "a@b.c"; }, false},
+        {"PreviewArchesOpacity", [](Preferences& p) { p.setPreviewArchesOpacity(80); },
+         [](const Preferences& p) { return p.getPreviewArchesOpacity() == 80; }, false},
+        {"SelectionDefault", [](Preferences& p) { p.setSelectionDefault(11); },
+         [](const Preferences& p) { return p.getSelectionDefault() == 11; }, false},
+        {"SelectionPref1", [](Preferences& p) { p.setSelectionPref1(26); },
+         [](const Preferences& p) { return p.getSelectionPref1() == 26; }, false},
+        {"SelectionPref2", [](Preferences& p) { p.setSelectionPref2(51); },
+         [](const Preferences& p) { return p.getSelectionPref2() == 51; }, false},
+        {"FrameWorkTessellation", [](Preferences& p) { p.setFrameWorkTessellation(0.01f); },
+         [](const Preferences& p) { return p.getFrameWorkTessellation() == 0.01f; }, false},
+        {"AddModelTag", [](Preferences& p) { p.setAddModelTag(true); },
+         [](const Preferences& p) { return p.getAddModelTag(); }, false},
+        {"ConformRPEsArms", [](Preferences& p) { p.setConformRPEsArms(true); },
+         [](const Preferences& p) { return p.getConformRPEsArms(); }, false},
+        {"HolesCompensation", [](Preferences& p) { p.setHolesCompensation(0.2f); }, nullptr, false},
+        {"ResetBuildParameters", [](Preferences& p) { p.resetBuildParameters(); },
+         [](const Preferences& p) { return p.getExtOffset() == 0.8f; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearStore();
+        Preferences prefs;
+        clearStore();
+        c.set(prefs);
+        EXPECT_EQ(storedKeys(), kWrittenBack);
+        if (!c.holds) continue;
+        EXPECT_TRUE(c.holds(prefs));
+        EXPECT_EQ(c.holds(Preferences()), c.persists);
+    }
+}
+
+TEST_F(PreferencesTest, BuildParametersStartAtConstructionValuesAndResetToFactoryValues) {
+    struct Case {
+        const char* name;
+        float (Preferences::*get)() const;
+        void (Preferences::*set)(float);
+        float atConstruction;
+        std::optional<float> factory;  // empty: kept by the reset
+    };
+    using P = Preferences;
+    const Case cases[] = {
+        {"ExtOffset", &P::getExtOffset, &P::setExtOffset, 0, 0.8f},
+        {"IntOffset", &P::getIntOffset, &P::setIntOffset, 0, 0.03f},
+        {"ExtOffsetExt", &P::getExtOffsetExt, &P::setExtOffsetExt, 0, 0.8f},
+        {"IntOffsetExt", &P::getIntOffsetExt, &P::setIntOffsetExt, 0, 0.03f},
+        {"ArmsRFRadius", &P::getArmsRFRadius, &P::setArmsRFRadius, 0, 0.8f},
+        {"ArmsReserved", &P::getArmsReserved, &P::setArmsReserved, 0, 3.0f},
+        {"MinDistance", &P::getMinDistance, &P::setMinDistance, 0, 0.6f},
+        {"QuillonMinDistance", &P::getQuillonMinDistance, &P::setQuillonMinDistance, 0, 1.0f},
+        {"SupportsRadius", &P::getSupportsRadius, &P::setSupportsRadius, 0, 0.6f},
+        {"SupportsTADSRadius", &P::getSupportsTADSRadius, &P::setSupportsTADSRadius, 0, 0.45f},
+        {"RetainerExtOffset", &P::getRetainerExtOffset, &P::setRetainerExtOffset, 0, 0.6f},
+        {"RetainerIntOffset", &P::getRetainerIntOffset, &P::setRetainerIntOffset, 0, 0.02f},
+        {"RetainerSupportsRadius", &P::getRetainerSupportsRadius, &P::setRetainerSupportsRadius, 0, 0.6f},
+        {"ArmsTBLowRadius", &P::getArmsTBLowRadius, &P::setArmsTBLowRadius, 0, 0.65f},
+        {"ArmsTBRadius", &P::getArmsTBRadius, &P::setArmsTBRadius, 0, 0.75f},
+        {"AdditionalArmsRadius", &P::getAdditionalArmsRadius, &P::setAdditionalArmsRadius, 0, std::nullopt},
+        {"FaceOffset", &P::getFaceOffset, &P::setFaceOffset, 0, 0.5f},
+        {"FrontThickness", &P::getFrontThickness, &P::setFrontThickness, 0, 4.5f},
+        {"ChinThickness", &P::getChinThickness, &P::setChinThickness, 0, 4.5f},
+        {"ArmsTBLowDiameterMax", &P::getArmsTBLowDiameterMax, &P::setArmsTBLowDiameterMax, 0, 1.6f},
+        {"ArmsTBLowDiameterMin", &P::getArmsTBLowDiameterMin, &P::setArmsTBLowDiameterMin, 0, 1.2f},
+        {"ArmsRFDiameterMax", &P::getArmsRFDiameterMax, &P::setArmsRFDiameterMax, 0, 1.7f},
+        {"ArmsRFDiameterMin", &P::getArmsRFDiameterMin, &P::setArmsRFDiameterMin, 0, 1.5f},
+        {"ArmsTBDiameterMax", &P::getArmsTBDiameterMax, &P::setArmsTBDiameterMax, 0, 1.7f},
+        {"ArmsTBDiameterMin", &P::getArmsTBDiameterMin, &P::setArmsTBDiameterMin, 0, 1.4f},
+        {"TadsExtRadius", &P::getTadsExtRadius, &P::setTadsExtRadius, 0, 2.15f},
+        {"TubeLength", &P::getTubeLength, &P::setTubeLength, 3.65f, 3.65f},
+        {"TubeWidth", &P::getTubeWidth, &P::setTubeWidth, 2.0f, 2.0f},
+        {"TubeFilletRadius", &P::getTubeFilletRadius, &P::setTubeFilletRadius, 0.3f, 0.3f},
+        {"TubeHeight", &P::getTubeHeight, &P::setTubeHeight, 2.35f, 2.35f},
+        {"TubeHoleWidth", &P::getTubeHoleWidth, &P::setTubeHoleWidth, 0.8f, 0.8f},
+        {"TubeHoleHeight", &P::getTubeHoleHeight, &P::setTubeHoleHeight, 0.8f, 0.8f},
+        {"TransferBiteHoleOffset", &P::getTransferBiteHoleOffset, &P::setTransferBiteHoleOffset, 0.03f,
+         0.03f},
+        {"DDGap", &P::getDDGap, &P::setDDGap, 0.1f, 0.f},
+    };
+
+    Preferences prefs;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ((prefs.*c.get)(), c.atConstruction) << c.name;
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(0), 0.f);
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(1), 0.f);
+    EXPECT_FALSE(prefs.getAddModelTag());
+    EXPECT_FALSE(prefs.getConformRPEsArms());
+
+    float value = 10.f;
+    for (const Case& c : cases) {
+        clearStore();
+        (prefs.*c.set)(value);
+        EXPECT_FLOAT_EQ((prefs.*c.get)(), value) << c.name;
+        EXPECT_EQ(storedKeys(), kWrittenBack) << c.name << " did not save";
+        value += 1.f;
+    }
+    prefs.setAddModelTag(true);
+    prefs.setConformRPEsArms(true);
+    prefs.setFrameWorkTessellation(0.7f);
+
+    prefs.resetBuildParameters();
+    value = 10.f;
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ((prefs.*c.get)(), c.factory.value_or(value)) << c.name;
+        value += 1.f;
+    }
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(0), 2.5f);
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(1), 3.0f);
+    EXPECT_TRUE(prefs.getAddModelTag());
+    EXPECT_TRUE(prefs.getConformRPEsArms());
+    EXPECT_FLOAT_EQ(prefs.getFrameWorkTessellation(), 0.2f);
+
+    // No keys: a restart starts from the construction values again.
+    Preferences restarted;
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ((restarted.*c.get)(), c.atConstruction) << c.name;
+}
+
+TEST_F(PreferencesTest, TadArmWidthIndexChoosesTheWidth) {
+    Preferences prefs;
+    prefs.setTArmsWidth(0, 2.4f);
+    prefs.setTArmsWidth(1, 2.8f);
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(0), 2.4f);
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(1), 2.8f);
+
+    prefs.setTArmsWidth(5, 3.3f);
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(1), 3.3f);
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(0), 2.4f);
+
+    // An index that names no width reads nothing outside the parameters.
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(2), 0.f);
+    EXPECT_FLOAT_EQ(prefs.getTArmsWidth(-1), 0.f);
+}
+
+TEST_F(PreferencesTest, UpdateCheckFallsDueAfterTheDayOfTheLastCheck) {
+    struct Case {
+        QString stored;
+        bool due;
+        QString kept;  // what the store holds after start-up
+    };
+    const Case cases[] = {
+        {dayText(0), false, dayText(0)},
+        {dayText(3), false, dayText(3)},
+        {dayText(-1), true, dayText(-1)},
+        {"2000-01-31", true, "2000-01-31"},
+        // Not a date in the form: read as never checked, so the check runs and stamps a good date.
+        {"2024-13-01", true, dayText(-1)},
+        {"31/01/2024", true, dayText(-1)},
+        {"", true, dayText(-1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        clearStore();
+        put("LastUpdateCheck", c.stored);
+        Preferences prefs;
+        EXPECT_EQ(prefs.isUpdateCheckDue(), c.due);
+        EXPECT_EQ(stored("LastUpdateCheck").toString(), c.kept);
+
+        prefs.stampUpdateCheck();
+        EXPECT_FALSE(prefs.isUpdateCheckDue());
+        EXPECT_EQ(stored("LastUpdateCheck").toString(), dayText(0));
+    }
+}
+
+TEST_F(PreferencesTest, SaveReportsAStoreThatCannotBeWritten) {
+    // A folder where the settings file should be: nothing can be written there.
+    const QString file = QSettings("Tavro", "3DTavroViewer").fileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    Preferences prefs;
+    prefs.setDesignerName("Ann");
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(prefs.getDesignerName(), "Ann");
+    ASSERT_TRUE(QDir(file).removeRecursively());
+}
+
+TEST_F(PreferencesTest, ExportedBuildParametersImportBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("build.ini");
+    Preferences prefs;
+    prefs.resetBuildParameters();
+    prefs.setAdditionalArmsRadius(0.55f);
+    prefs.setTArmsWidth(1, 2.8f);
+    prefs.setDDGap(0.125f);
+    prefs.setConformRPEsArms(true);
+    ASSERT_TRUE(prefs.exportParameters(path));
+
+    Preferences other;
+    ASSERT_TRUE(other.importParameters(path));
+    EXPECT_FLOAT_EQ(other.getExtOffset(), 0.8f);
+    EXPECT_FLOAT_EQ(other.getAdditionalArmsRadius(), 0.55f);
+    EXPECT_FLOAT_EQ(other.getTArmsWidth(0), 2.5f);
+    EXPECT_FLOAT_EQ(other.getTArmsWidth(1), 2.8f);
+    EXPECT_FLOAT_EQ(other.getDDGap(), 0.125f);
+    EXPECT_FLOAT_EQ(other.getTubeLength(), 3.65f);
+    EXPECT_TRUE(other.getConformRPEsArms());
+    EXPECT_FALSE(other.getAddModelTag());
+}
+
+TEST_F(PreferencesTest, ImportKeepsCurrentValuesForWhatItCannotRead) {
+    QTemporaryDir dir;
+    Preferences prefs;
+    prefs.setExtOffset(0.9f);
+    prefs.setTubeLength(4.f);
+
+    EXPECT_FALSE(prefs.importParameters(dir.filePath("missing.ini")));
+    EXPECT_FALSE(prefs.exportParameters(dir.path()));  // a folder, not a file
+
+    const QString empty = dir.filePath("empty.ini");
+    QSettings(empty, QSettings::IniFormat).setValue("Other/ExtOffset", 1.0);
+    EXPECT_FALSE(prefs.importParameters(empty));
+
+    const QString damaged = dir.filePath("damaged.ini");
+    {
+        QSettings file(damaged, QSettings::IniFormat);
+        file.setValue("Preferences/ExtOffset", "thick");
+        file.setValue("Preferences/TubeLength", "nan");
+        file.setValue("Preferences/AddModelTag", "maybe");
+        file.setValue("Preferences/IntOffset", "0.05");
+    }
+    EXPECT_TRUE(prefs.importParameters(damaged));
+    EXPECT_FLOAT_EQ(prefs.getExtOffset(), 0.9f);
+    EXPECT_FLOAT_EQ(prefs.getTubeLength(), 4.f);
+    EXPECT_FALSE(prefs.getAddModelTag());
+    EXPECT_FLOAT_EQ(prefs.getIntOffset(), 0.05f);
+}
+
+TEST_F(PreferencesTest, AppPreferencesFallsBackToOneProcessWideStore) {
+    Preferences* processWide = appPreferences();
+    ASSERT_NE(processWide, nullptr);
+    EXPECT_EQ(appPreferences(), processWide);
+    {
+        Preferences own;
+        setAppPreferences(&own);
+        EXPECT_EQ(appPreferences(), &own);
+    }
+    // The registered store is gone: never hand out a dangling one.
+    EXPECT_EQ(appPreferences(), processWide);
+
+    Preferences again;
+    setAppPreferences(&again);
+    setAppPreferences(nullptr);
+    EXPECT_EQ(appPreferences(), processWide);
+}
+
+}  // namespace
