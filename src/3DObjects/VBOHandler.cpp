@@ -19,7 +19,7 @@ using meshkernel::point;
 constexpr int kQuad = 3;
 
 // Profiles (radius, 0, z) revolved into the arrows, in drawing order. A tip has a tiny radius rather
-// than 0 so that its ring keeps distinct normals.
+// than 0 so that the triangles meeting there keep an area and its vertices get a normal.
 const std::vector<std::vector<point>> kArrowProfiles = {
     {{0.7f, 0, 1.8f}, {0.00001f, 0, 3.5f}},    {{0.25f, 0, 1.8f}, {0.7f, 0, 1.8f}},
     {{0.25f, 0, -1.8f}, {0.25f, 0, 1.8f}},     {{0.75f, 0, -1.8f}, {0.25f, 0, -1.8f}},
@@ -32,12 +32,12 @@ const std::vector<std::vector<point>> kDoubleArrowProfiles = {
     {{0.75f, 0, -1.8f}, {0.25f, 0, -1.8f}},    {{0.00001f, 0, -3.5f}, {0.75f, 0, -1.8f}},
 };
 
-// The pieces are only concatenated, not welded: each keeps its own vertices along the seams, so the
+// The sections are only concatenated, not welded: each keeps its own vertices along the seams, so the
 // sharp rims between cone, disc and shaft keep their own normals.
-void appendPiece(Mesh& dest, const Mesh& piece) {
+void appendSection(Mesh& dest, const Mesh& section) {
     const int offset = int(dest.vertices.size());
-    dest.vertices.insert(dest.vertices.end(), piece.vertices.begin(), piece.vertices.end());
-    for (const auto& f : piece.faces)
+    dest.vertices.insert(dest.vertices.end(), section.vertices.begin(), section.vertices.end());
+    for (const auto& f : section.faces)
         dest.faces.push_back({f[0] + offset, f[1] + offset, f[2] + offset});
 }
 
@@ -71,8 +71,8 @@ Mesh* VBOHandler::makeGlyphMesh(int kind, int resolution) {
     } else if (kind == 1 || kind == 2) {
         mesh = new Mesh;
         for (const auto& profile : kind == 1 ? kArrowProfiles : kDoubleArrowProfiles) {
-            std::unique_ptr<Mesh> piece(gen.revolve(2 * resolution, profile));
-            appendPiece(*mesh, *piece);
+            std::unique_ptr<Mesh> section(gen.revolve(2 * resolution, profile));
+            appendSection(*mesh, *section);
         }
     } else {
         return nullptr;

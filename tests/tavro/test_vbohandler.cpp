@@ -42,7 +42,7 @@ TEST(GlyphMesh, SphereOfResolutionTwentyHasFortySegmentsAndDivisions) {
 TEST(GlyphMesh, ArrowIsSevenLongWithTwoDifferentCones) {
     auto m = glyph(1, 10);
     ASSERT_TRUE(m);
-    // Five unwelded revolved pieces of 2 rings x 20 columns.
+    // Five unwelded revolved sections of 2 rings x 20 columns.
     EXPECT_EQ(m->vertices.size(), 5u * 2 * 20);
     EXPECT_EQ(m->faces.size(), 5u * 2 * 20);
     EXPECT_EQ(m->normals.size(), m->vertices.size());
@@ -51,7 +51,7 @@ TEST(GlyphMesh, ArrowIsSevenLongWithTwoDifferentCones) {
     EXPECT_NEAR(m->bounding_box.max[2], 3.5f, 1e-6f);
     EXPECT_NEAR(radiusAt(*m, 1.8f), 0.7f, 1e-5f);
     EXPECT_NEAR(radiusAt(*m, -1.8f), 0.75f, 1e-5f);
-    // One shaft piece spans the cones at radius 0.25, with no ring in between.
+    // One shaft section spans the cones at radius 0.25, with no ring in between.
     EXPECT_EQ(radiusAt(*m, 0.0f), -1.0f);
 }
 
