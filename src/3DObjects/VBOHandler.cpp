@@ -10,6 +10,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/components.h"
 
 namespace {
 
@@ -31,15 +32,6 @@ const std::vector<std::vector<point>> kDoubleArrowProfiles = {
     {{0.25f, 0, -1.3f}, {0.00001f, 0, -1.3f}}, {{0.25f, 0, -1.8f}, {0.25f, 0, -1.3f}},
     {{0.75f, 0, -1.8f}, {0.25f, 0, -1.8f}},    {{0.00001f, 0, -3.5f}, {0.75f, 0, -1.8f}},
 };
-
-// The sections are only concatenated, not welded: each keeps its own vertices along the seams, so the
-// sharp rims between cone, disc and shaft keep their own normals.
-void appendSection(Mesh& dest, const Mesh& section) {
-    const int offset = int(dest.vertices.size());
-    dest.vertices.insert(dest.vertices.end(), section.vertices.begin(), section.vertices.end());
-    for (const auto& f : section.faces)
-        dest.faces.push_back({f[0] + offset, f[1] + offset, f[2] + offset});
-}
 
 }  // namespace
 
@@ -70,10 +62,10 @@ Mesh* VBOHandler::makeGlyphMesh(int kind, int resolution) {
         mesh = gen.sphere(2 * resolution, 2 * resolution);
     } else if (kind == 1 || kind == 2) {
         mesh = new Mesh;
-        for (const auto& profile : kind == 1 ? kArrowProfiles : kDoubleArrowProfiles) {
-            std::unique_ptr<Mesh> section(gen.revolve(2 * resolution, profile));
-            appendSection(*mesh, *section);
-        }
+        // The sections are only appended, not welded: each keeps its own vertices along the seams, so the
+        // sharp rims between cone, disc and shaft keep their own normals.
+        for (const auto& profile : kind == 1 ? kArrowProfiles : kDoubleArrowProfiles)
+            meshkernel::appendMesh(mesh, gen.revolve(2 * resolution, profile), true);
     } else {
         return nullptr;
     }
