@@ -14,45 +14,38 @@ namespace {
 
 constexpr std::size_t kLeafSize = 8;
 
-// Nodes keep their axis in the low two bits of the upper child's index, and a tree over n points has
-// fewer than 2n nodes.
-constexpr std::size_t kMaxPoints = std::size_t(1) << 29;
+// Inner nodes keep their axis in the low two bits of the upper child's cell, and a tree over n points
+// takes fewer than 2.25n cells (n - 1 inner nodes at most, and a terminal of c points takes
+// (c + 4) / 4 cells at most).
+constexpr std::size_t kMaxPoints = std::size_t(1) << 28;
 constexpr std::uint32_t kTerminal = 3;
 
 // Midpoint splits halve a box side per level, but clustered data with far outliers, or values one ulp
 // apart that cannot be halved, can still make deep chains. Below this depth the tree splits at the
 // median instead, so its depth stays about this plus log2(n).
 constexpr int kMaxMidpointDepth = 100;
-// Median splits halve the count and n <= 2^29, so no path holds more inner nodes than this.
+// Median splits halve the count and n <= 2^28, so no path holds more inner nodes than this.
 constexpr int kMaxDepth = kMaxMidpointDepth + 32;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// 16 bytes, so that the walk of a point query stays in few cache lines. An inner node has its lower
-// child right after it, word = upper child index << 2 | split axis, and three floats: the split value
-// (the centre of its box on that axis) and the largest and smallest coordinate on that axis of its
-// lower and upper child, which bound the distance to a child more tightly than the split plane. A
-// terminal node has word = kTerminal and, in the first two slots, the position of its points in the
-// order array and their count (1 to 8). The slots are integers so that no count passes through a float.
-struct Node {
-    std::uint32_t slot[3];
-    std::uint32_t word;
+// Nodes live in a pool of 16-byte cells of four words. An inner node is one cell: word 0 = upper
+// child cell << 2 | split axis, then three floats: the split value (the centre of its box on that
+// axis) and the largest and smallest coordinate on that axis of its lower and upper child, which bound
+// the distance to a child more tightly than the split plane; its lower child starts at the next cell.
+// A terminal node has word 0 = count << 2 | kTerminal followed by the indices of its 1 to 8 points,
+// over as many cells as they need, so that a scan reads them right beside the node.
+struct NodeRef {
+    const std::uint32_t* w;
 
-    static Node inner(float split, float lowMax, float highMin, std::uint32_t upper, int axis) {
-        return {{std::bit_cast<std::uint32_t>(split), std::bit_cast<std::uint32_t>(lowMax),
-                 std::bit_cast<std::uint32_t>(highMin)},
-                upper << 2 | std::uint32_t(axis)};
-    }
-    static Node terminal(std::uint32_t first, std::uint32_t count) { return {{first, count, 0}, kTerminal}; }
-
-    bool isTerminal() const { return (word & 3) == kTerminal; }
-    int axis() const { return int(word & 3); }
-    std::uint32_t upper() const { return word >> 2; }
-    float split() const { return std::bit_cast<float>(slot[0]); }
-    float lowMax() const { return std::bit_cast<float>(slot[1]); }
-    float highMin() const { return std::bit_cast<float>(slot[2]); }
-    std::uint32_t first() const { return slot[0]; }
-    int count() const { return int(slot[1]); }
+    bool isTerminal() const { return (w[0] & 3) == kTerminal; }
+    int axis() const { return int(w[0] & 3); }
+    std::uint32_t upper() const { return w[0] >> 2; }
+    float split() const { return std::bit_cast<float>(w[1]); }
+    float lowMax() const { return std::bit_cast<float>(w[2]); }
+    float highMin() const { return std::bit_cast<float>(w[3]); }
+    int count() const { return int(w[0] >> 2); }
+    const std::uint32_t* ids() const { return w + 1; }
 };
 
 // The box of an inner node as a sphere, for the line query, which cannot use per-axis gaps.
@@ -87,9 +80,9 @@ int splitAxis(float dx, float dy, float dz) {
 
 struct KDtree::Impl {
     const float* base = nullptr;
-    std::vector<Node> nodes;           // pre-order; empty for a tree over no points
-    std::vector<Sphere> spheres;       // per node; meaningful for inner nodes
-    std::vector<std::uint32_t> order;  // indices of the finite points in the order the build left them
+    std::vector<std::uint32_t> pool;  // node cells in pre-order; empty for a tree over no points
+    std::vector<Sphere> spheres;      // per cell; meaningful for the first cell of inner nodes
+    std::size_t count = 0;            // finite points in the tree
     float boxMin[3] = {0, 0, 0};
     float boxMax[3] = {0, 0, 0};
     float defaultDist = 0.0f;  // half the diagonal of the bounding box of the points
@@ -100,6 +93,7 @@ struct KDtree::Impl {
     void boundsOf(const std::uint32_t* a, std::size_t n, float mn[3], float mx[3]) const;
     std::size_t partition(std::uint32_t* a, std::size_t n, int axis, float s) const;
     std::uint32_t build(std::uint32_t* a, std::size_t n, const float mn[3], const float mx[3], int depth);
+    NodeRef node(std::uint32_t ci) const { return {pool.data() + 4 * std::size_t(ci)}; }
 
     // The squared bound a query uses for a requested squared distance: the default when asked for
     // (<= 0), and no bound when that default is 0, as for a single point or coincident ones.
@@ -112,8 +106,8 @@ struct KDtree::Impl {
     template <class Search>
     void search(const float* p, Search& s) const;
     template <class Search>
-    void scan(const Node& nd, Search& s) const {
-        const std::uint32_t* q = &order[nd.first()];
+    void scan(NodeRef nd, Search& s) const {
+        const std::uint32_t* q = nd.ids();
         for (int i = 0, n = nd.count(); i < n; ++i)
             s.take(at(q[i]));
     }
@@ -155,13 +149,16 @@ std::size_t KDtree::Impl::partition(std::uint32_t* a, std::size_t n, int axis, f
 // its children's boxes, which also give the extreme split coordinates of the two sides.
 std::uint32_t KDtree::Impl::build(std::uint32_t* a, std::size_t n, const float mn[3], const float mx[3],
                                   int depth) {
-    const std::uint32_t idx = std::uint32_t(nodes.size());
-    nodes.emplace_back();
-    spheres.emplace_back();
+    const std::uint32_t idx = std::uint32_t(pool.size() / 4);
     if (n <= kLeafSize) {
-        nodes[idx] = Node::terminal(std::uint32_t(a - order.data()), std::uint32_t(n));
+        pool.push_back(std::uint32_t(n) << 2 | kTerminal);
+        pool.insert(pool.end(), a, a + n);
+        pool.resize((pool.size() + 3) / 4 * 4);
+        spheres.resize(pool.size() / 4);
         return idx;
     }
+    pool.resize(pool.size() + 4);
+    spheres.emplace_back();
     Sphere sp;
     double r2 = 0.0;
     for (int i = 0; i < 3; ++i) {
@@ -186,7 +183,11 @@ std::uint32_t KDtree::Impl::build(std::uint32_t* a, std::size_t n, const float m
 
     build(a, m, lowMin, lowMax, depth + 1);
     const std::uint32_t upper = build(a + m, n - m, highMin, highMax, depth + 1);
-    nodes[idx] = Node::inner(sp.centre[axis], lowMax[axis], highMin[axis], upper, axis);
+    std::uint32_t* w = &pool[4 * std::size_t(idx)];
+    w[0] = upper << 2 | std::uint32_t(axis);
+    w[1] = std::bit_cast<std::uint32_t>(sp.centre[axis]);
+    w[2] = std::bit_cast<std::uint32_t>(lowMax[axis]);
+    w[3] = std::bit_cast<std::uint32_t>(highMin[axis]);
     return idx;
 }
 
@@ -225,7 +226,7 @@ void KDtree::Impl::search(const float* p, Search& s) const {
     if (s.skips(g.len2())) return;
     std::uint32_t ni = 0;
     for (;;) {
-        const Node& nd = nodes[ni];
+        const NodeRef nd = node(ni);
         if (!nd.isTerminal()) {
             const int ax = nd.axis();
             const float saved = g.get(ax);
@@ -386,9 +387,9 @@ bool sphereOffLine(const Sphere& sp, const float* o, const float* u, float d) {
 // the line crosses the split plane. Nodes whose sphere lies beyond the current bound are skipped.
 const float* KDtree::Impl::nearestToLine(std::uint32_t ni, const float* o, const float* u, float& d2,
                                          float& d, const CompatFunc* f, const float* best) const {
-    const Node& nd = nodes[ni];
+    const NodeRef nd = node(ni);
     if (nd.isTerminal()) {
-        const std::uint32_t* q = &order[nd.first()];
+        const std::uint32_t* q = nd.ids();
         for (int i = 0, n = nd.count(); i < n; ++i) {
             const float* x = at(q[i]);
             float e = lineDist2(x, o, u);
@@ -416,17 +417,21 @@ KDtree::KDtree(const float* points, std::size_t n) : impl_(new Impl), base_(poin
     // so they are left out: no query ever returns them.
     Impl& t = *impl_;
     t.base = points;
-    t.order.reserve(n);
+    std::vector<std::uint32_t> order;
+    order.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        if (finite3(points + 3 * i)) t.order.push_back(std::uint32_t(i));
-    if (t.order.empty()) return;
+        if (finite3(points + 3 * i)) order.push_back(std::uint32_t(i));
+    if (order.empty()) return;
+    t.count = order.size();
 
-    t.boundsOf(t.order.data(), t.order.size(), t.boxMin, t.boxMax);
+    t.boundsOf(order.data(), order.size(), t.boxMin, t.boxMax);
     float dx = t.boxMax[0] - t.boxMin[0], dy = t.boxMax[1] - t.boxMin[1], dz = t.boxMax[2] - t.boxMin[2];
     t.defaultDist = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
-    t.nodes.reserve(t.order.size() / 2 + 1);
-    t.spheres.reserve(t.order.size() / 2 + 1);
-    t.build(t.order.data(), t.order.size(), t.boxMin, t.boxMax, 0);
+    t.pool.reserve(order.size() * 3);
+    t.spheres.reserve(order.size() * 3 / 4);
+    t.build(order.data(), order.size(), t.boxMin, t.boxMax, 0);
+    t.pool.shrink_to_fit();
+    t.spheres.shrink_to_fit();
 }
 
 KDtree::~KDtree() {
@@ -434,7 +439,7 @@ KDtree::~KDtree() {
 }
 
 const float* KDtree::nearest_point(const float* p, float maxdist2, const CompatFunc* iscompat) const {
-    if (impl_->nodes.empty() || !finite3(p)) return nullptr;
+    if (impl_->pool.empty() || !finite3(p)) return nullptr;
     float d2 = impl_->bound2(maxdist2);
     if (std::isnan(d2)) return nullptr;
     NearestSearch s{p, iscompat, d2};
@@ -449,7 +454,7 @@ int KDtree::nearest_index(const float* p, float maxdist2, const CompatFunc* isco
 
 const float* KDtree::nearest_to_ray(const float* origin, const float* dir, float maxdist2,
                                     const CompatFunc* iscompat) const {
-    if (impl_->nodes.empty() || !finite3(origin) || !finite3(dir)) return nullptr;
+    if (impl_->pool.empty() || !finite3(origin) || !finite3(dir)) return nullptr;
     // Normalised in double so that very long or very short directions neither overflow nor vanish.
     double len = std::sqrt(double(dir[0]) * dir[0] + double(dir[1]) * dir[1] + double(dir[2]) * dir[2]);
     if (!(len > 0.0)) return nullptr;
@@ -465,8 +470,8 @@ void KDtree::k_nearest_points(std::vector<const float*>& knn, int k, const float
     // The distance argument is kept for callers; the answer is the k nearest however far they are.
     (void)maxdist2;
     knn.clear();
-    if (impl_->nodes.empty() || !finite3(p) || k == 0 || k < -1) return;
-    const std::size_t n = impl_->order.size();
+    if (impl_->pool.empty() || !finite3(p) || k == 0 || k < -1) return;
+    const std::size_t n = impl_->count;
     const std::size_t limit = k == -1 || std::size_t(k) >= n ? SIZE_MAX : std::size_t(k);
     if (limit <= kSmallK) {
         SortedStore held(limit);
@@ -486,11 +491,11 @@ void KDtree::k_nearest_points(std::vector<const float*>& knn, int k, const float
 void KDtree::points_in_radius(std::vector<const float*>& out, const float* p, float radius,
                               const CompatFunc* iscompat) const {
     out.clear();
-    if (impl_->nodes.empty() || !finite3(p)) return;
+    if (impl_->pool.empty() || !finite3(p)) return;
     float d2 = radius <= 0.0f ? impl_->bound2(0.0f) : radius * radius;
     if (std::isnan(d2)) return;
     std::vector<Candidate> found;
-    found.reserve(std::min<std::size_t>(impl_->order.size(), 10000));
+    found.reserve(std::min<std::size_t>(impl_->count, 10000));
     RadiusSearch s{p, iscompat, d2, found};
     impl_->search(p, s);
     writeSorted(found, out);

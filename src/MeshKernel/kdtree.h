@@ -13,7 +13,7 @@
 // nearest_to_ray nothing to find.
 //
 // Points with a NaN or infinite coordinate are left out of the tree and never returned; a non-finite
-// query finds nothing, as does every query on a tree over no points. More than 2^29 points are refused
+// query finds nothing, as does every query on a tree over no points. More than 2^28 points are refused
 // with an error message, leaving a tree over no points.
 //
 // Results are addresses inside the caller's array; equally distant points come lower index first in

@@ -221,7 +221,7 @@ TEST(KDtree, TreeOverNoPointsFindsNothing) {
     std::vector<point> none;
     KDtree fromNull(nullptr, 0), fromEmpty(none), nullWithCount(nullptr, 5), zeroCount(one.data(), 0);
     // More points than the tree can index: refused before any point is read.
-    KDtree tooMany(one.data(), (std::size_t(1) << 29) + 1);
+    KDtree tooMany(one.data(), (std::size_t(1) << 28) + 1);
     for (const KDtree* t : {&fromNull, &fromEmpty, &nullWithCount, &zeroCount, &tooMany}) {
         for (float bound : {0.0f, 1.0f, kInf}) {
             EXPECT_EQ(t->nearest_point(p.data(), bound), nullptr);
