@@ -7,8 +7,8 @@
 //   findHoles                   boundary half-edges -> neighbour map and loops (null loops: none yet)
 //   triangleWeight(t, new, a, b, c, ear)
 //                               quality of the triangle oriented (c, b, a) for target edge length t:
-//                               higher is better; -1000 for a repeated corner, a normal against a corner's
-//                               normal, or a weight that is not a number
+//                               higher is better; -1000 for a repeated corner, no area, a normal
+//                               against a corner's normal, or a weight that is not a number
 //   triangulateLoop             greedy ear cutting of a loop into loop size - 2 faces, reversed to match
 //                               the faces around the hole, avoiding diagonals that are mesh edges
 //   linkPatchFaces              fills the across fields (-1 on the rim)

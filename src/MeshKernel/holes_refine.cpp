@@ -1,8 +1,9 @@
 // Turning a first patch into one that matches the mesh around it: face links, edge flips, midpoint
 // splits and fairing of the new vertices.
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
-#include <utility>
+#include <unordered_set>
 
 #include "holes_impl.h"
 #include "random.h"
@@ -29,6 +30,11 @@ void relink(Patch& patch, int h, int from, int to, int face) {
     if (h < 0) return;
     const int k = edgeAt(patch[std::size_t(h)], from, to);
     if (k >= 0) patch[std::size_t(h)].across[k] = face;
+}
+
+// An ordered vertex pair as one hashable key.
+inline std::uint64_t edgeKey(int from, int to) {
+    return std::uint64_t(std::uint32_t(from)) << 32 | std::uint32_t(to);
 }
 
 struct DirectedEdge {
@@ -101,22 +107,24 @@ void HoleFillerImpl::flipPatchEdges(float target, const PatchVertices& added, Pa
 
     // Every edge the patch has, and every mesh edge at its rim vertices: a flip onto one of them would
     // make that edge non-manifold.
-    std::set<std::pair<int, int>> edges;
+    std::unordered_set<std::uint64_t> edges;
+    edges.reserve(8 * patch.size());
     std::set<int> rim;
     const int meshVertices = int(mesh->vertices.size());
+    auto addBoth = [&](int v, int u) {
+        edges.insert(edgeKey(v, u));
+        edges.insert(edgeKey(u, v));
+    };
     for (const PatchFace& f : patch)
         for (int k = 0; k < 3; ++k) {
-            edges.emplace(f.corners[k], f.corners[next3(k)]);
-            edges.emplace(f.corners[next3(k)], f.corners[k]);
+            addBoth(f.corners[k], f.corners[next3(k)]);
             if (f.corners[k] < meshVertices) rim.insert(f.corners[k]);
         }
     for (int v : rim) {
         auto it = boundaryNeighbors.find(v);
         if (it == boundaryNeighbors.end()) continue;
-        for (int u : it->second) {
-            edges.emplace(v, u);
-            edges.emplace(u, v);
-        }
+        for (int u : it->second)
+            addBoth(v, u);
     }
 
     for (int draw = 0; draw < 2 * faceCount; ++draw) {
@@ -130,7 +138,7 @@ void HoleFillerImpl::flipPatchEdges(float target, const PatchVertices& added, Pa
             const int m = edgeAt(Q, c, a);
             if (m < 0) continue;
             const int o = Q.corners[prev3(m)];
-            if (!shouldFlip(target, added, a, o, c, d) || edges.count({d, o})) continue;
+            if (!shouldFlip(target, added, a, o, c, d) || edges.count(edgeKey(d, o))) continue;
 
             // g = (a, c, d) becomes (a, o, d) and q = (c, a, o) becomes (c, d, o).
             const int behindCD = G.across[next3(k)], behindAO = Q.across[next3(m)];
@@ -142,10 +150,9 @@ void HoleFillerImpl::flipPatchEdges(float target, const PatchVertices& added, Pa
             Q.across[next3(m)] = g;
             relink(patch, behindAO, o, a, g);
             relink(patch, behindCD, d, c, q);
-            edges.erase({a, c});
-            edges.erase({c, a});
-            edges.emplace(d, o);
-            edges.emplace(o, d);
+            edges.erase(edgeKey(a, c));
+            edges.erase(edgeKey(c, a));
+            addBoth(d, o);
         }
     }
 }
@@ -199,14 +206,23 @@ void HoleFillerImpl::fairPatch(float step, float bending, int iterations, PatchV
     const int firstMoving = int(mesh->vertices.size()) + first;
     std::vector<point> shift(static_cast<std::size_t>(moving));
     std::vector<int> faceCount(static_cast<std::size_t>(moving));
+    std::vector<point> faceNormals(patch.size());
 
     for (int it = 0; it < iterations; ++it) {
         std::fill(shift.begin(), shift.end(), point());
         std::fill(faceCount.begin(), faceCount.end(), 0);
-        for (const PatchFace& f : patch) {
+        // Positions hold still during an iteration, so each face's normal serves all its neighbours.
+        for (std::size_t i = 0; i < patch.size(); ++i) {
+            const Mesh::Face& t = patch[i].corners;
+            faceNormals[i] =
+                triangleNormal(position(t[0], added), position(t[1], added), position(t[2], added));
+        }
+        for (std::size_t i = 0; i < patch.size(); ++i) {
+            const PatchFace& f = patch[i];
+            if (std::max({f.corners[0], f.corners[1], f.corners[2]}) < firstMoving) continue;
             const point X[3] = {position(f.corners[0], added), position(f.corners[1], added),
                                 position(f.corners[2], added)};
-            const point n = triangleNormal(X[0], X[1], X[2]);
+            const point& n = faceNormals[i];
             for (int x = 0; x < 3; ++x) {
                 const int slot = f.corners[x] - firstMoving;
                 if (slot < 0) continue;
@@ -223,8 +239,7 @@ void HoleFillerImpl::fairPatch(float step, float bending, int iterations, PatchV
                 const int beyond = f.across[y];
                 point nb;
                 if (beyond >= 0) {
-                    const Mesh::Face& o = patch[std::size_t(beyond)].corners;
-                    nb = triangleNormal(position(o[0], added), position(o[1], added), position(o[2], added));
+                    nb = faceNormals[std::size_t(beyond)];
                 } else {
                     nb = normalized(normal(f.corners[y], added) + normal(f.corners[z], added));
                 }
