@@ -14,11 +14,13 @@
 //   linkPatchFaces              fills the across fields (-1 on the rim)
 //   flipPatchEdges              2F random edge flips; never creates an edge the patch or rim already has
 //   shouldFlip(t, new, a, b, c, d)
-//                               whether the edge a-c of (a, c, d) and (c, a, b) should become b-d
+//                               whether the edge a-c of (a, c, d) and (c, a, b) should become b-d;
+//                               never when a new triangle would have no area
 //   refinePatch(len, new, p)    splits the longest interior edge of each face at least len long
 //   fairPatch                   umbrella smoothing plus a bending term on this hole's new vertices
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +95,14 @@ struct HoleFillerImpl {
         return v < n ? mesh->normals[v] : added[v - n].normal;
     }
 };
+
+// True when the triangle's area is within rounding of zero for its size, as for three points on a line
+// or an edge and its own midpoint. Such a triangle has no normal of its own: the fallback (1, 0, 0), or
+// the direction rounding gives, would make its weight depend on how the surface faces the axes.
+inline bool hasNoArea(const point& a, const point& b, const point& c) {
+    const float longest2 = std::max({dist2(a, b), dist2(b, c), dist2(c, a)});
+    return len(cross(b - a, c - a)) <= 1e-5f * longest2;
+}
 
 // Unit normal of the triangle (a, b, c) in its own orientation; (1, 0, 0) when degenerate.
 inline point triangleNormal(const point& a, const point& b, const point& c) {

@@ -10,11 +10,9 @@ float HoleFillerImpl::triangleWeight(float target, const PatchVertices& added, i
                                      bool ear) const {
     if (a == b || b == c || c == a) return kDegenerateWeight;
     const point &A = position(a, added), &B = position(b, added), &C = position(c, added);
-    point n = cross(B - C, A - B);
-    // A triangle without area is as degenerate as one with a repeated corner. Weighed with the fallback
-    // normal (1, 0, 0) it would score by how the surface happens to face the x axis: as well as a good ear
-    // where the normals point along +x, so that straight runs of the rim were cut into slivers.
-    if (normalize(n) == 0.0f) return kDegenerateWeight;
+    // A triangle without area is as degenerate as one with a repeated corner.
+    if (hasNoArea(A, B, C)) return kDegenerateWeight;
+    const point n = normalized(cross(B - C, A - B));
 
     float agreement = 0.0f;
     for (int v : {a, b, c}) {

@@ -88,6 +88,8 @@ bool HoleFillerImpl::shouldFlip(float target, const PatchVertices& added, int a,
     if (a == c) return true;
     const point &A = position(a, added), &B = position(b, added), &C = position(c, added),
                 &D = position(d, added);
+    // Flipping back a split would leave a triangle between an edge's ends and its midpoint.
+    if (hasNoArea(A, B, D) || hasNoArea(B, C, D)) return false;
     auto fold = [](float x) { return 1.0f / (1.0f + std::max(x, -0.999f)); };
     const float now = fold(dot(triangleNormal(A, B, C), triangleNormal(A, C, D)));
     const float after = fold(dot(triangleNormal(A, B, D), triangleNormal(B, C, D)));

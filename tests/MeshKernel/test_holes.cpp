@@ -17,6 +17,7 @@
 #include "holes_impl.h"
 #include "mesh_remove.h"
 #include "messages_capture.h"
+#include "random.h"
 
 using namespace meshkernel;
 using fixtures::makeMesh;
@@ -335,11 +336,18 @@ TEST(PatchRefinement, SquareSplitsIntoFourAroundItsCentre) {
     }
 }
 
-TEST(PatchRefinement, ShouldFlipShortCuts) {
+TEST(PatchRefinement, ShouldFlipRules) {
     Mesh m = unitSquare();
     HoleFillerImpl h(&m);
     EXPECT_FALSE(h.shouldFlip(1.0f, {}, 0, 1, 2, 1));
     EXPECT_TRUE(h.shouldFlip(1.0f, {}, 0, 1, 0, 3));
+
+    // (0, 2, 3) and (2, 0, 1) overlap, folded flat onto each other, and the flip would undo the fold;
+    // but vertex 1 lies on the line 0-3, so the new (0, 1, 3) would have no area.
+    Mesh folded = makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 0, 0}}, {});
+    folded.normals.assign(4, point(0, 0, 1));
+    HoleFillerImpl f(&folded);
+    EXPECT_FALSE(f.shouldFlip(1.0f, {}, 0, 1, 2, 3));
 }
 
 TEST(PatchRefinement, FlipNeverCreatesAnEdgeTheRimHas) {
@@ -446,50 +454,61 @@ TEST(PatchFairing, CollapsedEdgeGivesNoNaN) {
 
 TEST(HoleFilling, ClosesSphereHolesInEveryMode) {
     enum Call { UpTo, Selected };
-    // minRadius 0: triangles between rim vertices only, no new vertex. Those of a curved rim may stand
+    // meanRadius 0: triangles between rim vertices only, no new vertex. Those of a curved rim may stand
     // on edge, so only refined patches are held to face outward.
     struct Case {
         const char* name;
         Call call;
         bool coarse, flat;
-        float minRadius;
+        float meanRadius;
     } cases[] = {
-        {"up to: full", UpTo, false, false, 0.92f},
-        {"up to: full, no bending", UpTo, false, true, 0.85f},
+        {"up to: full", UpTo, false, false, 0.95f},
+        {"up to: full, no bending", UpTo, false, true, 0.9f},
         {"up to: triangles only", UpTo, true, false, 0.0f},
         {"up to: triangles only too", UpTo, true, true, 0.0f},
-        {"selected: full", Selected, false, false, 0.92f},
-        {"selected: full, no bending", Selected, false, true, 0.85f},
-        {"selected: refinement and flips", Selected, true, false, 0.85f},
+        {"selected: full", Selected, false, false, 0.95f},
+        {"selected: full, no bending", Selected, false, true, 0.9f},
+        {"selected: refinement and flips", Selected, true, false, 0.9f},
         {"selected: triangles only", Selected, true, true, 0.0f},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Mesh m = sphereWithTwoHoles();
-        const std::size_t faces = m.faces.size(), vertices = m.vertices.size();
-        HoleFiller h(&m);
-        ASSERT_EQ(h.holeCount(), 2);
-        if (c.call == UpTo) {
-            h.fillHolesUpTo(0, c.coarse, c.flat);
-        } else {
-            BitList all(2);
-            all.set(0);
-            all.set(1);
-            h.fillHoles(all, c.coarse, c.flat);
-        }
-        EXPECT_EQ(h.holeCount(), 0);  // the list has ended
-        const std::size_t newVertices = m.vertices.size() - vertices;
-        EXPECT_EQ(newVertices > 0, c.minRadius > 0);
-        // Each split adds one vertex and two faces to the first patches of 6 and 38 triangles.
-        EXPECT_EQ(m.faces.size() - faces, 6 + 38 + 2 * newVertices);
-        EXPECT_EQ(m.normals.size(), m.vertices.size());
-        expectClosedManifold(m);
-        expectSoundSpherePatch(m, faces, c.minRadius > 0);
-        // Bending bulges the patch out to the sphere; without it the patch spans the rim more flatly.
-        for (std::size_t v = vertices; v < m.vertices.size(); ++v) {
-            EXPECT_GE(len(m.vertices[v]), c.minRadius) << "vertex " << v;
-            EXPECT_LE(len(m.vertices[v]), 1.02f) << "vertex " << v;
-            EXPECT_GT(dot(m.normals[v], m.vertices[v]), 0.8f) << "vertex " << v;
+    // The flips draw from the process-wide sequence: skipping a few draws first tries other flips.
+    for (int skip : {0, 1, 5}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", draws skipped: " + std::to_string(skip));
+            for (int k = 0; k < skip; ++k)
+                uniformRandom();
+            Mesh m = sphereWithTwoHoles();
+            const std::size_t faces = m.faces.size(), vertices = m.vertices.size();
+            HoleFiller h(&m);
+            ASSERT_EQ(h.holeCount(), 2);
+            if (c.call == UpTo) {
+                h.fillHolesUpTo(0, c.coarse, c.flat);
+            } else {
+                BitList all(2);
+                all.set(0);
+                all.set(1);
+                h.fillHoles(all, c.coarse, c.flat);
+            }
+            EXPECT_EQ(h.holeCount(), 0);  // the list has ended
+            const std::size_t newVertices = m.vertices.size() - vertices;
+            EXPECT_EQ(newVertices > 0, c.meanRadius > 0);
+            // Each split adds one vertex and two faces to the first patches of 6 and 38 triangles.
+            EXPECT_EQ(m.faces.size() - faces, 6 + 38 + 2 * newVertices);
+            EXPECT_EQ(m.normals.size(), m.vertices.size());
+            expectClosedManifold(m);
+            expectSoundSpherePatch(m, faces, c.meanRadius > 0);
+            // The patch stays between the rim's chords and the sphere; bending bulges it out to the
+            // sphere, without it the patch spans the rim more flatly.
+            float radii = 0;
+            for (std::size_t v = vertices; v < m.vertices.size(); ++v) {
+                EXPECT_GE(len(m.vertices[v]), 0.8f) << "vertex " << v;
+                EXPECT_LE(len(m.vertices[v]), 1.02f) << "vertex " << v;
+                EXPECT_GT(dot(m.normals[v], m.vertices[v]), 0.8f) << "vertex " << v;
+                radii += len(m.vertices[v]);
+            }
+            if (newVertices > 0) {
+                EXPECT_GE(radii / float(newVertices), c.meanRadius);
+            }
         }
     }
 }
