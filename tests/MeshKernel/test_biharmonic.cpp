@@ -1,4 +1,4 @@
-// Harmonic solves on matrices.
+// Harmonic solves on matrices and biharmonic fairing of selections.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "biharmonicdeformer.h"
 #include "fixtures.h"
 #include "harmonic.h"
 #include "messages_capture.h"
@@ -34,8 +35,82 @@ Eigen::MatrixXi facesOf(const Mesh& m) {
     return F;
 }
 
+// Bit for bit, so that non-numbers compare equal to themselves.
+bool sameVertices(const Mesh& a, const Mesh& b) {
+    return a.vertices.size() == b.vertices.size() &&
+           std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(point)) == 0;
+}
+
+// Normals are summed with atomic additions, so two computations may differ in the last bits.
+void expectNear(const std::vector<point>& a, const std::vector<point>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_LT(dist(a[i], b[i]), 1e-5f) << i;
+}
+
+// The flat grid of makeGrid(n) with random heights: rough everywhere.
+Mesh bumpyGrid(int n, unsigned seed = 7) {
+    Mesh m = fixtures::makeGrid(n);
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> u(-0.02f, 0.02f);
+    for (point& p : m.vertices)
+        p[2] = u(gen);
+    return m;
+}
+
 int gridVertex(int n, int i, int j) {
     return j * (n + 1) + i;
+}
+
+// Graph distance of every vertex from the selected ones (-1 when unreachable).
+std::vector<int> ringDistance(Mesh m) {
+    m.need_vertex_neighbors();
+    std::vector<int> d(m.vertices.size(), -1), queue;
+    for (std::size_t v = 0; v < m.vertices.size(); ++v)
+        if (m.vertex_selection.test(v)) {
+            d[v] = 0;
+            queue.push_back(int(v));
+        }
+    for (std::size_t k = 0; k < queue.size(); ++k)
+        for (int u : m.vertex_neighbors[queue[k]])
+            if (d[u] < 0) {
+                d[u] = d[queue[k]] + 1;
+                queue.push_back(u);
+            }
+    return d;
+}
+
+void selectVertices(Mesh& m, const std::vector<int>& list) {
+    m.deselectAllVertices();
+    for (int v : list)
+        m.vertex_selection.set(std::size_t(v));
+}
+
+// Squared distance of each listed vertex from the mean of its neighbours, summed: zero on a plane.
+double roughness(Mesh m, const std::vector<int>& list) {
+    m.need_vertex_neighbors();
+    double r = 0;
+    for (int v : list) {
+        point mean;
+        for (int u : m.vertex_neighbors[v])
+            mean += m.vertices[u];
+        mean /= float(m.vertex_neighbors[v].size());
+        r += double(dist2(mean, m.vertices[v]));
+    }
+    return r;
+}
+
+// A bumpy grid of side 16 with the centre vertex and its neighbours selected.
+Mesh selectedGrid(std::vector<int>* selected = nullptr) {
+    Mesh m = bumpyGrid(16);
+    m.need_vertex_neighbors();
+    std::vector<int> list = {gridVertex(16, 8, 8)};
+    for (int u : m.vertex_neighbors[list[0]])
+        list.push_back(u);
+    selectVertices(m, list);
+    m.clear_connectivity();
+    if (selected) *selected = list;
+    return m;
 }
 
 }  // namespace
@@ -149,4 +224,198 @@ TEST(HarmonicLayer, RefusesWhatItCannotSolve) {
     Eigen::MatrixXd W;
     EXPECT_FALSE(harmonicSolve(positionsOf(grid), badFaces, Eigen::VectorXi::LinSpaced(4, 0, 3),
                                Eigen::MatrixXd::Zero(4, 3), 1, W));
+}
+
+// --- fairing ---
+
+TEST(Fairing, RefusesMissingInput) {
+    Mesh noFaces = makeMesh({{0, 0, 0}, {1, 0, 0}}, {});
+    noFaces.vertex_selection.resize(2);
+    noFaces.vertex_selection.set(0);
+    Mesh noSelection = bumpyGrid(4);
+    Mesh empty;
+    for (Mesh* m : {&noFaces, &noSelection, &empty}) {
+        const Mesh before = *m;
+        EXPECT_FALSE(smoothBiHarmonic_byVertices(m, 3));
+        EXPECT_TRUE(sameVertices(*m, before));
+    }
+    EXPECT_FALSE(smoothBiHarmonic_byVertices(nullptr, 3));
+    EXPECT_FALSE(smoothBiHarmonic_byFaces(nullptr, 0));
+    EXPECT_FALSE(smoothBiHarmonicAfterHoleFilling(nullptr, 0, 0));
+}
+
+TEST(Fairing, KeepsFixedVerticesAndSmoothsTheSelection) {
+    std::vector<int> selected;
+    Mesh m = selectedGrid(&selected);
+    const Mesh before = m;
+    ASSERT_TRUE(smoothBiHarmonic_byVertices(&m, 3));
+    for (std::size_t v = 0; v < m.vertices.size(); ++v) {
+        if (before.vertex_selection.test(v))
+            EXPECT_NE(m.vertices[v], before.vertices[v]) << v;
+        else
+            EXPECT_EQ(m.vertices[v], before.vertices[v]) << v;
+    }
+    EXPECT_LT(roughness(m, selected), 0.5 * roughness(before, selected));
+}
+
+// The patch is the selection and its fixed band; positions outside the patch must not matter, those
+// in the band may. Shifting the vertices at one ring distance shows which side of the edge they are.
+// The bilaplacian couples a vertex with two rings only, so a band wider than two changes nothing more.
+TEST(Fairing, FixedBandFollowsRings) {
+    const Mesh base = selectedGrid();
+    const std::vector<int> distance = ringDistance(base);
+    const struct {
+        unsigned rings;
+        int reach;
+    } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 2}, {4, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rings);
+        Mesh reference = base;
+        ASSERT_TRUE(smoothBiHarmonic_byVertices(&reference, c.rings));
+        for (int d : {c.reach, c.reach + 1}) {
+            Mesh shifted = base;
+            for (std::size_t v = 0; v < shifted.vertices.size(); ++v)
+                if (distance[v] == d) shifted.vertices[v][2] += 0.05f;
+            ASSERT_TRUE(smoothBiHarmonic_byVertices(&shifted, c.rings));
+            float change = 0.0f;
+            for (std::size_t v = 0; v < base.vertices.size(); ++v) {
+                if (distance[v] == 0)
+                    change = std::max(change, dist(shifted.vertices[v], reference.vertices[v]));
+                if (distance[v] == d) {
+                    EXPECT_EQ(shifted.vertices[v][2], base.vertices[v][2] + 0.05f);
+                }
+            }
+            if (d <= c.reach)
+                EXPECT_GT(change, 1e-3f) << "shift at distance " << d;
+            else
+                EXPECT_LT(change, 1e-6f) << "shift at distance " << d;
+        }
+    }
+}
+
+// With no fixed vertex the patch has no boundary value; the solve would be singular.
+TEST(Fairing, RefusesAWholeClosedComponent) {
+    Mesh sphere = fixtures::makeSphere(2);
+    sphere.vertex_selection.resize(sphere.vertices.size());
+    for (std::size_t v = 0; v < sphere.vertices.size(); ++v)
+        sphere.vertex_selection.set(v);
+    Mesh sphereAndPatch = selectedGrid();
+    const int base = int(sphereAndPatch.vertices.size());
+    for (const point& p : sphere.vertices)
+        sphereAndPatch.vertices.push_back(p + point(5, 0, 0));
+    for (const Mesh::Face& f : sphere.faces)
+        sphereAndPatch.faces.emplace_back(f[0] + base, f[1] + base, f[2] + base);
+    sphereAndPatch.vertex_selection.resize(sphereAndPatch.vertices.size());
+    for (std::size_t v = std::size_t(base); v < sphereAndPatch.vertices.size(); ++v)
+        sphereAndPatch.vertex_selection.set(v);
+    for (Mesh* m : {&sphere, &sphereAndPatch}) {
+        const Mesh before = *m;
+        kernelMessages([&] { EXPECT_FALSE(smoothBiHarmonic_byVertices(m, 3)); });
+        EXPECT_TRUE(sameVertices(*m, before));
+    }
+}
+
+TEST(Fairing, NonNumberLeavesEveryVertexInPlace) {
+    Mesh m = selectedGrid();
+    m.vertices[std::size_t(gridVertex(16, 10, 8))][2] = std::numeric_limits<float>::quiet_NaN();
+    const Mesh before = m;
+    kernelMessages([&] { EXPECT_FALSE(smoothBiHarmonic_byVertices(&m, 3)); });
+    EXPECT_TRUE(sameVertices(m, before));
+}
+
+TEST(Fairing, BringsCachesUpToDate) {
+    Mesh m = selectedGrid();
+    m.need_normals();
+    m.need_curvatures();
+    m.need_bounding_box();
+    m.buildEdgeList(false);
+    ASSERT_TRUE(smoothBiHarmonic_byVertices(&m, 3));
+    Mesh fresh(&m, false, false);
+    fresh.need_normals(true);
+    fresh.need_bounding_box();
+    expectNear(m.normals, fresh.normals);
+    EXPECT_TRUE(m.bounding_box.valid);
+    EXPECT_EQ(m.bounding_box.min, fresh.bounding_box.min);
+    EXPECT_EQ(m.bounding_box.max, fresh.bounding_box.max);
+    EXPECT_TRUE(m.principal_curv1.empty());
+    EXPECT_TRUE(m.point_areas.empty());
+    EXPECT_TRUE(m.corner_areas.empty());
+    EXPECT_TRUE(m.edges.empty());
+
+    // Caches nobody asked for stay uncomputed.
+    Mesh bare = selectedGrid();
+    ASSERT_TRUE(smoothBiHarmonic_byVertices(&bare, 3));
+    EXPECT_TRUE(bare.normals.empty());
+    EXPECT_FALSE(bare.bounding_box.valid);
+}
+
+TEST(Fairing, ByFacesSelectsTheFaceVertices) {
+    Mesh m = bumpyGrid(16);
+    m.face_selection.resize(m.faces.size() + 10);  // bits past the faces are not faces
+    std::vector<int> corners;
+    for (int f : {250, 251, 252}) {
+        m.face_selection.set(std::size_t(f));
+        for (int c = 0; c < 3; ++c)
+            corners.push_back(m.faces[std::size_t(f)][c]);
+    }
+    m.face_selection.set(m.faces.size() + 3);
+    Mesh expected = m;
+    selectVertices(expected, corners);
+    ASSERT_TRUE(smoothBiHarmonic_byVertices(&expected, 0));
+    ASSERT_TRUE(smoothBiHarmonic_byFaces(&m, 0));
+    EXPECT_TRUE(sameVertices(m, expected));
+    EXPECT_EQ(m.vertex_selection, expected.vertex_selection);
+}
+
+// The new vertices are the last ones, as a hole filling appends them.
+TEST(Fairing, AfterHoleFillingFairsNewVerticesAndRingsAroundThem) {
+    const Mesh grid = selectedGrid();
+    // Renumber so that the selected vertices come last.
+    std::vector<int> order, newIndex(grid.vertices.size());
+    for (int pass : {0, 1})
+        for (std::size_t v = 0; v < grid.vertices.size(); ++v)
+            if (grid.vertex_selection.test(v) == (pass == 1)) order.push_back(int(v));
+    Mesh m;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        newIndex[std::size_t(order[k])] = int(k);
+        m.vertices.push_back(grid.vertices[std::size_t(order[k])]);
+    }
+    for (const Mesh::Face& f : grid.faces)
+        m.faces.emplace_back(newIndex[f[0]], newIndex[f[1]], newIndex[f[2]]);
+    const int first = int(m.vertices.size()) - int(grid.vertex_selection.count());
+
+    for (int rings : {0, 1, 2}) {
+        SCOPED_TRACE(rings);
+        Mesh filled = m;
+        Mesh expected = m;
+        selectVertices(expected, {});
+        for (std::size_t v = std::size_t(first); v < m.vertices.size(); ++v)
+            expected.vertex_selection.set(v);
+        const std::vector<int> distance = ringDistance(expected);
+        for (std::size_t v = 0; v < m.vertices.size(); ++v)
+            if (distance[v] >= 0 && distance[v] <= rings) expected.vertex_selection.set(v);
+        ASSERT_TRUE(smoothBiHarmonic_byVertices(&expected, 3));
+        filled.face_selection.resize(filled.faces.size());
+        filled.face_selection.set(0);
+        ASSERT_TRUE(smoothBiHarmonicAfterHoleFilling(&filled, first, rings));
+        EXPECT_TRUE(sameVertices(filled, expected));
+        EXPECT_EQ(filled.vertex_selection.count(), 0u);
+        EXPECT_EQ(filled.face_selection.count(), 0u);
+        EXPECT_EQ(filled.face_selection.size(), filled.faces.size());
+    }
+}
+
+TEST(Fairing, AfterHoleFillingWithNothingNewFairsThePriorSelection) {
+    Mesh m = selectedGrid();
+    Mesh expected = m;
+    ASSERT_TRUE(smoothBiHarmonic_byVertices(&expected, 3));
+    ASSERT_TRUE(smoothBiHarmonicAfterHoleFilling(&m, int(m.vertices.size()), 0));
+    EXPECT_TRUE(sameVertices(m, expected));
+    EXPECT_EQ(m.vertex_selection.count(), 0u);
+
+    // A failed fairing clears the selections too.
+    Mesh sphere = fixtures::makeSphere(1);
+    kernelMessages([&] { EXPECT_FALSE(smoothBiHarmonicAfterHoleFilling(&sphere, 0, 0)); });
+    EXPECT_EQ(sphere.vertex_selection.count(), 0u);
+    EXPECT_EQ(sphere.vertex_selection.size(), sphere.vertices.size());
 }
