@@ -3,6 +3,8 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <utility>
 
 #include "harmonic.h"
 #include "index_checks.h"
@@ -26,8 +28,8 @@ bool convertsToFloats(const Eigen::MatrixXd& X) {
 // Positions moved, faces did not: the connectivity still holds, everything measured from positions
 // does not. Normals and bounds in use are kept current; the rest is dropped for its need_ operation,
 // which would otherwise trust an array of the right length.
-void refreshAfterMove(Mesh& m) {
-    if (m.normals.size() == m.vertices.size()) m.need_normals(true);
+void refreshAfterMove(Mesh& m, bool forceNormals) {
+    if (forceNormals || m.normals.size() == m.vertices.size()) m.need_normals(true);
     m.principal_dir1.clear();
     m.principal_dir2.clear();
     m.principal_curv1.clear();
@@ -41,6 +43,178 @@ void refreshAfterMove(Mesh& m) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// Deformer
+
+class BiharmonicDeformerImpl {
+public:
+    explicit BiharmonicDeformerImpl(Mesh* m) : mesh(m) { updateSolver(); }
+
+    void updateSolver();
+    bool setHandles(const std::vector<int>& roles);
+    void prepareBoundaryConditions(const std::vector<int>& roles);
+    void setHandlePoint(int vertex, const point& target);
+    void updateHandlerPointsByXform(int group, const xform& xf);
+    bool Run(int k, bool absolute, bool writeBack);
+    void updateVertices();
+
+    Mesh* mesh;
+    Eigen::MatrixXd V;  // rest positions
+    Eigen::MatrixXi F;
+    Eigen::MatrixXd U;        // result of the last run
+    Eigen::VectorXi S;        // roles: > 0 handle group, 0 fixed, < 0 free
+    Eigen::MatrixXd bc0;      // rest positions of the constrained vertices, one row per entry of b
+    Eigen::MatrixXd bc;       // their targets
+    Eigen::VectorXi b;        // constrained vertices, ascending
+    std::vector<int> rowMap;  // row in b of each vertex, -1 when free
+    bool ready = false;
+};
+
+void BiharmonicDeformerImpl::updateSolver() {
+    const Eigen::Index nv = mesh ? Eigen::Index(mesh->vertices.size()) : 0;
+    const Eigen::Index nf = mesh ? Eigen::Index(mesh->faces.size()) : 0;
+    V.resize(nv, 3);
+    F.resize(nf, 3);
+#pragma omp parallel for schedule(static)
+    for (Eigen::Index i = 0; i < nv; ++i)
+        for (int c = 0; c < 3; ++c)
+            V(i, c) = double(mesh->vertices[std::size_t(i)][c]);
+#pragma omp parallel for schedule(static)
+    for (Eigen::Index f = 0; f < nf; ++f)
+        for (int c = 0; c < 3; ++c)
+            F(f, c) = mesh->faces[std::size_t(f)][c];
+    U = V;
+}
+
+bool BiharmonicDeformerImpl::setHandles(const std::vector<int>& roles) {
+    bool handle = false, fixed = false, loose = false;
+    for (int r : roles) {
+        handle = handle || r > 0;
+        fixed = fixed || r == 0;
+        loose = loose || r < 0;
+        if (handle && fixed && loose) break;
+    }
+    ready = handle && fixed && loose;
+    // Roles are read per rest vertex; another count would be read past its end or misassigned.
+    if (ready && Eigen::Index(roles.size()) != V.rows()) {
+        error_printf("Deformer: %zu roles for %ld vertices.\n", roles.size(), long(V.rows()));
+        ready = false;
+    }
+    if (!ready) return false;
+    prepareBoundaryConditions(roles);
+    return true;
+}
+
+void BiharmonicDeformerImpl::prepareBoundaryConditions(const std::vector<int>& roles) {
+    const Eigen::Index nv = Eigen::Index(roles.size());
+    S.resize(nv);
+#pragma omp parallel for schedule(static)
+    for (Eigen::Index i = 0; i < nv; ++i)
+        S[i] = roles[std::size_t(i)];
+
+    Eigen::Index nb = 0;
+    for (Eigen::Index i = 0; i < nv; ++i)
+        nb += S[i] >= 0;
+    b.resize(nb);
+    for (Eigen::Index i = 0, e = 0; i < nv; ++i)
+        if (S[i] >= 0) b[e++] = int(i);
+
+    rowMap.assign(std::size_t(nv), -1);
+    bc0.resize(nb, 3);
+#pragma omp parallel for schedule(static)
+    for (Eigen::Index e = 0; e < nb; ++e) {
+        rowMap[std::size_t(b[e])] = int(e);
+        bc0.row(e) = V.row(b[e]);
+    }
+    bc = bc0;
+}
+
+void BiharmonicDeformerImpl::setHandlePoint(int vertex, const point& target) {
+    const int n = int(rowMap.size());
+    if (vertex < 0 || vertex >= n) {
+        error_printf("Out of range! %d %d\n", vertex, n);
+        return;
+    }
+    const int row = rowMap[std::size_t(vertex)];
+    if (row < 0) return;
+    for (int c = 0; c < 3; ++c)
+        bc(row, c) = double(target[c]);
+}
+
+void BiharmonicDeformerImpl::updateHandlerPointsByXform(int group, const xform& xf) {
+    const Eigen::Index nb = b.size();
+#pragma omp parallel for schedule(static)
+    for (Eigen::Index e = 0; e < nb; ++e) {
+        if (S[b[e]] != group) continue;
+        const point moved = xf * point(float(bc(e, 0)), float(bc(e, 1)), float(bc(e, 2)));
+        for (int c = 0; c < 3; ++c)
+            bc(e, c) = double(moved[c]);
+    }
+}
+
+bool BiharmonicDeformerImpl::Run(int k, bool absolute, bool writeBack) {
+    if (!ready) return false;
+    // The rest shape was copied at construction; a mesh that has since gained or lost vertices cannot
+    // take its rows back.
+    if (writeBack && (!mesh || Eigen::Index(mesh->vertices.size()) != V.rows())) {
+        error_printf("Deformer: the mesh has %zu vertices, %ld when the deformer was built.\n",
+                     mesh ? mesh->vertices.size() : std::size_t(0), long(V.rows()));
+        return false;
+    }
+    try {
+        Eigen::MatrixXd result;
+        bool solved;
+        if (absolute) {
+            solved = harmonicSolve(V, F, b, bc, k, result);
+        } else {
+            solved = harmonicSolve(V, F, b, bc - bc0, k, result);
+            if (solved) result += V;
+        }
+        if (!solved) {
+            error_printf("Failed deformation evaluation!\n");
+            return false;
+        }
+        if (!convertsToFloats(result)) {
+            error_printf("Failed deformation for NAN!\n");
+            return false;
+        }
+        U = std::move(result);
+        if (writeBack) updateVertices();
+        return true;
+    } catch (const std::exception&) {
+        error_printf("Failed deformation evaluation!\n");
+        return false;
+    }
+}
+
+void BiharmonicDeformerImpl::updateVertices() {
+    const Eigen::Index nv = U.rows();
+#pragma omp parallel for schedule(static)
+    for (Eigen::Index i = 0; i < nv; ++i)
+        mesh->vertices[std::size_t(i)] = point(float(U(i, 0)), float(U(i, 1)), float(U(i, 2)));
+    refreshAfterMove(*mesh, true);
+}
+
+BiharmonicDeformer::BiharmonicDeformer(Mesh* mesh) : impl_(std::make_unique<BiharmonicDeformerImpl>(mesh)) {}
+
+BiharmonicDeformer::~BiharmonicDeformer() = default;
+
+bool BiharmonicDeformer::setHandles(const std::vector<int>& roles) {
+    return impl_->setHandles(roles);
+}
+
+void BiharmonicDeformer::setHandlePoint(int vertex, const point& target) {
+    impl_->setHandlePoint(vertex, target);
+}
+
+void BiharmonicDeformer::updateHandlerPointsByXform(int group, const xform& xf) {
+    impl_->updateHandlerPointsByXform(group, xf);
+}
+
+bool BiharmonicDeformer::run(int k, bool absolute, bool writeBack) {
+    return impl_->Run(k, absolute, writeBack);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Fairing
@@ -149,7 +323,7 @@ bool smoothBiHarmonic_byVertices(Mesh* mesh, unsigned rings) {
     for (int i = 0; i < n; ++i)
         m.vertices[std::size_t(toMesh[std::size_t(i)])] =
             point(float(W(i, 0)), float(W(i, 1)), float(W(i, 2)));
-    refreshAfterMove(m);
+    refreshAfterMove(m, false);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// Harmonic solves on matrices and biharmonic fairing of selections.
+// Harmonic solves on matrices, biharmonic fairing of selections and the biharmonic deformer.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,4 +418,238 @@ TEST(Fairing, AfterHoleFillingWithNothingNewFairsThePriorSelection) {
     kernelMessages([&] { EXPECT_FALSE(smoothBiHarmonicAfterHoleFilling(&sphere, 0, 0)); });
     EXPECT_EQ(sphere.vertex_selection.count(), 0u);
     EXPECT_EQ(sphere.vertex_selection.size(), sphere.vertices.size());
+}
+
+// --- the deformer ---
+
+namespace {
+
+constexpr int kSide = 10;
+
+// A bumpy grid whose border is fixed, with handles of group 1 at (3, 3) and (3, 4) and of group 2 at
+// (7, 7); the rest is free.
+struct DeformFixture {
+    Mesh mesh = bumpyGrid(kSide);
+    std::vector<int> roles;
+    std::vector<int> group1 = {gridVertex(kSide, 3, 3), gridVertex(kSide, 3, 4)};
+    int group2 = gridVertex(kSide, 7, 7);
+
+    DeformFixture() {
+        for (int j = 0; j <= kSide; ++j)
+            for (int i = 0; i <= kSide; ++i)
+                roles.push_back(std::min({i, j, kSide - i, kSide - j}) == 0 ? 0 : -1);
+        for (int v : group1)
+            roles[std::size_t(v)] = 1;
+        roles[std::size_t(group2)] = 2;
+    }
+    const point& rest(int v) const { return restMesh.vertices[std::size_t(v)]; }
+    bool ready() { return deformer.setHandles(roles); }
+    // A displacement run that writes back and leaves every vertex bit for bit at rest.
+    bool runKeepsRestShape() { return deformer.run(2, false, true) && sameVertices(mesh, restMesh); }
+    const Mesh restMesh = mesh;
+    BiharmonicDeformer deformer{&mesh};
+};
+
+}  // namespace
+
+TEST(Deformer, NeedsAllThreeRoleKinds) {
+    DeformFixture fx;
+    auto replaced = [&](int from, int to) {
+        std::vector<int> r = fx.roles;
+        for (int& x : r)
+            if (x == from || (from == 1 && x > 0)) x = to;
+        return r;
+    };
+    std::vector<int> tooShort = fx.roles;
+    tooShort.pop_back();
+    const struct {
+        const char* name;
+        std::vector<int> roles;
+    } cases[] = {
+        {"no fixed vertex", replaced(0, -1)}, {"no handle", replaced(1, 0)},
+        {"no free vertex", replaced(-1, 0)},  {"empty", {}},
+        {"one role short", tooShort},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fx.ready());
+        kernelMessages([&] { EXPECT_FALSE(fx.deformer.setHandles(c.roles)); });
+        EXPECT_FALSE(fx.deformer.run(2, true, true));
+        EXPECT_TRUE(sameVertices(fx.mesh, fx.restMesh));
+    }
+}
+
+TEST(Deformer, WithNothingMovedDisplacementKeepsTheRestShape) {
+    DeformFixture fx;
+    BiharmonicDeformer& deformer = fx.deformer;
+    ASSERT_TRUE(fx.ready());
+    EXPECT_TRUE(fx.runKeepsRestShape());
+
+    // Absolute mode replaces the free vertices by the smooth surface through the constrained ones.
+    ASSERT_TRUE(deformer.run(2, true, true));
+    for (std::size_t v = 0; v < fx.roles.size(); ++v) {
+        if (fx.roles[v] >= 0)
+            EXPECT_EQ(fx.mesh.vertices[v], fx.restMesh.vertices[v]) << v;
+        else
+            EXPECT_NE(fx.mesh.vertices[v], fx.restMesh.vertices[v]) << v;
+    }
+}
+
+TEST(Deformer, ConstrainedVerticesEndAtTheirTargets) {
+    for (bool absolute : {true, false}) {
+        SCOPED_TRACE(absolute);
+        DeformFixture fx;
+        BiharmonicDeformer& deformer = fx.deformer;
+        ASSERT_TRUE(fx.ready());
+        const point lift(0.0f, 0.0f, 0.3f);
+        for (int v : fx.group1)
+            deformer.setHandlePoint(v, fx.rest(v) + lift);
+        ASSERT_TRUE(deformer.run(2, absolute, true));
+        for (std::size_t v = 0; v < fx.roles.size(); ++v) {
+            const point& p = fx.mesh.vertices[v];
+            if (fx.roles[v] == 1) {
+                EXPECT_EQ(p, fx.restMesh.vertices[v] + lift) << v;
+            } else if (fx.roles[v] >= 0) {
+                EXPECT_EQ(p, fx.restMesh.vertices[v]) << v;
+            }
+        }
+        // The free vertices next to the lifted handles follow them.
+        EXPECT_GT(fx.mesh.vertices[std::size_t(gridVertex(kSide, 4, 3))][2],
+                  fx.restMesh.vertices[std::size_t(gridVertex(kSide, 4, 3))][2] + 0.1f);
+    }
+}
+
+// The solve is linear per coordinate and keeps constants, so moving every constrained vertex by one
+// rigid motion moves the result by it too; in displacement mode a shared translation moves everything.
+TEST(Deformer, ReproducesRigidMotionsOfAllConstraints) {
+    const xform motion =
+        xform::trans(0.5, -0.25, 1.0) * rotation_from_to(dpoint(0, 0, 1), dpoint(1, 1, 1), 1e-9);
+    for (bool absolute : {true, false}) {
+        SCOPED_TRACE(absolute);
+        DeformFixture still, moved;
+        BiharmonicDeformer &a = still.deformer, &b = moved.deformer;
+        ASSERT_TRUE(still.ready());
+        ASSERT_TRUE(moved.ready());
+        const xform xf = absolute ? motion : xform::trans(0.5, -0.25, 1.0);
+        b.updateHandlerPointsByXform(1, xf);
+        b.updateHandlerPointsByXform(2, xf);
+        for (std::size_t v = 0; v < moved.roles.size(); ++v)
+            if (moved.roles[v] == 0) b.setHandlePoint(int(v), xf * moved.rest(int(v)));
+        ASSERT_TRUE(a.run(2, absolute, true));
+        ASSERT_TRUE(b.run(2, absolute, true));
+        for (std::size_t v = 0; v < moved.roles.size(); ++v) {
+            const point want = xf * still.mesh.vertices[v];
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(moved.mesh.vertices[v][c], want[c], 1e-5) << v;
+        }
+    }
+}
+
+TEST(Deformer, TranslationsOfAGroupAccumulate) {
+    DeformFixture fx;
+    BiharmonicDeformer& deformer = fx.deformer;
+    ASSERT_TRUE(fx.ready());
+    const xform t = xform::trans(0.25, 0.0, 0.5);
+    deformer.updateHandlerPointsByXform(1, t);
+    deformer.updateHandlerPointsByXform(1, t);
+    ASSERT_TRUE(deformer.run(2, false, true));
+    for (int v : fx.group1) {
+        const point want = fx.rest(v) + point(0.5f, 0.0f, 1.0f);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_FLOAT_EQ(fx.mesh.vertices[std::size_t(v)][c], want[c]);
+    }
+    EXPECT_EQ(fx.mesh.vertices[std::size_t(fx.group2)], fx.rest(fx.group2));
+    EXPECT_EQ(fx.mesh.vertices[0], fx.rest(0));
+}
+
+TEST(Deformer, SetHandlePointOutOfRangeChangesNothing) {
+    DeformFixture fx;
+    const int n = int(fx.mesh.vertices.size());
+    BiharmonicDeformer& deformer = fx.deformer;
+    EXPECT_EQ(kernelMessages([&] { deformer.setHandlePoint(0, point(9, 9, 9)); }), "Out of range! 0 0\n");
+    ASSERT_TRUE(fx.ready());
+    const struct {
+        int index;
+        std::string message;
+    } cases[] = {{n, "Out of range! " + std::to_string(n) + " " + std::to_string(n) + "\n"},
+                 {-1, "Out of range! -1 " + std::to_string(n) + "\n"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(kernelMessages([&] { deformer.setHandlePoint(c.index, point(9, 9, 9)); }), c.message);
+    EXPECT_TRUE(fx.runKeepsRestShape());
+}
+
+TEST(Deformer, NewRolesLeaveNoTraceOfTheOld) {
+    DeformFixture fx;
+    BiharmonicDeformer& deformer = fx.deformer;
+    ASSERT_TRUE(fx.ready());
+    deformer.setHandlePoint(fx.group1[0], point(3, 3, 3));
+    std::vector<int> roles = fx.roles;
+    roles[std::size_t(fx.group1[1])] = -1;
+    ASSERT_TRUE(deformer.setHandles(roles));
+    // Vertex group1[1] is free now, group1[0]'s earlier target is reset.
+    deformer.setHandlePoint(fx.group1[1], point(3, 3, 3));
+    EXPECT_TRUE(fx.runKeepsRestShape());
+}
+
+TEST(Deformer, FailuresLeaveTheMeshUnchanged) {
+    DeformFixture fx;
+    BiharmonicDeformer& deformer = fx.deformer;
+    ASSERT_TRUE(fx.ready());
+    std::string out;
+    out = kernelMessages([&] { EXPECT_FALSE(deformer.run(3, true, true)); });
+    EXPECT_NE(out.find("Failed deformation evaluation!\n"), std::string::npos) << out;
+
+    deformer.setHandlePoint(fx.group2, point(0, 0, std::numeric_limits<float>::quiet_NaN()));
+    out = kernelMessages([&] { EXPECT_FALSE(deformer.run(2, false, true)); });
+    EXPECT_EQ(out, "Failed deformation for NAN!\n");
+    EXPECT_TRUE(sameVertices(fx.mesh, fx.restMesh));
+
+    // A separate free triangle has no constrained vertex: nothing determines it.
+    DeformFixture loose;
+    const int base = int(loose.mesh.vertices.size());
+    loose.mesh.vertices.insert(loose.mesh.vertices.end(), {{5, 5, 1}, {6, 5, 1}, {5, 6, 1}});
+    loose.mesh.faces.emplace_back(base, base + 1, base + 2);
+    loose.roles.insert(loose.roles.end(), {-1, -1, -1});
+    const Mesh before = loose.mesh;
+    BiharmonicDeformer looseDeformer(&loose.mesh);
+    ASSERT_TRUE(looseDeformer.setHandles(loose.roles));
+    out = kernelMessages([&] { EXPECT_FALSE(looseDeformer.run(2, true, true)); });
+    EXPECT_NE(out.find("Failed deformation evaluation!\n"), std::string::npos) << out;
+    EXPECT_TRUE(sameVertices(loose.mesh, before));
+
+    // The rest shape cannot be written into a mesh that has since lost vertices.
+    fx.mesh.vertices.resize(10);
+    deformer.setHandlePoint(fx.group2, fx.rest(fx.group2));
+    out = kernelMessages([&] { EXPECT_FALSE(deformer.run(2, false, true)); });
+    EXPECT_NE(out.find("Deformer: the mesh has 10 vertices"), std::string::npos) << out;
+}
+
+TEST(Deformer, WriteBackOffLeavesTheMesh) {
+    DeformFixture fx;
+    BiharmonicDeformer& deformer = fx.deformer;
+    ASSERT_TRUE(fx.ready());
+    deformer.setHandlePoint(fx.group2, point(1, 1, 1));
+    ASSERT_TRUE(deformer.run(2, true, false));
+    EXPECT_TRUE(sameVertices(fx.mesh, fx.restMesh));
+}
+
+TEST(Deformer, WriteBackBringsCachesUpToDate) {
+    DeformFixture fx;
+    fx.mesh.need_curvatures();
+    fx.mesh.need_bounding_box();
+    fx.mesh.need_bounding_sphere();
+    BiharmonicDeformer& deformer = fx.deformer;
+    ASSERT_TRUE(fx.ready());
+    deformer.setHandlePoint(fx.group2, fx.rest(fx.group2) + point(0, 0, 2));
+    ASSERT_TRUE(deformer.run(2, false, true));
+    Mesh fresh(&fx.mesh, false, false);
+    fresh.need_normals(true);
+    fresh.need_bounding_box();
+    fresh.need_bounding_sphere();
+    expectNear(fx.mesh.normals, fresh.normals);
+    EXPECT_EQ(fx.mesh.bounding_box.max, fresh.bounding_box.max);
+    EXPECT_GT(fx.mesh.bounding_box.max[2], 1.0f);
+    EXPECT_NEAR(fx.mesh.bounding_sphere.r, fresh.bounding_sphere.r, 1e-5f);
+    EXPECT_TRUE(fx.mesh.principal_curv1.empty());
+    EXPECT_TRUE(fx.mesh.point_areas.empty());
 }
