@@ -1,5 +1,5 @@
 // Smoothing and subdivision of a wavy scan-like surface, triangles per second: 10 Taubin iterations on
-// about 1 M triangles (as the band and piece commands call lmsmooth, normals recomputed at the end), and
+// about 1 M triangles (as the band commands call lmsmooth, normals recomputed at the end), and
 // one level of Loop subdivision of about 500 k triangles (connectivity built and dropped inside, as every
 // call does). Wall-clock time: the vertex loops run on several threads.
 #include <benchmark/benchmark.h>
