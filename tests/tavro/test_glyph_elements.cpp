@@ -217,7 +217,7 @@ bool close(const QColor& got, const QColor& want, int tolerance) {
 }
 
 TEST(LabelImage, IsTheTextRectangleGrownByThirtyByTen) {
-    for (const QString text : {QString(), QString("12.5 mm"), QString("Wy|")}) {
+    for (const QString& text : {QString(), QString("12.5 mm"), QString("Wy|")}) {
         SCOPED_TRACE(text.toStdString());
         const QImage image = renderLabelImage(text, Qt::white, Qt::blue);
         const QRect r = textRect(text);
@@ -231,7 +231,7 @@ TEST(LabelImage, IsTheTextRectangleGrownByThirtyByTen) {
 // The box fills the image: outline on all four sides, rounded transparent corners, fill inside.
 TEST(LabelImage, BoxLiesInsideTheImage) {
     const QColor text(255, 255, 255), fill(0, 0, 255);
-    for (const QString label : {QString(), QString("12.5 mm")}) {
+    for (const QString& label : {QString(), QString("12.5 mm")}) {
         SCOPED_TRACE(label.toStdString());
         const QImage image = renderLabelImage(label, text, fill);
         const int w = image.width(), h = image.height();
