@@ -8,12 +8,17 @@
 
 namespace meshkernel {
 
-inline void dropShapeCaches(Mesh& m) {
+// Curvatures also take their sign from the orientation: code that turns faces drops them too.
+inline void dropCurvatures(Mesh& m) {
     m.principal_dir1.clear();
     m.principal_dir2.clear();
     m.principal_curv1.clear();
     m.principal_curv2.clear();
     m.curv_derivs.clear();
+}
+
+inline void dropShapeCaches(Mesh& m) {
+    dropCurvatures(m);
     m.corner_areas.clear();
     m.point_areas.clear();
 }
