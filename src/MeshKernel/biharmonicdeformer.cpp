@@ -9,6 +9,7 @@
 #include "harmonic.h"
 #include "index_checks.h"
 #include "messages.h"
+#include "shape_caches.h"
 
 namespace meshkernel {
 namespace {
@@ -30,13 +31,7 @@ bool convertsToFloats(const Eigen::MatrixXd& X) {
 // which would otherwise trust an array of the right length.
 void refreshAfterMove(Mesh& m, bool forceNormals) {
     if (forceNormals || m.normals.size() == m.vertices.size()) m.need_normals(true);
-    m.principal_dir1.clear();
-    m.principal_dir2.clear();
-    m.principal_curv1.clear();
-    m.principal_curv2.clear();
-    m.curv_derivs.clear();
-    m.corner_areas.clear();
-    m.point_areas.clear();
+    dropShapeCaches(m);
     m.clear_edges();
     if (m.bounding_box.valid) m.need_bounding_box(true);
     if (m.bounding_sphere.valid) m.need_bounding_sphere(true);
