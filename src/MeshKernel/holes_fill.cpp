@@ -4,6 +4,7 @@
 
 #include "holes_impl.h"
 #include "messages.h"
+#include "shape_caches.h"
 
 namespace meshkernel {
 namespace {
@@ -54,13 +55,7 @@ void buildPatch(const HoleFillerImpl& h, FillCall& call, const Loop& loop, FillM
 void dropStaleCaches(Mesh& m) {
     m.clear_connectivity();
     m.tristrips.clear();
-    m.principal_dir1.clear();
-    m.principal_dir2.clear();
-    m.principal_curv1.clear();
-    m.principal_curv2.clear();
-    m.curv_derivs.clear();
-    m.corner_areas.clear();
-    m.point_areas.clear();
+    dropShapeCaches(m);
     m.bounding_box.valid = false;
     m.bounding_sphere.valid = false;
 }
