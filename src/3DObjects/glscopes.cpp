@@ -1,0 +1,49 @@
+#include "3DObjects/glscopes.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFunctions>
+#include <QOpenGLVertexArrayObject>
+
+#ifndef GL_VERTEX_ARRAY_BINDING
+#define GL_VERTEX_ARRAY_BINDING 0x85B5
+#endif
+
+ContextScope::ContextScope(QOpenGLContext* context, QSurface* surface) {
+    if (!context || !surface) return;
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (current == context) {
+        ok_ = true;
+        return;
+    }
+    previous_ = current;
+    previousSurface_ = current ? current->surface() : nullptr;
+    if (!context->makeCurrent(surface)) {
+        if (previous_ && previousSurface_) previous_->makeCurrent(previousSurface_);
+        return;
+    }
+    switched_ = true;
+    ok_ = true;
+}
+
+ContextScope::~ContextScope() {
+    // With nothing current before, ours stays current, as after QOpenGLWidget::makeCurrent.
+    if (switched_ && previous_ && previousSurface_) previous_->makeCurrent(previousSurface_);
+}
+
+VertexArrayScope::VertexArrayScope(QOpenGLVertexArrayObject& vao, QOpenGLContext* owner) {
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    // A vertex array object is not shared between contexts: in another one it names nothing.
+    if (!vao.isCreated() || !current || current != owner) return;
+    GLint previous = 0;
+    current->functions()->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &previous);
+    previous_ = unsigned(previous);
+    vao.bind();
+    bound_ = &vao;
+}
+
+VertexArrayScope::~VertexArrayScope() {
+    if (!bound_) return;
+    if (QOpenGLContext* current = QOpenGLContext::currentContext())
+        current->extraFunctions()->glBindVertexArray(previous_);
+}
