@@ -19,7 +19,8 @@ namespace {
 using meshkernel::KDtree;
 using meshkernel::point;
 
-constexpr int kNanoLeaf = 8;
+// nanoflann is fastest here with 16 points per leaf (8 and 32 are slower), so it is timed at its best.
+constexpr int kNanoLeaf = 16;
 constexpr int kNeighbours = 6;
 
 enum class Kind { Random, Surface };

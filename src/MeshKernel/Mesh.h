@@ -140,6 +140,8 @@ public:
     bool is_boundary_vertex(int v);
     void buildEdgeList(bool withAngles);
     void clear_edges() { edges.clear(); }
+    // Removes every border vertex and the faces using it, in one pass (filter.cpp).
+    void erase_boundary_vertices();
 
     // --- normals, curvatures, areas ---
     void need_normals(bool force = false);
@@ -215,6 +217,23 @@ public:
     // With skipLine, the rest of each face's line is dropped (OFF's per-face colours).
     static bool read_faces_ascii(MeshInput& in, Mesh* mesh, int count, const FaceRecord& record,
                                  bool skipLine);
+
+    // --- selection and region tools (selection.h) ---
+    void selectBoundaryVertices(int rings);
+    void growFlagsByRings(unsigned rings);
+    void widenFlaggedVertices();
+    bool flagSecondLargestRegion();
+    bool selectRegionEnclosedByLoop(const std::vector<int>& loop, bool widen);
+    void curvatureWeightedPath(int source, int target, std::vector<int>& path);
+    void curvatureWeightedPathOnSide(const point& d, int source, int target, std::vector<int>& path,
+                                     float sideTolerance);
+    void traceLoopThroughVertices(const point& d, int a, int b, std::vector<point>& points,
+                                  std::vector<int>& indices);
+    void traceLoopThroughControlVertices(const point& d, const std::vector<int>& controls,
+                                         std::vector<point>& points, std::vector<int>& indices);
+
+    // --- manifold test (cleaner.h) ---
+    bool isManifold();
 
     // Statistic ops and values.
     enum StatOp : unsigned { STAT_MIN, STAT_MAX, STAT_MEAN, STAT_MEANABS, STAT_RMS, STAT_MEDIAN, STAT_STDEV,

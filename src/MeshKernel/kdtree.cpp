@@ -1,7 +1,7 @@
 #include "kdtree.h"
 
 #include <algorithm>
-#include <climits>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,28 +14,44 @@ namespace {
 
 constexpr std::size_t kLeafSize = 8;
 
+// Inner nodes keep their axis in the low two bits of the upper child's cell, and a tree over n points
+// takes fewer than 2.25n cells (n - 1 inner nodes at most, and a terminal of c points takes
+// (c + 4) / 4 cells at most).
+constexpr std::size_t kMaxPoints = std::size_t(1) << 28;
+constexpr std::uint32_t kTerminal = 3;
+
 // Midpoint splits halve a box side per level, but clustered data with far outliers, or values one ulp
 // apart that cannot be halved, can still make deep chains. Below this depth the tree splits at the
 // median instead, so its depth stays about this plus log2(n).
 constexpr int kMaxMidpointDepth = 100;
-
-// The sphere tests skip a node only when it lies clearly outside the search ball, so that float rounding
-// never loses a point that the scan of its terminal node would have accepted.
-constexpr float kSphereSlack = 1.0f + 1e-5f;
+// Median splits halve the count and n <= 2^28, so no path holds more inner nodes than this.
+constexpr int kMaxDepth = kMaxMidpointDepth + 32;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Terminal nodes have count 1..8 and list their points at pts[link]; inner nodes have count 0, their
-// lower child right after them and their upper child at link. lowMax and highMin are the extreme split
-// coordinates of the lower and the upper child; they give a tighter distance bound than the split plane.
-struct Node {
+// Nodes live in a pool of 16-byte cells of four words. An inner node is one cell: word 0 = upper
+// child cell << 2 | split axis, then three floats: the split value (the centre of its box on that
+// axis) and the largest and smallest coordinate on that axis of its lower and upper child, which bound
+// the distance to a child more tightly than the split plane; its lower child starts at the next cell.
+// A terminal node has word 0 = count << 2 | kTerminal followed by the indices of its 1 to 8 points,
+// over as many cells as they need, so that a scan reads them right beside the node.
+struct NodeRef {
+    const std::uint32_t* w;
+
+    bool isTerminal() const { return (w[0] & 3) == kTerminal; }
+    int axis() const { return int(w[0] & 3); }
+    std::uint32_t upper() const { return w[0] >> 2; }
+    float split() const { return std::bit_cast<float>(w[1]); }
+    float lowMax() const { return std::bit_cast<float>(w[2]); }
+    float highMin() const { return std::bit_cast<float>(w[3]); }
+    int count() const { return int(w[0] >> 2); }
+    const std::uint32_t* ids() const { return w + 1; }
+};
+
+// The box of an inner node as a sphere, for the line query, which cannot use per-axis gaps.
+struct Sphere {
     float centre[3];
-    float radius;  // of a sphere about centre that holds every point below, rounded outwards
-    float lowMax;
-    float highMin;
-    std::uint32_t link;
-    std::uint16_t count;
-    std::uint16_t axis;
+    float radius;  // holds every point below, rounded outwards
 };
 
 using Candidate = std::pair<float, const float*>;  // squared distance, address
@@ -43,10 +59,6 @@ using Candidate = std::pair<float, const float*>;  // squared distance, address
 inline float dist2(const float* a, const float* b) {
     float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     return dx * dx + dy * dy + dz * dz;
-}
-
-inline float len2(const float* g) {
-    return g[0] * g[0] + g[1] * g[1] + g[2] * g[2];
 }
 
 inline bool finite3(const float* p) {
@@ -57,17 +69,6 @@ inline bool accepts(const KDtree::CompatFunc* f, const float* q) {
     return !f || (*f)(q);
 }
 
-void boundsOf(const float* const* a, std::size_t n, float mn[3], float mx[3]) {
-    for (int i = 0; i < 3; ++i)
-        mn[i] = mx[i] = a[0][i];
-    for (std::size_t j = 1; j < n; ++j)
-        for (int i = 0; i < 3; ++i) {
-            float c = a[j][i];
-            if (c < mn[i]) mn[i] = c;
-            if (c > mx[i]) mx[i] = c;
-        }
-}
-
 // Largest extent wins; ties go to z over both others and to y over x.
 int splitAxis(float dx, float dy, float dz) {
     if (dx > dy && dx > dz) return 0;
@@ -75,33 +76,24 @@ int splitAxis(float dx, float dy, float dz) {
     return 2;
 }
 
-// Hoare partition about s: the first m addresses have coordinate <= s, the rest >= s. Both cursors
-// stop at values equal to s, so a run of equal coordinates splits near its middle.
-std::size_t partition(const float** a, std::size_t n, int axis, float s) {
-    std::ptrdiff_t i = 0, j = std::ptrdiff_t(n) - 1;
-    for (;;) {
-        while (i <= j && a[i][axis] < s)
-            ++i;
-        while (j > i && a[j][axis] > s)
-            --j;
-        if (i >= j) break;
-        std::swap(a[i], a[j]);
-        ++i;
-        --j;
-    }
-    return std::size_t(i);
-}
-
 }  // namespace
 
 struct KDtree::Impl {
-    std::vector<Node> nodes;        // pre-order; empty for a tree over no points
-    std::vector<const float*> pts;  // the finite points in the order the build left them
+    const float* base = nullptr;
+    std::vector<std::uint32_t> pool;  // node cells in pre-order; empty for a tree over no points
+    std::vector<Sphere> spheres;      // per cell; meaningful for the first cell of inner nodes
+    std::size_t count = 0;            // finite points in the tree
     float boxMin[3] = {0, 0, 0};
     float boxMax[3] = {0, 0, 0};
     float defaultDist = 0.0f;  // half the diagonal of the bounding box of the points
 
-    std::uint32_t build(const float** a, std::size_t n, int depth);
+    const float* at(std::uint32_t i) const { return base + 3 * std::size_t(i); }
+    float coord(std::uint32_t i, int axis) const { return base[3 * std::size_t(i) + axis]; }
+
+    void boundsOf(const std::uint32_t* a, std::size_t n, float mn[3], float mx[3]) const;
+    std::size_t partition(std::uint32_t* a, std::size_t n, int axis, float s) const;
+    std::uint32_t build(std::uint32_t* a, std::size_t n, const float mn[3], const float mx[3], int depth);
+    NodeRef node(std::uint32_t ci) const { return {pool.data() + 4 * std::size_t(ci)}; }
 
     // The squared bound a query uses for a requested squared distance: the default when asked for
     // (<= 0), and no bound when that default is 0, as for a single point or coincident ones.
@@ -111,174 +103,255 @@ struct KDtree::Impl {
         return d2 > 0.0f ? d2 : kInf;
     }
 
-    // Initial per-axis gaps between p and the bounding box of all points.
-    void boxGaps(const float* p, float g[3]) const {
-        for (int i = 0; i < 3; ++i)
-            g[i] = std::max({0.0f, boxMin[i] - p[i], p[i] - boxMax[i]});
-    }
-
-    template <class Search>
-    void descend(std::uint32_t ni, const float* p, float g[3], Search& s) const;
     template <class Search>
     void search(const float* p, Search& s) const;
+    template <class Search>
+    void scan(NodeRef nd, Search& s) const {
+        const std::uint32_t* q = nd.ids();
+        for (int i = 0, n = nd.count(); i < n; ++i)
+            s.take(at(q[i]));
+    }
+
     const float* nearestToLine(std::uint32_t ni, const float* o, const float* u, float& d2, float& d,
                                const CompatFunc* f, const float* best) const;
 };
 
-std::uint32_t KDtree::Impl::build(const float** a, std::size_t n, int depth) {
-    std::uint32_t idx = std::uint32_t(nodes.size());
-    nodes.emplace_back();
+void KDtree::Impl::boundsOf(const std::uint32_t* a, std::size_t n, float mn[3], float mx[3]) const {
+    for (int i = 0; i < 3; ++i)
+        mn[i] = mx[i] = coord(a[0], i);
+    for (std::size_t j = 1; j < n; ++j) {
+        const float* q = at(a[j]);
+        for (int i = 0; i < 3; ++i) {
+            mn[i] = std::min(mn[i], q[i]);
+            mx[i] = std::max(mx[i], q[i]);
+        }
+    }
+}
+
+// Hoare partition about s: the first m points have coordinate <= s, the rest >= s. Both cursors stop
+// at values equal to s, so a run of equal coordinates splits near its middle.
+std::size_t KDtree::Impl::partition(std::uint32_t* a, std::size_t n, int axis, float s) const {
+    std::ptrdiff_t i = 0, j = std::ptrdiff_t(n) - 1;
+    for (;;) {
+        while (i <= j && coord(a[i], axis) < s)
+            ++i;
+        while (j > i && coord(a[j], axis) > s)
+            --j;
+        if (i >= j) break;
+        std::swap(a[i], a[j]);
+        ++i;
+        --j;
+    }
+    return std::size_t(i);
+}
+
+// Builds the node over the n points at a, whose bounding box the caller has computed; each node finds
+// its children's boxes, which also give the extreme split coordinates of the two sides.
+std::uint32_t KDtree::Impl::build(std::uint32_t* a, std::size_t n, const float mn[3], const float mx[3],
+                                  int depth) {
+    const std::uint32_t idx = std::uint32_t(pool.size() / 4);
     if (n <= kLeafSize) {
-        nodes[idx].count = std::uint16_t(n);
-        nodes[idx].link = std::uint32_t(a - pts.data());
+        pool.push_back(std::uint32_t(n) << 2 | kTerminal);
+        pool.insert(pool.end(), a, a + n);
+        pool.resize((pool.size() + 3) / 4 * 4);
+        spheres.resize(pool.size() / 4);
         return idx;
     }
-    float mn[3], mx[3];
-    boundsOf(a, n, mn, mx);
-    Node nd{};
+    pool.resize(pool.size() + 4);
+    spheres.emplace_back();
+    Sphere sp;
     double r2 = 0.0;
     for (int i = 0; i < 3; ++i) {
         // Halving before adding cannot overflow and equals (min + max) * 0.5 wherever that is finite.
-        nd.centre[i] = 0.5f * mn[i] + 0.5f * mx[i];
-        double e = std::max(double(nd.centre[i]) - mn[i], double(mx[i]) - nd.centre[i]);
+        sp.centre[i] = 0.5f * mn[i] + 0.5f * mx[i];
+        double e = std::max(double(sp.centre[i]) - mn[i], double(mx[i]) - sp.centre[i]);
         r2 += e * e;
     }
-    nd.radius = float(std::sqrt(r2) * (1.0 + 1e-6));
-    int axis = splitAxis(mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2]);
-    nd.axis = std::uint16_t(axis);
+    sp.radius = float(std::sqrt(r2) * (1.0 + 1e-6));
+    spheres[idx] = sp;
+    const int axis = splitAxis(mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2]);
 
-    std::size_t m = partition(a, n, axis, nd.centre[axis]);
+    std::size_t m = partition(a, n, axis, sp.centre[axis]);
     if (depth >= kMaxMidpointDepth || m == 0 || m == n) {
         m = n / 2;
         std::nth_element(a, a + m, a + n,
-                         [axis](const float* x, const float* y) { return x[axis] < y[axis]; });
+                         [&](std::uint32_t x, std::uint32_t y) { return coord(x, axis) < coord(y, axis); });
     }
-    nd.lowMax = a[0][axis];
-    for (std::size_t j = 1; j < m; ++j)
-        nd.lowMax = std::max(nd.lowMax, a[j][axis]);
-    nd.highMin = a[m][axis];
-    for (std::size_t j = m + 1; j < n; ++j)
-        nd.highMin = std::min(nd.highMin, a[j][axis]);
-    nodes[idx] = nd;
+    float lowMin[3], lowMax[3], highMin[3], highMax[3];
+    boundsOf(a, m, lowMin, lowMax);
+    boundsOf(a + m, n - m, highMin, highMax);
 
-    build(a, m, depth + 1);
-    std::uint32_t upper = build(a + m, n - m, depth + 1);
-    nodes[idx].link = upper;
+    build(a, m, lowMin, lowMax, depth + 1);
+    const std::uint32_t upper = build(a + m, n - m, highMin, highMax, depth + 1);
+    std::uint32_t* w = &pool[4 * std::size_t(idx)];
+    w[0] = upper << 2 | std::uint32_t(axis);
+    w[1] = std::bit_cast<std::uint32_t>(sp.centre[axis]);
+    w[2] = std::bit_cast<std::uint32_t>(lowMax[axis]);
+    w[3] = std::bit_cast<std::uint32_t>(highMin[axis]);
     return idx;
-}
-
-// Visits the nearer child first (by the side of the split plane p lies on) and skips what the search's
-// bound rules out: nodes whose sphere lies outside it, children whose box gap already reaches it. The
-// gaps g[] are lower bounds, per axis, on |q - p| for every point q of the current node.
-template <class Search>
-void KDtree::Impl::descend(std::uint32_t ni, const float* p, float g[3], Search& s) const {
-    const Node& nd = nodes[ni];
-    if (nd.count) {
-        s.scan(&pts[nd.link], nd.count);
-        return;
-    }
-    if (s.skipsSphere(dist2(nd.centre, p), nd.radius)) return;
-    const int ax = nd.axis;
-    const float lowGap = std::max(g[ax], p[ax] - nd.lowMax);
-    const float highGap = std::max(g[ax], nd.highMin - p[ax]);
-    const float saved = g[ax];
-    const bool lowerFirst = nd.centre[ax] - p[ax] >= 0.0f;
-    const std::uint32_t first = lowerFirst ? ni + 1 : nd.link, second = lowerFirst ? nd.link : ni + 1;
-    g[ax] = lowerFirst ? lowGap : highGap;
-    if (!s.skipsGap(len2(g))) descend(first, p, g, s);
-    g[ax] = lowerFirst ? highGap : lowGap;
-    if (!s.skipsGap(len2(g))) descend(second, p, g, s);
-    g[ax] = saved;
-}
-
-template <class Search>
-void KDtree::Impl::search(const float* p, Search& s) const {
-    float g[3];
-    boxGaps(p, g);
-    if (!s.skipsGap(len2(g))) descend(0, p, g, s);
 }
 
 namespace {
 
-// A search ball of radius d about the query (d2 = d * d, the value points are compared with); only
-// points strictly inside count.
-struct Ball {
-    float d2, d;
+// Per-axis gaps held in registers: an indexed store followed by whole-vector loads would stall on
+// every node.
+struct Gaps {
+    float x, y, z;
 
-    bool skipsSphere(float c2, float r) const {
-        float s = d + r;
-        return c2 > s * s * kSphereSlack;
-    }
-    bool skipsGap(float g2) const { return g2 >= d2; }
+    float get(int ax) const { return ax == 0 ? x : ax == 1 ? y : z; }
+    Gaps with(int ax, float v) const { return {ax == 0 ? v : x, ax == 1 ? v : y, ax == 2 ? v : z}; }
+    float len2() const { return x * x + y * y + z * z; }
 };
 
-// Nearest accepted point strictly within the ball, which shrinks to each better point; of equally
+}  // namespace
+
+// Walks the tree depth first, nearer child first (by the side of the split plane p lies on), and skips
+// a child whose gap to p already reaches the search's bound. The gaps are lower bounds, per axis, on
+// |q - p| for every point q below the current node; summed in the same order as a distance, they never
+// round above it. Farther children wait on a stack, so the order is that of a recursive walk; each
+// level of the current path holds at most one of them.
+template <class Search>
+void KDtree::Impl::search(const float* p, Search& s) const {
+    struct Pending {
+        std::uint32_t node;
+        float cell2;
+        Gaps g;
+    };
+    Pending stack[kMaxDepth];
+    int top = 0;
+    float b[3];
+    for (int i = 0; i < 3; ++i)
+        b[i] = std::max({0.0f, boxMin[i] - p[i], p[i] - boxMax[i]});
+    Gaps g{b[0], b[1], b[2]};
+    if (s.skips(g.len2())) return;
+    std::uint32_t ni = 0;
+    for (;;) {
+        const NodeRef nd = node(ni);
+        if (!nd.isTerminal()) {
+            const int ax = nd.axis();
+            const float saved = g.get(ax);
+            const float lowGap = std::max(saved, p[ax] - nd.lowMax());
+            const float highGap = std::max(saved, nd.highMin() - p[ax]);
+            const bool lowerFirst = nd.split() - p[ax] >= 0.0f;
+            const Gaps far = g.with(ax, lowerFirst ? highGap : lowGap);
+            const float far2 = far.len2();
+            if (!s.skips(far2)) stack[top++] = {lowerFirst ? nd.upper() : ni + 1, far2, far};
+            const float nearGap = lowerFirst ? lowGap : highGap;
+            // An unchanged gap passed the test that led here, and the bound has not moved since.
+            if (nearGap == saved) {
+                ni = lowerFirst ? ni + 1 : nd.upper();
+                continue;
+            }
+            const Gaps near = g.with(ax, nearGap);
+            if (!s.skips(near.len2())) {
+                g = near;
+                ni = lowerFirst ? ni + 1 : nd.upper();
+                continue;
+            }
+        } else {
+            scan(nd, s);
+        }
+        for (;;) {
+            if (top == 0) return;
+            const Pending& e = stack[--top];
+            if (s.skips(e.cell2)) continue;
+            ni = e.node;
+            g = e.g;
+            break;
+        }
+    }
+}
+
+namespace {
+
+// Nearest accepted point strictly within a bound that shrinks to each better point; of equally
 // distant points the first met stays.
-struct NearestSearch : Ball {
+struct NearestSearch {
     const float* p;
     const KDtree::CompatFunc* f;
+    float d2;
     const float* best = nullptr;
 
-    void scan(const float* const* q, int n) {
-        for (int i = 0; i < n; ++i) {
-            float q2 = dist2(q[i], p);
-            if (q2 < d2 && accepts(f, q[i])) {
-                best = q[i];
-                d2 = q2;
-                d = std::sqrt(q2);
-            }
+    bool skips(float g2) const { return g2 >= d2; }
+    void take(const float* q) {
+        float q2 = dist2(q, p);
+        if (q2 < d2 && accepts(f, q)) {
+            best = q;
+            d2 = q2;
         }
     }
 };
 
-// The k nearest accepted points by (squared distance, address), in a max-heap. Until it holds k
+// The k nearest accepted points by (squared distance, address), held in a Store. Until it holds k
 // nothing is pruned; after that a point equal to the farthest held one still enters when its address
 // is lower, so that a cut between equally distant points keeps the lower index wherever it is met.
+template <class Store>
 struct KNearestSearch {
     const float* p;
     const KDtree::CompatFunc* f;
-    std::size_t k;  // SIZE_MAX for no limit
-    std::vector<Candidate>& heap;
-    bool full = false;
-    float top2 = kInf, top = kInf;
+    Store& held;
 
-    bool skipsSphere(float c2, float r) const {
-        if (!full) return false;
-        float s = top + r;
-        return c2 > s * s * kSphereSlack;
-    }
-    bool skipsGap(float g2) const { return full && g2 > top2; }
-    void scan(const float* const* q, int n) {
-        for (int i = 0; i < n; ++i) {
-            float q2 = dist2(q[i], p);
-            if (full && !(Candidate(q2, q[i]) < heap.front())) continue;
-            if (!accepts(f, q[i])) continue;
-            heap.emplace_back(q2, q[i]);
-            std::push_heap(heap.begin(), heap.end());
-            if (heap.size() > k) {
-                std::pop_heap(heap.begin(), heap.end());
-                heap.pop_back();
-            }
-            if (heap.size() == k) {
-                full = true;
-                top2 = heap.front().first;
-                top = std::sqrt(top2);
-            }
-        }
+    bool skips(float g2) const { return held.full() && g2 > held.worst().first; }
+    void take(const float* q) {
+        const Candidate c(dist2(q, p), q);
+        if (held.full() && !(c < held.worst())) return;
+        if (accepts(f, q)) held.add(c);
     }
 };
 
-// Every accepted point strictly within a fixed ball.
-struct RadiusSearch : Ball {
+// Few neighbours: an ascending array on the stack, as insertion beats a heap at this size. Left
+// uninitialised; only the first n entries are read.
+constexpr std::size_t kSmallK = 32;
+struct SortedStore {
+    std::size_t k, n = 0;
+    float d2[kSmallK];
+    const float* q[kSmallK];
+
+    explicit SortedStore(std::size_t k) : k(k) {}
+    bool full() const { return n == k; }
+    Candidate worst() const { return {d2[n - 1], q[n - 1]}; }
+    void add(const Candidate& x) {
+        std::size_t i = full() ? n - 1 : n++;
+        for (; i > 0 && x < Candidate(d2[i - 1], q[i - 1]); --i) {
+            d2[i] = d2[i - 1];
+            q[i] = q[i - 1];
+        }
+        d2[i] = x.first;
+        q[i] = x.second;
+    }
+};
+
+// Many neighbours: a max-heap, built once k are held. With k at least the number of points it never
+// fills and only collects.
+struct HeapStore {
+    std::size_t k;
+    std::vector<Candidate> h;
+
+    bool full() const { return h.size() == k; }
+    const Candidate& worst() const { return h.front(); }
+    void add(const Candidate& x) {
+        if (!full()) {
+            h.push_back(x);
+            if (full()) std::make_heap(h.begin(), h.end());
+            return;
+        }
+        std::pop_heap(h.begin(), h.end());
+        h.back() = x;
+        std::push_heap(h.begin(), h.end());
+    }
+};
+
+// Every accepted point strictly within a fixed bound.
+struct RadiusSearch {
     const float* p;
     const KDtree::CompatFunc* f;
+    float d2;
     std::vector<Candidate>& found;
 
-    void scan(const float* const* q, int n) {
-        for (int i = 0; i < n; ++i) {
-            float q2 = dist2(q[i], p);
-            if (q2 < d2 && accepts(f, q[i])) found.emplace_back(q2, q[i]);
-        }
+    bool skips(float g2) const { return g2 >= d2; }
+    void take(const float* q) {
+        float q2 = dist2(q, p);
+        if (q2 < d2 && accepts(f, q)) found.emplace_back(q2, q);
     }
 };
 
@@ -299,60 +372,66 @@ inline float lineDist2(const float* q, const float* o, const float* u) {
 
 // Whether a sphere lies clearly beyond distance d of the line; in double, with a margin for the float
 // rounding of the terminal scan, which grows with the distance along the line.
-bool sphereOffLine(const float* c, float r, const float* o, const float* u, float d) {
+bool sphereOffLine(const Sphere& sp, const float* o, const float* u, float d) {
+    const float* c = sp.centre;
     double w[3] = {double(c[0]) - o[0], double(c[1]) - o[1], double(c[2]) - o[2]};
     double x[3] = {w[1] * u[2] - w[2] * u[1], w[2] * u[0] - w[0] * u[2], w[0] * u[1] - w[1] * u[0]};
     double off = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     double along = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-    return off > (double(d) + r) * kSphereSlack + 1e-6 * along;
+    return off > (double(d) + sp.radius) * (1.0 + 1e-5) + 1e-6 * along;
 }
 
 }  // namespace
 
 // Both children are always tried, nearer to the origin's side first; there is no half-space cut because
-// the line crosses the split plane.
+// the line crosses the split plane. Nodes whose sphere lies beyond the current bound are skipped.
 const float* KDtree::Impl::nearestToLine(std::uint32_t ni, const float* o, const float* u, float& d2,
                                          float& d, const CompatFunc* f, const float* best) const {
-    const Node& nd = nodes[ni];
-    if (nd.count) {
-        const float* const* q = &pts[nd.link];
-        for (int i = 0; i < nd.count; ++i) {
-            float e = lineDist2(q[i], o, u);
-            if (e < d2 && accepts(f, q[i])) {
-                best = q[i];
+    const NodeRef nd = node(ni);
+    if (nd.isTerminal()) {
+        const std::uint32_t* q = nd.ids();
+        for (int i = 0, n = nd.count(); i < n; ++i) {
+            const float* x = at(q[i]);
+            float e = lineDist2(x, o, u);
+            if (e < d2 && accepts(f, x)) {
+                best = x;
                 d2 = e;
                 d = std::sqrt(e);
             }
         }
         return best;
     }
-    if (sphereOffLine(nd.centre, nd.radius, o, u, d)) return best;
-    const bool lowerFirst = nd.centre[nd.axis] > o[nd.axis];
-    best = nearestToLine(lowerFirst ? ni + 1 : nd.link, o, u, d2, d, f, best);
-    return nearestToLine(lowerFirst ? nd.link : ni + 1, o, u, d2, d, f, best);
+    if (sphereOffLine(spheres[ni], o, u, d)) return best;
+    const bool lowerFirst = nd.split() > o[nd.axis()];
+    best = nearestToLine(lowerFirst ? ni + 1 : nd.upper(), o, u, d2, d, f, best);
+    return nearestToLine(lowerFirst ? nd.upper() : ni + 1, o, u, d2, d, f, best);
 }
 
 KDtree::KDtree(const float* points, std::size_t n) : impl_(new Impl), base_(points) {
     if (!points || n == 0) return;
-    // Indices are returned as int; a larger array cannot be answered for.
-    if (n > std::size_t(INT_MAX)) {
-        error_printf("KDtree: %zu points are more than an index can address; the tree is left empty\n", n);
+    if (n > kMaxPoints) {
+        error_printf("KDtree: %zu points are more than the tree can index; the tree is left empty\n", n);
         return;
     }
     // Points with a NaN or infinite coordinate have no meaningful distance and would spoil the boxes,
     // so they are left out: no query ever returns them.
-    std::vector<const float*>& a = impl_->pts;
-    a.reserve(n);
+    Impl& t = *impl_;
+    t.base = points;
+    std::vector<std::uint32_t> order;
+    order.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
-        if (finite3(points + 3 * i)) a.push_back(points + 3 * i);
-    if (a.empty()) return;
+        if (finite3(points + 3 * i)) order.push_back(std::uint32_t(i));
+    if (order.empty()) return;
+    t.count = order.size();
 
-    boundsOf(a.data(), a.size(), impl_->boxMin, impl_->boxMax);
-    float dx = impl_->boxMax[0] - impl_->boxMin[0], dy = impl_->boxMax[1] - impl_->boxMin[1],
-          dz = impl_->boxMax[2] - impl_->boxMin[2];
-    impl_->defaultDist = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
-    impl_->nodes.reserve(a.size() / 2 + 1);
-    impl_->build(a.data(), a.size(), 0);
+    t.boundsOf(order.data(), order.size(), t.boxMin, t.boxMax);
+    float dx = t.boxMax[0] - t.boxMin[0], dy = t.boxMax[1] - t.boxMin[1], dz = t.boxMax[2] - t.boxMin[2];
+    t.defaultDist = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
+    t.pool.reserve(order.size() * 3);
+    t.spheres.reserve(order.size() * 3 / 4);
+    t.build(order.data(), order.size(), t.boxMin, t.boxMax, 0);
+    t.pool.shrink_to_fit();
+    t.spheres.shrink_to_fit();
 }
 
 KDtree::~KDtree() {
@@ -360,10 +439,10 @@ KDtree::~KDtree() {
 }
 
 const float* KDtree::nearest_point(const float* p, float maxdist2, const CompatFunc* iscompat) const {
-    if (impl_->nodes.empty() || !finite3(p)) return nullptr;
+    if (impl_->pool.empty() || !finite3(p)) return nullptr;
     float d2 = impl_->bound2(maxdist2);
     if (std::isnan(d2)) return nullptr;
-    NearestSearch s{{d2, std::sqrt(d2)}, p, iscompat};
+    NearestSearch s{p, iscompat, d2};
     impl_->search(p, s);
     return s.best;
 }
@@ -375,7 +454,7 @@ int KDtree::nearest_index(const float* p, float maxdist2, const CompatFunc* isco
 
 const float* KDtree::nearest_to_ray(const float* origin, const float* dir, float maxdist2,
                                     const CompatFunc* iscompat) const {
-    if (impl_->nodes.empty() || !finite3(origin) || !finite3(dir)) return nullptr;
+    if (impl_->pool.empty() || !finite3(origin) || !finite3(dir)) return nullptr;
     // Normalised in double so that very long or very short directions neither overflow nor vanish.
     double len = std::sqrt(double(dir[0]) * dir[0] + double(dir[1]) * dir[1] + double(dir[2]) * dir[2]);
     if (!(len > 0.0)) return nullptr;
@@ -391,25 +470,33 @@ void KDtree::k_nearest_points(std::vector<const float*>& knn, int k, const float
     // The distance argument is kept for callers; the answer is the k nearest however far they are.
     (void)maxdist2;
     knn.clear();
-    if (impl_->nodes.empty() || !finite3(p) || k == 0 || k < -1) return;
-    const std::size_t n = impl_->pts.size();
-    const std::size_t limit = k == -1 ? SIZE_MAX : std::size_t(k);
-    std::vector<Candidate> heap;
-    heap.reserve(std::min(limit, n) + 1);
-    KNearestSearch s{p, iscompat, limit, heap};
+    if (impl_->pool.empty() || !finite3(p) || k == 0 || k < -1) return;
+    const std::size_t n = impl_->count;
+    const std::size_t limit = k == -1 || std::size_t(k) >= n ? SIZE_MAX : std::size_t(k);
+    if (limit <= kSmallK) {
+        SortedStore held(limit);
+        KNearestSearch<SortedStore> s{p, iscompat, held};
+        impl_->search(p, s);
+        knn.resize(held.n);
+        std::copy(held.q, held.q + held.n, knn.begin());
+        return;
+    }
+    HeapStore held{limit, {}};
+    held.h.reserve(std::min(limit, n));
+    KNearestSearch<HeapStore> s{p, iscompat, held};
     impl_->search(p, s);
-    writeSorted(heap, knn);
+    writeSorted(held.h, knn);
 }
 
 void KDtree::points_in_radius(std::vector<const float*>& out, const float* p, float radius,
                               const CompatFunc* iscompat) const {
     out.clear();
-    if (impl_->nodes.empty() || !finite3(p)) return;
+    if (impl_->pool.empty() || !finite3(p)) return;
     float d2 = radius <= 0.0f ? impl_->bound2(0.0f) : radius * radius;
     if (std::isnan(d2)) return;
     std::vector<Candidate> found;
-    found.reserve(std::min<std::size_t>(impl_->pts.size(), 10000));
-    RadiusSearch s{{d2, std::sqrt(d2)}, p, iscompat, found};
+    found.reserve(std::min<std::size_t>(impl_->count, 10000));
+    RadiusSearch s{p, iscompat, d2, found};
     impl_->search(p, s);
     writeSorted(found, out);
 }

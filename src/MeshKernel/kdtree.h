@@ -9,9 +9,13 @@
 //
 // A distance argument <= 0 asks for the default bound: half the diagonal of the points' bounding box;
 // where that is 0 (one point, or all points coincide) the default is no bound at all. k_nearest_points
-// is not limited by its distance argument; k = 0 or k < -1 gives an empty list. Points with a NaN or
-// infinite coordinate are left out of the tree and never returned; a non-finite query finds nothing, as
-// does every query on a tree over no points.
+// is not limited by its distance argument; k = 0 or k < -1 gives an empty list. A zero direction gives
+// nearest_to_ray nothing to find.
+//
+// Points with a NaN or infinite coordinate are left out of the tree and never returned; a non-finite
+// query finds nothing, as does every query on a tree over no points. More than 2^28 points are refused
+// with an error message, leaving a tree over no points.
+//
 // Results are addresses inside the caller's array; equally distant points come lower index first in
 // the lists. Queries only read the tree and may run on many threads at once.
 #pragma once

@@ -250,6 +250,10 @@ float Mesh::signedDihedralAngle(int f, int j) {
 }
 
 void Mesh::flip() {
+    // Strips describe the old orientation and need_normals prefers them: a mesh held only as strips is
+    // turned into faces first, and the strips are dropped below (they can be rebuilt from the faces).
+#pragma omp single
+    unpackTriangleStrips();
     const long nf = long(faces.size());
     // Orphaned worksharing loops: serial on their own, shared when the caller is in a parallel region.
 #pragma omp for
@@ -266,6 +270,7 @@ void Mesh::flip() {
     // query would trust them. The vertex maps do not depend on orientation and stay.
 #pragma omp single
     {
+        tristrips.clear();
         across_edge.clear();
         edges.clear();
         principal_dir1.clear();

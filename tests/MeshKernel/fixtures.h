@@ -33,6 +33,17 @@ inline Mesh makeTetrahedron() {
     return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
 }
 
+// Two triangles that meet only at vertex 0: a bow-tie.
+inline Mesh makeBowTie() {
+    return makeMesh({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, 0}, {-1, -1, 0}}, {{0, 1, 2}, {0, 3, 4}});
+}
+
+// Two closed tetrahedra with outward faces that share only vertex 0.
+inline Mesh makeTwoTetrahedraSharingVertex() {
+    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 1}, {-1, 0, 0}, {0, -1, 0}, {-1, -1, -1}},
+                    {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}, {0, 4, 5}, {0, 6, 4}, {0, 5, 6}, {4, 6, 5}});
+}
+
 // The unit cube [0,1]^3, closed, 12 outward faces.
 inline Mesh makeCube() {
     std::vector<point> v;
@@ -76,6 +87,17 @@ inline Mesh makeGrid(int n) {
             m.faces.push_back({a, d, c});
         }
     return m;
+}
+
+// The same faces with three vertices of their own each, as a triangle-by-triangle reader produces them.
+inline Mesh makeSoup(const Mesh& m) {
+    Mesh s;
+    for (const Mesh::Face& f : m.faces) {
+        const int base = int(s.vertices.size());
+        for (int j = 0; j < 3; ++j) s.vertices.push_back(m.vertices[f[j]]);
+        s.faces.push_back({base, base + 1, base + 2});
+    }
+    return s;
 }
 
 // A closed sphere of the given radius about the origin: an icosahedron subdivided `levels` times,

@@ -265,6 +265,22 @@ TEST(Connectivity, QueriesAfterFlipDescribeTheFlippedFaces) {
         EXPECT_GE(e.value, 0.0);
 }
 
+TEST(Connectivity, FlipTurnsMeshesHeldAsStripsToo) {
+    // Two strips over the same planar quad facing +z: one with faces beside it, one strips only.
+    for (bool withFaces : {true, false}) {
+        SCOPED_TRACE(withFaces);
+        Mesh m = makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {});
+        m.tristrips = {4, 0, 1, 2, 3};
+        if (withFaces) m.faces = {{0, 1, 2}, {2, 1, 3}};
+        m.flip();
+        EXPECT_TRUE(m.tristrips.empty());
+        ASSERT_EQ(m.faces.size(), 2u);
+        m.need_normals(true);
+        for (const point& n : m.normals)
+            EXPECT_NEAR(n[2], -1.0f, 1e-6f);
+    }
+}
+
 TEST(Connectivity, BadFacesAndStaleMapsAreSkipped) {
     // Faces naming vertices that do not exist take no part in any map.
     Mesh m = makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 7}, {-1, 2, 1}});

@@ -96,7 +96,7 @@ void expectMatchesBruteForce(const KDtree& t, const std::vector<point>& pts, con
             }
         }
         std::vector<const float*> out;
-        for (int k : {1, 6, 17, -1, int(pts.size()) + 3}) {
+        for (int k : {1, 6, 17, 32, 33, 100, -1, int(pts.size()) + 3}) {
             t.k_nearest_points(out, k, p.data(), 0.0f, even);
             EXPECT_EQ(indices(t, out), firstIndices(r, k < 0 ? r.size() : std::size_t(k))) << "k=" << k;
         }
@@ -220,8 +220,8 @@ TEST(KDtree, TreeOverNoPointsFindsNothing) {
     const point p(0, 0, 0), dir(1, 0, 0), one(0, 0, 0);
     std::vector<point> none;
     KDtree fromNull(nullptr, 0), fromEmpty(none), nullWithCount(nullptr, 5), zeroCount(one.data(), 0);
-    // More points than an int index can name: refused before any point is read.
-    KDtree tooMany(one.data(), std::size_t(INT_MAX) + 1);
+    // More points than the tree can index: refused before any point is read.
+    KDtree tooMany(one.data(), (std::size_t(1) << 28) + 1);
     for (const KDtree* t : {&fromNull, &fromEmpty, &nullWithCount, &zeroCount, &tooMany}) {
         for (float bound : {0.0f, 1.0f, kInf}) {
             EXPECT_EQ(t->nearest_point(p.data(), bound), nullptr);

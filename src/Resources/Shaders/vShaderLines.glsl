@@ -1,0 +1,10 @@
+#version 120
+// Lines of one colour; the object-space position goes on for clipping.
+uniform mat4 mvp_matrix;
+attribute vec3 a_position;
+varying vec3 v_position;
+
+void main() {
+    gl_Position = mvp_matrix * vec4(a_position, 1.0);
+    v_position = a_position;
+}

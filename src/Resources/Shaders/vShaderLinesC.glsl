@@ -1,0 +1,13 @@
+#version 120
+// Lines with vertex colours; the object-space position goes on for clipping.
+uniform mat4 mvp_matrix;
+attribute vec3 a_position;
+attribute vec3 a_color;
+varying vec3 v_color;
+varying vec3 v_position;
+
+void main() {
+    gl_Position = mvp_matrix * vec4(a_position, 1.0);
+    v_position = a_position;
+    v_color = a_color;
+}
