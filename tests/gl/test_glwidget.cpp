@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QOpenGLBuffer>
 #include <QOpenGLContext>
@@ -23,6 +22,7 @@
 
 #include "3DObjects/VBOHandler.h"
 #include "3DView/glwidget.h"
+#include "gl_test_support.h"
 
 namespace {
 
@@ -70,12 +70,7 @@ protected:
         logLines().clear();
         view = std::make_unique<TestView>();
         view->resize(200, 150);
-        view->show();
-        QElapsedTimer timer;
-        timer.start();
-        while (!view->isValid() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents();
-        ASSERT_TRUE(view->isValid()) << "no OpenGL context";
+        ASSERT_TRUE(showWithContext(*view)) << "no OpenGL context";
         view->makeCurrent();
     }
 
@@ -97,16 +92,6 @@ protected:
 
     std::unique_ptr<TestView> view;
 };
-
-// Channel-wise closeness of a pixel to a colour.
-::testing::AssertionResult near(const QColor& got, const QColor& want, int tolerance) {
-    if (std::abs(got.red() - want.red()) <= tolerance && std::abs(got.green() - want.green()) <= tolerance &&
-        std::abs(got.blue() - want.blue()) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << got.red() << ", " << got.green() << ", " << got.blue() << "), want (" << want.red()
-           << ", " << want.green() << ", " << want.blue() << ")";
-}
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor(int(a.red() * (1 - t) + b.red() * t + 0.5), int(a.green() * (1 - t) + b.green() * t + 0.5),
