@@ -297,7 +297,9 @@ private:
     // A preference colour, or its factory value when there is no settings store.
     static RGB preferenceColor(RGB (Preferences::*getter)() const, RGB factory);
 
-    bool hasGpuBuffers() const { return vertexBuffer.isCreated(); }
+    // Uploads need the buffers and their context current: buffers outlive a context whose share group
+    // lives on, so their existence alone does not say that they may be touched.
+    bool canUpload() const;
     bool recordsFitMesh() const;
     bool splitExpected() const;
     void renewTexture(int format);

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <climits>
 #include <cmath>
@@ -270,13 +271,17 @@ LineSets collectLineSets(Mesh* mesh, bool showBorders, bool showAllEdges, float 
 
 // ---------------------------------------------------------------------------------------------------------
 
+bool Object3D::canUpload() const {
+    return glContext && QOpenGLContext::currentContext() == glContext && vertexBuffer.isCreated();
+}
+
 bool Object3D::splitExpected() const {
     if (mesh->faces.empty()) return false;
     return indexedGeometry ? creaseMode && !hasTexture : drawFaces;
 }
 
 bool Object3D::recordsFitMesh() const {
-    if (!hasGpuBuffers()) return false;
+    if (!canUpload()) return false;
     if (splitExpected()) return !splitFaces.empty() && splitFaces.size() == mesh->faces.size();
     return splitFaces.empty() && std::size_t(vertexCount) == mesh->vertices.size();
 }
@@ -370,7 +375,7 @@ void Object3D::fillIndexBuffers(const std::vector<Mesh::Face>& faces, const BitL
 bool Object3D::uploadIndices(QOpenGLBuffer& buffer, int& count, const std::vector<std::uint32_t>& indices,
                              QOpenGLBuffer::UsagePattern usage) {
     count = 0;
-    if (!hasGpuBuffers() || indices.size() > std::size_t(INT_MAX / 4)) return false;
+    if (!canUpload() || indices.size() > std::size_t(INT_MAX / 4)) return false;
     if (!buffer.bind()) return false;
     buffer.setUsagePattern(usage);
     buffer.allocate(indices.data(), int(indices.size() * sizeof(std::uint32_t)));
@@ -382,7 +387,7 @@ bool Object3D::uploadIndices(QOpenGLBuffer& buffer, int& count, const std::vecto
 bool Object3D::uploadRecords(int format, std::size_t records, const std::vector<SplitRecord>* split,
                              Mesh* source) {
     vertexCount = 0;
-    if (!hasGpuBuffers()) return false;
+    if (!canUpload()) return false;
     const int recordBytes = vertexFormatInfo(format).recordBytes;
     if (records > std::size_t(INT_MAX / recordBytes)) {
         LOG(WARNING) << "Object " << name.toStdString() << ": " << records << " vertex records do not fit";
@@ -411,7 +416,7 @@ bool Object3D::uploadRecords(int format, std::size_t records, const std::vector<
 
 void Object3D::renewTexture(int format) {
     texture.reset();
-    if ((format != 2 && format != 3) || !hasTexture || !hasGpuBuffers()) return;
+    if ((format != 2 && format != 3) || !hasTexture || !canUpload()) return;
     const QImage image(QString::fromStdString(mesh->texture_path));
     if (image.isNull()) {
         LOG(WARNING) << "Object " << name.toStdString() << ": cannot read the texture " << mesh->texture_path;

@@ -572,7 +572,12 @@ TEST_F(Object3DDrawTest, AnObjectOutlivingItsViewKeepsItsStateWithoutGpuData) {
     EXPECT_EQ(o->vertexCount, 4);
     view.reset();
     EXPECT_TRUE(o->glContext.isNull());
+    // The buffers' share group lives on: only the gone context tells that they must not be touched.
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
     o->setFlatShading(false);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join("\n").toStdString();
     EXPECT_EQ(o->vertexCount, 0);
     EXPECT_EQ(o->faceIndexCount, 0);
     EXPECT_EQ(o->mesh->vertices.size(), 4u);
