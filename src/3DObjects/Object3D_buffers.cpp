@@ -415,8 +415,10 @@ bool Object3D::uploadRecords(int format, std::size_t records, const std::vector<
 }
 
 void Object3D::renewTexture(int format) {
+    // Without the context the texture can neither be freed nor made.
+    if (!canUpload()) return;
     texture.reset();
-    if ((format != 2 && format != 3) || !hasTexture || !canUpload()) return;
+    if ((format != 2 && format != 3) || !hasTexture) return;
     const QImage image(QString::fromStdString(mesh->texture_path));
     if (image.isNull()) {
         LOG(WARNING) << "Object " << name.toStdString() << ": cannot read the texture " << mesh->texture_path;

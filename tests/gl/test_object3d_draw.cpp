@@ -522,6 +522,27 @@ void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& m
     if (type == QtWarningMsg) warnings() << message;
 }
 
+::testing::AssertionResult noWarnings(const std::function<void()>& body) {
+    warnings().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    body();
+    qInstallMessageHandler(previous);
+    if (warnings().isEmpty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << warnings().join("\n").toStdString();
+}
+
+// The square with a small green texture file in the folder.
+Mesh texturedSquare(const QTemporaryDir& dir) {
+    const QString png = dir.filePath("skin.png");
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    image.save(png);
+    Mesh m = square();
+    m.texture_coords.assign(4, {0.5f, 0.5f});
+    m.texture_path = png.toStdString();
+    return m;
+}
+
 TEST_F(Object3DDrawTest, BufferChangesMakeTheObjectsContextCurrentAndHandTheOtherOneBack) {
     Object3D* o = make(square(), 0.2f, 0.6f, 0.4f);
     QOffscreenSurface surface;
@@ -548,36 +569,22 @@ TEST_F(Object3DDrawTest, BufferChangesMakeTheObjectsContextCurrentAndHandTheOthe
     // The destructor frees buffers and texture in the view's context; Qt refuses (and warns) to free a
     // texture in a context that does not share it.
     QTemporaryDir dir;
-    const QString png = dir.filePath("skin.png");
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    ASSERT_TRUE(image.save(png));
-    Mesh textured = square();
-    textured.texture_coords.assign(4, {0.5f, 0.5f});
-    textured.texture_path = png.toStdString();
-    ASSERT_TRUE(make(std::move(textured))->texture);
+    ASSERT_TRUE(make(texturedSquare(dir))->texture);
     ASSERT_TRUE(other.makeCurrent(&surface));
-    warnings().clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
-    objects.clear();
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings().isEmpty()) << warnings().join("\n").toStdString();
+    EXPECT_TRUE(noWarnings([&] { objects.clear(); }));
     EXPECT_EQ(QOpenGLContext::currentContext(), &other);
     EXPECT_EQ(other.functions()->glGetError(), GLenum(GL_NO_ERROR));
     other.doneCurrent();
 }
 
 TEST_F(Object3DDrawTest, AnObjectOutlivingItsViewKeepsItsStateWithoutGpuData) {
-    Object3D* o = make(square(), 0.2f, 0.6f, 0.4f);
+    QTemporaryDir dir;
+    Object3D* o = make(texturedSquare(dir));
     EXPECT_EQ(o->vertexCount, 4);
     view.reset();
     EXPECT_TRUE(o->glContext.isNull());
-    // The buffers' share group lives on: only the gone context tells that they must not be touched.
-    warnings().clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
-    o->setFlatShading(false);
-    qInstallMessageHandler(previous);
-    EXPECT_TRUE(warnings().isEmpty()) << warnings().join("\n").toStdString();
+    // The buffers' share group lives on: only the gone context tells that nothing may be made or touched.
+    EXPECT_TRUE(noWarnings([&] { o->setFlatShading(false); }));
     EXPECT_EQ(o->vertexCount, 0);
     EXPECT_EQ(o->faceIndexCount, 0);
     EXPECT_EQ(o->mesh->vertices.size(), 4u);
