@@ -19,23 +19,14 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
 #include "fixtures.h"
-#include "gl_test_support.h"
+#include "gl_test_view.h"
 
 namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
 
-class View : public glWidget {
-public:
-    std::function<void(View&)> paint;
-    QOpenGLExtraFunctions* gl() { return context()->extraFunctions(); }
-
-protected:
-    void paintGL() override {
-        if (paint) paint(*this);
-    }
-};
+using View = gltest::TestView;
 
 // Looking down -z at x in -2..2 and y in -1.5..1.5 on a 200 x 150 view: one unit is 50 pixels.
 QMatrix4x4 camera() {
@@ -64,25 +55,20 @@ Mesh square(float z = 0.0f, bool flipped = false, float half = 1.0f) {
     return m;
 }
 
+using gltest::near;
 ::testing::AssertionResult near(const QColor& got, const QColor& want) {
-    return near(got, want, 3);
+    return gltest::near(got, want, 3);
 }
 
 QColor byte(float r, float g, float b) {
     return QColor::fromRgbF(r, g, b);
 }
 
-class Object3DDrawTest : public ::testing::Test {
+class Object3DDrawTest : public gltest::GlWidgetTest {
 protected:
-    void SetUp() override {
-        view = std::make_unique<View>();
-        view->resize(200, 150);
-        ASSERT_TRUE(showWithContext(*view)) << "no OpenGL context";
-        view->makeCurrent();
-    }
     void TearDown() override {
         objects.clear();
-        view.reset();
+        gltest::GlWidgetTest::TearDown();
     }
 
     bool core() const { return view->context()->format().profile() == QSurfaceFormat::CoreProfile; }
@@ -94,23 +80,17 @@ protected:
         return objects.back().get();
     }
 
-    QImage frame(std::function<void(View&)> paint) {
-        view->paint = [paint](View& v) {
+    // A frame on the background colour with the depth test on.
+    QImage scene(std::function<void(View&)> paint) {
+        return frame([paint](View& v) {
             v.gl()->glClearColor(kBackground.redF(), kBackground.greenF(), kBackground.blueF(), 1);
             v.gl()->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             v.gl()->glEnable(GL_DEPTH_TEST);
             paint(v);
-        };
-        QImage image = view->grabFramebuffer();
-        view->paint = nullptr;
-        view->makeCurrent();
-        return image;
+        });
     }
 
-    static QOpenGLShaderProgram* program(View& v, int slot) {
-        return v.useShader(slot, camera(), true, QMatrix4x4(), QMatrix3x3(), false, QVector3D(), QVector3D(),
-                           0);
-    }
+    static QOpenGLShaderProgram* program(View& v, int slot) { return v.use(slot, camera(), true); }
 
     static void draw(View& v, Object3D* o, int pass = 0) {
         QOpenGLShaderProgram* p = program(v, o->vertexFormat);
@@ -120,7 +100,7 @@ protected:
     }
 
     QImage drawn(Object3D* o, int pass = 0) {
-        return frame([=](View& v) { draw(v, o, pass); });
+        return scene([=](View& v) { draw(v, o, pass); });
     }
 
     template <class T>
@@ -136,7 +116,6 @@ protected:
         return values;
     }
 
-    std::unique_ptr<View> view;
     std::vector<std::unique_ptr<Object3D>> objects;
 };
 
@@ -166,7 +145,7 @@ TEST_F(Object3DDrawTest, CoreProfileDrawsWithoutAVertexArrayOfTheCallers) {
     if (!core()) GTEST_SKIP() << "vertex array objects are a core-profile matter";
     Object3D* o = make(square(), 0.2f, 0.6f, 0.4f);
     GLint after = -1;
-    const QImage image = frame([&](View& v) {
+    const QImage image = scene([&](View& v) {
         QOpenGLShaderProgram* p = program(v, 0);
         v.gl()->glBindVertexArray(0);
         o->draw(p, 0);
@@ -256,7 +235,7 @@ TEST_F(Object3DDrawTest, XRayGlowsAdditivelyWithFullAlphaWhateverTheOpacity) {
     const QColor expected = byte(kBackground.redF() + glow * 0.8f, kBackground.greenF() + glow * 0.2f,
                                  kBackground.blueF() + glow * 0.2f);
     float alphaUniform = -1;
-    const QImage image = frame([&](View& v) {
+    const QImage image = scene([&](View& v) {
         QOpenGLShaderProgram* p = program(v, 0);
         o->draw(p, 0);
         v.gl()->glGetUniformfv(p->programId(), p->uniformLocation("alpha"), &alphaUniform);
@@ -276,7 +255,7 @@ TEST_F(Object3DDrawTest, NearlyInvisibleObjectsAreSkippedBelowTheThreshold) {
     };
     for (const Case& c : {Case{0.00005f, false}, Case{0.0001f, true}}) {
         faint->setAlpha(c.alpha);
-        const QImage image = frame([&](View& v) {
+        const QImage image = scene([&](View& v) {
             draw(v, faint);
             draw(v, behind);
         });
@@ -340,7 +319,7 @@ TEST_F(Object3DDrawTest, BorderLinesAreDarkGreyAndLeaveTheInsideAlone) {
     EXPECT_EQ(o->edgeIndexCount, 0);
     EXPECT_EQ(o->borderIndexCount, 8);
     GLfloat width = 0;
-    const QImage image = frame([&](View& v) {
+    const QImage image = scene([&](View& v) {
         QOpenGLShaderProgram* p = program(v, 5);
         o->drawLines(p);
         v.gl()->glGetFloatv(GL_LINE_WIDTH, &width);
@@ -474,7 +453,7 @@ TEST_F(Object3DDrawTest, DrawingLeavesTheStateAsItFoundIt) {
     o->mesh->face_selection.set(0);
     o->setShowBorders(true);
     EXPECT_EQ(o->vertexArray.isCreated(), core());
-    frame([&](View& v) {
+    scene([&](View& v) {
         QOpenGLExtraFunctions* f = v.gl();
         // Not the defaults, so that a reset to the defaults would show.
         f->glBlendFunc(GL_SRC_COLOR, GL_DST_COLOR);
