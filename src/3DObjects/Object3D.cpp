@@ -9,9 +9,10 @@
 #include <QImageReader>
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
+#include <QOpenGLWidget>
 #include <algorithm>
 
-#include "3DObjects/glscopes.h"
+#include "3DObjects/ViewContextScope.h"
 #include "appcontext.h"
 #include "preferences.h"
 
@@ -23,14 +24,15 @@ Object3D::RGB Object3D::preferenceColor(RGB (Preferences::*getter)() const, RGB 
 }
 
 Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementText, float red, float green,
-                   float blue, bool indexed)
-    : indexedGeometry(indexed), text(elementText), color{red, green, blue}, name(elementName) {
+                   float blue, bool indexed, QOpenGLWidget* glView)
+    : indexedGeometry(indexed), text(elementText), color{red, green, blue}, name(elementName), view(glView) {
     if (red < 0.0f || green < 0.0f || blue < 0.0f)
         color = preferenceColor(&Preferences::getDefMeshColor, {1.0f, 1.0f, 1.0f});
 
-    if (QOpenGLContext* current = QOpenGLContext::currentContext()) {
+    const ViewContextScope scope(view);
+    if (QOpenGLContext* current = scope.context()) {
         glContext = current;
-        glSurface = current->surface();
+        glGroup = current->shareGroup();
         initializeOpenGLFunctions();
         for (QOpenGLBuffer* buffer :
              {&vertexBuffer, &faceIndexBuffer, &selectionIndexBuffer, &edgeIndexBuffer, &borderIndexBuffer})
@@ -65,13 +67,14 @@ Object3D::~Object3D() {
         qDebug().noquote().nospace() << "ERROR: Object " << name << " still have " << refCount + 1
                                      << " references";
     {
-        // Without the context (it is gone) its deletion has taken the GPU objects along already.
-        ContextScope scope(glContext, glSurface);
+        // Buffers and the vertex array object free themselves later in their own context when it is
+        // not current; a texture can only be freed in its share group.
+        const ViewContextScope scope(view);
         for (QOpenGLBuffer* buffer :
              {&vertexBuffer, &faceIndexBuffer, &selectionIndexBuffer, &edgeIndexBuffer, &borderIndexBuffer})
             buffer->destroy();
         texture.reset();
-        if (scope.ok()) vertexArray.destroy();
+        vertexArray.destroy();
     }
     spatialIndex.reset();
     kdTree.reset();

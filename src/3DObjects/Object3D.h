@@ -14,13 +14,14 @@
 //   leaves the previous mesh to its caller.
 //
 // OpenGL
-//   The constructor adopts the context that is current (the view's) and creates the buffers in it. Every
-//   later operation that creates, changes or frees GPU data (the rebuilds, the option setters, the
-//   destructor) makes that context current first and hands a different context that was current back
-//   afterwards. Without a current context at construction, or once that context is gone, the object keeps
-//   all its CPU state but has no GPU data: the counts stay 0 and draw() skips it. draw() and drawLines()
-//   run inside the caller's paint, with the caller's program bound; in a core profile they bind a vertex
-//   array object of the object's own and rebind the caller's afterwards.
+//   The view is given to the constructor (the scene passes its glWidget). The constructor and every later
+//   operation that creates, changes or frees GPU data (the rebuilds, the option setters, the destructor)
+//   run with the view's context made current and give back whatever context was current before
+//   (ViewContextScope). Without a view they use the context that is current, if any. The buffers live in
+//   the share group of the context they were made in; without a context at construction, or once the
+//   view is gone, the object keeps all its CPU state but has no GPU data: the counts are 0 and draw()
+//   skips it. draw() and drawLines() run inside the caller's paint, with the caller's program bound; in a
+//   core profile they bind a vertex array object of the object's own and rebind the caller's afterwards.
 //
 // Vertex records (vertexFormat), tightly packed 32-bit floats, position at byte 0 and normal at byte 12:
 //   0  position, normal                    24 bytes   neither rule below
@@ -63,9 +64,10 @@
 class Preferences;
 class QColor;
 class QOpenGLContext;
+class QOpenGLContextGroup;
 class QOpenGLShaderProgram;
 class QOpenGLTexture;
-class QSurface;
+class QOpenGLWidget;
 
 // One output vertex of a split: the normal it is drawn with and the mesh vertex it takes the rest from.
 struct SplitRecord {
@@ -151,7 +153,7 @@ public:
     // Takes the mesh (a null mesh becomes an empty one); negative colour components select the
     // preference default mesh colour for all three.
     Object3D(meshkernel::Mesh* mesh, const QString& name, const QString& text, float red, float green,
-             float blue, bool indexedGeometry);
+             float blue, bool indexedGeometry, QOpenGLWidget* view = nullptr);
     virtual ~Object3D();
     Object3D(const Object3D&) = delete;
     Object3D& operator=(const Object3D&) = delete;
@@ -289,16 +291,18 @@ public:
     std::vector<meshkernel::Mesh::Face> splitFaces;
     // Created in a core-profile context only.
     QOpenGLVertexArrayObject vertexArray;
-    // The context the GPU data lives in and the surface to make it current on.
+    // The view whose context is made current for GPU work, the context the buffers were made in (it owns
+    // the vertex array object) and its share group (where the buffers and the texture live).
+    QPointer<QOpenGLWidget> view;
     QPointer<QOpenGLContext> glContext;
-    QSurface* glSurface = nullptr;
+    QPointer<QOpenGLContextGroup> glGroup;
 
 private:
     // A preference colour, or its factory value when there is no settings store.
     static RGB preferenceColor(RGB (Preferences::*getter)() const, RGB factory);
 
-    // Uploads need the buffers and their context current: buffers outlive a context whose share group
-    // lives on, so their existence alone does not say that they may be touched.
+    // GPU work needs the buffers and a current context of their share group: the buffers outlive a view
+    // whose share group lives on, so their existence alone does not say that they may be touched.
     bool canUpload() const;
     bool recordsFitMesh() const;
     bool splitExpected() const;

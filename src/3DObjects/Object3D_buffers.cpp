@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
+#include <QOpenGLWidget>
 #include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "3DObjects/Object3D.h"
-#include "3DObjects/glscopes.h"
+#include "3DObjects/VertexArrayScope.h"
+#include "3DObjects/ViewContextScope.h"
 #include "MeshKernel/index_checks.h"
 
 using meshkernel::BitList;
@@ -272,7 +274,7 @@ LineSets collectLineSets(Mesh* mesh, bool showBorders, bool showAllEdges, float 
 // ---------------------------------------------------------------------------------------------------------
 
 bool Object3D::canUpload() const {
-    return glContext && QOpenGLContext::currentContext() == glContext && vertexBuffer.isCreated();
+    return glGroup && QOpenGLContextGroup::currentContextGroup() == glGroup && vertexBuffer.isCreated();
 }
 
 bool Object3D::splitExpected() const {
@@ -287,7 +289,7 @@ bool Object3D::recordsFitMesh() const {
 }
 
 void Object3D::rebuildBuffers(bool realloc) {
-    ContextScope scope(glContext, glSurface);
+    const ViewContextScope scope(view);
     const int format = chooseVertexFormat(useColors, useTexture);
     // Selection indices made for other records than those in the buffer would tear the surface or
     // index records that do not exist.
@@ -313,7 +315,7 @@ void Object3D::rebuildBuffers(bool realloc) {
 
 void Object3D::fillVertexData(Mesh* source, bool realloc, int format) {
     if (!source) return;
-    ContextScope scope(glContext, glSurface);
+    const ViewContextScope scope(view);
     const std::size_t nv = source->vertices.size();
     const std::size_t nf = source->faces.size();
 
@@ -432,7 +434,7 @@ void Object3D::renewTexture(int format) {
 
 void Object3D::fillLineSets(Mesh* m, bool realloc) {
     if (!m) return;
-    ContextScope scope(glContext, glSurface);
+    const ViewContextScope scope(view);
     VertexArrayScope vao(vertexArray, glContext);
     if (!showLines) {
         uploadIndices(edgeIndexBuffer, edgeIndexCount, {}, QOpenGLBuffer::StaticDraw);

@@ -9,7 +9,7 @@
 #include <QVector3D>
 
 #include "3DObjects/Object3D.h"
-#include "3DObjects/glscopes.h"
+#include "3DObjects/VertexArrayScope.h"
 #include "preferences.h"
 
 using meshkernel::point;

@@ -73,10 +73,10 @@ protected:
 
     bool core() const { return view->context()->format().profile() == QSurfaceFormat::CoreProfile; }
 
-    // Objects are made, like the scene makes them, with the view's context current.
+    // Objects are made, like the scene makes them, with the view.
     Object3D* make(Mesh m, float r = 0.8f, float g = 0.2f, float b = 0.2f, bool indexed = true) {
-        view->makeCurrent();
-        objects.push_back(std::make_unique<Object3D>(new Mesh(std::move(m)), "object", "", r, g, b, indexed));
+        objects.push_back(
+            std::make_unique<Object3D>(new Mesh(std::move(m)), "object", "", r, g, b, indexed, view.get()));
         return objects.back().get();
     }
 
@@ -522,14 +522,17 @@ Mesh texturedSquare(const QTemporaryDir& dir) {
     return m;
 }
 
-TEST_F(Object3DDrawTest, BufferChangesMakeTheObjectsContextCurrentAndHandTheOtherOneBack) {
-    Object3D* o = make(square(), 0.2f, 0.6f, 0.4f);
+TEST_F(Object3DDrawTest, BufferChangesMakeTheViewsContextCurrentAndHandTheOtherOneBack) {
     QOffscreenSurface surface;
     surface.create();
     QOpenGLContext other;
     ASSERT_TRUE(other.create());
     ASSERT_TRUE(other.makeCurrent(&surface));
 
+    Object3D* o = make(square(), 0.2f, 0.6f, 0.4f);
+    EXPECT_EQ(QOpenGLContext::currentContext(), &other);
+    EXPECT_EQ(o->glContext, view->context());
+    EXPECT_EQ(o->vertexCount, 4);
     o->mesh->face_selection = meshkernel::BitList(2);
     o->mesh->face_selection.set(0);
     o->refreshSelection(false, false);
@@ -539,10 +542,10 @@ TEST_F(Object3DDrawTest, BufferChangesMakeTheObjectsContextCurrentAndHandTheOthe
     // The selection went into the view's buffers, not into names of the other context.
     EXPECT_TRUE(near(at(drawn(o), kBelow), QColor(255, 0, 0)));
 
-    // With nothing current the object's context is left current, as QOpenGLWidget::makeCurrent does.
+    // With nothing current, nothing is current afterwards either.
     view->doneCurrent();
     o->setFlatShading(false);
-    EXPECT_EQ(QOpenGLContext::currentContext(), view->context());
+    EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
     EXPECT_EQ(o->vertexCount, 4);
 
     // The destructor frees buffers and texture in the view's context; Qt refuses (and warns) to free a

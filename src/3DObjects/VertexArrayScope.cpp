@@ -1,4 +1,4 @@
-#include "3DObjects/glscopes.h"
+#include "3DObjects/VertexArrayScope.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
@@ -8,28 +8,6 @@
 #ifndef GL_VERTEX_ARRAY_BINDING
 #define GL_VERTEX_ARRAY_BINDING 0x85B5
 #endif
-
-ContextScope::ContextScope(QOpenGLContext* context, QSurface* surface) {
-    if (!context || !surface) return;
-    QOpenGLContext* current = QOpenGLContext::currentContext();
-    if (current == context) {
-        ok_ = true;
-        return;
-    }
-    previous_ = current;
-    previousSurface_ = current ? current->surface() : nullptr;
-    if (!context->makeCurrent(surface)) {
-        if (previous_ && previousSurface_) previous_->makeCurrent(previousSurface_);
-        return;
-    }
-    switched_ = true;
-    ok_ = true;
-}
-
-ContextScope::~ContextScope() {
-    // With nothing current before, ours stays current, as after QOpenGLWidget::makeCurrent.
-    if (switched_ && previous_ && previousSurface_) previous_->makeCurrent(previousSurface_);
-}
 
 VertexArrayScope::VertexArrayScope(QOpenGLVertexArrayObject& vao, QOpenGLContext* owner) {
     QOpenGLContext* current = QOpenGLContext::currentContext();
