@@ -30,18 +30,8 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
         color = preferenceColor(&Preferences::getDefMeshColor, {1.0f, 1.0f, 1.0f});
 
     const ViewContextScope scope(view);
-    if (QOpenGLContext* current = scope.context()) {
-        glContext = current;
-        glGroup = current->shareGroup();
-        initializeOpenGLFunctions();
-        for (QOpenGLBuffer* buffer :
-             {&vertexBuffer, &faceIndexBuffer, &selectionIndexBuffer, &edgeIndexBuffer, &borderIndexBuffer})
-            buffer->create();
-        if (current->format().profile() == QSurfaceFormat::CoreProfile) vertexArray.create();
-    } else {
-        LOG(WARNING) << "Object " << name.toStdString()
-                     << ": no current OpenGL context, nothing to draw with";
-    }
+    if (!createGpuBuffers())
+        LOG(WARNING) << "Object " << name.toStdString() << ": no OpenGL context yet, nothing to draw with";
 
     if (!m) {
         LOG(WARNING) << "Object " << name.toStdString() << ": no mesh given, the object starts empty";
@@ -60,6 +50,21 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
     useColors = hasColors;
     useTexture = hasTexture;
     rebuildBuffers(true);
+}
+
+bool Object3D::createGpuBuffers() {
+    if (vertexBuffer.isCreated() || glGroup) return true;
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    // Given a view, only its context will do: another one may not share the buffers with it.
+    if (!current || (view && current != view->context())) return false;
+    glContext = current;
+    glGroup = current->shareGroup();
+    initializeOpenGLFunctions();
+    for (QOpenGLBuffer* buffer :
+         {&vertexBuffer, &faceIndexBuffer, &selectionIndexBuffer, &edgeIndexBuffer, &borderIndexBuffer})
+        buffer->create();
+    if (current->format().profile() == QSurfaceFormat::CoreProfile) vertexArray.create();
+    return true;
 }
 
 Object3D::~Object3D() {

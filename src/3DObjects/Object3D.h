@@ -18,10 +18,11 @@
 //   operation that creates, changes or frees GPU data (the rebuilds, the option setters, the destructor)
 //   run with the view's context made current and give back whatever context was current before
 //   (ViewContextScope). Without a view they use the context that is current, if any. The buffers live in
-//   the share group of the context they were made in; without a context at construction, or once the
-//   view is gone, the object keeps all its CPU state but has no GPU data: the counts are 0 and draw()
-//   skips it. draw() and drawLines() run inside the caller's paint, with the caller's program bound; in a
-//   core profile they bind a vertex array object of the object's own and rebind the caller's afterwards.
+//   the share group of the context they were made in, at construction or, for an object made before its
+//   view had a context, at the first rebuild that finds one. Without such a context, or once the view is
+//   gone, the object keeps all its CPU state but has no GPU data: the counts are 0 and draw() skips it.
+//   draw() and drawLines() run inside the caller's paint, with the caller's program bound; in a core
+//   profile they bind a vertex array object of the object's own and rebind the caller's afterwards.
 //
 // Vertex records (vertexFormat), tightly packed 32-bit floats, position at byte 0 and normal at byte 12:
 //   0  position, normal                    24 bytes   neither rule below
@@ -300,6 +301,10 @@ public:
 private:
     // A preference colour, or its factory value when there is no settings store.
     static RGB preferenceColor(RGB (Preferences::*getter)() const, RGB factory);
+
+    // Creates the buffers once, in the view's context (without a view, in the current one) when it is
+    // current; false when there is no such context yet.
+    bool createGpuBuffers();
 
     // GPU work needs the buffers and a current context of their share group: the buffers outlive a view
     // whose share group lives on, so their existence alone does not say that they may be touched.

@@ -290,6 +290,7 @@ bool Object3D::recordsFitMesh() const {
 
 void Object3D::rebuildBuffers(bool realloc) {
     const ViewContextScope scope(view);
+    createGpuBuffers();
     const int format = chooseVertexFormat(useColors, useTexture);
     // Selection indices made for other records than those in the buffer would tear the surface or
     // index records that do not exist.

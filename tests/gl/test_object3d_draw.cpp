@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -557,6 +558,31 @@ TEST_F(Object3DDrawTest, BufferChangesMakeTheViewsContextCurrentAndHandTheOtherO
     EXPECT_EQ(QOpenGLContext::currentContext(), &other);
     EXPECT_EQ(other.functions()->glGetError(), GLenum(GL_NO_ERROR));
     other.doneCurrent();
+}
+
+TEST_F(Object3DDrawTest, AnObjectMadeBeforeItsViewHadAContextGetsBuffersAtItsNextRebuild) {
+    auto later = std::make_unique<View>();
+    later->resize(200, 150);
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext other;
+    ASSERT_TRUE(other.create());
+    ASSERT_TRUE(other.makeCurrent(&surface));
+    // Another context is current, but it is not the view's: no buffers in it.
+    Object3D o(new Mesh(square()), "early", "", 0.2f, 0.6f, 0.4f, true, later.get());
+    EXPECT_EQ(o.vertexCount, 0);
+    EXPECT_TRUE(o.glContext.isNull());
+    other.doneCurrent();
+
+    later->show();
+    QElapsedTimer timer;
+    for (timer.start(); !later->isValid() && timer.elapsed() < 20000;)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(later->isValid());
+    o.setFlatShading(false);
+    EXPECT_EQ(o.glContext, later->context());
+    EXPECT_EQ(o.vertexCount, 4);
+    EXPECT_EQ(o.faceIndexCount, 6);
 }
 
 TEST_F(Object3DDrawTest, AnObjectOutlivingItsViewKeepsItsStateWithoutGpuData) {
