@@ -236,6 +236,16 @@ TEST(AlignSolvers, CoincidentMeshTwoPointsGiveAShiftAlongTheNormals) {
     EXPECT_GT(a(2, 3), 0.0);
 }
 
+TEST(AlignSolvers, AllZeroSystemIsNotInverted) {
+    // Zero normals leave every eigenvalue 0, which the 1 % test alone would accept and invert.
+    std::vector<PointPair> pairs = movedPairs(xform::trans(0.1, 0, 0));
+    for (PointPair& p : pairs)
+        p.normal = point();
+    PointToPlaneFit fit;
+    EXPECT_EQ(alignRigidPointToPlane(pairs, 0, fit), xform());
+    EXPECT_EQ(fit.rmsDistance, 0.0f);
+}
+
 TEST(AlignSolvers, NonFinitePairsFailThePointToPlaneSolve) {
     std::vector<PointPair> pairs = movedPairs(xform::trans(0.1, 0, 0));
     pairs[5].p2[1] = kNaN;
