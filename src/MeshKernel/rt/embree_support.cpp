@@ -57,8 +57,9 @@ RTCScene newTriangleScene(RTCDevice device, const Mesh* mesh, const char* owner,
     for (std::size_t f = 0; f < mesh->faces.size(); ++f)
         if (faceUsable(*mesh, mesh->faces[f])) usable.push_back(unsigned(f));
     if (usable.size() < mesh->faces.size())
-        error_printf("%s: %zu faces left out (vertex index out of range or corner not finite)\n", owner,
-                     mesh->faces.size() - usable.size());
+        error_printf(
+            "%s: %zu faces left out (vertex index out of range, or corner not finite or beyond 1.8e18)\n",
+            owner, mesh->faces.size() - usable.size());
     if (usable.empty()) return nullptr;
 
     RTCScene scene = rtcNewScene(device);
