@@ -11,6 +11,7 @@
 
 #include "earclip.h"
 #include "messages_capture.h"
+#include "planarloops.h"
 
 using namespace meshkernel;
 
@@ -202,4 +203,314 @@ TEST(EarClipping, SelfCrossingRingsEndWithIndicesInRange) {
         expectIndicesInRange({r}, idx);
         EXPECT_FALSE(idx.empty());
     }
+}
+
+// --- planar loops ---
+
+namespace {
+
+using Points = std::vector<point>;
+
+Points inPlaneZ(const std::vector<std::pair<float, float>>& xy, float z = 0) {
+    Points p;
+    for (const auto& [x, y] : xy)
+        p.emplace_back(x, y, z);
+    return p;
+}
+
+PlanarLoops flatLoops(Points pts) {
+    return PlanarLoops(point(0, 0, 0), point(0, 0, 1), std::move(pts), 0, 1, 0);
+}
+
+double signedArea(const Points& p) {
+    double s = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const point& a = p[i];
+        const point& b = p[(i + 1) % p.size()];
+        s += double(a[0]) * b[1] - double(b[0]) * a[1];
+    }
+    return s / 2;
+}
+
+// No two edges of the closed polyline that do not follow each other cross strictly inside both.
+bool isSimple(const Points& p) {
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;
+            const point &a = p[i], &b = p[(i + 1) % n], &c = p[j], &d = p[(j + 1) % n];
+            const double rx = b[0] - a[0], ry = b[1] - a[1], sx = d[0] - c[0], sy = d[1] - c[1];
+            const double det = rx * sy - ry * sx;
+            if (std::abs(det) < 1e-12) continue;
+            const double qx = c[0] - a[0], qy = c[1] - a[1];
+            const double t = (qx * sy - qy * sx) / det, u = (qx * ry - qy * rx) / det;
+            if (t > 1e-4 && t < 1 - 1e-4 && u > 1e-4 && u < 1 - 1e-4) return false;
+        }
+    return true;
+}
+
+void expectNear(const point& a, const point& b, float tol = 1e-5f) {
+    EXPECT_NEAR(a[0], b[0], tol);
+    EXPECT_NEAR(a[1], b[1], tol);
+    EXPECT_NEAR(a[2], b[2], tol);
+}
+
+double trianglesArea(const Points& corners, const Indices& idx) {
+    double total = 0;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const point &a = corners[idx[t]], &b = corners[idx[t + 1]], &c = corners[idx[t + 2]];
+        total += (double(b[0] - a[0]) * (c[1] - a[1]) - double(c[0] - a[0]) * (b[1] - a[1])) / 2;
+    }
+    return total;
+}
+
+}  // namespace
+
+TEST(PlanarLoops, SquareIsOneLoopInInputOrder) {
+    const Points square = inPlaneZ({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    const std::string messages = kernelMessages([&] {
+        const PlanarLoops loops = flatLoops(square);
+        EXPECT_EQ(loops.loopCount(), 1u);
+        EXPECT_EQ(loops.loopPoints(-1), square);
+        EXPECT_EQ(loops.loopIndices(0, true), (std::vector<std::int64_t>{0, 1, 2, 3}));
+        EXPECT_FLOAT_EQ(loops.loopMeasure[0], 4);
+        const Indices idx = loops.triangulateLargestLoop();
+        EXPECT_EQ(idx.size(), 6u);
+        EXPECT_NEAR(trianglesArea(square, idx), 1, 1e-6);
+        EXPECT_TRUE(loops.loopIndices(1, true).empty());  // no such loop
+    });
+    EXPECT_NE(messages.find("Candidates Intersections 0\n"), std::string::npos);
+}
+
+TEST(PlanarLoops, PlaneFrameAndCoordinates) {
+    struct Case {
+        const char* name;
+        point normal, u, v;  // u, v: expected axes, or zero to check the frame only
+    } cases[] = {
+        {"+z", {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {"-z", {0, 0, -1}, {0, -1, 0}, {-1, 0, 0}},
+        {"+x", {1, 0, 0}, {}, {}},
+        {"tilted", normalized(point(1, -2, 3)), {}, {}},
+    };
+    const point origin(1, 2, 3);
+    const Points input = {{0, 0, 0}, {4, 1, -2}, {1, 5, 2}, {-3, 2, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanarLoops loops(origin, c.normal, input, 0, 1, 0);
+        if (c.u != point()) {
+            expectNear(loops.axisU, c.u);
+            expectNear(loops.axisV, c.v);
+        }
+        // A right-handed orthonormal frame with the normal.
+        EXPECT_NEAR(len(loops.axisU), 1, 1e-5);
+        EXPECT_NEAR(dot(loops.axisU, loops.axisV), 0, 1e-5);
+        expectNear(cross(loops.axisU, loops.axisV), c.normal);
+        // Offset 0: the 3-D points are the input, the plane points map back onto their feet.
+        EXPECT_EQ(loops.points, input);
+        ASSERT_EQ(loops.planePoints.size(), input.size());
+        for (std::size_t i = 0; i < input.size(); ++i) {
+            const point foot = input[i] + c.normal * dot(origin - input[i], c.normal);
+            const point& q = loops.planePoints[i];
+            EXPECT_EQ(q[2], 0);
+            expectNear(origin + loops.axisU * q[0] + loops.axisV * q[1], foot, 1e-4f);
+        }
+    }
+}
+
+TEST(PlanarLoops, OffsetMovesOutwardOrInward) {
+    const Points ccw = inPlaneZ({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    const Points cw(ccw.rbegin(), ccw.rend());
+    const float d = std::sqrt(0.5f);  // each corner moves by 1 along its diagonal
+    struct Case {
+        const char* name;
+        const Points& input;
+        float sign, probe, grow;  // grow: +1 outward, -1 inward
+    } cases[] = {
+        {"counter-clockwise, outward", ccw, 1, 1e-4f, 1},  {"clockwise, outward", cw, 1, 1e-4f, 1},
+        {"counter-clockwise, inward", ccw, -1, 1e-4f, -1}, {"clockwise, inward", cw, -1, 1e-4f, -1},
+        {"counter-clockwise, no probe", ccw, -1, 0, 1},    {"clockwise, no probe", cw, 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanarLoops loops(point(0, 0, 0), point(0, 0, 1), c.input, 1, c.sign, c.probe);
+        for (std::size_t i = 0; i < c.input.size(); ++i) {
+            const point& p = c.input[i];
+            const point expected(p[0] + c.grow * (p[0] > 1 ? d : -d), p[1] + c.grow * (p[1] > 1 ? d : -d), 0);
+            expectNear(loops.planePoints[i], expected);
+            expectNear(loops.points[i], expected);
+        }
+    }
+
+    // On a tilted plane the 3-D points move by the same in-plane displacement as the plane points.
+    const point origin(0, 0, 5), normal = normalized(point(0, 1, 1));
+    const PlanarLoops flat(origin, normal, ccw, 0, 1, 0);
+    Points onPlane;
+    for (const point& q : flat.planePoints)
+        onPlane.push_back(origin + flat.axisU * q[0] + flat.axisV * q[1]);
+    const PlanarLoops moved(origin, normal, onPlane, 0.5f, 1, 1e-4f);
+    for (std::size_t i = 0; i < onPlane.size(); ++i) {
+        const point& q = moved.planePoints[i];
+        expectNear(moved.points[i], origin + moved.axisU * q[0] + moved.axisV * q[1], 1e-4f);
+    }
+    EXPECT_GT(std::abs(signedArea(moved.planePoints)), std::abs(signedArea(flat.planePoints)));
+}
+
+TEST(PlanarLoops, FigureEightIsCutAtItsCrossing) {
+    // A small left lobe and a large right one; the edges (-1,-0.5)-(1,2) and (1,-2)-(-1,0.5) cross at
+    // (-0.6, 0).
+    const Points input = inPlaneZ({{-1, 0.5f}, {-1, -0.5f}, {1, 2}, {4, 2}, {4, -2}, {1, -2}});
+    std::string messages;
+    messages = kernelMessages([&] {
+        const PlanarLoops loops = flatLoops(input);
+        ASSERT_EQ(loops.loopCount(), 2u);
+        for (std::uint64_t k = 0; k < 2; ++k) {
+            SCOPED_TRACE(k);
+            int crossings = 0;
+            for (std::int64_t i : loops.loopIndices(k, true)) {
+                if (i < 6) continue;
+                ++crossings;
+                expectNear(loops.planePoints[i], point(-0.6f, 0, 0));
+            }
+            EXPECT_EQ(crossings, 1);
+            EXPECT_EQ(loops.loopPoints(int(k)).size(), loops.loopIndices(k, true).size() - 1);
+        }
+        EXPECT_EQ(loops.loopPoints(0), Points(input.begin(), input.begin() + 2));
+        const Points largest = loops.loopPoints(-1);
+        EXPECT_EQ(largest, Points(input.begin() + 2, input.end()));
+        const Indices idx = loops.triangulateLargestLoop();
+        EXPECT_EQ(idx.size(), 6u);
+        for (std::uint32_t i : idx)
+            EXPECT_LT(i, largest.size());
+        EXPECT_NEAR(trianglesArea(largest, idx), 12, 1e-5);
+    });
+    EXPECT_NE(messages.find("Candidates Intersections 1\n"), std::string::npos);
+    EXPECT_EQ(messages.find("ARGH"), std::string::npos);
+}
+
+TEST(PlanarLoops, LargestLoopTiesGoToTheLowerIndex) {
+    const PlanarLoops loops = flatLoops(inPlaneZ({{-2, -1}, {-2, 1}, {2, -1}, {2, 1}}));
+    ASSERT_EQ(loops.loopCount(), 2u);
+    EXPECT_EQ(loops.loopMeasure[0], loops.loopMeasure[1]);
+    EXPECT_EQ(loops.largestLoopIndex(), 0u);
+}
+
+TEST(PlanarLoops, TouchingOrParallelEdgesAreNotCut) {
+    struct Case {
+        const char* name;
+        Points input;
+    } cases[] = {
+        {"corner touching an edge", inPlaneZ({{0, 0}, {4, 0}, {4, 2}, {3, 2}, {2, 0}, {1, 2}, {0, 2}})},
+        {"edge running along another", inPlaneZ({{0, 0}, {4, 0}, {4, 1}, {3, 0}, {1, 0}, {0, 1}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanarLoops loops = flatLoops(c.input);
+        EXPECT_EQ(loops.loopCount(), 1u);
+        EXPECT_EQ(loops.planePoints.size(), c.input.size());
+        EXPECT_EQ(loops.loopPoints(-1), c.input);
+    }
+}
+
+TEST(PlanarLoops, CrossingNearTheEndsOfTwoEqualEdgesIsFound) {
+    // Edge 0 runs from (0,0) to (1,0); edge 3, of the same length, starts just below its end and leaves
+    // at 5 degrees, crossing it at x ~ 0.9973. Their midpoints lie 0.994 apart.
+    const float c5 = std::cos(5 * std::numbers::pi_v<float> / 180),
+                s5 = std::sin(5 * std::numbers::pi_v<float> / 180);
+    const point d(0.995f, -0.0002f, 0);
+    const point e = d + point(c5, s5, 0);
+    const Points input = {{0, 0, 0}, {1, 0, 0}, {1, -1, 0}, d, e, {e[0], 1, 0}, {0, 1, 0}};
+    const PlanarLoops loops = flatLoops(input);
+    ASSERT_EQ(loops.loopCount(), 2u);
+    ASSERT_EQ(loops.planePoints.size(), input.size() + 2);
+    EXPECT_NEAR(loops.planePoints.back()[0], 0.995 + 0.0002 * c5 / s5, 1e-5);
+    EXPECT_NEAR(loops.planePoints.back()[1], 0, 1e-6);
+}
+
+TEST(PlanarLoops, EdgesCrossedMoreThanOnceGiveSimpleLoops) {
+    // Star polygons {p/q}: every edge is crossed 2 (q - 1) times; cut so that each loop keeps the
+    // direction of travel, they fall into q loops: the outer outline and nested rings of crossings.
+    struct Case {
+        int p, q;
+    } cases[] = {{5, 2}, {7, 2}, {7, 3}, {9, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.p) + "/" + std::to_string(c.q));
+        Points input;
+        for (int i = 0; i < c.p; ++i) {
+            const double a = 2 * kPi * i * c.q / c.p;
+            input.emplace_back(float(std::cos(a)), float(std::sin(a)), 0);
+        }
+        std::string messages = kernelMessages([&] {
+            const PlanarLoops loops = flatLoops(input);
+            ASSERT_EQ(loops.loopCount(), std::size_t(c.q));
+            EXPECT_EQ(loops.planePoints.size(), std::size_t(c.p + 2 * c.p * (c.q - 1)));
+            std::size_t inputPoints = 0;
+            double area = 0;
+            for (std::uint64_t k = 0; k < loops.loopCount(); ++k) {
+                SCOPED_TRACE(k);
+                const Points ring = loops.loopPlanePoints(k, true);
+                EXPECT_TRUE(isSimple(ring));
+                area += signedArea(ring);
+                // Without crossings exactly the loop's input points, matching its 3-D points.
+                EXPECT_EQ(loops.loopPlanePoints(k, false).size(), loops.loopPoints(int(k)).size());
+                inputPoints += loops.loopPoints(int(k)).size();
+            }
+            EXPECT_EQ(inputPoints, input.size());
+            EXPECT_NEAR(area, signedArea(input), 1e-4);
+            const Indices idx = loops.triangulateLargestLoop();
+            EXPECT_EQ(idx.size(), 3 * (input.size() - 2));
+            for (std::uint32_t i : idx)
+                EXPECT_LT(i, loops.loopPoints(-1).size());
+        });
+        EXPECT_EQ(messages.find("ARGH"), std::string::npos);
+    }
+}
+
+TEST(PlanarLoops, DegeneratePolylinesGiveConsistentLoops) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Points input;
+        double area;  // of the largest loop's triangulation
+    } cases[] = {
+        {"empty", {}, 0},
+        {"one point", inPlaneZ({{1, 1}}), 0},
+        {"two points", inPlaneZ({{0, 0}, {1, 0}}), 0},
+        {"one point repeated", inPlaneZ({{1, 1}, {1, 1}, {1, 1}}), 0},
+        {"back and forth on a line", inPlaneZ({{0, 0}, {2, 0}, {1, 0}, {3, 0}}), 0},
+        {"square with repeated points", inPlaneZ({{0, 0}, {0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}}), 1},
+        {"NaN point", inPlaneZ({{0, 0}, {1, 0}, {nan, 1}, {0, 1}}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanarLoops loops = flatLoops(c.input);
+        EXPECT_EQ(loops.loopCount(), 1u);
+        EXPECT_EQ(loops.loopPoints(-1).size(), c.input.size());
+        const Indices idx = loops.triangulateLargestLoop();
+        for (std::uint32_t i : idx)
+            EXPECT_LT(i, c.input.size());
+        EXPECT_NEAR(trianglesArea(loops.loopPoints(-1), idx), c.area, 1e-6);
+        // Offsetting such a polyline must not go wrong either.
+        const PlanarLoops moved(point(0, 0, 0), point(0, 0, 1), c.input, 0.5f, 1, 1e-4f);
+        EXPECT_EQ(moved.points.size(), c.input.size());
+    }
+}
+
+TEST(PlanarLoops, OrientationTests) {
+    const Points square = inPlaneZ({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    const Points back(square.rbegin(), square.rend());
+    EXPECT_FALSE(isClockwise({}, 0, 1));
+    EXPECT_TRUE(isClockwise(square, 0, 1));
+    EXPECT_FALSE(isClockwise(back, 0, 1));
+    EXPECT_FALSE(isClockwise(square, 0, 2));  // no extent along z
+    EXPECT_FALSE(isClockwise(square, 0, 3));
+    EXPECT_FALSE(isClockwise(square, -1, 1));
+    const Points xz = {{0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}};
+    EXPECT_TRUE(isClockwise(xz, 0, 2));
+
+    // Dropped onto the plane z = 5 first; the heights above it do not matter.
+    const PlanarLoops loops(point(0, 0, 5), point(0, 0, 1), square, 0, 1, 0);
+    const Points lifted = {{0, 0, 3}, {0, 1, -2}, {1, 1, 9}, {1, 0, 0}};
+    EXPECT_TRUE(loops.isClockwiseOnPlane(lifted));
+    EXPECT_FALSE(loops.isClockwiseOnPlane(Points(lifted.rbegin(), lifted.rend())));
+    EXPECT_FALSE(loops.isClockwiseOnPlane({}));
 }
