@@ -4,14 +4,17 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "cleaner.h"
 #include "earclip.h"
 #include "messages_capture.h"
 #include "planarloops.h"
+#include "regulartriangulation.h"
 
 using namespace meshkernel;
 
@@ -513,4 +516,217 @@ TEST(PlanarLoops, OrientationTests) {
     EXPECT_TRUE(loops.isClockwiseOnPlane(lifted));
     EXPECT_FALSE(loops.isClockwiseOnPlane(Points(lifted.rbegin(), lifted.rend())));
     EXPECT_FALSE(loops.isClockwiseOnPlane({}));
+}
+
+// --- regular triangulation of a planar loop ---
+
+namespace {
+
+// n points on a circle in the plane z = 0, counter-clockwise.
+Points circleLoop(int n, float r) {
+    Points p;
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * std::numbers::pi_v<float> * float(i) / float(n);
+        p.emplace_back(r * std::cos(a), r * std::sin(a), 0.0f);
+    }
+    return p;
+}
+
+double meshArea(const Mesh& m, const point& normal) {
+    double total = 0;
+    for (const Mesh::Face& f : m.faces)
+        total +=
+            dot(cross(m.vertices[f[1]] - m.vertices[f[0]], m.vertices[f[2]] - m.vertices[f[0]]), normal) / 2;
+    return total;
+}
+
+// Distance from p to the closed polyline.
+float distanceToOutline(const Points& outline, const point& p) {
+    float best = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const point& a = outline[i];
+        const point& b = outline[(i + 1) % outline.size()];
+        const float t = std::clamp(dot(p - a, b - a) / len2(b - a), 0.0f, 1.0f);
+        best = std::min(best, dist(p, a + (b - a) * t));
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(RegularTriangulation, GridInsideCircleIsEvenAndBoundedByTheLoop) {
+    const float spacing = 0.5f;
+    const Points loop = circleLoop(63, 5);
+    const PlanarLoops loops = flatLoops(loop);
+    std::string messages;
+    std::unique_ptr<Mesh> m;
+    messages = kernelMessages([&] { m.reset(regularTriangulatedOnPlane(&loops, spacing)); });
+    ASSERT_TRUE(m);
+    EXPECT_EQ(messages.find("Something is go wrong"), std::string::npos) << messages;
+
+    EXPECT_NEAR(meshArea(*m, loops.normal), std::abs(signedArea(loop)), 1e-3);
+    for (const Mesh::Face& f : m->faces) {
+        const point n = cross(m->vertices[f[1]] - m->vertices[f[0]], m->vertices[f[2]] - m->vertices[f[0]]);
+        EXPECT_GT(dot(n, loops.normal), 0);
+    }
+
+    // The boundary is the loop: it runs along the loop's edges, through every loop point (and through
+    // grid nodes that fall on it).
+    const auto boundary = unpairedHalfEdges(*m);
+    std::vector<bool> onBoundary(m->vertices.size());
+    double perimeter = 0;
+    for (const HalfEdge& e : *boundary) {
+        onBoundary[e.from] = true;
+        perimeter += dist(m->vertices[e.from], m->vertices[e.to]);
+        EXPECT_LT(distanceToOutline(loop, m->vertices[e.from]), 1e-5f);
+    }
+    EXPECT_NEAR(perimeter, loops.loopMeasure[0], 1e-3);
+    for (const point& p : loop) {
+        const auto it = std::find(m->vertices.begin(), m->vertices.end(), p);
+        ASSERT_NE(it, m->vertices.end());
+        EXPECT_TRUE(onBoundary[it - m->vertices.begin()]);
+    }
+
+    // Inside, the vertices are the grid nodes, counted from the loop's lowest x and y, and every edge
+    // between two of them is a side or a diagonal of a grid cell.
+    point corner = loop[0];
+    for (const point& p : loop)
+        corner = corner.min(p);
+    int interior = 0, gridEdges = 0, otherEdges = 0;
+    for (std::size_t v = 0; v < m->vertices.size(); ++v) {
+        if (onBoundary[v]) continue;
+        ++interior;
+        const point g = (m->vertices[v] - corner) / spacing;
+        EXPECT_NEAR(g[0], std::round(g[0]), 1e-4);
+        EXPECT_NEAR(g[1], std::round(g[1]), 1e-4);
+    }
+    for (const Mesh::Face& f : m->faces)
+        for (int i = 0; i < 3; ++i) {
+            const int a = f[i], b = f[(i + 1) % 3];
+            if (onBoundary[a] || onBoundary[b]) continue;
+            const float l = dist(m->vertices[a], m->vertices[b]) / spacing;
+            (std::abs(l - 1) < 1e-4f || std::abs(l - std::sqrt(2.0f)) < 1e-4f ? gridEdges : otherEdges)++;
+        }
+    EXPECT_EQ(otherEdges, 0);
+    EXPECT_GT(interior, 300);  // about pi 5^2 / 0.5^2 less a rim
+    for (const point& v : m->vertices)
+        EXPECT_EQ(v[2], 0);
+}
+
+TEST(RegularTriangulation, FillsTheLargestLoopWithItsGrid) {
+    struct Case {
+        const char* name;
+        Points loop;
+        float spacing;
+        std::size_t vertices, faces;  // 0: not checked
+        double area;
+        bool mismatch;  // a grid node falls on an outline point: the vertex count check speaks up
+    } cases[] = {
+        {"square, no grid", inPlaneZ({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), 0, 4, 2, 1, false},
+        {"triangle, no grid", inPlaneZ({{0, 0}, {2, 0}, {0, 2}}), 0, 3, 1, 2, false},
+        {"negative spacing", inPlaneZ({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), -1, 4, 2, 1, false},
+        // Grid of 6 x 4 nodes from (0, 0): those with x < 1 and y < 0.5 count as inside.
+        {"1 x 0.5 box, spacing 0.25", inPlaneZ({{0, 0}, {1, 0}, {1, 0.5f}, {0, 0.5f}}), 0.25f, 11, 0, 0.5,
+         true},
+        {"figure-eight: its large lobe",
+         inPlaneZ({{-1, 0.5f}, {-1, -0.5f}, {1, 2}, {4, 2}, {4, -2}, {1, -2}}), 0.5f, 0, 0, 12, true},
+        {"C shape", inPlaneZ({{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 2}, {3, 2}, {3, 3}, {0, 3}}), 0.3f, 0, 0, 7,
+         true},
+        {"two squares touching at a corner",
+         inPlaneZ({{0, 0}, {1, 0}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}, {0, 1}}), 0.3f, 0, 0, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanarLoops loops = flatLoops(c.loop);
+        std::unique_ptr<Mesh> m;
+        const std::string messages =
+            kernelMessages([&] { m.reset(regularTriangulatedOnPlane(&loops, c.spacing)); });
+        ASSERT_TRUE(m);
+        if (c.vertices) {
+            EXPECT_EQ(m->vertices.size(), c.vertices);
+        }
+        if (c.faces) {
+            EXPECT_EQ(m->faces.size(), c.faces);
+        }
+        EXPECT_NEAR(meshArea(*m, loops.normal), c.area, 1e-4);
+        EXPECT_EQ(messages.find("Something is go wrong with an hole..\n") != std::string::npos, c.mismatch);
+        const Points outline = loops.loopPlanePoints(loops.largestLoopIndex(), false);
+        for (std::size_t f = 0; f < m->faces.size(); ++f) {
+            const point centre = m->faceCentroid(int(f));
+            // Every triangle lies inside: no centroid outside the outline.
+            int crossings = 0;
+            for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+                const point &a = outline[i], &b = outline[j];
+                if ((a[1] > centre[1]) != (b[1] > centre[1]) &&
+                    centre[0] < a[0] + (b[0] - a[0]) * (centre[1] - a[1]) / (b[1] - a[1]))
+                    ++crossings;
+            }
+            EXPECT_EQ(crossings % 2, 1);
+        }
+    }
+}
+
+TEST(RegularTriangulation, LiesInTheLoopsPlaneFacingAlongItsNormal) {
+    struct Case {
+        const char* name;
+        point origin, normal;
+    } cases[] = {
+        {"z = 5", {0, 0, 5}, {0, 0, 1}},
+        {"facing -z", {0, 0, -2}, {0, 0, -1}},
+        {"tilted", {1, 2, 3}, normalized(point(1, -2, 2))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanarLoops loops(c.origin, c.normal, circleLoop(40, 3), 0, 1, 0);
+        std::unique_ptr<Mesh> m(regularTriangulatedOnPlane(&loops, 0.4f));
+        ASSERT_TRUE(m);
+        for (const point& v : m->vertices)
+            EXPECT_NEAR(dot(v - c.origin, c.normal), 0, 1e-5);
+        for (const Mesh::Face& f : m->faces)
+            EXPECT_GT(dot(cross(m->vertices[f[1]] - m->vertices[f[0]], m->vertices[f[2]] - m->vertices[f[0]]),
+                          c.normal),
+                      0);
+        EXPECT_GT(m->faces.size(), 100u);
+    }
+}
+
+TEST(RegularTriangulation, SkipsAnOutlinePointTooNearTheNext) {
+    // Clockwise already, so the outline keeps its order: point 0 lies 1e-5 before point 1.
+    const PlanarLoops loops = flatLoops(inPlaneZ({{0, 0}, {0, 1e-5f}, {0, 1}, {1, 1}, {1, 0}}));
+    std::unique_ptr<Mesh> m;
+    const std::string messages = kernelMessages([&] { m.reset(regularTriangulatedOnPlane(&loops, 0)); });
+    ASSERT_TRUE(m);
+    EXPECT_NE(messages.find("skip too near point on regularTriangulatedOnPlane? 0\n"), std::string::npos);
+    EXPECT_EQ(m->vertices.size(), 4u);
+    EXPECT_EQ(std::count(m->vertices.begin(), m->vertices.end(), point(0, 0, 0)), 0);
+}
+
+TEST(RegularTriangulation, RefusesWhatItCannotFill) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Points square = inPlaneZ({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    struct Case {
+        const char* name;
+        Points loop;
+        float spacing;
+    } cases[] = {
+        {"two points", inPlaneZ({{0, 0}, {1, 0}}), 0.1f},
+        {"three points, two apart", inPlaneZ({{0, 0}, {1, 0}, {1, 1e-6f}}), 0},
+        {"collinear", inPlaneZ({{0, 0}, {1, 0}, {2, 0}, {3, 0}}), 0.5f},
+        {"NaN point", inPlaneZ({{0, 0}, {1, 0}, {nan, 1}, {0, 1}}), 0.1f},
+        {"NaN spacing", square, nan},
+        {"infinite spacing", square, inf},
+        {"grid far too fine", square, 1e-6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PlanarLoops loops = flatLoops(c.loop);
+        Mesh* m = nullptr;
+        const std::string messages =
+            kernelMessages([&] { m = regularTriangulatedOnPlane(&loops, c.spacing); });
+        EXPECT_EQ(m, nullptr);
+        delete m;
+        EXPECT_NE(messages.find("regularTriangulatedOnPlane"), std::string::npos);
+    }
+    EXPECT_EQ(regularTriangulatedOnPlane(nullptr, 1), nullptr);
 }
