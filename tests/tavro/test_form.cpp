@@ -645,7 +645,7 @@ TEST_F(MainWindowForm, WorkingArchButtonsExcludeEachOther) {
 
 TEST_F(MainWindowForm, MainStyleSheetEndsWithTheToothRulesBuiltPerQuadrant) {
     const QStringList lines = window.styleSheet().split('\n');
-    // 68 lines, each ended by a line break: the split leaves one empty piece after the last.
+    // 68 lines, each ended by a line break: splitting leaves an empty string after the last.
     ASSERT_EQ(lines.size(), 69);
     EXPECT_TRUE(window.styleSheet().endsWith("\n\n"));
     EXPECT_EQ(lines[0],
