@@ -381,8 +381,8 @@ bool EarClipper::testEarIndexed(const Node* ear) const {
 // --- clipping ---
 
 void EarClipper::clipEars(Node* ear, int pass) {
-    // The split parts are clipped from a work stack rather than by recursion, so that a long run of
-    // splits cannot exhaust the call stack. The part pushed last is clipped first.
+    // The two sides of a split are clipped from a work stack rather than by recursion, so that a long
+    // run of splits cannot exhaust the call stack. The side pushed last is clipped first.
     Work work{{ear, pass}};
     while (!work.empty()) {
         auto [start, p] = work.back();

@@ -142,11 +142,11 @@ void PlanarLoops::resolveIntersections() {
         return;
     }
 
-    // Cutting an edge leaves pieces along it, each starting at a plane point whose successor is the
-    // piece's end. Per input edge: the line parameter of each cut and the point that starts the piece
-    // beyond it, so that a later crossing on the same edge is cut into the piece that holds it.
+    // Cutting an edge leaves stretches along it, each starting at a plane point whose successor is the
+    // stretch's end. Per input edge: the line parameter of each cut and the point that starts the
+    // stretch beyond it, so that a later crossing on the same edge is cut into the stretch that holds it.
     std::vector<std::map<double, int>> cuts(n);
-    auto pieceStart = [&](int edge, double t) {
+    auto stretchStart = [&](int edge, double t) {
         const auto& m = cuts[edge];
         const auto it = m.lower_bound(t);
         return it == m.begin() ? edge : std::prev(it)->second;
@@ -170,8 +170,8 @@ void PlanarLoops::resolveIntersections() {
         const double qx = double(ph[0]) - pg[0], qy = double(ph[1]) - pg[1];
         const double tg = cross2(qx, qy, -b2, a2) / cross2(-b1, a1, -b2, a2);
         const double th = cross2(qx, qy, -b1, a1) / cross2(-b1, a1, -b2, a2);
-        const int u = pieceStart(g, tg);
-        const int w = pieceStart(h, th);
+        const int u = stretchStart(g, tg);
+        const int w = stretchStart(h, th);
         if (u != g || w != h) {
             verbose_printf("Double intersection on edge\n");
             verbose_printf(" Original edge %d %d\n", u != g ? g : h, (u != g ? g : h) + 1);
