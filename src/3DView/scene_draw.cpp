@@ -110,8 +110,11 @@ void CustomOpenGLScene::drawBackground(QPainter* painter, const QRectF&) {
     // 7: coloured curves, their hidden parts first. Only a compatibility context has the fixed-function
     // stipple; a core context draws those parts solid.
     if (QOpenGLShaderProgram* p = unlit(LinesC)) {
+        QOpenGLContext* context = viewWidget->context();
         QOpenGLFunctions_2_1* legacy =
-            QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(viewWidget->context());
+            context->format().profile() == QSurfaceFormat::CoreProfile
+                ? nullptr
+                : QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(context);
         p->setUniformValue("clipping", 0);
         f->glDepthFunc(GL_GREATER);
         if (legacy) {
