@@ -17,6 +17,7 @@
 #include "index_checks.h"
 #include "mesh_remove.h"
 #include "messages.h"
+#include "shape_caches.h"
 #include "selection.h"
 
 namespace meshkernel {
@@ -99,10 +100,7 @@ void eraseFacesAndOrphans(Mesh* m, const BitList& mask) {
     erase_faces(m, mask);
     eraseVerticesWithoutFaces(m);
     m->clear_edges();
-    m->principal_dir1.clear();
-    m->principal_dir2.clear();
-    m->principal_curv1.clear();
-    m->principal_curv2.clear();
+    dropCurvatures(*m);
 }
 
 // Faces that name a vertex the mesh does not have: no pass can test them, so they go first.

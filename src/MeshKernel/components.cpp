@@ -8,6 +8,7 @@
 #include "index_checks.h"
 #include "mesh_remove.h"
 #include "messages.h"
+#include "shape_caches.h"
 
 namespace meshkernel {
 namespace {
@@ -215,12 +216,7 @@ void dropDerived(Mesh& m) {
     m.clear_connectivity();
     m.bounding_box.valid = false;
     m.bounding_sphere.valid = false;
-    m.principal_dir1.clear();
-    m.principal_dir2.clear();
-    m.principal_curv1.clear();
-    m.principal_curv2.clear();
-    m.corner_areas.clear();
-    m.point_areas.clear();
+    dropShapeCaches(m);
 }
 
 }  // namespace

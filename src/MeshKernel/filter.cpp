@@ -9,24 +9,10 @@
 #include "index_checks.h"
 #include "mesh_remove.h"
 #include "messages.h"
+#include "shape_caches.h"
 
 namespace meshkernel {
 namespace {
-
-// need_curvatures and need_pointareas trust any array of the right length, so data describing an old
-// shape or orientation is emptied rather than left to mislead.
-void dropCurvatures(Mesh& m) {
-    m.principal_dir1.clear();
-    m.principal_dir2.clear();
-    m.principal_curv1.clear();
-    m.principal_curv2.clear();
-}
-
-void dropShapeCaches(Mesh& m) {
-    dropCurvatures(m);
-    m.corner_areas.clear();
-    m.point_areas.clear();
-}
 
 void normalizeOrDefault(point& n) {
     const float l = len(n);
