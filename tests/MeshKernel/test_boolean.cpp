@@ -549,6 +549,18 @@ TEST(MeshBooleanFallback, PatchSideTiesGoToTheSecondMesh) {
     }
 }
 
+TEST(MeshBooleanFallback, LeavesAMeshWithAFaceNamingAMissingVertexAlone) {
+    Mesh r = makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}, {0, 2, 7}});
+    const KDtree tree(r.vertices);
+    std::vector<Mesh*> out;
+    const std::string err = kernelMessages(
+        [&] { out = meshBooleanFallback(&r, nullptr, &tree, false, nullptr, &tree, false, 3); });
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], &r);
+    EXPECT_EQ(r.faces.size(), 2u);
+    EXPECT_NE(err.find("face 1 names a missing vertex"), std::string::npos) << err;
+}
+
 TEST(MeshBooleanFallback, DegenerateFacesGiveNoNanAndNoPlane) {
     // Edge 0-1 is a crossing edge: A's faces 0 and 1 lie in z = 0, B's faces 2 and 3 in y = 0. B's first
     // face there has no area (vertex 4 repeats vertex 0), so B's plane comes from face 3, whose normal is
