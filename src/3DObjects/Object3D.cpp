@@ -1,0 +1,193 @@
+// Object3D: construction, destruction, reference counting, mesh replacement and the simple accessors.
+#include "3DObjects/Object3D.h"
+
+#include <easylogging++.h>
+
+#include <QColor>
+#include <QDebug>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QOpenGLContext>
+#include <QOpenGLTexture>
+#include <QOpenGLWidget>
+#include <algorithm>
+
+#include "3DObjects/ViewContextScope.h"
+#include "appcontext.h"
+#include "preferences.h"
+
+using meshkernel::Mesh;
+
+Object3D::RGB Object3D::preferenceColor(RGB (Preferences::*getter)() const, RGB factory) {
+    Preferences* preferences = appPreferences();
+    return preferences ? (preferences->*getter)() : factory;
+}
+
+Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementText, float red, float green,
+                   float blue, bool indexed, QOpenGLWidget* glView)
+    : indexedGeometry(indexed), text(elementText), color{red, green, blue}, name(elementName), view(glView) {
+    if (red < 0.0f || green < 0.0f || blue < 0.0f)
+        color = preferenceColor(&Preferences::getDefMeshColor, {1.0f, 1.0f, 1.0f});
+
+    const ViewContextScope scope(view);
+    if (!createGpuBuffers())
+        LOG(WARNING) << "Object " << name.toStdString() << ": no OpenGL context yet, nothing to draw with";
+
+    if (!m) {
+        LOG(WARNING) << "Object " << name.toStdString() << ": no mesh given, the object starts empty";
+        m = new Mesh();
+    }
+    mesh = m;
+    kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
+    mesh->need_normals(false);
+    mesh->need_bounding_sphere(false);
+    rebuildSpatialIndex();
+    resetClipPlanes();
+    hasFaces = !mesh->faces.empty();
+    hasColors = !mesh->colors.empty();
+    updateTextureFlag();
+    drawFaces = hasFaces;
+    useColors = hasColors;
+    useTexture = hasTexture;
+    rebuildBuffers(true);
+}
+
+bool Object3D::createGpuBuffers() {
+    if (vertexBuffer.isCreated() || glGroup) return true;
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    // Given a view, only its context will do: another one may not share the buffers with it.
+    if (!current || (view && current != view->context())) return false;
+    glContext = current;
+    glGroup = current->shareGroup();
+    initializeOpenGLFunctions();
+    for (QOpenGLBuffer* buffer :
+         {&vertexBuffer, &faceIndexBuffer, &selectionIndexBuffer, &edgeIndexBuffer, &borderIndexBuffer})
+        buffer->create();
+    if (current->format().profile() == QSurfaceFormat::CoreProfile) vertexArray.create();
+    return true;
+}
+
+Object3D::~Object3D() {
+    if (refCount > 0)
+        qDebug().noquote().nospace() << "ERROR: Object " << name << " still have " << refCount + 1
+                                     << " references";
+    {
+        // Buffers and the vertex array object free themselves later in their own context when it is
+        // not current; a texture can only be freed in its share group.
+        const ViewContextScope scope(view);
+        for (QOpenGLBuffer* buffer :
+             {&vertexBuffer, &faceIndexBuffer, &selectionIndexBuffer, &edgeIndexBuffer, &borderIndexBuffer})
+            buffer->destroy();
+        texture.reset();
+        vertexArray.destroy();
+    }
+    spatialIndex.reset();
+    kdTree.reset();
+    delete mesh;
+}
+
+Object3D* Object3D::retain() {
+    ++refCount;
+    return this;
+}
+
+void Object3D::release() {
+    if (refCount == 0) {
+        delete this;
+        return;
+    }
+    --refCount;
+}
+
+void Object3D::updateMesh(bool force, Mesh* newMesh, bool resetFrame) {
+    // The search structures point into the mesh: drop them before it goes.
+    spatialIndex.reset();
+    kdTree.reset();
+    if (newMesh) {
+        // Handing the object its own mesh again must not free it.
+        if (newMesh != mesh) delete mesh;
+        mesh = newMesh;
+        force = true;
+    }
+    kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
+    mesh->need_normals(force);
+    mesh->need_bounding_sphere(force);
+    rebuildSpatialIndex();
+    hasFaces = !mesh->faces.empty();
+    hasColors = !mesh->colors.empty();
+    updateTextureFlag();
+    if (resetFrame) {
+        mesh->centerFrameOnBoundingSphere();
+        mesh->setReferencePoint(mesh->getFrameOrigin());
+    }
+    rebuildBuffers(force);
+}
+
+void Object3D::setMesh(Mesh* m) {
+    if (!m) {
+        LOG(WARNING) << "Object " << name.toStdString() << ": refused to take a null mesh";
+        return;
+    }
+    spatialIndex.reset();
+    kdTree.reset();
+    mesh = m;
+    kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
+    // Computed only when missing: the records need one normal per vertex.
+    mesh->need_normals(false);
+    mesh->need_bounding_sphere(false);
+    rebuildSpatialIndex();
+    hasFaces = drawFaces = !mesh->faces.empty();
+    hasColors = !mesh->colors.empty();
+    updateTextureFlag();
+    rebuildBuffers(true);
+}
+
+void Object3D::rebuildSpatialIndex() {
+    spatialIndex.reset();
+    const meshkernel::BoundingSphere& sphere = mesh->bounding_sphere;
+    spatialIndex = std::make_unique<meshkernel::FaceOctree>(mesh, sphere.center, sphere.r, sphere.r / 30.0f);
+    spatialIndex->build();
+}
+
+void Object3D::updateTextureFlag() {
+    hasTexture = false;
+    if (mesh->texture_coords.empty() || mesh->texture_path.empty()) return;
+    const QString path = QString::fromStdString(mesh->texture_path);
+    const QFileInfo info(path);
+    hasTexture = info.exists() && info.isFile() && QImageReader(path).canRead();
+}
+
+void Object3D::clearMeshAdjacency() {
+    mesh->clear_connectivity();
+    mesh->clear_extras();
+}
+
+void Object3D::setAlpha(float a) {
+    if (a >= 0.0f && a <= 1.0f) alpha = a;
+}
+
+void Object3D::setColor(const QColor& c) {
+    color = {float(c.redF()), float(c.greenF()), float(c.blueF())};
+}
+
+QColor Object3D::getColor() const {
+    if (inCollision) return QColor(Qt::red);
+    // Components outside 0..1 (the constructor takes them unchecked) would make an invalid QColor.
+    auto channel = [](float c) { return std::clamp(int(c * 255.0f), 0, 255); };
+    return QColor(channel(color[0]), channel(color[1]), channel(color[2]), 255);
+}
+
+void Object3D::setPlasterLook(float a) {
+    color = {207.0f / 255.0f, 218.0f / 255.0f, 218.0f / 255.0f};
+    if (!(creaseMode && creaseAngle == kPlasterCreaseAngle)) {
+        creaseAngle = kPlasterCreaseAngle;
+        flatShading = false;
+        creaseMode = true;
+        rebuildBuffers(true);
+    }
+    shinMode = true;
+    setAlpha(a);
+    shininess = 156.0f;
+    ambientColor = {0.0f, 0.0f, 0.0f};
+    specularColor = {230.0f / 255.0f, 230.0f / 255.0f, 230.0f / 255.0f};
+}

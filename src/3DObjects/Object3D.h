@@ -1,0 +1,323 @@
+// The drawable mesh element of the 3-D scene: an arch model, a face scan, a tooth, a bracket, a preview.
+//
+// An Object3D owns one meshkernel::Mesh and everything derived from it that picking and drawing need: a
+// KD-tree over the vertices and a face octree for rays (both rebuilt by every mesh change), the GPU vertex
+// and index buffers and an optional texture. It carries the element's appearance (colour, opacity,
+// shading options, clip and cross-section planes), its collision state and a manual reference count.
+// Fields are public: tools read the mesh and the name and write persistent, clipping and crossing.
+//
+// Life cycle
+//   The scene creates objects; the creator's reference is implicit (refCount 0). Every further holder
+//   calls retain() and later release(); release() at refCount 0 deletes the object. Destroying an object
+//   that is still referenced writes "ERROR: Object <name> still have <refCount + 1> references" to Qt's
+//   debug stream. The object deletes its mesh on destruction and in updateMesh with a new mesh; setMesh
+//   leaves the previous mesh to its caller.
+//
+// OpenGL
+//   The view is given to the constructor (the scene passes its glWidget). The constructor and every later
+//   operation that creates, changes or frees GPU data (the rebuilds, the option setters, the destructor)
+//   run with the view's context made current and give back whatever context was current before
+//   (ViewContextScope). Without a view they use the context that is current, if any. The buffers live in
+//   the share group of the context they were made in, at construction or, for an object made before its
+//   view had a context, at the first rebuild that finds one. Without such a context, or once the view is
+//   gone, the object keeps all its CPU state but has no GPU data: the counts are 0 and draw() skips it.
+//   draw() and drawLines() run inside the caller's paint, with the caller's program bound; in a core
+//   profile they bind a vertex array object of the object's own and rebind the caller's afterwards.
+//
+// Vertex records (vertexFormat), tightly packed 32-bit floats, position at byte 0 and normal at byte 12:
+//   0  position, normal                    24 bytes   neither rule below
+//   1  + colour r, g, b      "a_color"     36 bytes   useColors and not useTexture
+//   2  + texture u, v        "a_texcoord"  32 bytes   useTexture and not useColors
+//   3  + data d0, d1, d2     "a_data"      36 bytes   never chosen by rebuildBuffers; the data triple is
+//                                                     (u, v, 0) when hasTexture and useTexture, else the
+//                                                     colour when hasColors and useColors, else 0
+//   A colour list or texture-coordinate list shorter than the vertices reads as white or (0, 0).
+//
+// Records and vertices
+//   In the plain indexed mode record i is mesh vertex i. The crease look (creaseMode, indexedGeometry,
+//   no texture) and the split-vertex mode (indexedGeometry false) add records behind the first V, which
+//   are the mesh vertices in order: vertexCopies[v] lists the records made as copies of vertex v, and
+//   whoever rewrites record v's position in place must rewrite those records too, or the surface tears at
+//   the creases. splitFaces then holds each mesh face's three record indices; selection refreshes (fills
+//   without realloc) index through it, so they stay true to the records however the mesh was edited since.
+//
+// Not kept: the deformer link (deformer, its list, the linked object and handle) has no user in the
+// system and is left out together with updateLinkedObject.
+//
+// GUI thread only. The rebuilds run OpenMP loops inside single calls.
+#pragma once
+
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions>
+#include <QOpenGLVertexArrayObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "MeshKernel/FaceOctree.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/kdtree.h"
+
+class Preferences;
+class QColor;
+class QOpenGLContext;
+class QOpenGLContextGroup;
+class QOpenGLShaderProgram;
+class QOpenGLTexture;
+class QOpenGLWidget;
+
+// One output vertex of a split: the normal it is drawn with and the mesh vertex it takes the rest from.
+struct SplitRecord {
+    meshkernel::point normal;
+    int source = 0;
+};
+
+// The layout of one vertex format; formats outside 0..3 read as format 0.
+struct VertexFormatInfo {
+    int recordBytes;
+    const char* extraAttribute;  // at byte 24; null for format 0
+    int extraComponents;
+};
+const VertexFormatInfo& vertexFormatInfo(int format);
+int chooseVertexFormat(bool useColors, bool useTexture);
+
+// Records of the indexed mode: record i from mesh vertex i, V records. One parallel loop.
+void fillIndexedVertexData(int format, void* out, const meshkernel::Mesh* mesh, bool hasColors,
+                           bool useColors, bool hasTexture, bool useTexture);
+// Records of the split-vertex mode: record i from records[i]. One parallel loop.
+void fillVertexData2(int format, void* out, const meshkernel::Mesh* mesh,
+                     const std::vector<SplitRecord>& records, bool hasColors, bool useColors, bool hasTexture,
+                     bool useTexture);
+
+// A copy of the mesh (vertices, normals, colours, confidences, faces) in which every vertex on an edge
+// whose dihedral angle exceeds `angle` (radians; border edges never count) gets one vertex per incident
+// face carrying that face's unit normal; the first face that reaches it keeps the original. Copies are
+// appended behind the V original vertices; `copies`, when given, receives for each original vertex the
+// indices of its copies. The caller deletes the copy; a null mesh gives null.
+meshkernel::Mesh* splitMeshAtCreases(const meshkernel::Mesh* mesh, float angle,
+                                     std::vector<std::vector<int>>* copies = nullptr);
+// marks = one int per vertex: 1 for the vertices on a sharp edge, else 0. Returns how many records the
+// split-vertex mode adds for them (corners of marked vertices after their first use). Computes and then
+// empties the mesh's across-edge and vertex-to-face maps.
+int markCreaseVertices(meshkernel::Mesh* mesh, std::vector<int>& marks, float angle);
+
+// The split-vertex layout of `mesh` under `marks` (0: shared vertex, 1: kept on first use and copied on
+// every later corner; the marks end as 2). records starts with (normal of v, v) for every vertex;
+// faces receives each face's record triple. `extra` only sizes the reservation.
+void splitVertexLayout(const meshkernel::Mesh& mesh, std::vector<int>& marks, int extra,
+                       std::vector<SplitRecord>& records, std::vector<std::vector<int>>& copies,
+                       std::vector<meshkernel::Mesh::Face>& faces);
+
+// Contents of the triangle or point index buffers. Faces with a corner outside 0 .. recordCount - 1 are
+// left out, and only the selection bits of existing faces count.
+struct IndexLists {
+    std::vector<std::uint32_t> main;       // faceIndexBuffer
+    std::vector<std::uint32_t> selection;  // selectionIndexBuffer
+};
+// Selected triangles go to `selection`; `main` gets every triangle (the indexed mode draws selected
+// triangles twice), only the unselected ones (the split-vertex mode) or nothing (a selection refresh).
+enum class TriangleMain { All, Unselected, None };
+void triangleIndexLists(const std::vector<meshkernel::Mesh::Face>& faces,
+                        const meshkernel::BitList& faceSelection, std::size_t recordCount, TriangleMain main,
+                        IndexLists& out);
+// Points: the vertices of selected faces go to `selection`, all other records to `main`, in order.
+void pointIndexLists(const std::vector<meshkernel::Mesh::Face>& faces,
+                     const meshkernel::BitList& faceSelection, std::size_t recordCount, IndexLists& out);
+
+// The two line sets as index pairs in edge-list order. An edge is marked when edgeAngle is 0 and it is a
+// border edge, or when edgeAngle is not 0 and its dihedral angle (-1 at a border) is at least edgeAngle
+// in magnitude. With showBorders: plain = the unmarked edges if showAllEdges, else none; marked = the
+// marked edges. Without: plain = every edge, marked = none. Builds and then empties the mesh's edge list.
+struct LineSets {
+    std::vector<std::uint32_t> plain;   // edgeIndexBuffer
+    std::vector<std::uint32_t> marked;  // borderIndexBuffer
+};
+LineSets collectLineSets(meshkernel::Mesh* mesh, bool showBorders, bool showAllEdges, float edgeAngle);
+
+class Object3D : protected QOpenGLFunctions {
+public:
+    using RGB = std::array<float, 3>;
+    using Plane = std::array<float, 4>;
+
+    struct CollisionBox {
+        meshkernel::point centre;
+        meshkernel::point halfExtents;
+    };
+
+    static constexpr float kDefaultCreaseAngle = 0.4363323f;  // 25 degrees
+    static constexpr float kPlasterCreaseAngle = 0.872665f;   // 50 degrees
+
+    // Takes the mesh (a null mesh becomes an empty one); negative colour components select the
+    // preference default mesh colour for all three.
+    Object3D(meshkernel::Mesh* mesh, const QString& name, const QString& text, float red, float green,
+             float blue, bool indexedGeometry, QOpenGLWidget* view = nullptr);
+    virtual ~Object3D();
+    Object3D(const Object3D&) = delete;
+    Object3D& operator=(const Object3D&) = delete;
+
+    Object3D* retain();
+    void release();
+
+    // --- mesh management ---
+    // Renews the KD-tree, the normals and bounding sphere (recomputed only with force), the octree and
+    // the has-flags, then rebuilds the buffers (without force only the selection). A new mesh replaces
+    // and deletes the current one and implies force; resetFrame centres the mesh frame on the bounding
+    // sphere and puts the reference point there.
+    void updateMesh(bool force, meshkernel::Mesh* newMesh, bool resetFrame);
+    // Points the object at m without deleting the previous mesh (the caller keeps it) and rebuilds
+    // everything. A null m is refused with a log line.
+    void setMesh(meshkernel::Mesh* m);
+    meshkernel::KDtree* getKDtree() { return kdTree.get(); }
+    void rebuildSpatialIndex();
+    void updateTextureFlag();
+    void clearMeshAdjacency();
+
+    // --- appearance; no redraw of their own ---
+    void setVisible(bool on) { visible = on; }
+    bool isVisible() const { return visible; }
+    void setAlpha(float a);  // values outside 0..1 (NaN included) are ignored
+    float getAlpha() const { return alpha; }
+    bool isOpaque() const { return alpha == 1.0f; }
+    void setColor(const QColor& c);
+    QColor getColor() const;  // red while inCollision
+    bool isXRay() const { return xray; }
+    bool hasLines() const { return showLines; }
+    // The plaster preset: plaster colour, 50-degree creases, specular light, optional opacity.
+    void setPlasterLook(float alpha);
+
+    // --- buffers ---
+    // realloc: every buffer anew; otherwise only the selection (and point) indices, the vertex records
+    // and triangle indices stay. A fill without realloc whose records no longer fit the mesh (other
+    // vertex or face count, other split mode) reallocates instead.
+    void rebuildBuffers(bool realloc);
+    void fillVertexData(meshkernel::Mesh* source, bool realloc, int format);
+    void fillLineSets(meshkernel::Mesh* m, bool realloc);
+    void setCreaseMode(bool on, float angle);
+    void setFlatShading(bool on);
+    void setShowBorders(bool on);
+    void setUseVertexColors(bool use, bool force);
+    void removeVertexColors();
+    // With clear, empties the face and vertex selections (to zero length when stale); then rebuilds.
+    void refreshSelection(bool clear, bool realloc);
+
+    // --- drawing, inside the caller's paint with `program` bound ---
+    // pass 0: both sides; 1: back faces of a translucent object; 2: its front faces, no selection overlay.
+    void draw(QOpenGLShaderProgram* program, int pass);
+    void drawLines(QOpenGLShaderProgram* program);
+    void resetClipPlanes();
+    // Indices outside 0..5 (clip) or 0..2 (cross section, axis) are ignored.
+    void setClipPlane(int index, const meshkernel::point& normal, const meshkernel::point& point);
+    void setClipPlaneActive(int index, bool on);
+    void setCrossSection(int index, int axis, const QColor& colour, float alpha);
+    void setCrossSectionActive(int index, bool on);
+
+    // --- fields, in declaration order ---
+    bool indexedGeometry;
+    QOpenGLBuffer vertexBuffer{QOpenGLBuffer::VertexBuffer};
+    QOpenGLBuffer faceIndexBuffer{QOpenGLBuffer::IndexBuffer};
+    QOpenGLBuffer selectionIndexBuffer{QOpenGLBuffer::IndexBuffer};
+    QOpenGLBuffer edgeIndexBuffer{QOpenGLBuffer::IndexBuffer};
+    QOpenGLBuffer borderIndexBuffer{QOpenGLBuffer::IndexBuffer};
+    int vertexCount = 0;
+    int faceIndexCount = 0;
+    int selectionIndexCount = 0;
+    int edgeIndexCount = 0;
+    int borderIndexCount = 0;
+    int vertexFormat = 0;
+    std::unique_ptr<QOpenGLTexture> texture;
+    std::vector<SplitRecord> splitRecords;
+    std::vector<std::vector<int>> vertexCopies;
+    meshkernel::Mesh* mesh = nullptr;
+    meshkernel::xform transform;
+    std::unique_ptr<meshkernel::FaceOctree> spatialIndex;
+    std::unique_ptr<meshkernel::KDtree> kdTree;
+    QString text;
+    int refCount = 0;
+    bool visible = true;
+    bool persistent = true;
+    bool flatShading = true;
+    bool creaseMode = false;
+    bool showLines = false;
+    bool showAllEdges = false;
+    bool showBorders = false;
+    float edgeAngle = 0.0f;
+    bool selected = false;
+    RGB color{};
+    bool useSideColors = false;
+    RGB sideFrontColor{};
+    RGB sideBackColor{};
+    float alpha = 1.0f;
+    bool xray = false;
+    RGB xrayParams{1.0f, 0.5f, 0.01f};
+    bool shinMode = false;
+    float shininess = 0.0f;
+    RGB ambientColor{};
+    RGB specularColor{};
+    float creaseAngle = kDefaultCreaseAngle;
+    bool pbr = false;
+    float fresnel = 0.04f;
+    float roughness = 0.5f;
+    float lightGain = 0.2f;
+    float metallic = 0.0f;
+    bool backSameAsFront = false;
+    bool drawFaces = false;
+    bool hasFaces = false;
+    bool useColors = false;
+    bool hasColors = false;
+    bool useTexture = false;
+    bool hasTexture = false;
+    bool clipping = false;
+    Plane clipPlanes[6] = {};
+    Plane pickClipPlanes[6] = {};
+    int clipActives[6] = {};
+    bool crossing = false;
+    Plane crossPlanes[3] = {};
+    Plane crossColors[3] = {};
+    meshkernel::point crossOrigins[3];
+    int crossAxes[3] = {};
+    int crossActives[3] = {};
+    std::vector<Object3D*> collisionPartners;
+    std::vector<bool> mutualCollision;
+    QStringList collisionList;
+    QString collisionName;
+    std::vector<CollisionBox> collisionBoxes;
+    bool inCollision = false;
+    QString name;
+
+    // Record triples of the mesh faces when the records are a split (see above); empty otherwise.
+    std::vector<meshkernel::Mesh::Face> splitFaces;
+    // Created in a core-profile context only.
+    QOpenGLVertexArrayObject vertexArray;
+    // The view whose context is made current for GPU work, the context the buffers were made in (it owns
+    // the vertex array object) and its share group (where the buffers and the texture live).
+    QPointer<QOpenGLWidget> view;
+    QPointer<QOpenGLContext> glContext;
+    QPointer<QOpenGLContextGroup> glGroup;
+
+private:
+    // A preference colour, or its factory value when there is no settings store.
+    static RGB preferenceColor(RGB (Preferences::*getter)() const, RGB factory);
+
+    // Creates the buffers once, in the view's context (without a view, in the current one) when it is
+    // current; false when there is no such context yet.
+    bool createGpuBuffers();
+
+    // GPU work needs the buffers and a current context of their share group: the buffers outlive a view
+    // whose share group lives on, so their existence alone does not say that they may be touched.
+    bool canUpload() const;
+    bool recordsFitMesh() const;
+    bool splitExpected() const;
+    void renewTexture(int format);
+    void fillIndexBuffers(const std::vector<meshkernel::Mesh::Face>& faces,
+                          const meshkernel::BitList& faceSelection, std::size_t recordCount, bool realloc);
+    bool uploadIndices(QOpenGLBuffer& buffer, int& count, const std::vector<std::uint32_t>& indices,
+                       QOpenGLBuffer::UsagePattern usage);
+    bool uploadRecords(int format, std::size_t records, const std::vector<SplitRecord>* split,
+                       meshkernel::Mesh* source);
+    void bindAttributes(QOpenGLShaderProgram* program, bool lines, bool& texCoords, bool& textureBound);
+    void releaseAttributes(QOpenGLShaderProgram* program, bool lines);
+};

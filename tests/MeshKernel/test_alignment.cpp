@@ -1,0 +1,265 @@
+// Overlap of posed meshes, mesh alignment, the symmetry-plane refinement and the closest-point queries.
+//
+// The registrations draw from the process-wide random sequence; the tests assert only what holds
+// whatever the draws are.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MeshGenerator.h"
+#include "alignment.h"
+#include "fixtures.h"
+#include "kdtree.h"
+#include "messages_capture.h"
+#include "pose_helpers.h"
+
+using namespace meshkernel;
+using posetest::expectRotation;
+using posetest::poseGap;
+using posetest::QuietTest;
+using posetest::rigidPose;
+
+namespace {
+
+float area(Mesh& m) {
+    return m.statistic(Mesh::STAT_TOTAL, Mesh::STAT_FACEAREA);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Overlap
+
+class Overlap : public QuietTest {};
+
+TEST_F(Overlap, MeshOverlapsItselfEntirely) {
+    Mesh m = fixtures::makeSphere(3, 4.0f);
+    const KDtree kd(m.vertices);
+    float size = -1.0f, distance = -1.0f;
+    meshOverlap(&m, &m, xform(), xform(), &kd, &kd, size, distance);
+    // A closed mesh has no border vertex, so every sample finds itself.
+    EXPECT_NEAR(size, area(m), 1e-4f * area(m));
+    EXPECT_EQ(distance, 0.0f);
+}
+
+TEST_F(Overlap, OpenMeshOverlapLeavesOutItsBorder) {
+    Mesh m = fixtures::makeGrid(10);
+    const KDtree kd(m.vertices);
+    float size = -1.0f, distance = -1.0f;
+    meshOverlap(&m, &m, xform(), xform(), &kd, &kd, size, distance);
+    double inner = 0.0, all = 0.0;
+    for (std::size_t v = 0; v < m.vertices.size(); ++v) {
+        all += m.point_areas[v];
+        if (!m.is_boundary_vertex(int(v))) inner += m.point_areas[v];
+    }
+    // About: the single-precision sample positions visit a few vertices twice and skip their neighbours.
+    EXPECT_NEAR(size, area(m) * inner / all, 0.02);
+    EXPECT_EQ(distance, 0.0f);
+}
+
+TEST_F(Overlap, MeshWithoutFacesHasNoOverlap) {
+    Mesh surface = fixtures::makeGrid(10), cloud = surface;
+    cloud.faces.clear();
+    const KDtree kdSurface(surface.vertices), kdCloud(cloud.vertices);
+    float size = -1.0f, distance = 42.0f;
+    meshOverlap(&cloud, &surface, xform(), xform(), &kdCloud, &kdSurface, size, distance);
+    // The cloud has no area; the surface finds the cloud's points but they carry none of it either.
+    float s12 = -1.0f, d12 = -1.0f;
+    directedOverlap(&cloud, &surface, xform(), xform(), &kdSurface, s12, d12);
+    EXPECT_EQ(s12, 0.0f);
+    EXPECT_EQ(d12, 0.0f);
+    EXPECT_GE(size, 0.0f);
+}
+
+TEST_F(Overlap, NoOverlapKeepsTheCallersDistance) {
+    Mesh m1 = fixtures::makeSphere(2, 2.0f), m2 = m1;
+    const KDtree kd1(m1.vertices), kd2(m2.vertices);
+    float size = -1.0f, distance = 42.0f;
+    meshOverlap(&m1, &m2, xform(), xform::trans(50, 0, 0), &kd1, &kd2, size, distance);
+    EXPECT_EQ(size, 0.0f);
+    EXPECT_EQ(distance, 42.0f);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Alignment
+
+TEST(AlignMeshesICP, RegistersAnOffsetScan) {
+    Mesh m1 = posetest::scanPatch(60, 40), m2 = posetest::scanPatch(52, 35);
+    xform xf2 = rigidPose({0.2f, -0.4f, 1.0f}, 2.0, {15, 10, 1}, {0.4f, 0.3f, -0.2f});
+    float distance = -1.0f;
+    bool ok = false;
+    const std::string printed =
+        kernelMessages([&] { ok = alignMeshesICP(&m1, &m2, xform(), xf2, distance, false, false, 0, true); });
+    ASSERT_TRUE(ok) << printed;
+    EXPECT_GE(distance, 0.0f);
+    EXPECT_LT(distance, 0.05f);
+    expectRotation(xf2);
+    EXPECT_LT(poseGap(xf2, xform(), m2.vertices), 0.05);
+    EXPECT_NE(printed.find("% overlap\n"), std::string::npos);
+    EXPECT_NE(printed.find("ICP succeeded - distance = "), std::string::npos);
+}
+
+TEST(AlignMeshesICP, RefusesWhenTheOverlapCannotBeShown) {
+    Mesh sphere = fixtures::makeSphere(2, 5.0f), cloud = sphere, far = sphere;
+    cloud.faces.clear();
+    struct Case {
+        const char* name;
+        Mesh* mesh2;
+        xform xf2;
+    };
+    for (const Case& c :
+         {Case{"far apart", &far, xform::trans(100, 0, 0)}, Case{"no area", &cloud, xform()}}) {
+        xform xf2 = c.xf2;
+        float distance = 42.0f;
+        bool ok = true;
+        const std::string printed = kernelMessages(
+            [&] { ok = alignMeshesICP(&sphere, c.mesh2, xform(), xf2, distance, false, false, 0, true); });
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(xf2, c.xf2) << c.name;
+        EXPECT_EQ(distance, 42.0f) << c.name;
+        EXPECT_NE(printed.find("Insufficient overlap\n"), std::string::npos) << c.name << ": " << printed;
+    }
+}
+
+TEST(AlignMeshesICP, FailedRegistrationIsReported) {
+    Mesh m1 = fixtures::makeSphere(2, 5.0f), empty;
+    xform xf2;
+    float distance = 42.0f;
+    bool ok = true;
+    const std::string printed = kernelMessages(
+        [&] { ok = alignMeshesICP(&m1, &empty, xform(), xf2, distance, false, false, 0, false); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(distance, 42.0f);
+    EXPECT_NE(printed.find("ICP failed\n"), std::string::npos) << printed;
+    EXPECT_FALSE(alignMeshesICP(nullptr, &m1, xform(), xf2, distance, false, false, 0, false));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Symmetry plane
+
+struct PlaneCase {
+    std::string name;
+    point o, n;  // the given plane
+    point expectedNormal;
+};
+
+class SymmetryPlane : public QuietTest, public testing::WithParamInterface<PlaneCase> {};
+
+TEST_P(SymmetryPlane, FindsTheMirrorPlaneOfASymmetricScan) {
+    // Symmetric about x = 15, and nothing else.
+    Mesh m = posetest::scanPatch(60, 40, true);
+    point centroid, normal, mainAxis, thirdAxis;
+    float maxDistance = -1.0f;
+    double smallest = -1.0;
+    ASSERT_TRUE(findSymmetryPlane(&m, GetParam().o, GetParam().n, centroid, normal, mainAxis, thirdAxis,
+                                  maxDistance, smallest));
+    EXPECT_GT(dot(normal, GetParam().expectedNormal), std::cos(0.2f * float(M_PI) / 180.0f)) << normal[0];
+    EXPECT_NEAR(centroid[0], 15.0f, 0.02f);
+    EXPECT_NEAR(smallest, 0.0, 0.05);
+    EXPECT_NEAR(dot(mainAxis, normal), 0.0f, 1e-5f);
+    EXPECT_GT(maxDistance, 5.0f);  // the midpoints spread over the plane
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GivenPlanes, SymmetryPlane,
+    testing::Values(PlaneCase{"Exact", {15, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+                    PlaneCase{"ExactFacingAway", {15, 5, 2}, {-1, 0, 0}, {-1, 0, 0}},
+                    PlaneCase{"TiltedAndShifted", {15.4f, 0, 0}, {0.9994f, 0.0349f, 0}, {1, 0, 0}}),
+    [](const testing::TestParamInfo<PlaneCase>& info) { return info.param.name; });
+
+class SymmetryPlaneEdges : public QuietTest {};
+
+TEST_F(SymmetryPlaneEdges, MeshWithFewerThanThirtyVertices) {
+    // 26 vertices: every vertex gives a midpoint. Whether the few pairs suffice for the registration
+    // depends on the draws, but the call returns either way and never leaves a wrong answer.
+    std::unique_ptr<Mesh> m(MeshGenerator().sphere(6, 5));
+    ASSERT_EQ(m->vertices.size(), 26u);
+    const point untouched(7, 7, 7);
+    point centroid = untouched, normal(0, 0, 0), mainAxis = untouched, thirdAxis = untouched;
+    float maxDistance = -1.0f;
+    double smallest = -1.0;
+    if (findSymmetryPlane(m.get(), {0, 0, 0}, {1, 0, 0}, centroid, normal, mainAxis, thirdAxis, maxDistance,
+                          smallest)) {
+        EXPECT_GT(std::fabs(normal[0]), 0.99f);
+        EXPECT_NEAR(centroid[0], 0.0f, 0.02f);
+    } else {
+        EXPECT_EQ(centroid, untouched);
+        EXPECT_EQ(mainAxis, untouched);
+        EXPECT_EQ(maxDistance, -1.0f);
+    }
+}
+
+TEST_F(SymmetryPlaneEdges, EmptyMeshFailsButTheNormalIsStillTurned) {
+    Mesh empty;
+    point centroid(7, 7, 7), normal(-1, 0, 0), mainAxis, thirdAxis;
+    float maxDistance = -1.0f;
+    double smallest = -1.0;
+    EXPECT_FALSE(findSymmetryPlane(&empty, {0, 0, 0}, {1, 0, 0}, centroid, normal, mainAxis, thirdAxis,
+                                   maxDistance, smallest));
+    EXPECT_EQ(centroid, point(7, 7, 7));
+    EXPECT_EQ(normal, point(1, 0, 0));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Closest points
+
+struct TriangleCase {
+    std::string name;
+    point p;
+    point expected;
+};
+
+class ClosestPointOnTriangle : public testing::TestWithParam<TriangleCase> {};
+
+TEST_P(ClosestPointOnTriangle, RegionsAndTies) {
+    const Mesh m = fixtures::makeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
+    EXPECT_EQ(closestPointOnTriangle(&m, 0, GetParam().p), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, ClosestPointOnTriangle,
+                         testing::Values(TriangleCase{"AboveTheInterior", {0.5f, 0.5f, 3}, {0.5f, 0.5f, 0}},
+                                         TriangleCase{"BesideEdgeAB", {1, -2, 1}, {1, 0, 0}},
+                                         TriangleCase{"BesideEdgeBC", {2, 2, -1}, {1, 1, 0}},
+                                         TriangleCase{"BesideEdgeCA", {-3, 1.5f, 0}, {0, 1.5f, 0}},
+                                         // Two edges reach each corner; the tie goes to BC, then CA.
+                                         TriangleCase{"BeyondCornerB", {3, -1, 1}, {2, 0, 0}},
+                                         TriangleCase{"BeyondCornerC", {-1, 3, 0}, {0, 2, 0}},
+                                         TriangleCase{"BeyondCornerA", {-1, -1, 0}, {0, 0, 0}}),
+                         [](const testing::TestParamInfo<TriangleCase>& info) { return info.param.name; });
+
+TEST(ClosestPointOnTriangleDegenerate, FirstVertexOrTheQueryItself) {
+    const Mesh m =
+        fixtures::makeMesh({{1, 1, 1}, {2, 0, 0}, {3, -1, -1}, {0, 5, 0}}, {{0, 0, 3}, {0, 1, 2}, {0, 1, 7}});
+    std::string printed;
+    printed = kernelMessages([&] { EXPECT_EQ(closestPointOnTriangle(&m, 0, {0, 3, 0}), point(1, 1, 1)); });
+    EXPECT_EQ(printed, "Degenerated face\n");
+    EXPECT_EQ(closestPointOnTriangle(&m, 1, {0, 3, 0}), point(1, 1, 1));  // collinear corners: no area
+    EXPECT_EQ(closestPointOnTriangle(&m, 2, {0, 3, 0}), point(0, 3, 0));  // a corner outside the mesh
+    EXPECT_EQ(closestPointOnTriangle(&m, 9, {0, 3, 0}), point(0, 3, 0));  // no such face
+}
+
+TEST(ClosestPointOnMesh, SearchesTheFanOfTheNearestVertex) {
+    Mesh m = fixtures::makeGrid(4);
+    m.vertices.emplace_back(5, 5, 0);  // a vertex without faces
+    m.need_vertex_faces();
+    const KDtree kd(m.vertices);
+    point result(7, 7, 7);
+
+    EXPECT_EQ(closestPointOnMesh(&m, &kd, {0.3f, 0.45f, 2}, 0.0f, result), m.vertices[11].data());
+    EXPECT_NEAR(dist(result, point(0.3f, 0.45f, 0)), 0.0f, 1e-6f);
+
+    EXPECT_EQ(closestPointOnMesh(&m, &kd, {5.1f, 5, 0}, 0.0f, result), m.vertices[25].data());
+    EXPECT_EQ(result, point(5, 5, 0));
+
+    result = point(7, 7, 7);
+    EXPECT_EQ(closestPointOnMesh(&m, &kd, {0.3f, 0.45f, 2}, 1.0f, result), nullptr);  // nothing within 1
+    EXPECT_EQ(result, point(7, 7, 7));
+
+    const std::vector<point> elsewhere = m.vertices;
+    const KDtree foreign(elsewhere);
+    EXPECT_EQ(closestPointOnMesh(&m, &foreign, {0.3f, 0.45f, 0}, 0.0f, result), nullptr);
+    EXPECT_EQ(result, point(7, 7, 7));
+}
+
+}  // namespace
