@@ -1,0 +1,12 @@
+#include "forms/mainwindowform.h"
+
+#include <QtGlobal>
+
+void initMainWindowFormResources() {
+    // Registering is idempotent, but once is enough.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(mainwindowform);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
