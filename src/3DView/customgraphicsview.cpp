@@ -1,0 +1,71 @@
+#include "3DView/customgraphicsview.h"
+
+#include <easylogging++.h>
+
+#include <QDragEnterEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QResizeEvent>
+
+#include "3DView/customopenglscene.h"
+#include "3DView/glwidget.h"
+#include "3DView/standins/mainwindow_standin.h"
+#include "3DView/standins/os_application_standin.h"
+
+CustomGraphicsView::CustomGraphicsView(QWidget* parent) : QGraphicsView(parent) {
+    setFrameShape(QFrame::NoFrame);
+    viewportWidget = new glWidget(this);
+    setViewport(viewportWidget);
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+    glScene = new CustomOpenGLScene(viewportWidget);
+    setScene(glScene);
+}
+
+CustomGraphicsView::~CustomGraphicsView() {
+    // The scene frees its elements' buffers in the viewport's context, so it goes first.
+    delete glScene;
+    glScene = nullptr;
+    delete viewportWidget;
+    viewportWidget = nullptr;
+}
+
+void CustomGraphicsView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() == Qt::ShiftModifier) glScene->setShiftPressed(true);
+    if (event->key() == Qt::Key_Escape) glScene->cancelSelection();
+    QGraphicsView::keyPressEvent(event);
+}
+
+void CustomGraphicsView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->modifiers() != Qt::ShiftModifier) glScene->setShiftPressed(false);
+    QGraphicsView::keyReleaseEvent(event);
+}
+
+void CustomGraphicsView::resizeEvent(QResizeEvent* event) {
+    if (glScene) {
+        const QSize size = event->size();
+        glScene->setSceneRect(0, 0, size.width(), size.height());
+        glScene->resizeView(size.width(), size.height());
+    }
+    QGraphicsView::resizeEvent(event);
+}
+
+void CustomGraphicsView::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData() && event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CustomGraphicsView::dragMoveEvent(QDragMoveEvent* event) {
+    event->acceptProposedAction();
+}
+
+void CustomGraphicsView::dragLeaveEvent(QDragLeaveEvent*) {}
+
+void CustomGraphicsView::dropEvent(QDropEvent* event) {
+    auto* application = qobject_cast<OS_application*>(QCoreApplication::instance());
+    MainWindow* window = application ? application->getMainWindow() : nullptr;
+    if (!window) {
+        LOG(INFO) << "Drop ignored: no main window";
+        event->ignore();
+        return;
+    }
+    window->dropEvent(event);
+}

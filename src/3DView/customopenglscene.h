@@ -1,0 +1,385 @@
+// The model of the 3-D view: the drawable elements in one list per kind, the orthographic camera, the draw
+// loop and the overlay items that Qt paints over the picture. The graphics view creates exactly one scene
+// and hands it its glWidget viewport.
+//
+// Elements
+//   Nine lists (objects, markers, planes, axes, curves, handles, discs, measures, labels) in insertion
+//   order. Lookups by name take the first exact, case-sensitive match. Only objects, markers, handles and
+//   discs are looked up before they are added (an existing one is returned); the other kinds may share a
+//   name. Removal and re-insertion go by pointer; an element that is not in its list is left alone.
+//   Elements carry manual reference counts: removal releases (handles and discs are destroyed), insertion
+//   retains, clearAll destroys outright whatever the count. The pick target and the selected marker are
+//   forgotten when their element leaves the scene.
+//
+// OpenGL
+//   Every operation that creates, changes or frees GPU data (the add, insert and remove operations,
+//   clearAll, the destructor) makes the view's context current first and hands back whatever context was
+//   current before. Before the view's context exists an element gets no GPU data and no glyph: callers
+//   that load wait for the view to be valid.
+//
+// Camera
+//   A model point p is shown at eye coordinates scale x (R p + shift), R = Rz(alpha) Ry(beta) Rz(gamma);
+//   the viewer looks along eye -z and the shorter viewport side spans -1..1. Operations that change the
+//   camera set handlersDirty (when the handler controller holds handles) and request a repaint.
+//
+// GUI thread only.
+#pragma once
+
+#include <QColor>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QList>
+#include <QMatrix3x3>
+#include <QMatrix4x4>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QVector3D>
+#include <map>
+#include <numbers>
+#include <vector>
+
+#include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
+
+class Axis3D;
+class BondingForm;
+class Curve3D;
+class customOpenGLMessageBox;
+class Disk3D;
+class glWidget;
+class Handler3D;
+class HandlerController;
+class HelpOnScene;
+class Label3D;
+class Marker3D;
+class Measure3D;
+class MeasureLegend;
+class MessageOnScene;
+class Object3D;
+class OverlayLogFrame;
+class Plane3D;
+class QGraphicsLabel;
+class QGraphicsProxyWidget;
+class QGraphicsRectItem;
+class QOpenGLShaderProgram;
+class SelectorItem;
+class ToolBarOnScene;
+class TreeViewFrame;
+class VBOHandler;
+struct PlaneData;
+
+namespace meshkernel {
+class Mesh;
+}
+
+class CustomOpenGLScene : public QGraphicsScene {
+    Q_OBJECT
+
+public:
+    explicit CustomOpenGLScene(glWidget* view);
+    ~CustomOpenGLScene() override;
+
+    // --- ownership ---
+    // Destroys every element, whoever else still holds it, and resets scale, shift and angles; the
+    // rotation centre, the bounding radius, the overlays and the interaction flags stay.
+    void clearAll();
+    // Lists names and flags of the chosen kinds on Qt's debug stream.
+    void printObjects(bool objects, bool curves, bool markers, bool axes);
+
+    OverlayLogFrame* getOverlayLogFrame() const { return logFrame; }
+    TreeViewFrame* getTreeViewFrame() const { return treeViewFrame; }
+    HelpOnScene* getHelpOnScene() const { return helpOnScene; }
+    BondingForm* getBondingForm() const { return bondingForm; }
+    void showBondingForm(bool visible, bool tableChecked);
+
+    // --- element registry ---
+    // With a new name the object takes the mesh. With a name already present the existing object is
+    // rebuilt (fully when mesh is not null) and returned; the given mesh then stays the caller's.
+    Object3D* addObject3DWithColor(meshkernel::Mesh* mesh, const QString& name, const QString& text,
+                                   bool hidden, float r, float g, float b, bool fitView);
+    // The same with the object's default colour.
+    Object3D* addObject3D(meshkernel::Mesh* mesh, const QString& name, bool fitView, bool hidden);
+    Object3D* getObject3D(const QString& name) const;
+    // Takes the object out and releases it; then refits (fitView) or only renews the rotation centre.
+    void removeObject3D(Object3D* object, bool fitView);
+    QString uniqueObject3DName(const QString& name) const;
+    QList<Object3D*> getObjects3DContaining(const QString& text) const;
+    std::vector<Object3D*> collectObjects3DContaining(const QString& text) const;
+    Object3D* getFirstObject3DContaining(const QString& text) const;
+    QList<Object3D*> getObjects3D(bool visibleOnly) const;
+    bool hasObjects3D(bool visibleOnly) const;
+    void setObjectsVisibilityByName(bool hideListed, const QStringList& names);
+
+    // An existing marker of the name is returned unchanged.
+    Marker3D* addMarker3D(const meshkernel::point& position, float radius, const QColor& colour,
+                          const QString& name, const QString& labelText, const QString& toolTip, float alpha);
+    Marker3D* getMarker3D(const QString& name) const;
+    void removeMarker3D(Marker3D* marker, bool update);
+    QString uniqueMarker3DName(const QString& name) const;
+    QList<Marker3D*> getMarkers3DContaining(const QString& text) const;
+    Marker3D* getFirstMarker3DContaining(const QString& text) const;
+    QList<Marker3D*> getMarkers3D() const;
+    void setMarkersVisibilityByName(bool hideListed, const QStringList& names);
+    // A new 2-D label item for the marker, replacing an earlier one.
+    void addMarkerLabel(Marker3D* marker);
+    // Destroys every marker outright with its label item.
+    void deleteAllMarkers();
+
+    Plane3D* addPlane3D(const PlaneData& data);
+    Plane3D* getPlane3D(const QString& name) const;
+    void removePlane3D(Plane3D* plane, bool update);
+    QList<Plane3D*> getPlanes3D() const;
+
+    Axis3D* addAxis3D(const meshkernel::point& origin, const meshkernel::point& direction, float length,
+                      const QColor& colour, int width, const QString& name);
+    Axis3D* addAxis3DFromPoints(const meshkernel::point& from, const meshkernel::point& to,
+                                const QColor& colour, int width, const QString& name);
+    Axis3D* getAxis3D(const QString& name) const;
+    void removeAxis3D(Axis3D* axis, bool update);
+    QString uniqueAxis3DName(const QString& name) const;
+    QList<Axis3D*> getAxes3DContaining(const QString& text) const;
+    QList<Axis3D*> getAxes3D() const;
+
+    // The curve takes the point (and colour) sequences.
+    Curve3D* addCurve3D(std::vector<meshkernel::point> points, const QColor& colour, const QString& name,
+                        int width);
+    Curve3D* addColoredCurve3D(std::vector<meshkernel::point> points, std::vector<meshkernel::point> colours,
+                               const QColor& colour, const QString& name, int width);
+    Curve3D* getCurve3D(const QString& name) const;
+    void removeCurve3D(Curve3D* curve, bool update);
+    QString uniqueCurve3DName(const QString& name) const;
+    QList<Curve3D*> getCurves3DContaining(const QString& text) const;
+    QList<Curve3D*> getCurves3D() const;
+    void setCurvesVisibilityByName(bool hideListed, const QStringList& names);
+
+    // Used by the handler controller. An existing handle of the name is returned.
+    Handler3D* addHandler3D(int kind, const meshkernel::point& position, float size, const QColor& colour,
+                            const QString& name, float value);
+    void removeHandler3D(Handler3D* handle, bool update);
+    void deleteAllHandlers();
+
+    // An existing disc of the name is returned unchanged.
+    Disk3D* addDisk3D(const meshkernel::point& centre, const meshkernel::point& normal, float radius,
+                      const QColor& colour, const QString& name, float alpha);
+    Disk3D* getDisk3D(const QString& name) const;
+    void removeDisk3D(Disk3D* disk, bool update);
+
+    // The measure adds its two end markers, its label marker and its axis itself.
+    Measure3D* addMeasure3D(const meshkernel::point& from, const meshkernel::point& to, const QString& name,
+                            const QString& text, const QString& unitText);
+    void removeMeasure3D(Measure3D* measure, bool update);
+
+    Label3D* addLabel3D(const meshkernel::point& position, const QString& text, const QString& name,
+                        const QColor& lineColour, const QColor& fillColour);
+    Label3D* addImageLabel3D(const meshkernel::point& position, const QImage& image, const QString& name);
+    Label3D* getLabel3D(const QString& name) const;
+    void removeLabel3D(Label3D* label, bool update);
+    QString uniqueLabel3DName(const QString& name) const;
+    QList<Label3D*> getLabels3DContaining(const QString& text) const;
+
+    // Undo and redo put back an element they kept alive: retain, append, refit.
+    void insertObject3D(Object3D* object);
+    void insertMarker3D(Marker3D* marker);
+    void insertPlane3D(Plane3D* plane);
+    void insertAxis3D(Axis3D* axis);
+    void insertCurve3D(Curve3D* curve);
+    void insertMeasure3D(Measure3D* measure);
+    void insertLabel3D(Label3D* label);
+
+    // Picking is restricted to this object (null when the name is unknown); deselects the marker.
+    void setPickTarget(const QString& name);
+    Object3D* getPickTarget() const { return pickTarget; }
+
+    // Rotation centre and bounding radius from the visible objects and curves; nothing else changes.
+    void updateRotationCenter();
+
+    // --- camera and navigation ---
+    // Drags from lastMousePos to the given viewport position (pixels); lastMousePos is the caller's.
+    void rotateByMouse(const QPoint& position);
+    void panByMouse(const QPoint& position);
+    void zoomByMouse(const QPoint& position);
+    // Multiplies the scale by the wheel factor for a positive delta, divides otherwise.
+    void zoomByWheel(int delta);
+    float wheelZoomFactor() const;
+
+    void fitView(bool keepScale);
+    void fitViewToBox(const meshkernel::point& corner1, const meshkernel::point& corner2, bool keepScale);
+    void centerViewOn(const meshkernel::point& p);
+    void setViewAngles(double alpha, double beta, double gamma);
+    // Angles whose rotation has the columns a, b and d (orthonormal, right-handed).
+    void setViewDirection(const meshkernel::point& a, const meshkernel::point& b, const meshkernel::point& d);
+    // The viewport size; no repaint.
+    void resizeView(int width, int height);
+
+    // The picking ray through a viewport point: it starts in front of everything visible and runs along
+    // the unit viewing direction.
+    void screenToRay(const QPoint& position, meshkernel::point& origin, meshkernel::point& direction) const;
+    void getPickRay(const QPoint& position, meshkernel::point& origin, meshkernel::point& direction) const;
+    // Pixel position (x, y, 0) of a model point in the last drawn frame.
+    meshkernel::point projectToScreen(const meshkernel::point& p) const;
+    // 1: the scale; 0: pixels per model unit; other: 1 % of the shorter viewport side in pixels.
+    float getScaleFactor(int mode) const;
+    // Unit model-space direction pointing away from the viewer.
+    meshkernel::point getViewDirection() const;
+    // The point of the central ray at the depth of p, moved offset towards the viewer.
+    meshkernel::point pointOnViewAxis(const meshkernel::point& p, float offset) const;
+
+    // --- input state the view sets ---
+    void setShiftPressed(bool on) { shiftPressed = on; }
+    bool isShiftPressed() const { return shiftPressed; }
+    // Drops the rubber-band rectangle (Escape).
+    void cancelSelection();
+
+    // --- draw loop ---
+    // Moves every marker's label item to its marker's place in the last drawn frame.
+    void placeMarkerLabels();
+
+    // --- camera fields ---
+    float orthoBounds[6] = {-1, 1, -1, 1, -1000, 1000};  // left, right, bottom, top, near, far
+    double shift[3] = {0, 0, 0};
+    double scale = 1.0;
+    double alpha = std::numbers::pi / 2;
+    double beta = std::numbers::pi / 2;
+    double gamma = -std::numbers::pi / 2;
+    QMatrix4x4 projectionMatrix;
+    QMatrix4x4 modelMatrix;
+    QMatrix3x3 normalMatrix;
+    QMatrix4x4 mvpMatrix;
+    float viewportWidth = 0;
+    float viewportHeight = 0;
+    meshkernel::point rotationCenter;
+    float boundingRadius = 0;
+    QPoint lastMousePos;
+    QPoint pressMousePos;
+    int wheelSpeed = 0;
+    bool handlersDirty = false;
+    float uiScale = 1.0f;
+
+signals:
+    void workInProgress(bool);
+    void pointPicked(meshkernel::point p);
+    void pointPickedOnObject(meshkernel::point p, int faceid, QString name);
+    void facePicked(int faceid);
+    void pointfacePicked(meshkernel::point p, int faceid);
+    void curvePicked(QString name);
+    void pointPickedOnCurve(meshkernel::point p, QString name);
+    void pickContinuoslyEnd();
+    void pointSelected(QString name);
+    void pointEdited(QString name, meshkernel::point newpos);
+    void objectPicked(QString name);
+    void restartLandmarkSequence();
+    void selectionCompleted();
+    void undoRedoStateChanged();
+    void objectChanged(QString);
+    void handlerSelected(int htype);
+    void handlerPicked(QString hid, Qt::KeyboardModifiers modifiers);
+    void handlerTranslation(int htype, float val);
+    void handlerRotation(int htype, float rad);
+    void handlerMovement(int htype, float dx, float dy, float dz);
+    void handlerMovementCompleted(int htype);
+    void handlerTransform(meshkernel::xform xf);
+    void overcommandFinished();
+    void interactionModeChanged();
+    void showSpaceMouseDialog();
+    void goNext();
+    void goPrevious();
+
+public slots:
+    void fitAllView(bool resetdirection);
+    void fitAllView() { fitAllView(false); }
+    void fitViewObject(Object3D* object, bool bNoScale);
+    void fitViewObject(Object3D* object) { fitViewObject(object, false); }
+    void setRotationCenter(double x, double y, double z);
+    void setRotation(double alpha, double beta, double gamma, double xs, double ys, double zs);
+    void setShift(double xs, double ys, double zs);
+    void setZoomIn(float factor);
+    void setZoomOut(float factor);
+
+protected:
+    // The whole OpenGL frame; the overlay items are painted over it afterwards.
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
+
+    // Element lists, in member order.
+    std::vector<Object3D*> objects3D;
+    std::vector<Marker3D*> markers3D;
+    std::vector<Plane3D*> planes3D;
+    std::vector<Axis3D*> axes3D;
+    std::vector<Curve3D*> curves3D;
+    std::vector<Handler3D*> handlers3D;
+    std::vector<Disk3D*> disks3D;
+    std::vector<Measure3D*> measures3D;
+    std::vector<Label3D*> labels3D;
+
+    Object3D* pickTarget = nullptr;
+    Marker3D* selectedMarker = nullptr;
+
+    // Pick modes and drag states of the mouse input.
+    bool pickPointMode = false;
+    bool pickObjectMode = false;
+    bool pickCurveMode = false;
+    bool rotationCenterPickMode = false;
+    bool selectionMode = false;
+    bool selectionInProgress = false;
+    bool continuousPickMode = false;
+    bool continuousPickActive = false;
+    bool handlerGrabbed = false;
+    bool cameraDragging = false;
+
+    // Overlays.
+    SelectorItem* selector = nullptr;
+    std::map<Marker3D*, QGraphicsLabel*> markerLabels;
+    HandlerController* handlerController = nullptr;
+    MeasureLegend* measureLegend = nullptr;
+    QGraphicsRectItem* lightHandle = nullptr;
+    OverlayLogFrame* logFrame = nullptr;
+    QGraphicsProxyWidget* logFrameProxy = nullptr;
+    TreeViewFrame* treeViewFrame = nullptr;
+    QGraphicsProxyWidget* treeViewProxy = nullptr;
+    BondingForm* bondingForm = nullptr;
+    QGraphicsProxyWidget* bondingFormProxy = nullptr;
+    HelpOnScene* helpOnScene = nullptr;
+    QGraphicsProxyWidget* helpProxy = nullptr;
+    ToolBarOnScene* toolBar = nullptr;
+    MessageOnScene* messageItem = nullptr;
+    customOpenGLMessageBox* messageBox = nullptr;
+    QGraphicsProxyWidget* messageBoxProxy = nullptr;
+
+    bool shiftPressed = false;
+
+    // The frame's model, normal and model-view-projection matrices from the camera.
+    void buildFrameMatrices();
+    // The translucent, non-x-ray objects farthest first, by their bounding-sphere centres in this frame.
+    std::vector<Object3D*> translucentDrawOrder() const;
+
+private:
+    // The glyph list of the view, null without a view.
+    QList<VBOHandler*>* viewGlyphs() const;
+    void requestRepaint();
+    // The camera changed: handles need new pick data and the frame a repaint.
+    void cameraChanged();
+    // Bounds of the visible objects and curves: the box midpoint and a radius about it (at least 1).
+    void sceneBounds(meshkernel::point& centre, float& radius) const;
+    void centreShiftOn(const meshkernel::point& c);
+    // Maps a viewport point to eye coordinates at scale 1.
+    bool screenToOrtho(const QPoint& position, double& s, double& t) const;
+    double fitScale(float extent) const;
+    void forgetElement(const Object3D* object);
+    void forgetElement(const Marker3D* marker);
+    void removeMarkerLabel(Marker3D* marker);
+    // Takes a counted element out of its list and releases it; an element not listed is left alone.
+    template <class T>
+    void releaseFrom(std::vector<T*>& list, T* element, bool update);
+    // Retains an element, appends it and refits.
+    template <class T>
+    void retainInto(std::vector<T*>& list, T* element);
+    void drawObjects(bool xray);
+    void drawTranslucentObjects();
+
+    glWidget* viewWidget;
+    QColor lowerBackground{241, 241, 241};
+    QColor upperBackground{241, 241, 241};
+    QVector3D ambientColour{0, 0, 0};
+    QVector3D specularColour{0, 0, 0};
+    float shininess = 0.0f;
+};

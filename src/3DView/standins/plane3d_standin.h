@@ -1,0 +1,59 @@
+// Stand-in for Plane3D and PlaneData until the scene objects' plane lands: holds the description, draws
+// nothing.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <array>
+
+#include "MeshKernel/Vec.h"
+
+class QOpenGLShaderProgram;
+
+struct PlaneData {
+    meshkernel::point centre;
+    meshkernel::point normal{0, 0, 1};
+    meshkernel::point axisX{1, 0, 0};
+    meshkernel::point axisY{0, 1, 0};
+    float size = 1.0f;
+    QString name;
+    float alpha = 1.0f;
+    QColor colour = Qt::white;
+};
+
+class Plane3D {
+public:
+    using RGB = std::array<float, 3>;
+
+    Plane3D(const PlaneData& data, const RGB& baseColour) : data(data), colour(baseColour) {}
+    virtual ~Plane3D() = default;
+
+    Plane3D* retain() {
+        ++refCount;
+        return this;
+    }
+    void release() {
+        if (refCount < 1)
+            delete this;
+        else
+            --refCount;
+    }
+
+    QString getName() const { return data.name; }
+    void setName(const QString& name) { data.name = name; }
+    QColor getColor() const { return QColor::fromRgbF(colour[0], colour[1], colour[2]); }
+    void setColor(const QColor& c) { colour = {float(c.redF()), float(c.greenF()), float(c.blueF())}; }
+    bool isVisible() const { return visible; }
+    bool isOpaque() const { return data.alpha == 1.0f; }
+    bool hasTexture() const { return false; }
+    bool isSeeThrough() const { return seeThrough; }
+
+    void draw(QOpenGLShaderProgram*, bool, bool, bool) {}
+
+    PlaneData data;
+    RGB colour;
+    int refCount = 0;
+    bool visible = true;
+    bool seeThrough = false;
+    bool grid = false;
+};

@@ -1,0 +1,90 @@
+#include "CorkMeshBoolean.h"
+
+#include <exception>
+
+#include "cork_kit.h"
+#include "messages.h"
+
+using corkkit::operandName;
+using meshkernel::error_printf;
+
+void CorkMeshBoolean::allocateMesh(bool first, unsigned vertexCount, unsigned triangleCount) {
+    CorkMeshRecord& r = record(first);
+    r.vertexCount = vertexCount;
+    r.triangleCount = triangleCount;
+    r.vertices.assign(3 * std::size_t(vertexCount), 0.0f);
+    r.triangles.assign(3 * std::size_t(triangleCount), 0u);
+}
+
+void CorkMeshBoolean::setVertex(bool first, int i, float x, float y, float z) {
+    CorkMeshRecord& r = record(first);
+    if (i < 0 || std::uint32_t(i) >= r.vertexCount) {
+        error_printf("Mesh boolean: vertex %d is outside the %s operand\n", i, operandName(first));
+        return;
+    }
+    float* p = &r.vertices[3 * std::size_t(i)];
+    p[0] = x;
+    p[1] = y;
+    p[2] = z;
+}
+
+void CorkMeshBoolean::setTriangle(bool first, int i, int a, int b, int c) {
+    CorkMeshRecord& r = record(first);
+    if (i < 0 || std::uint32_t(i) >= r.triangleCount) {
+        error_printf("Mesh boolean: triangle %d is outside the %s operand\n", i, operandName(first));
+        return;
+    }
+    // A negative index becomes a huge one, which the operations refuse.
+    std::uint32_t* t = &r.triangles[3 * std::size_t(i)];
+    t[0] = std::uint32_t(a);
+    t[1] = std::uint32_t(b);
+    t[2] = std::uint32_t(c);
+}
+
+bool CorkMeshBoolean::run(Entry entry, std::vector<meshkernel::point>& vertices,
+                          std::vector<Triangle>& triangles) const {
+    vertices.clear();
+    triangles.clear();
+    CorkMeshRecord result;
+    bool ok = false;
+    try {
+        ok = entry(first_, second_, result);
+    } catch (const std::exception& e) {
+        error_printf("Mesh boolean: CGAL failed: %s\n", e.what());
+    } catch (...) {
+        error_printf("Mesh boolean: CGAL failed\n");
+    }
+    if (ok) copyResult(result, vertices, triangles);
+    return ok;
+}
+
+void CorkMeshBoolean::copyResult(const CorkMeshRecord& result, std::vector<meshkernel::point>& vertices,
+                                 std::vector<Triangle>& triangles) {
+    vertices.resize(result.vertexCount);
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        vertices[i] =
+            meshkernel::point(result.vertices[3 * i], result.vertices[3 * i + 1], result.vertices[3 * i + 2]);
+    triangles.resize(result.triangleCount);
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        triangles[t] = Triangle(int(result.triangles[3 * t]), int(result.triangles[3 * t + 1]),
+                                int(result.triangles[3 * t + 2]));
+}
+
+bool CorkMeshBoolean::computeUnion(std::vector<meshkernel::point>& v, std::vector<Triangle>& t) {
+    return run(corkkit::kitUnion, v, t);
+}
+bool CorkMeshBoolean::computeIntersection(std::vector<meshkernel::point>& v, std::vector<Triangle>& t) {
+    return run(corkkit::kitIntersection, v, t);
+}
+bool CorkMeshBoolean::computeDifference(std::vector<meshkernel::point>& v, std::vector<Triangle>& t) {
+    return run(corkkit::kitDifference, v, t);
+}
+bool CorkMeshBoolean::computeCutIntersection(std::vector<meshkernel::point>& v, std::vector<Triangle>& t) {
+    return run(corkkit::corkCutIntersection, v, t);
+}
+bool CorkMeshBoolean::computeCutDifference(std::vector<meshkernel::point>& v, std::vector<Triangle>& t) {
+    return run(corkkit::corkCutDifference, v, t);
+}
+bool CorkMeshBoolean::resolveIntersections(std::vector<meshkernel::point>& v, std::vector<Triangle>& t) {
+    return run(corkkit::kitResolveIntersections, v, t);
+}

@@ -1,0 +1,57 @@
+// CGAL's side of the boolean operations: the surface mesh they work on, built from and written back
+// to the adapter's records. Included only by the kit's translation units.
+#pragma once
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "cork_kit.h"
+
+namespace corkkit {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = Kernel::Point_3;
+using SurfaceMesh = CGAL::Surface_mesh<Point>;
+using VertexIndex = SurfaceMesh::Vertex_index;
+using FaceIndex = SurfaceMesh::Face_index;
+using EdgeIndex = SurfaceMesh::Edge_index;
+
+constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
+
+// The record as a surface mesh that CGAL's corefinement accepts: consistently oriented, manifold, free
+// of self-intersections and degenerate triangles, with finite coordinates and vertex indices in range;
+// loadVolume also asks for a closed mesh bounding a volume. False with an error line otherwise.
+bool loadSurface(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh);
+bool loadVolume(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh);
+
+inline std::array<VertexIndex, 3> corners(const SurfaceMesh& mesh, FaceIndex f) {
+    std::array<VertexIndex, 3> c;
+    std::size_t k = 0;
+    for (VertexIndex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
+        if (k < 3) c[k++] = v;
+    return c;
+}
+
+// Appends the triangle with corners c to the record, adding each vertex on its first use; slot maps
+// the mesh's vertices to the record's.
+void appendTriangle(const SurfaceMesh& mesh, const std::array<VertexIndex, 3>& c,
+                    std::vector<std::uint32_t>& slot, CorkMeshRecord& record);
+
+inline bool everyFace(FaceIndex) {
+    return true;
+}
+
+// Appends the faces of `mesh` that keep(f) accepts, with the vertices they use.
+template <class Keep>
+void appendFaces(const SurfaceMesh& mesh, Keep keep, CorkMeshRecord& record) {
+    std::vector<std::uint32_t> slot(mesh.num_vertices(), kNoSlot);
+    for (FaceIndex f : mesh.faces())
+        if (keep(f)) appendTriangle(mesh, corners(mesh, f), slot, record);
+}
+
+}  // namespace corkkit
