@@ -1,4 +1,4 @@
-// What some kernel code prints on standard error with the kernel's messages switched on.
+// What some kernel code prints on standard error with the kernel's messages switched on (or off).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include "messages.h"
 
 template <class Body>
-std::string kernelMessages(Body body) {
+std::string kernelMessages(Body body, bool on = true) {
     const bool saved = meshkernel::messages_enabled();
-    meshkernel::enable_messages(true);
+    meshkernel::enable_messages(on);
     testing::internal::CaptureStderr();
     body();
     std::string out = testing::internal::GetCapturedStderr();

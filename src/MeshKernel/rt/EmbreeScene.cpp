@@ -1,0 +1,43 @@
+#include "rt/EmbreeScene.h"
+
+#include "rt/embree_support.h"
+
+namespace meshkernel {
+
+EmbreeScene::EmbreeScene(const Mesh* mesh) : device_(rt::newDevice()) {
+    scene_ = rt::newTriangleScene(device_, mesh, "EmbreeScene", RTC_SCENE_FLAG_NONE, nullptr, nullptr);
+}
+
+EmbreeScene::~EmbreeScene() {
+    if (scene_) rtcReleaseScene(scene_);
+    if (device_) rtcReleaseDevice(device_);
+}
+
+bool EmbreeScene::nearestHit(const point& origin, const point& direction, float tNear, float tFar,
+                             float& t) const {
+    RTCRayHit rayHit;
+    float offset = 0.0f;
+    if (!scene_ || !rt::prepareRay(origin.data(), direction.data(), tNear, tFar, rayHit, offset))
+        return false;
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    rtcIntersect1(scene_, &context, &rayHit);
+    if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
+    t = rayHit.ray.tfar + offset;
+    return true;
+}
+
+bool EmbreeScene::hits(const point& origin, const point& direction, float tNear, float tFar) const {
+    float t;
+    return nearestHit(origin, direction, tNear, tFar, t);
+}
+
+bool EmbreeScene::hitPoint(const point& origin, const point& direction, point& out, float tNear,
+                           float tFar) const {
+    float t;
+    if (!nearestHit(origin, direction, tNear, tFar, t)) return false;
+    out = origin + direction * t;
+    return true;
+}
+
+}  // namespace meshkernel

@@ -1,0 +1,95 @@
+#include "rt/rtCore.h"
+
+#include <vector>
+
+#include "messages.h"
+#include "rt/embree_support.h"
+
+namespace meshkernel {
+
+namespace {
+
+constexpr unsigned kNoFace = ~0u;
+
+// The intersect context Embree hands to the filter, extended by what the filter needs to know of the query.
+struct QueryContext {
+    RTCIntersectContext base;
+    float tNear;
+    float tFar;
+    bool cullBackFaces;
+};
+
+// Embree accepts hits at both ends of the ray's range and on both sides of a triangle; the caster excludes
+// both ends and, when asked, triangles seen from behind. Embree's geometry normal is (b - a) x (c - a).
+void filterHit(const RTCFilterFunctionNArguments* args) {
+    const auto* query = reinterpret_cast<const QueryContext*>(args->context);
+    for (unsigned i = 0; i < args->N; ++i) {
+        if (args->valid[i] != -1) continue;
+        const float t = RTCRayN_tfar(args->ray, args->N, i);
+        bool keep = t > query->tNear && t < query->tFar;
+        if (keep && query->cullBackFaces) {
+            const float facing = RTCHitN_Ng_x(args->hit, args->N, i) * RTCRayN_dir_x(args->ray, args->N, i) +
+                                 RTCHitN_Ng_y(args->hit, args->N, i) * RTCRayN_dir_y(args->ray, args->N, i) +
+                                 RTCHitN_Ng_z(args->hit, args->N, i) * RTCRayN_dir_z(args->ray, args->N, i);
+            keep = facing < 0.0f;
+        }
+        if (!keep) args->valid[i] = 0;
+    }
+}
+
+}  // namespace
+
+struct rtCoreImpl {
+    RTCDevice device = nullptr;
+    RTCScene scene = nullptr;
+    std::vector<unsigned> faceIds;  // mesh face of each primitive
+    unsigned hitFace = kNoFace;
+    float hitT = 0.0f;
+
+    ~rtCoreImpl() {
+        if (scene) rtcReleaseScene(scene);
+        if (device) rtcReleaseDevice(device);
+    }
+};
+
+rtCore::rtCore(const Mesh* mesh) : impl_(std::make_unique<rtCoreImpl>()) {
+    TimeMeasure clock;
+    if (mesh && !mesh->faces.empty()) {
+        impl_->device = rt::newDevice();
+        impl_->scene = rt::newTriangleScene(impl_->device, mesh, "rtCore", RTC_SCENE_FLAG_ROBUST, filterHit,
+                                            &impl_->faceIds);
+    }
+    clock.printElapsed("rtCore build time");
+}
+
+rtCore::~rtCore() = default;
+
+bool rtCore::intersect(const float origin[3], const float direction[3], float tMin, float tMax,
+                       bool cullBackFaces) {
+    impl_->hitFace = kNoFace;
+    impl_->hitT = tMax;
+    RTCRayHit rayHit;
+    float offset = 0.0f;
+    if (!impl_->scene || !rt::prepareRay(origin, direction, tMin, tMax, rayHit, offset)) return false;
+
+    QueryContext query;
+    rtcInitIntersectContext(&query.base);
+    query.tNear = rayHit.ray.tnear;
+    query.tFar = rayHit.ray.tfar;
+    query.cullBackFaces = cullBackFaces;
+    rtcIntersect1(impl_->scene, &query.base, &rayHit);
+    if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
+    impl_->hitFace = impl_->faceIds[rayHit.hit.primID];
+    impl_->hitT = rayHit.ray.tfar + offset;
+    return true;
+}
+
+unsigned rtCore::hitFaceId() const {
+    return impl_->hitFace;
+}
+
+float rtCore::hitDistance() const {
+    return impl_->hitT;
+}
+
+}  // namespace meshkernel
