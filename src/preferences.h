@@ -6,9 +6,10 @@
 // (see preferences.cpp for the rules). From then on the object works on its in-memory copy.
 //
 // Only a fixed subset of keys is written back: geometry, state, Language, ALT_as_DoubleClick,
-// NonNative_FileDialog, MouseWheelSensibility, 3ButtonsMouse, LastUpdateCheck and RecentDoc0 to
-// RecentDoc5. save() rewrites that whole subset; the constructor, every setter, resetBuildParameters()
-// and stampUpdateCheck() call it. Settings outside the subset, and all build parameters, last only
+// NonNative_FileDialog, MouseWheelSensibility, 3ButtonsMouse, LastUpdateCheck, the 3-D mouse keys
+// ("SP_…") and RecentDoc0 to RecentDoc5. save() rewrites that whole subset; the constructor, every
+// setter, resetBuildParameters() and stampUpdateCheck() call it, except setSpaceMouseSettings (the 3-D
+// mouse dialog saves right after it). Settings outside the subset, and all build parameters, last only
 // until the program ends. Setters store what they are given, unchecked.
 //
 // Colour getters return the red, green and blue channels in [0, 1]. getTArmsWidth takes 0 (two TADs)
@@ -27,6 +28,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+
+#include "spacemousesettings.h"
 
 class QSettings;
 
@@ -75,6 +78,12 @@ public:
     float getFrameWorkTessellation() const { return m_frameWorkTessellation; }
     void setFrameWorkTessellation(float size) { change(m_frameWorkTessellation, size); }
     bool getShowTessellation() const { return m_showTessellation; }
+
+    SpaceMouseSettings getSpaceMouseSettings() const { return m_spaceMouse; }
+    void setSpaceMouseSettings(const SpaceMouseSettings& settings) { m_spaceMouse = settings; }
+    // Whether the 3-D mouse is used at all.
+    bool getSpaceMouseEnabled() const { return m_spaceMouseEnabled; }
+    void setSpaceMouseEnabled(bool on) { change(m_spaceMouseEnabled, on); }
 
     // Due when the last completed check lies before today (local time).
     bool isUpdateCheckDue() const;
@@ -278,4 +287,6 @@ private:
     QString m_designerEmail;
     QString m_lastUpdateCheck;
     bool m_threeButtonsMouse = false;
+    bool m_spaceMouseEnabled = true;
+    SpaceMouseSettings m_spaceMouse;
 };
