@@ -29,7 +29,8 @@ namespace {
 
 constexpr char kGroup[] = "Preferences";
 constexpr char kDateFormat[] = "yyyy-MM-dd";
-constexpr int kRecentCount = 6;
+constexpr int kRecentCount = 6;  // entries loaded and stored
+constexpr int kRecentLimit = 8;  // entries held between two fetches
 constexpr float kMinTessellation = 0.05f;
 constexpr float kFactoryTessellation = 0.2f;
 constexpr char kAddModelTagKey[] = "AddModelTag";
@@ -194,6 +195,14 @@ struct SpaceMouseWriter {
     }
 };
 
+// Moves or adds the path to the front, keeping at most kRecentLimit entries.
+void putFirst(QStringList& list, const QString& path) {
+    list.removeAll(path);
+    while (list.size() >= kRecentLimit)
+        list.removeLast();
+    list.prepend(path);
+}
+
 int systemLanguage() {
     return QLocale::system().language() == QLocale::Italian ? 1 : 0;
 }
@@ -280,6 +289,35 @@ void Preferences::loadSpaceMouseSettings(const QSettings& store) {
 
 void Preferences::saveSpaceMouseSettings(QSettings& store) const {
     forEachSpaceMouseKey(m_spaceMouse, m_spaceMouseEnabled, SpaceMouseWriter{store});
+}
+
+void Preferences::addRecentDocument(const QString& path) {
+    if (path.isEmpty()) return;
+    putFirst(m_recentDocuments, path);
+    save();
+}
+
+void Preferences::removeRecentDocument(const QString& path) {
+    if (path.isEmpty() || m_recentDocuments.removeAll(path) == 0) return;
+    m_recentDocuments.append(QString());
+    save();
+}
+
+QStringList Preferences::getRecentDocuments() {
+    QStringList kept;
+    for (int i = 0; i < kRecentCount; ++i) {
+        const QString path = m_recentDocuments.value(i);
+        kept.append(QFileInfo(path).isFile() ? path : QString());
+    }
+    m_recentDocuments = kept;
+    save();
+    return m_recentDocuments;
+}
+
+void Preferences::addRecentImport(const QString& path) {
+    if (path.isEmpty()) return;
+    putFirst(m_recentImports, path);
+    save();
 }
 
 bool Preferences::save() {

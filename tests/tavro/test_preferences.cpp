@@ -281,6 +281,9 @@ TEST_F(PreferencesTest, WrittenBackKeysKeepWhatWasStored) {
     EXPECT_EQ(stored("RecentDoc2").toString(), "/c.3dw");
     // Read-only keys are left as they were, not rewritten.
     EXPECT_EQ(stored("RecentImport0").toString(), "/scan.stl");
+    prefs.addRecentImport("/other.stl");
+    EXPECT_EQ(stored("RecentImport0").toString(), "/scan.stl");
+    EXPECT_EQ(stored("RecentImport1").toString(), "");
     EXPECT_EQ(stored("DesignerName").toString(), "Ann");
 }
 
@@ -329,6 +332,8 @@ TEST_F(PreferencesTest, SettersSaveAtOnceAndOnlyWrittenBackSettingsPersist) {
         {"HolesCompensation", [](Preferences& p) { p.setHolesCompensation(0.2f); }, nullptr, false},
         {"SpaceMouseEnabled", [](Preferences& p) { p.setSpaceMouseEnabled(false); },
          [](const Preferences& p) { return !p.getSpaceMouseEnabled(); }, true},
+        {"RecentDocument", [](Preferences& p) { p.addRecentDocument("/a.3dw"); }, nullptr, true},
+        {"RecentImport", [](Preferences& p) { p.addRecentImport("/scan.stl"); }, nullptr, false},
         {"ResetBuildParameters", [](Preferences& p) { p.resetBuildParameters(); },
          [](const Preferences& p) { return p.getExtOffset() == 0.8f; }, false},
     };
@@ -611,6 +616,77 @@ TEST_F(PreferencesTest, SpaceMouseSettingsReachTheStoreWithTheNextSaveAndReadBac
     Preferences restarted;
     EXPECT_EQ(restarted.getSpaceMouseSettings(), accepted);
     EXPECT_FALSE(restarted.getSpaceMouseEnabled());
+}
+
+TEST_F(PreferencesTest, RecentDocumentsMoveToTheFrontAndKeepAtMostEightEntries) {
+    QTemporaryDir dir;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "a"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Folder"));
+    // A name stands for a path in the folder ("Gone" names no file) and "." for an empty entry.
+    auto path = [&](QStringView name) { return name == u"." ? QString() : dir.filePath(name.toString()); };
+    auto paths = [&](const char* names) {
+        QStringList list;
+        for (const QString& name : QString(names).split(' ', Qt::SkipEmptyParts))
+            list << path(name);
+        return list;
+    };
+
+    struct Case {
+        const char* what;
+        const char* before;  // RecentDoc0 to RecentDoc5
+        const char* steps;   // +X adds, -X removes, ? fetches
+        const char* storedAfter;
+        const char* fetched;  // what the last fetch returned
+    };
+    const Case cases[] = {
+        {"a listed path moves to the front", "A B C . . .", "+C", "C A B . . .", ""},
+        {"a new path pushes the others back; fetching cuts back to six", "A B C . . .", "+D ?", "D A B C . .",
+         "D A B C . ."},
+        {"every copy of the path goes", "A B A . . .", "+A", "A B . . . .", ""},
+        {"paths differing in letter case are different", "a . . . . .", "+A", "A a . . . .", ""},
+        {"an empty path is not a document", "A B C . . .", "+. -.", "A B C . . .", ""},
+        {"removing closes the gap and appends an empty entry", "A B C . . .", "-B", "A C . . . .", ""},
+        {"entries beyond the sixth are held up to eight", "A B C D E F", "+G +H -H -G", "A B C D E F", ""},
+        {"the ninth entry drops the last one, empty or not", "A B C D E .", "+G +H +I +J -J -I -H -G",
+         "A B C D . .", ""},
+        {"missing files and folders become empty entries in place", "A Gone Folder C . .", "?", "A . . C . .",
+         "A . . C . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearStore();
+        const QStringList before = paths(c.before);
+        for (int i = 0; i < 6; ++i)
+            put(QStringLiteral("RecentDoc%1").arg(i), before[i]);
+        Preferences prefs;
+        QStringList fetched;
+        for (const QString& step : QString(c.steps).split(' ')) {
+            if (step.startsWith('+')) prefs.addRecentDocument(path(QStringView(step).mid(1)));
+            if (step.startsWith('-')) prefs.removeRecentDocument(path(QStringView(step).mid(1)));
+            if (step == "?") fetched = prefs.getRecentDocuments();
+        }
+        QStringList storedAfter;
+        for (int i = 0; i < 6; ++i)
+            storedAfter << stored(QStringLiteral("RecentDoc%1").arg(i)).toString();
+        EXPECT_EQ(storedAfter, paths(c.storedAfter));
+        EXPECT_EQ(fetched, paths(c.fetched));
+    }
+}
+
+TEST_F(PreferencesTest, RemovingAnUnlistedPathNeitherChangesNorSaves) {
+    put("RecentDoc0", "/a.3dw");
+    Preferences prefs;
+    clearStore();
+    prefs.removeRecentDocument("/b.3dw");
+    prefs.removeRecentDocument("/A.3dw");
+    EXPECT_TRUE(storedKeys().isEmpty());
+
+    prefs.removeRecentDocument("/a.3dw");
+    EXPECT_EQ(storedKeys(), kWrittenBack);
+    EXPECT_EQ(stored("RecentDoc0").toString(), "");
 }
 
 TEST_F(PreferencesTest, AppPreferencesFallsBackToOneProcessWideStore) {
