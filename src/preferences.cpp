@@ -7,7 +7,10 @@
 //   - a colour that does not parse gives the default colour;
 //   - FrameWorkTessellation is at least 0.05 mm, and a value that is not a finite number reads as 0.05;
 //   - LastUpdateCheck that is not a "yyyy-MM-dd" date reads as yesterday, so the next check runs and
-//     stamps a good date again instead of never falling due.
+//     stamps a good date again instead of never falling due;
+//   - the 3-D mouse ids keep the low 16 bits of the stored number;
+//   - a negative 3-D mouse dead zone (SP_TH) reads as 0: the driver would turn it into motion out of
+//     nothing, a view that drifts while the cap is at rest.
 #include "preferences.h"
 
 #include <easylogging++.h>
@@ -26,7 +29,8 @@ namespace {
 
 constexpr char kGroup[] = "Preferences";
 constexpr char kDateFormat[] = "yyyy-MM-dd";
-constexpr int kRecentCount = 6;
+constexpr int kRecentCount = 6;  // entries loaded and stored
+constexpr int kRecentLimit = 8;  // entries held between two fetches
 constexpr float kMinTessellation = 0.05f;
 constexpr float kFactoryTessellation = 0.2f;
 constexpr char kAddModelTagKey[] = "AddModelTag";
@@ -99,7 +103,7 @@ constexpr ColourKey kColours[] = {
 };
 static_assert(std::size(kColours) == 18);
 
-QString recentKey(const char* stem, int index) {
+QString indexedKey(const char* stem, int index) {
     return QStringLiteral("%1%2").arg(stem).arg(index);
 }
 
@@ -129,14 +133,14 @@ QString floatText(float value) {
 }
 
 // Readers for the group "Preferences" of an open store.
-int readInt(const QSettings& store, const char* key, int fallback, int low = INT_MIN, int high = INT_MAX) {
+int readInt(const QSettings& store, QAnyStringView key, int fallback, int low = INT_MIN, int high = INT_MAX) {
     if (!store.contains(key)) return fallback;
     bool ok = false;
     const int value = store.value(key).toString().trimmed().toInt(&ok);
     return ok && value >= low && value <= high ? value : fallback;
 }
 
-bool readBool(const QSettings& store, const char* key, bool fallback) {
+bool readBool(const QSettings& store, QAnyStringView key, bool fallback) {
     if (!store.contains(key)) return fallback;
     return toBool(store.value(key)).value_or(fallback);
 }
@@ -147,6 +151,56 @@ QColor readColour(const QSettings& store, const char* key, QColor fallback) {
     const QColor colour =
         value.typeId() == QMetaType::QColor ? value.value<QColor>() : QColor::fromString(value.toString());
     return colour.isValid() ? colour : fallback;
+}
+
+// Every 3-D mouse key with its field, in the order in which the store reads and writes them. Record and
+// Switch are SpaceMouseSettings and bool, const for writing.
+template <class Record, class Switch, class Visit>
+void forEachSpaceMouseKey(Record& record, Switch& inUse, Visit&& visit) {
+    visit(QStringLiteral("SP_DEV_ID"), record.vendorId);
+    visit(QStringLiteral("SP_DEV_MA"), record.productId);
+    visit(QStringLiteral("SP_DEV_PR_NAME"), record.manufacturer);
+    visit(QStringLiteral("SP_DEV_MA_NAME"), record.product);
+    visit(QStringLiteral("SP_F0"), record.dominant);
+    visit(QStringLiteral("SP_F1"), record.zoomForwardBackward);
+    visit(QStringLiteral("SP_F2"), record.ledsActive);
+    for (int i = 0; i < SpaceMouseSettings::AxisCount; ++i) {
+        visit(indexedKey("SP_D", i), record.speed[i]);
+        visit(indexedKey("SP_A", i), record.axisActive[i]);
+        visit(indexedKey("SP_S", i), record.axisSwap[i]);
+    }
+    for (int i = 0; i < SpaceMouseSettings::ButtonCount; ++i)
+        visit(indexedKey("SP_B", i), record.buttonFunction[i]);
+    visit(QStringLiteral("SP_TH"), record.threshold);
+    visit(QStringLiteral("SP_Use"), inUse);
+}
+
+// Reads one 3-D mouse key into its field; the field's current value is the fallback.
+struct SpaceMouseReader {
+    const QSettings& store;
+    void operator()(const QString& key, quint16& id) const { id = quint16(readInt(store, key, id)); }
+    void operator()(const QString& key, qint32& number) const { number = readInt(store, key, number); }
+    void operator()(const QString& key, bool& on) const { on = readBool(store, key, on); }
+    void operator()(const QString& key, QString& text) const {
+        if (store.contains(key)) text = store.value(key).toString();
+    }
+};
+
+struct SpaceMouseWriter {
+    QSettings& store;
+    void operator()(const QString& key, quint16 id) const { store.setValue(key, int(id)); }
+    template <class T>
+    void operator()(const QString& key, const T& value) const {
+        store.setValue(key, value);
+    }
+};
+
+// Moves or adds the path to the front, keeping at most kRecentLimit entries.
+void putFirst(QStringList& list, const QString& path) {
+    list.removeAll(path);
+    while (list.size() >= kRecentLimit)
+        list.removeLast();
+    list.prepend(path);
 }
 
 int systemLanguage() {
@@ -200,10 +254,10 @@ void Preferences::load() {
 
     m_recentDocuments.clear();
     for (int i = 0; i < kRecentCount; ++i)
-        m_recentDocuments.append(store.value(recentKey("RecentDoc", i)).toString());
+        m_recentDocuments.append(store.value(indexedKey("RecentDoc", i)).toString());
     m_recentImports.clear();
     for (int i = 0; i < kRecentCount; ++i)
-        m_recentImports.append(store.value(recentKey("RecentImport", i)).toString());
+        m_recentImports.append(store.value(indexedKey("RecentImport", i)).toString());
 
     m_threeButtonsMouse = readBool(store, "3ButtonsMouse", false);
     m_previewArchesOpacity = readInt(store, "PreviewArchesOpacity", 50, 0, 100);
@@ -223,11 +277,48 @@ void Preferences::load() {
     save();
 }
 
-// The 3-D mouse record and its switch are not held yet; these two keep the place of their keys in the
-// load and save order.
-void Preferences::loadSpaceMouseSettings(const QSettings&) {}
+// The fields hold the factory settings when this runs, so they are the fallbacks of their keys.
+void Preferences::loadSpaceMouseSettings(const QSettings& store) {
+    forEachSpaceMouseKey(m_spaceMouse, m_spaceMouseEnabled, SpaceMouseReader{store});
+    if (m_spaceMouse.threshold < 0) {
+        LOG(WARNING) << "Preferences: negative 3-D mouse dead zone " << m_spaceMouse.threshold
+                     << ", taken as 0";
+        m_spaceMouse.threshold = 0;
+    }
+}
 
-void Preferences::saveSpaceMouseSettings(QSettings&) const {}
+void Preferences::saveSpaceMouseSettings(QSettings& store) const {
+    forEachSpaceMouseKey(m_spaceMouse, m_spaceMouseEnabled, SpaceMouseWriter{store});
+}
+
+void Preferences::addRecentDocument(const QString& path) {
+    if (path.isEmpty()) return;
+    putFirst(m_recentDocuments, path);
+    save();
+}
+
+void Preferences::removeRecentDocument(const QString& path) {
+    if (path.isEmpty() || m_recentDocuments.removeAll(path) == 0) return;
+    m_recentDocuments.append(QString());
+    save();
+}
+
+QStringList Preferences::getRecentDocuments() {
+    QStringList kept;
+    for (int i = 0; i < kRecentCount; ++i) {
+        const QString path = m_recentDocuments.value(i);
+        kept.append(QFileInfo(path).isFile() ? path : QString());
+    }
+    m_recentDocuments = kept;
+    save();
+    return m_recentDocuments;
+}
+
+void Preferences::addRecentImport(const QString& path) {
+    if (path.isEmpty()) return;
+    putFirst(m_recentImports, path);
+    save();
+}
 
 bool Preferences::save() {
     QSettings store(QCoreApplication::organizationDomain(), QCoreApplication::applicationName());
@@ -242,7 +333,7 @@ bool Preferences::save() {
     store.setValue("LastUpdateCheck", m_lastUpdateCheck);
     saveSpaceMouseSettings(store);
     for (int i = 0; i < kRecentCount; ++i)
-        store.setValue(recentKey("RecentDoc", i), m_recentDocuments.value(i));
+        store.setValue(indexedKey("RecentDoc", i), m_recentDocuments.value(i));
     store.endGroup();
 
     store.sync();

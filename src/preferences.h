@@ -6,10 +6,18 @@
 // (see preferences.cpp for the rules). From then on the object works on its in-memory copy.
 //
 // Only a fixed subset of keys is written back: geometry, state, Language, ALT_as_DoubleClick,
-// NonNative_FileDialog, MouseWheelSensibility, 3ButtonsMouse, LastUpdateCheck and RecentDoc0 to
-// RecentDoc5. save() rewrites that whole subset; the constructor, every setter, resetBuildParameters()
-// and stampUpdateCheck() call it. Settings outside the subset, and all build parameters, last only
-// until the program ends. Setters store what they are given, unchecked.
+// NonNative_FileDialog, MouseWheelSensibility, 3ButtonsMouse, LastUpdateCheck, the 3-D mouse keys
+// ("SP_…") and RecentDoc0 to RecentDoc5. save() rewrites that whole subset; the constructor, every
+// setter, resetBuildParameters(), stampUpdateCheck() and the recent-list operations call it, except
+// setSpaceMouseSettings (the 3-D mouse dialog saves right after it). Settings outside the subset, and all
+// build parameters, last only until the program ends. Setters store what they are given, unchecked.
+//
+// Recent lists hold paths, most recent first; an empty entry marks an empty position. After loading each
+// holds six entries. Adding moves the path to the front (exact, case-sensitive match) and keeps at most
+// eight entries, empty ones included; only the first six recent documents are written back, the recent
+// imports are read but never written. getRecentDocuments() cuts the documents back to six, turns every
+// one that is no longer a file into an empty entry in place, saves and returns them. Empty paths are not
+// documents: adding or removing one changes nothing.
 //
 // Colour getters return the red, green and blue channels in [0, 1]. getTArmsWidth takes 0 (two TADs)
 // or 1 (four TADs); setTArmsWidth sets the two-TAD width for 0 and the four-TAD width for any other
@@ -27,6 +35,8 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+
+#include "spacemousesettings.h"
 
 class QSettings;
 
@@ -75,6 +85,17 @@ public:
     float getFrameWorkTessellation() const { return m_frameWorkTessellation; }
     void setFrameWorkTessellation(float size) { change(m_frameWorkTessellation, size); }
     bool getShowTessellation() const { return m_showTessellation; }
+
+    SpaceMouseSettings getSpaceMouseSettings() const { return m_spaceMouse; }
+    void setSpaceMouseSettings(const SpaceMouseSettings& settings) { m_spaceMouse = settings; }
+    // Whether the 3-D mouse is used at all.
+    bool getSpaceMouseEnabled() const { return m_spaceMouseEnabled; }
+    void setSpaceMouseEnabled(bool on) { change(m_spaceMouseEnabled, on); }
+
+    void addRecentDocument(const QString& path);
+    void removeRecentDocument(const QString& path);
+    QStringList getRecentDocuments();
+    void addRecentImport(const QString& path);
 
     // Due when the last completed check lies before today (local time).
     bool isUpdateCheckDue() const;
@@ -278,4 +299,6 @@ private:
     QString m_designerEmail;
     QString m_lastUpdateCheck;
     bool m_threeButtonsMouse = false;
+    bool m_spaceMouseEnabled = true;
+    SpaceMouseSettings m_spaceMouse;
 };

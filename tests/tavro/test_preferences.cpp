@@ -8,8 +8,10 @@
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "appcontext.h"
 #include "preferences.h"
@@ -24,7 +26,21 @@ const QStringList kWrittenBack = [] {
                      "NonNative_FileDialog",
                      "MouseWheelSensibility",
                      "3ButtonsMouse",
-                     "LastUpdateCheck"};
+                     "LastUpdateCheck",
+                     "SP_DEV_ID",
+                     "SP_DEV_MA",
+                     "SP_DEV_PR_NAME",
+                     "SP_DEV_MA_NAME",
+                     "SP_F0",
+                     "SP_F1",
+                     "SP_F2",
+                     "SP_TH",
+                     "SP_Use"};
+    for (int i = 0; i < 6; ++i)
+        keys << QStringLiteral("SP_D%1").arg(i) << QStringLiteral("SP_A%1").arg(i)
+             << QStringLiteral("SP_S%1").arg(i);
+    for (int i = 0; i < 5; ++i)
+        keys << QStringLiteral("SP_B%1").arg(i);
     for (int i = 0; i < 6; ++i)
         keys << QStringLiteral("RecentDoc%1").arg(i);
     for (QString& key : keys)
@@ -123,6 +139,19 @@ TEST_F(PreferencesTest, StoredValuesAreReadAndUnfitOnesGiveSaneValues) {
     const Read notification = [](const Preferences& p) { return p.isAutoSaveNotification(); };
     const Read name = [](const Preferences& p) { return p.getDesignerName(); };
     const Read geometry = [](const Preferences& p) { return p.getGeometry(); };
+    auto spaceMouse = [](auto get) -> Read {
+        return [get](const Preferences& p) { return QVariant::fromValue(get(p.getSpaceMouseSettings())); };
+    };
+    const Read vendor = spaceMouse([](const SpaceMouseSettings& s) { return int(s.vendorId); });
+    const Read manufacturer = spaceMouse([](const SpaceMouseSettings& s) { return s.manufacturer; });
+    const Read zoom = spaceMouse([](const SpaceMouseSettings& s) { return s.zoomForwardBackward; });
+    const Read active3 = spaceMouse([](const SpaceMouseSettings& s) { return bool(s.axisActive[3]); });
+    const Read swap2 = spaceMouse([](const SpaceMouseSettings& s) { return bool(s.axisSwap[2]); });
+    const Read speed4 = spaceMouse([](const SpaceMouseSettings& s) { return s.speed[4]; });
+    const Read button0 = spaceMouse([](const SpaceMouseSettings& s) { return s.buttonFunction[0]; });
+    const Read button1 = spaceMouse([](const SpaceMouseSettings& s) { return s.buttonFunction[1]; });
+    const Read deadZone = spaceMouse([](const SpaceMouseSettings& s) { return s.threshold; });
+    const Read spaceMouseInUse = [](const Preferences& p) { return p.getSpaceMouseEnabled(); };
     struct Case {
         const char* key;
         QVariant stored;
@@ -155,6 +184,24 @@ TEST_F(PreferencesTest, StoredValuesAreReadAndUnfitOnesGiveSaneValues) {
         {"AutoSaveNotification", "x", notification, false},
         {"DesignerName", "Ann Smith", name, "Ann Smith"},
         {"geometry", QByteArray("\x01\x02", 2), geometry, QByteArray("\x01\x02", 2)},
+        {"SP_DEV_ID", "none", vendor, 0},
+        {"SP_DEV_ID", "75119", vendor, 9583},  // the low 16 bits
+        {"SP_DEV_PR_NAME", "3Dconnexion", manufacturer, "3Dconnexion"},
+        {"SP_F1", "sideways", zoom, true},
+        {"SP_F1", "0", zoom, false},
+        {"SP_A3", "maybe", active3, true},
+        {"SP_S2", "maybe", swap2, false},
+        {"SP_S2", "true", swap2, true},
+        {"SP_D4", "fast", speed4, 0},
+        {"SP_D4", " -40 ", speed4, -40},
+        {"SP_B0", "x", button0, 0},
+        {"SP_B1", "", button1, 1},
+        {"SP_B1", "3", button1, 3},
+        {"SP_TH", "wide", deadZone, 0},
+        {"SP_TH", "-5", deadZone, 0},
+        {"SP_TH", "30", deadZone, 30},
+        {"SP_Use", "x", spaceMouseInUse, true},
+        {"SP_Use", false, spaceMouseInUse, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored.toString().toStdString());
@@ -163,6 +210,12 @@ TEST_F(PreferencesTest, StoredValuesAreReadAndUnfitOnesGiveSaneValues) {
         Preferences prefs;
         EXPECT_EQ(c.read(prefs), c.expected);
     }
+
+    // A written-back key holds the value in use after start.
+    clearStore();
+    put("SP_TH", "-5");
+    Preferences prefs;
+    EXPECT_EQ(stored("SP_TH").toInt(), 0);
 }
 
 TEST_F(PreferencesTest, ColoursComeFromTheStoreOrTheirDefaults) {
@@ -228,6 +281,9 @@ TEST_F(PreferencesTest, WrittenBackKeysKeepWhatWasStored) {
     EXPECT_EQ(stored("RecentDoc2").toString(), "/c.3dw");
     // Read-only keys are left as they were, not rewritten.
     EXPECT_EQ(stored("RecentImport0").toString(), "/scan.stl");
+    prefs.addRecentImport("/other.stl");
+    EXPECT_EQ(stored("RecentImport0").toString(), "/scan.stl");
+    EXPECT_EQ(stored("RecentImport1").toString(), "");
     EXPECT_EQ(stored("DesignerName").toString(), "Ann");
 }
 
@@ -274,6 +330,10 @@ TEST_F(PreferencesTest, SettersSaveAtOnceAndOnlyWrittenBackSettingsPersist) {
         {"ConformRPEsArms", [](Preferences& p) { p.setConformRPEsArms(true); },
          [](const Preferences& p) { return p.getConformRPEsArms(); }, false},
         {"HolesCompensation", [](Preferences& p) { p.setHolesCompensation(0.2f); }, nullptr, false},
+        {"SpaceMouseEnabled", [](Preferences& p) { p.setSpaceMouseEnabled(false); },
+         [](const Preferences& p) { return !p.getSpaceMouseEnabled(); }, true},
+        {"RecentDocument", [](Preferences& p) { p.addRecentDocument("/a.3dw"); }, nullptr, true},
+        {"RecentImport", [](Preferences& p) { p.addRecentImport("/scan.stl"); }, nullptr, false},
         {"ResetBuildParameters", [](Preferences& p) { p.resetBuildParameters(); },
          [](const Preferences& p) { return p.getExtOffset() == 0.8f; }, false},
     };
@@ -482,6 +542,151 @@ TEST_F(PreferencesTest, ImportKeepsCurrentValuesForWhatItCannotRead) {
     EXPECT_FLOAT_EQ(prefs.getTubeLength(), 4.f);
     EXPECT_FALSE(prefs.getAddModelTag());
     EXPECT_FLOAT_EQ(prefs.getIntOffset(), 0.05f);
+}
+
+TEST_F(PreferencesTest, EmptyStoreGivesTheFactorySpaceMouseSettingsAndStoresThem) {
+    Preferences prefs;
+
+    const SpaceMouseSettings s = prefs.getSpaceMouseSettings();
+    EXPECT_EQ(s.vendorId, 0);
+    EXPECT_EQ(s.productId, 0);
+    EXPECT_TRUE(s.manufacturer.isEmpty());
+    EXPECT_TRUE(s.product.isEmpty());
+    EXPECT_FALSE(s.dominant);
+    EXPECT_TRUE(s.zoomForwardBackward);
+    EXPECT_TRUE(s.ledsActive);
+    for (int axis = 0; axis < 6; ++axis) {
+        EXPECT_EQ(s.speed[axis], 0) << axis;
+        EXPECT_TRUE(s.axisActive[axis]) << axis;
+        EXPECT_FALSE(s.axisSwap[axis]) << axis;
+    }
+    EXPECT_EQ(s.threshold, 0);
+    EXPECT_EQ(s.buttonFunction, (std::array<qint32, 5>{0, 1, 1, 1, 1}));
+    EXPECT_TRUE(prefs.getSpaceMouseEnabled());
+
+    QList<std::pair<QString, QString>> expected{
+        {"SP_DEV_ID", "0"}, {"SP_DEV_MA", "0"}, {"SP_DEV_PR_NAME", ""}, {"SP_DEV_MA_NAME", ""},
+        {"SP_F0", "false"}, {"SP_F1", "true"},  {"SP_F2", "true"},      {"SP_B0", "0"},
+        {"SP_TH", "0"},     {"SP_Use", "true"}};
+    for (int i = 0; i < 6; ++i)
+        expected << std::pair{QStringLiteral("SP_D%1").arg(i), QStringLiteral("0")}
+                 << std::pair{QStringLiteral("SP_A%1").arg(i), QStringLiteral("true")}
+                 << std::pair{QStringLiteral("SP_S%1").arg(i), QStringLiteral("false")};
+    for (int i = 1; i < 5; ++i)
+        expected << std::pair{QStringLiteral("SP_B%1").arg(i), QStringLiteral("1")};
+    for (const auto& [key, value] : expected)
+        EXPECT_EQ(stored(key).toString(), value) << key.toStdString();
+}
+
+// The 3-D mouse dialog hands its record over and saves; until some save runs the store keeps the old one.
+TEST_F(PreferencesTest, SpaceMouseSettingsReachTheStoreWithTheNextSaveAndReadBack) {
+    SpaceMouseSettings accepted;
+    accepted.vendorId = 0x256F;
+    accepted.productId = 0xC635;
+    accepted.manufacturer = "3Dconnexion";
+    accepted.product = "SpaceMouse Compact";
+    accepted.dominant = true;
+    accepted.zoomForwardBackward = false;
+    accepted.ledsActive = false;
+    accepted.speed = {-99, -1, 0, 1, 50, 99};
+    accepted.axisActive = {true, false, true, false, true, false};
+    accepted.axisSwap = {false, true, true, false, false, true};
+    accepted.threshold = 100;
+    accepted.buttonFunction = {4, 3, 2, 1, 0};
+
+    Preferences prefs;
+    clearStore();
+    prefs.setSpaceMouseSettings(accepted);
+    EXPECT_EQ(prefs.getSpaceMouseSettings(), accepted);
+    EXPECT_TRUE(storedKeys().isEmpty());
+
+    prefs.setSpaceMouseEnabled(false);
+    EXPECT_EQ(storedKeys(), kWrittenBack);
+    EXPECT_EQ(stored("SP_DEV_ID").toInt(), 9583);
+    EXPECT_EQ(stored("SP_DEV_MA").toInt(), 50741);
+    EXPECT_EQ(stored("SP_DEV_PR_NAME").toString(), "3Dconnexion");
+    EXPECT_EQ(stored("SP_DEV_MA_NAME").toString(), "SpaceMouse Compact");
+    EXPECT_EQ(stored("SP_D0").toInt(), -99);
+    EXPECT_FALSE(stored("SP_A1").toBool());
+    EXPECT_TRUE(stored("SP_S1").toBool());
+    EXPECT_EQ(stored("SP_B0").toInt(), 4);
+    EXPECT_EQ(stored("SP_TH").toInt(), 100);
+    EXPECT_FALSE(stored("SP_Use").toBool());
+
+    Preferences restarted;
+    EXPECT_EQ(restarted.getSpaceMouseSettings(), accepted);
+    EXPECT_FALSE(restarted.getSpaceMouseEnabled());
+}
+
+TEST_F(PreferencesTest, RecentDocumentsMoveToTheFrontAndKeepAtMostEightEntries) {
+    QTemporaryDir dir;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "a"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Folder"));
+    // A name stands for a path in the folder ("Gone" names no file) and "." for an empty entry.
+    auto path = [&](QStringView name) { return name == u"." ? QString() : dir.filePath(name.toString()); };
+    auto paths = [&](const char* names) {
+        QStringList list;
+        for (const QString& name : QString(names).split(' ', Qt::SkipEmptyParts))
+            list << path(name);
+        return list;
+    };
+
+    struct Case {
+        const char* what;
+        const char* before;  // RecentDoc0 to RecentDoc5
+        const char* steps;   // +X adds, -X removes, ? fetches
+        const char* storedAfter;
+        const char* fetched;  // what the last fetch returned
+    };
+    const Case cases[] = {
+        {"a listed path moves to the front", "A B C . . .", "+C", "C A B . . .", ""},
+        {"a new path pushes the others back; fetching cuts back to six", "A B C . . .", "+D ?", "D A B C . .",
+         "D A B C . ."},
+        {"every copy of the path goes", "A B A . . .", "+A", "A B . . . .", ""},
+        {"paths differing in letter case are different", "a . . . . .", "+A", "A a . . . .", ""},
+        {"an empty path is not a document", "A B C . . .", "+. -.", "A B C . . .", ""},
+        {"removing closes the gap and appends an empty entry", "A B C . . .", "-B", "A C . . . .", ""},
+        {"entries beyond the sixth are held up to eight", "A B C D E F", "+G +H -H -G", "A B C D E F", ""},
+        {"the ninth entry drops the last one, empty or not", "A B C D E .", "+G +H +I +J -J -I -H -G",
+         "A B C D . .", ""},
+        {"missing files and folders become empty entries in place", "A Gone Folder C . .", "?", "A . . C . .",
+         "A . . C . ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearStore();
+        const QStringList before = paths(c.before);
+        for (int i = 0; i < 6; ++i)
+            put(QStringLiteral("RecentDoc%1").arg(i), before[i]);
+        Preferences prefs;
+        QStringList fetched;
+        for (const QString& step : QString(c.steps).split(' ')) {
+            if (step.startsWith('+')) prefs.addRecentDocument(path(QStringView(step).mid(1)));
+            if (step.startsWith('-')) prefs.removeRecentDocument(path(QStringView(step).mid(1)));
+            if (step == "?") fetched = prefs.getRecentDocuments();
+        }
+        QStringList storedAfter;
+        for (int i = 0; i < 6; ++i)
+            storedAfter << stored(QStringLiteral("RecentDoc%1").arg(i)).toString();
+        EXPECT_EQ(storedAfter, paths(c.storedAfter));
+        EXPECT_EQ(fetched, paths(c.fetched));
+    }
+}
+
+TEST_F(PreferencesTest, RemovingAnUnlistedPathNeitherChangesNorSaves) {
+    put("RecentDoc0", "/a.3dw");
+    Preferences prefs;
+    clearStore();
+    prefs.removeRecentDocument("/b.3dw");
+    prefs.removeRecentDocument("/A.3dw");
+    EXPECT_TRUE(storedKeys().isEmpty());
+
+    prefs.removeRecentDocument("/a.3dw");
+    EXPECT_EQ(storedKeys(), kWrittenBack);
+    EXPECT_EQ(stored("RecentDoc0").toString(), "");
 }
 
 TEST_F(PreferencesTest, AppPreferencesFallsBackToOneProcessWideStore) {

@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "bracket_translator.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -58,17 +59,6 @@ bool hasColour(const QImage& image, const QColor& colour) {
     return false;
 }
 
-// Wraps every text of the form's context in brackets, so that a test sees which texts went through the
-// translation layer.
-class BracketTranslator : public QTranslator {
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char*, int) const override {
-        if (QByteArrayView(context) != "MainWindow" || QByteArrayView(source).isEmpty()) return {};
-        return QStringLiteral("[%1]").arg(QString::fromUtf8(source));
-    }
-};
-
 }  // namespace
 
 TEST(MainWindowFormSetup, NamesAnUnnamedWindowAndKeepsAnExistingName) {
@@ -86,7 +76,7 @@ TEST(MainWindowFormSetup, NamesAnUnnamedWindowAndKeepsAnExistingName) {
 }
 
 TEST(MainWindowFormSetup, TextsGoThroughTheTranslationLayerButTheFormsOwnTextsDoNot) {
-    BracketTranslator translator;
+    BracketTranslator translator("MainWindow");
     QCoreApplication::installTranslator(&translator);
     initMainWindowFormResources();
     QMainWindow window;
