@@ -35,6 +35,22 @@ void Measure3D::release() {
         --refCount;
 }
 
+void Measure3D::setName(const QString& newName) {
+    name = newName;
+    fromMarker->name = name + "-from";
+    toMarker->name = name + "-to";
+    labelMarker->name = name + "-label";
+    axis->setName(name + "-axis");
+}
+
+QColor Measure3D::getColor() const {
+    return axis->getColor();
+}
+
+void Measure3D::setColor(const QColor& c) {
+    axis->setColor(c);
+}
+
 // The scene finds nothing to remove when the parts are out already.
 void Measure3D::removeParts() {
     for (Marker3D* marker : {fromMarker, toMarker, labelMarker})

@@ -1,6 +1,7 @@
 // Stand-in for Measure3D until the scene objects' measure lands: only the four scene parts and their counts.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include "MeshKernel/Vec.h"
@@ -24,6 +25,11 @@ public:
     Marker3D* getLabelMarker() const { return labelMarker; }
     Axis3D* getAxis() const { return axis; }
     QString getName() const { return name; }
+    // Renames the parts along with the measure.
+    void setName(const QString& newName);
+    // The colour of the measure's axis.
+    QColor getColor() const;
+    void setColor(const QColor& c);
 
 private:
     void removeParts();
