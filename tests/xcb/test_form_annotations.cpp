@@ -267,7 +267,7 @@ TEST_F(AnnotationsPage, KeepsItsSizeLimitsOnScreen) {
          {ui.pbAddQuestion, ui.pbAddWarning, ui.pbImportAnnotations, ui.pbExportAnnotations}) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_GE(b->height(), 34);
-        // Two lines of text: the button keeps its height rather than growing with the caption.
+        // The captions are two lines; with a single line the button must not shrink below its minimum.
         b->setText("One");
         QApplication::processEvents();
         EXPECT_GE(b->height(), 34);
