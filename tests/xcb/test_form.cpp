@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bracket_translator.h"
+#include "form_layout_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -194,16 +195,7 @@ TEST_F(MainWindowForm, WidgetsCarryTheirObjectNameClassAndSizeLimits) {
 }
 
 TEST_F(MainWindowForm, LayoutsHoldTheirItemsWithTheirSpacingMarginsAndStretch) {
-    // An item is the widget or layout it holds; null stands for a spacer.
-    struct Row {
-        QBoxLayout* layout;
-        const char* name;
-        QWidget* manages;  // null for a nested layout
-        int spacing;
-        QMargins margins;  // -1 where the side keeps the layout's default
-        std::vector<QObject*> items;
-        std::vector<int> stretch;  // empty: all 0
-    };
+    using Row = BoxLayoutRow;
     QObject* const spacer = nullptr;
     const Row rows[] = {
         {ui.verticalLayout,
@@ -374,34 +366,8 @@ TEST_F(MainWindowForm, LayoutsHoldTheirItemsWithTheirSpacingMarginsAndStretch) {
          {spacer, ui.pbWorkFlows, spacer},
          {0, 5, 0}},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        QBoxLayout* layout = row.layout;
-        EXPECT_EQ(layout->objectName(), row.name);
-        if (row.manages) {
-            EXPECT_EQ(row.manages->layout(), layout);
-        }
-        EXPECT_EQ(layout->spacing(), row.spacing);
-        const QMargins margins = layout->contentsMargins();
-        const int expected[] = {row.margins.left(), row.margins.top(), row.margins.right(),
-                                row.margins.bottom()};
-        const int actual[] = {margins.left(), margins.top(), margins.right(), margins.bottom()};
-        for (int side = 0; side < 4; ++side) {
-            if (expected[side] >= 0) {
-                EXPECT_EQ(actual[side], expected[side]) << "side " << side;
-            }
-        }
-
-        ASSERT_EQ(layout->count(), static_cast<int>(row.items.size()));
-        for (int i = 0; i < layout->count(); ++i) {
-            QLayoutItem* item = layout->itemAt(i);
-            if (!row.items[i])
-                EXPECT_NE(item->spacerItem(), nullptr) << "item " << i;
-            else
-                EXPECT_TRUE(item->widget() == row.items[i] || item->layout() == row.items[i]) << "item " << i;
-            EXPECT_EQ(layout->stretch(i), row.stretch.empty() ? 0 : row.stretch[i]) << "item " << i;
-        }
-    }
+    for (const Row& row : rows)
+        expectBoxLayout(row);
 }
 
 TEST_F(MainWindowForm, SpacersHaveTheirSizesAndPolicies) {
