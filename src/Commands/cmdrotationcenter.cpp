@@ -13,7 +13,8 @@ void CmdRotationCenter::runCommand() {
     }
     QStackedWidget* pages = ui->stackedWidgetCommandUI;
     pages->setEnabled(false);
-    connect(scene, &CustomOpenGLScene::overcommandFinished, pages, [pages] { pages->setEnabled(true); },
-            Qt::SingleShotConnection);
+    connect(
+        scene, &CustomOpenGLScene::overcommandFinished, pages, [pages] { pages->setEnabled(true); },
+        Qt::SingleShotConnection);
     scene->startRotationCenterPick();
 }

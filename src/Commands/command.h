@@ -45,7 +45,8 @@ class Command : public QObject {
 public:
     // Either binding may be null. For the action its own checkable state decides how it starts the
     // command; for the button the checkable argument does.
-    Command(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB, MainWindow* mainWindow);
+    Command(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
+            MainWindow* mainWindow);
     ~Command() override;
 
     virtual bool needsPostProcessing();

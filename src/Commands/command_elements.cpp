@@ -177,7 +177,8 @@ void Command::handlerPoint(int index, point& p, point& normal, int position, poi
 
     // Raised TAD rings lift the arm ends: the handles of these schemes sit lower by half the excess.
     const int s = wizard ? wizard->scheme() : -1;
-    const bool everyIndex = s == 6 || s == 7 || s == 8 || s == 32 || s == 33 || s == 34 || (s >= 43 && s <= 48);
+    const bool everyIndex =
+        s == 6 || s == 7 || s == 8 || s == 32 || s == 33 || s == 34 || (s >= 43 && s <= 48);
     const bool firstTwo = (index == 0 || index == 1) && (s == 2 || s == 3 || s == 4 || (s >= 39 && s <= 41));
     if (!everyIndex && !firstTwo) return;
     const float h = wizard->tadRingHeight();
@@ -201,7 +202,8 @@ point Command::handlersPlaneNormal(int position) {
 }
 
 float Command::tadRingRadius(bool reduced) {
-    const Object3D* custom = scene ? scene->getFirstObject3DContaining(QStringLiteral("custom_ring")) : nullptr;
+    const Object3D* custom =
+        scene ? scene->getFirstObject3DContaining(QStringLiteral("custom_ring")) : nullptr;
     // A hand-made ring keeps its radius as the first value of its mesh; without one the project's applies.
     if (custom && custom->mesh && !custom->mesh->vertex_values.empty())
         return custom->mesh->vertex_values.front() - (reduced ? 0.1f : 0.0f);
@@ -228,9 +230,9 @@ void Command::showTadRings() {
         meshkernel::Mesh* ring = makeRingMesh(1.125f, radius, 60);
         if (!ring) continue;
         const meshkernel::Mesh* frame = screw->mesh;
-        const meshkernel::xform xf =
-            meshkernel::frameToFrameXform(point(0, 0, 0), point(1, 0, 0), point(0, 0, 1), frame->getFrameOrigin(),
-                                          frame->getFrameAxisX(), frame->getFrameAxisY());
+        const meshkernel::xform xf = meshkernel::frameToFrameXform(
+            point(0, 0, 0), point(1, 0, 0), point(0, 0, 1), frame->getFrameOrigin(), frame->getFrameAxisX(),
+            frame->getFrameAxisY());
         meshkernel::apply_xform(ring, xf, true, true);
         Object3D* added = scene->addObject3D(ring, ringName, false, false);
         if (!added) continue;

@@ -73,8 +73,9 @@ bool Command::showMessageBox(QWidget* parent, QString text, QString informativeT
     const QMessageBox::StandardButtons buttons =
         icon == QMessageBox::Information ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
     // Values outside the icon numbers show no icon.
-    const auto boxIcon = icon >= QMessageBox::NoIcon && icon <= QMessageBox::Question ? QMessageBox::Icon(icon)
-                                                                                      : QMessageBox::NoIcon;
+    const auto boxIcon = icon >= QMessageBox::NoIcon && icon <= QMessageBox::Question
+                             ? QMessageBox::Icon(icon)
+                             : QMessageBox::NoIcon;
     return runOkBox(parent, text, informativeText, buttons, boxIcon);
 }
 

@@ -271,7 +271,8 @@ bool WorkflowScheme::isTadScheme() const {
 }
 
 bool WorkflowScheme::hasExpander() const {
-    return !inRanges(schemeId, {{10, 10}, {14, 14}, {21, 23}, {29, 31}, {35, 35}, {42, 42}, {54, 54}, {64, 64}});
+    return !inRanges(schemeId,
+                     {{10, 10}, {14, 14}, {21, 23}, {29, 31}, {35, 35}, {42, 42}, {54, 54}, {64, 64}});
 }
 
 bool WorkflowScheme::isSingleExpanderScheme() const {
@@ -280,18 +281,51 @@ bool WorkflowScheme::isSingleExpanderScheme() const {
 }
 
 bool WorkflowScheme::isScanbodyAligned() const {
-    return inRanges(schemeId, {{2, 2}, {6, 6}, {16, 16}, {24, 24}, {29, 29}, {32, 32}, {36, 36}, {39, 39},
-                               {43, 43}, {46, 46}, {51, 51}, {56, 56}, {59, 59}});
+    return inRanges(schemeId, {{2, 2},
+                               {6, 6},
+                               {16, 16},
+                               {24, 24},
+                               {29, 29},
+                               {32, 32},
+                               {36, 36},
+                               {39, 39},
+                               {43, 43},
+                               {46, 46},
+                               {51, 51},
+                               {56, 56},
+                               {59, 59}});
 }
 
 bool WorkflowScheme::isTadHeadsAligned() const {
-    return inRanges(schemeId, {{3, 3}, {7, 7}, {17, 17}, {25, 25}, {30, 30}, {33, 33}, {37, 37}, {40, 40},
-                               {44, 44}, {47, 47}, {52, 52}, {57, 57}, {60, 60}});
+    return inRanges(schemeId, {{3, 3},
+                               {7, 7},
+                               {17, 17},
+                               {25, 25},
+                               {30, 30},
+                               {33, 33},
+                               {37, 37},
+                               {40, 40},
+                               {44, 44},
+                               {47, 47},
+                               {52, 52},
+                               {57, 57},
+                               {60, 60}});
 }
 
 bool WorkflowScheme::isManuallyAligned() const {
-    return inRanges(schemeId, {{4, 4}, {8, 8}, {18, 18}, {26, 26}, {31, 31}, {34, 34}, {38, 38}, {41, 41},
-                               {45, 45}, {48, 48}, {53, 53}, {58, 58}, {61, 61}});
+    return inRanges(schemeId, {{4, 4},
+                               {8, 8},
+                               {18, 18},
+                               {26, 26},
+                               {31, 31},
+                               {34, 34},
+                               {38, 38},
+                               {41, 41},
+                               {45, 45},
+                               {48, 48},
+                               {53, 53},
+                               {58, 58},
+                               {61, 61}});
 }
 
 bool WorkflowScheme::isTwoArmsScheme() const {
@@ -328,7 +362,8 @@ QString WorkflowScheme::workingArchName() const {
 
 QString WorkflowScheme::workingModelName() const {
     const bool lower = isLowerArchScheme();
-    if (undercutsCorrectionDisabled()) return lower ? QStringLiteral("lowerArch") : QStringLiteral("upperArch");
+    if (undercutsCorrectionDisabled())
+        return lower ? QStringLiteral("lowerArch") : QStringLiteral("upperArch");
     return lower ? QStringLiteral("lower_undercut") : QStringLiteral("upper_undercut");
 }
 

@@ -20,11 +20,11 @@
 // A command that counts its starts and lets the tests read its state.
 class ProbeCommand : public Command {
 public:
-    using Command::Command;
     using Command::auxIndex;
     using Command::button;
     using Command::codeA;
     using Command::codeB;
+    using Command::Command;
     using Command::helpOnScene;
     using Command::postProcessingRequired;
     using Command::pre_runCommand;
@@ -65,23 +65,13 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-class CommandTest : public testing::Test {
-protected:
-    void SetUp() override {
+// The window is wired before any member command of a derived fixture is built.
+struct CommandWindow {
+    CommandWindow() {
         ui.stackedWidgetCommandUI = &pages;
         window.scene = &scene;
         window.wizard = &wizard;
         window.ui = &ui;
-    }
-
-    Object3D* add(const QString& name, meshkernel::Mesh* mesh = nullptr) {
-        return scene.addObject3D(mesh ? mesh : octahedron({0, 0, 0}, 1), name, false, false);
-    }
-    QStringList objectNames() {
-        QStringList names;
-        for (Object3D* o : scene.getObjects3D(false))
-            names << o->name;
-        return names;
     }
 
     // The view is never shown: no context, so elements get no GPU data.
@@ -91,4 +81,17 @@ protected:
     QStackedWidget pages;
     Ui_MainWindow ui{};
     MainWindow window;
+};
+
+class CommandTest : public testing::Test, protected CommandWindow {
+protected:
+    Object3D* add(const QString& name, meshkernel::Mesh* mesh = nullptr) {
+        return scene.addObject3D(mesh ? mesh : octahedron({0, 0, 0}, 1), name, false, false);
+    }
+    QStringList objectNames() {
+        QStringList names;
+        for (Object3D* o : scene.getObjects3D(false))
+            names << o->name;
+        return names;
+    }
 };

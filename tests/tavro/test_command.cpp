@@ -147,7 +147,6 @@ protected:
     std::unique_ptr<CmdRotationCenter> command;
 
     void SetUp() override {
-        CommandTest::SetUp();
         command = std::make_unique<CmdRotationCenter>(&action, nullptr, false, 9, 0, &window);
     }
     MessageOnScene* messageItem() {

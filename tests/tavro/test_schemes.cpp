@@ -77,14 +77,18 @@ TEST(WorkflowScheme, EveryIdAnswersEachFamilyAsItsTableSays) {
         {"isDigitalDistalizerScheme", &WorkflowScheme::isDigitalDistalizerScheme, {54}},
         {"isTadScheme", &WorkflowScheme::isTadScheme,
          ids({{2, 9}, {16, 18}, {24, 26}, {29, 34}, {36, 41}, {43, 48}, {51, 53}, {56, 61}})},
-        {"hasExpander", &WorkflowScheme::hasExpander, outside({10, 14, 21, 22, 23, 29, 30, 31, 35, 42, 54, 64})},
+        {"hasExpander", &WorkflowScheme::hasExpander,
+         outside({10, 14, 21, 22, 23, 29, 30, 31, 35, 42, 54, 64})},
         {"isSingleExpanderScheme", &WorkflowScheme::isSingleExpanderScheme,
          ids({{-1, -1}, {0, 9}, {11, 13}, {15, 20}, {24, 28}, {43, 50}, {56, 63}, {65, 66}})},
-        {"isScanbodyAligned", &WorkflowScheme::isScanbodyAligned,
+        {"isScanbodyAligned",
+         &WorkflowScheme::isScanbodyAligned,
          {2, 6, 16, 24, 29, 32, 36, 39, 43, 46, 51, 56, 59}},
-        {"isTadHeadsAligned", &WorkflowScheme::isTadHeadsAligned,
+        {"isTadHeadsAligned",
+         &WorkflowScheme::isTadHeadsAligned,
          {3, 7, 17, 25, 30, 33, 37, 40, 44, 47, 52, 57, 60}},
-        {"isManuallyAligned", &WorkflowScheme::isManuallyAligned,
+        {"isManuallyAligned",
+         &WorkflowScheme::isManuallyAligned,
          {4, 8, 18, 26, 31, 34, 38, 41, 45, 48, 53, 58, 61}},
         {"isTwoArmsScheme", &WorkflowScheme::isTwoArmsScheme, {13, 15, 19, 27, 28, 63}},
         {"isDistalizerScheme", &WorkflowScheme::isDistalizerScheme,
@@ -110,8 +114,8 @@ TEST(WorkflowScheme, TadSchemesHaveOneAlignmentExceptFiveAndNine) {
     for (int id = 0; id <= 64; ++id) {
         scheme.set(id);
         if (!scheme.isTadScheme()) continue;
-        const int alignments =
-            int(scheme.isScanbodyAligned()) + int(scheme.isTadHeadsAligned()) + int(scheme.isManuallyAligned());
+        const int alignments = int(scheme.isScanbodyAligned()) + int(scheme.isTadHeadsAligned()) +
+                               int(scheme.isManuallyAligned());
         EXPECT_EQ(alignments, id == 5 || id == 9 ? 0 : 1) << id;
     }
 }
@@ -181,7 +185,8 @@ TEST(WorkflowScheme, IconsKeysAndCodesByScheme) {
     };
     const std::vector<Key> keys = {
         {"K1846.png", "K1846-01", ids({{0, 9}, {19, 19}, {32, 34}})},
-        {"K1848.png", "K1848-00", ids({{11, 11}, {13, 13}, {15, 18}, {20, 20}, {27, 28}, {36, 38}, {62, 63}})},
+        {"K1848.png", "K1848-00",
+         ids({{11, 11}, {13, 13}, {15, 18}, {20, 20}, {27, 28}, {36, 38}, {62, 63}})},
         {"K1848-K1846.png", "K1848-00 + K1846-01", {39, 40, 41}},
         {"K2730D_Key.png", "K2730D Key", ids({{43, 49}})},
     };
@@ -219,9 +224,14 @@ TEST(WorkflowScheme, IconsKeysAndCodesByScheme) {
 
 TEST(WorkflowScheme, ProductPagesComeFromTheSettingsOfTheirGroup) {
     const std::map<int, std::set<int>> pages = {
-        {1, {1, 20}},           {2, ids({{0, 0}, {2, 9}, {19, 19}})}, {3, ids({{11, 12}, {16, 18}, {24, 26}})},
-        {4, {27}},              {5, {28}},                            {6, ids({{43, 49}})},
-        {7, ids({{51, 53}, {55, 61}})}, {8, {62, 63}},
+        {1, {1, 20}},
+        {2, ids({{0, 0}, {2, 9}, {19, 19}})},
+        {3, ids({{11, 12}, {16, 18}, {24, 26}})},
+        {4, {27}},
+        {5, {28}},
+        {6, ids({{43, 49}})},
+        {7, ids({{51, 53}, {55, 61}})},
+        {8, {62, 63}},
     };
     TestScheme scheme;
     scheme.set(12);
