@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -21,7 +22,8 @@ struct Seen {
     QString text;
     QString informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;  // in layout order is not promised: the order they were added
+    QStringList buttons;  // sorted by text: the layout orders them by platform and role
+    QMap<QString, QMessageBox::ButtonRole> roles;
     QString defaultButton;
     QWidget* parent = nullptr;
 };
@@ -40,8 +42,10 @@ void answerNextBox(Seen& seen, std::function<void(QMessageBox*)> answer) {
         seen.text = box->text();
         seen.informativeText = box->informativeText();
         seen.icon = box->icon();
-        for (QAbstractButton* b : box->buttons())
+        for (QAbstractButton* b : box->buttons()) {
             seen.buttons << b->text().remove('&');
+            seen.roles[b->text().remove('&')] = box->buttonRole(b);
+        }
         seen.buttons.sort();
         seen.defaultButton = box->defaultButton() ? box->defaultButton()->text().remove('&') : QString();
         seen.parent = box->parentWidget();
@@ -121,6 +125,8 @@ TEST_F(CommandMessagesTest, ChoiceBoxesAnswerByTheClickedButton) {
     EXPECT_FALSE(command.askTwoChoices("Which?", "Choose", "Replace", "Keep"));
     EXPECT_EQ(seen.icon, QMessageBox::Question);
     EXPECT_EQ(seen.buttons, QStringList({"Keep", "Replace"}));
+    EXPECT_EQ(seen.roles["Replace"], QMessageBox::YesRole);
+    EXPECT_EQ(seen.roles["Keep"], QMessageBox::NoRole);
     EXPECT_EQ(seen.title, "3DTavro Viewer");
     Seen again;
     answerNextBox(again, pressText("Replace"));
@@ -134,6 +140,7 @@ TEST_F(CommandMessagesTest, ChoiceBoxesAnswerByTheClickedButton) {
         EXPECT_EQ(command.askThreeChoices("Where?", "Pick one", texts[0], texts[1], texts[2]), place);
         EXPECT_EQ(three.icon, QMessageBox::Question);
         EXPECT_EQ(three.buttons, QStringList({"1", "2", "3"}));
+        EXPECT_EQ(three.roles["2"], QMessageBox::ActionRole);
     }
 
     Seen closed;
