@@ -181,4 +181,24 @@ TEST_F(RotationCenterTest, HiddenObjectsCountAndTheEndOfThePickEnablesThePages) 
     EXPECT_FALSE(pages.isEnabled()) << "a later pick of someone else's is not this command's";
 }
 
+// The scene's side of the pick, which the view's own rotation-centre button uses without any test.
+TEST_F(CommandTest, ScenePickOnAnEmptySceneEndsAtOnceAndMessagesOnlyWhenAsked) {
+    int finished = 0;
+    QObject::connect(&scene, &CustomOpenGLScene::overcommandFinished, [&] { ++finished; });
+    MessageOnScene* message = nullptr;
+    for (QGraphicsItem* item : scene.items())
+        if (auto* m = dynamic_cast<MessageOnScene*>(item)) message = m;
+    ASSERT_NE(message, nullptr);
+
+    scene.showMessageIf("Not now", false);
+    EXPECT_FALSE(message->isVisible());
+    scene.startRotationCenterPick();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(message->isVisible());
+
+    add("upperArch");
+    scene.startRotationCenterPick();
+    EXPECT_EQ(finished, 1) << "waits for the pick";
+}
+
 }  // namespace
