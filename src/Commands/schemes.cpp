@@ -276,7 +276,7 @@ bool WorkflowScheme::hasExpander() const {
 }
 
 bool WorkflowScheme::isSingleExpanderScheme() const {
-    if (schemeId == -1 || schemeId > 64) return true;
+    if (!known(schemeId)) return true;
     return inRanges(schemeId, {{0, 9}, {11, 13}, {15, 20}, {24, 28}, {43, 50}, {56, 63}});
 }
 

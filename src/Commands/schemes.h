@@ -49,9 +49,9 @@ public:
     bool isBracketTrayScheme() const;
     bool isDigitalDistalizerScheme() const;
     bool isTadScheme() const;
-    // True also for -1 and for ids outside the table.
+    // True also for -1 and for any id outside 0 to 64.
     bool hasExpander() const;
-    // True also for -1 and for ids above 64.
+    // True also for -1 and for any id outside 0 to 64.
     bool isSingleExpanderScheme() const;
     bool isScanbodyAligned() const;
     bool isTadHeadsAligned() const;

@@ -1,4 +1,4 @@
-// The workflow schemes: every id from -1 to 66 against the families, pictures, keys and pages, and the
+// The workflow schemes: every id from -2 to 66 against the families, pictures, keys and pages, and the
 // arch of the bonding schemes by the scene's arches.
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ std::set<int> ids(std::initializer_list<std::pair<int, int>> ranges) {
 
 std::set<int> outside(std::set<int> excluded) {
     std::set<int> out;
-    for (int i = -1; i <= 66; ++i)
+    for (int i = -2; i <= 66; ++i)
         if (!excluded.count(i)) out.insert(i);
     return out;
 }
@@ -55,7 +55,7 @@ std::set<int> outside(std::set<int> excluded) {
 struct Family {
     const char* name;
     bool (WorkflowScheme::*query)() const;
-    std::set<int> members;  // within -1..66
+    std::set<int> members;  // within -2..66
 };
 
 TEST(WorkflowScheme, EveryIdAnswersEachFamilyAsItsTableSays) {
@@ -80,7 +80,7 @@ TEST(WorkflowScheme, EveryIdAnswersEachFamilyAsItsTableSays) {
         {"hasExpander", &WorkflowScheme::hasExpander,
          outside({10, 14, 21, 22, 23, 29, 30, 31, 35, 42, 54, 64})},
         {"isSingleExpanderScheme", &WorkflowScheme::isSingleExpanderScheme,
-         ids({{-1, -1}, {0, 9}, {11, 13}, {15, 20}, {24, 28}, {43, 50}, {56, 63}, {65, 66}})},
+         ids({{-2, -1}, {0, 9}, {11, 13}, {15, 20}, {24, 28}, {43, 50}, {56, 63}, {65, 66}})},
         {"isScanbodyAligned",
          &WorkflowScheme::isScanbodyAligned,
          {2, 6, 16, 24, 29, 32, 36, 39, 43, 46, 51, 56, 59}},
@@ -100,7 +100,7 @@ TEST(WorkflowScheme, EveryIdAnswersEachFamilyAsItsTableSays) {
          ids({{0, 9}, {11, 12}, {16, 20}, {24, 28}, {43, 49}, {51, 53}, {55, 63}})},
     };
     TestScheme scheme;
-    for (int id = -1; id <= 66; ++id) {
+    for (int id = -2; id <= 66; ++id) {
         scheme.set(id);
         for (const Family& f : families)
             EXPECT_EQ((scheme.*f.query)(), f.members.count(id) == 1) << f.name << " for scheme " << id;
