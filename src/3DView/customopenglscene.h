@@ -193,6 +193,13 @@ public:
 
     // Rotation centre and bounding radius from the visible objects and curves; nothing else changes.
     void updateRotationCenter();
+    // Waits for a pick of the new rotation centre on an object; with no object says so and ends at once
+    // (overcommandFinished()).
+    void startRotationCenterPick();
+
+    // --- messages ---
+    // The message item's fading notice when show is true; nothing otherwise.
+    void showMessageIf(const QString& text, bool show);
 
     // --- camera and navigation ---
     // Drags from lastMousePos to the given viewport position (pixels); lastMousePos is the caller's.

@@ -1,0 +1,163 @@
+// The base of every tool. A command knows the main window, its form, the 3-D scene and the workflow, may be
+// bound to a menu action and a page button, and is started through them or driven by the Wizard from
+// step to step.
+//
+// Binding: a checkable action (or a button of a command built checkable) calls startCommand(checked);
+// any other calls pre_runCommand(), which runs runCommand(). A command that may only run after another
+// has finished calls RunNeedPreRunCompletition() from its pre_runCommand(): the main window's
+// commandCompleted() then runs it once.
+//
+// The workflow asks isCompleted() and isDefined(), enters a step with initWithPreselections(), leaves it
+// with leaveCommand(), post-processes when needsPostProcessing(), and calls cleanResults() on later steps
+// when a definition changes. The base answers "not defined, not completed" and does nothing else beyond
+// its debug lines: subclasses override what they need.
+//
+// Shared helpers for the subclasses: styled message boxes and the manifold check (command_messages.cpp),
+// and the naming, lookup and display of expander, connector, handle, support and TAD-ring elements
+// (command_elements.cpp).
+//
+// Commands have no Qt parent; their creator deletes them. The pointed-to objects are not owned.
+// GUI thread only.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "MeshKernel/Vec.h"
+
+class CustomOpenGLScene;
+class HelpOnScene;
+class MainWindow;
+class Object3D;
+class Preferences;
+class QAction;
+class QPushButton;
+class QWidget;
+class Tools3D;
+class TreeViewFrame;
+class Ui_MainWindow;
+class UndoRedoObject3DStack;
+class Wizard;
+
+class Command : public QObject {
+    Q_OBJECT
+
+public:
+    // Either binding may be null. For the action its own checkable state decides how it starts the
+    // command; for the button the checkable argument does.
+    Command(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
+            MainWindow* mainWindow);
+    ~Command() override;
+
+    virtual bool needsPostProcessing();
+    virtual bool isChanged();
+    virtual bool isCompleted();
+    virtual bool isDefined();
+    // Emits completedPostProcessing() before it returns true.
+    virtual bool postProcessing();
+    virtual void specialUiRefresh();
+    // Only the first call after construction or leaveCommand() does anything.
+    virtual void initWithPreselections();
+    virtual void leaveCommand();
+    virtual void cleanResults();
+    virtual void localPrefsChanged();
+
+    // Enables or disables whichever of the action and the button is bound.
+    void setEnabled(bool enabled);
+
+    // --- message boxes: modal, styled, titled "3DTavro Viewer" ---
+    void showWarning(QString text, QString informativeText);
+    // True for Ok.
+    bool askConfirmation(QString text, QString informativeText);
+    // True when the first button was clicked.
+    bool askTwoChoices(QString text, QString informativeText, QString firstText, QString secondText);
+    // 1, 2 or 3 for the clicked button; 0 when the box was closed otherwise.
+    int askThreeChoices(QString text, QString informativeText, QString firstText, QString secondText,
+                        QString thirdText);
+    // icon as QMessageBox::Icon (0 none .. 4 question); Information offers Ok and Cancel, any other Ok
+    // alone. True for Ok.
+    static bool showMessageBox(QWidget* parent, QString text, QString informativeText, int icon);
+
+    // True, with a scene message, when the object's mesh is not manifold; the caller then refuses it.
+    bool checkNotManifold(Object3D* object);
+
+    // --- expander, connector, handle, support and TAD-ring elements ---
+    // Positions: 0 central; 1 and 5 anterior; 2 posterior; 3 and 6 left; 4 and 7 right; anything else
+    // central. handlerPoint and handlersPlaneNormal also take 8, the position of the current scheme.
+    static QString expanderObjectPrefix(int position);
+    static QString handlersObjectName(int position);
+    static QString connectorsObjectName(int position);
+    // 3 left, 4 right, anything else the central supports.
+    static QString supportsObjectName(int side);
+
+    // 4 for a right mini scheme, 3 for a left one, else 0.
+    int expanderPositionForScheme();
+    Object3D* findExpanderObject(int position);
+    QString expanderObjectName(int position);
+    // The placed expander's model code (its name after the prefix, "_" read as "-"); "" when none.
+    QString expanderModelCode(int position);
+    bool hasAnyExpander();
+    // How many activations make a millimetre for a placed expander of the position, or "None".
+    QString activationSchemeText(int position);
+    Object3D* findHandlersObject(int position);
+    Object3D* findConnectorsObject(int position);
+    Object3D* findSupportsObject(int side);
+    void removeHandlersObject(int position);
+    void removeConnectorsObject(int position);
+    // Every expander body, handle, connector and side support element.
+    void removeExpanderObjects();
+    void setExpandersVisible(bool visible);
+    void setExpandersOpacity(float alpha);
+    void setConnectorsVisible(bool visible);
+    // Handle `index` of the position and its normal; on the TAD schemes whose rings rise above the
+    // standard height the point is moved back along direction. Unchanged outputs when the handle is
+    // missing.
+    void handlerPoint(int index, meshkernel::point& point, meshkernel::point& normal, int position,
+                      meshkernel::point direction);
+    // The unit normal of the first three handle points, or the expander's frame Y axis.
+    meshkernel::point handlersPlaneNormal(int position);
+    // The hand-made ring's radius when there is one, else the project's; reduced for the inner clearance.
+    float tadRingRadius(bool reduced);
+    void showTadRings();
+    void hideTadRings();
+
+signals:
+    void wizardLoaded(int optcode);
+    void definitionChanged();
+    void definitionAdded();
+    void completedPostProcessing();
+
+protected slots:
+    virtual void pre_runCommand();
+    virtual void RunNeedPreRunCompletition();
+    virtual void pre_runCompleted();
+    virtual void runCommand();
+    virtual void startCommand(bool mode);
+    virtual void processCompleted();
+    virtual void onApply();
+    virtual void onCancel();
+    virtual void onPreview();
+
+protected:
+    Tools3D* tools3D = nullptr;
+    MainWindow* mainWindow = nullptr;
+    Wizard* wizard = nullptr;
+    TreeViewFrame* treeViewFrame = nullptr;
+    Ui_MainWindow* ui = nullptr;
+    Preferences* preferences = nullptr;
+    CustomOpenGLScene* scene = nullptr;
+    UndoRedoObject3DStack* undoStack = nullptr;
+    HelpOnScene* helpOnScene = nullptr;
+    QAction* action = nullptr;
+    QPushButton* button = nullptr;
+    // Stored for the subclasses; nothing here reads them.
+    int codeB = 0;
+    int codeA = 0;
+    int auxIndex = -1;
+    bool started = false;
+    // Set by a subclass constructor when its step must be post-processed before it is left.
+    bool postProcessingRequired = false;
+
+private:
+    QMetaObject::Connection deferredStart;
+};

@@ -1,0 +1,97 @@
+// What the command tests share: a main window stand-in that hands out a scene without OpenGL, a workflow
+// and a form whose only page stack is real, a command that records how it was started, and the debug
+// lines written meanwhile.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <QStackedWidget>
+#include <QString>
+#include <QStringList>
+
+#include "3DView/glwidget.h"
+#include "3DView/standins/mainwindow_standin.h"
+#include "Commands/command.h"
+#include "Commands/wizard_standin.h"
+#include "forms/mainwindowform.h"
+#include "scene_test_support.h"
+
+// A command that counts its starts and lets the tests read its state.
+class ProbeCommand : public Command {
+public:
+    using Command::auxIndex;
+    using Command::button;
+    using Command::codeA;
+    using Command::codeB;
+    using Command::Command;
+    using Command::helpOnScene;
+    using Command::postProcessingRequired;
+    using Command::pre_runCommand;
+    using Command::pre_runCompleted;
+    using Command::scene;
+    using Command::started;
+    using Command::treeViewFrame;
+    using Command::ui;
+    using Command::wizard;
+
+    int runs = 0;
+    QList<bool> starts;
+
+protected:
+    void runCommand() override { ++runs; }
+    void startCommand(bool mode) override { starts << mode; }
+};
+
+// The debug stream, captured while a test runs.
+inline QStringList& debugLines() {
+    static QStringList lines;
+    return lines;
+}
+
+class DebugCapture {
+public:
+    DebugCapture() {
+        debugLines().clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg) debugLines() << text;
+        });
+    }
+    ~DebugCapture() { qInstallMessageHandler(previous); }
+    DebugCapture(const DebugCapture&) = delete;
+    DebugCapture& operator=(const DebugCapture&) = delete;
+
+private:
+    QtMessageHandler previous = nullptr;
+};
+
+// The window is wired before any member command of a derived fixture is built.
+struct CommandWindow {
+    CommandWindow() {
+        ui.stackedWidgetCommandUI = &pages;
+        window.scene = &scene;
+        window.wizard = &wizard;
+        window.ui = &ui;
+    }
+
+    // The view is never shown: no context, so elements get no GPU data.
+    glWidget view;
+    TestScene scene{&view};
+    Wizard wizard;
+    QStackedWidget pages;
+    Ui_MainWindow ui{};
+    MainWindow window;
+};
+
+class CommandTest : public testing::Test, protected CommandWindow {
+protected:
+    Object3D* add(const QString& name, meshkernel::Mesh* mesh = nullptr) {
+        return scene.addObject3D(mesh ? mesh : octahedron({0, 0, 0}, 1), name, false, false);
+    }
+    QStringList objectNames() {
+        QStringList names;
+        for (Object3D* o : scene.getObjects3D(false))
+            names << o->name;
+        return names;
+    }
+};
