@@ -84,7 +84,6 @@ bool filterMouseWheel::eventFilter(QObject* watched, QEvent* event) {
 
 MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
     : QMainWindow(parent), ui(new Ui_MainWindow), preferences(preferences) {
-    lastDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     initMainWindowFormResources();
     ui->setupUi(this);
     styleForm();
@@ -112,6 +111,7 @@ MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
     ui->stackedWidgetCommandUI->setCurrentIndex(1);
     update();
 
+    // Each filter lives as long as its spin box.
     for (QDoubleSpinBox* spinBox : findChildren<QDoubleSpinBox*>())
         spinBox->installEventFilter(new filterMouseWheel(spinBox));
 
