@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 
+#include "Commands/cmdexportmodel_standin.h"
 #include "Commands/wizard_standin.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
@@ -57,8 +58,16 @@ TEST_F(MainWindowTest, TitleFollowsTheDocumentThroughItsStates) {
     EXPECT_EQ(window->windowTitle(), "3DTavro Viewer 3.0.50 - smith.3dw *");
     EXPECT_EQ(window->getDocumentPath(), saved);
 
+    // Saving is offered exactly while there are changes.
+    CmdExportModel* save = nullptr;
+    for (QObject* command : window->getCommands())
+        if (!save) save = qobject_cast<CmdExportModel*>(command);
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isEnabled());
+
     window->resetDocument();
     EXPECT_EQ(window->windowTitle(), "3DTavro Viewer 3.0.50 - Untitled ");
+    EXPECT_FALSE(save->isEnabled());
     window->updateWindowTitle(QString(), false);
     EXPECT_EQ(window->windowTitle(), "3DTavro Viewer 3.0.50 - Untitled *");
 }
@@ -194,4 +203,20 @@ TEST_F(MainWindowTest, OpeningADocumentShowsTheSceneView) {
     window->getUi()->swWorkArea->setCurrentIndex(1);
     window->openDocument(touch(file("case.3dw")));
     EXPECT_EQ(window->getUi()->swWorkArea->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, AFinishedUpdateCheckOpensTheDocumentThatWaitedForIt) {
+    const QString waiting = touch(file("waiting.3dw"));
+    window->updateCheckRunning = true;
+    window->pendingDocument = waiting;
+    window->UpdaterCompleted("feed");
+    EXPECT_FALSE(window->updateCheckRunning);
+    EXPECT_TRUE(window->pendingDocument.isEmpty());
+    EXPECT_EQ(preferences->getRecentDocuments().value(0), waiting);
+    EXPECT_FALSE(preferences->isUpdateCheckDue());
+
+    // An installation that starts drops the waiting document.
+    window->pendingDocument = waiting;
+    window->UpdateStarted();
+    EXPECT_TRUE(window->pendingDocument.isEmpty());
 }
