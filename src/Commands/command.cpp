@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "3DView/customopenglscene.h"
-#include "3DView/standins/mainwindow_standin.h"
+#include "mainwindow.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DView/standins/mainwindow_standin.h"
+#include "mainwindow.h"
 #include "3DView/standins/os_application_standin.h"
 #include "Commands/command.h"
 #include "MeshKernel/Mesh.h"

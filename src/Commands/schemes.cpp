@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "3DView/customopenglscene.h"
-#include "3DView/standins/mainwindow_standin.h"
+#include "mainwindow.h"
 #include "3DView/standins/os_application_standin.h"
 
 // The library is static: the pictures stay linked only when something registers them. Q_INIT_RESOURCE

@@ -1,6 +1,6 @@
-// What the command tests share: a main window stand-in that hands out a scene without OpenGL, a workflow
-// and a form whose only page stack is real, a command that records how it was started, and the debug
-// lines written meanwhile.
+// What the command tests share: a real main window (never shown, so its scene has no context and elements
+// get no GPU data) with its scene, workflow and form, a command that records how it was started, and the
+// debug lines written meanwhile.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,10 +11,11 @@
 #include <QStringList>
 
 #include "3DView/glwidget.h"
-#include "3DView/standins/mainwindow_standin.h"
 #include "Commands/command.h"
 #include "Commands/wizard_standin.h"
 #include "forms/mainwindowform.h"
+#include "mainwindow.h"
+#include "preferences.h"
 #include "scene_test_support.h"
 
 // A command that counts its starts and lets the tests read its state.
@@ -65,22 +66,14 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
-// The window is wired before any member command of a derived fixture is built.
+// The window is built before any member command of a derived fixture.
 struct CommandWindow {
-    CommandWindow() {
-        ui.stackedWidgetCommandUI = &pages;
-        window.scene = &scene;
-        window.wizard = &wizard;
-        window.ui = &ui;
-    }
-
-    // The view is never shown: no context, so elements get no GPU data.
-    glWidget view;
-    TestScene scene{&view};
-    Wizard wizard;
-    QStackedWidget pages;
-    Ui_MainWindow ui{};
-    MainWindow window;
+    Preferences preferences;
+    MainWindow window{&preferences};
+    CustomOpenGLScene& scene = *window.getScene();
+    Wizard& wizard = *window.getWizard();
+    Ui_MainWindow& ui = *window.getUi();
+    QStackedWidget& pages = *ui.stackedWidgetCommandUI;
 };
 
 class CommandTest : public testing::Test, protected CommandWindow {

@@ -1,11 +1,17 @@
-// Stand-in for OS_application until the application shell lands: the main window accessor and the message
-// boxes' style sheet.
+// Stand-in for OS_application until the application shell lands: the accessors, plain file dialogs, the
+// message-box style sheet and the size-policy helpers. It cannot export the operations log.
 #pragma once
 
+#include <easylogging++.h>
+
 #include <QApplication>
+#include <QFileDialog>
+#include <QSizePolicy>
 #include <QString>
+#include <QWidget>
 
 class MainWindow;
+class Preferences;
 
 class OS_application : public QApplication {
     Q_OBJECT
@@ -13,9 +19,19 @@ class OS_application : public QApplication {
 public:
     using QApplication::QApplication;
 
+    Preferences* getPreferences() const { return preferences; }
     MainWindow* getMainWindow() const { return mainWindow; }
 
-    QString messageBoxStyleSheet() const {
+    QString saveFileDialog(QWidget* parent, const QString& title, const QString& path,
+                           const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, title, path, filter);
+    }
+    QString openFileDialog(QWidget* parent, const QString& title, const QString& path,
+                           const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, title, path, filter);
+    }
+
+    static QString messageBoxStyleSheet() {
         return QStringLiteral(
             "QMessageBox { font: 10pt \"Poppins\"; background-color: rgb(0, 100, 172); }\n"
             "QMessageBox QLabel{ color: white; } QMessageBox QLabel#qt_msgbox_label { font: 13pt bold; "
@@ -26,5 +42,20 @@ public:
             "QPushButton:pressed, QPushButton:checked { color: black; }\n");
     }
 
+    void saveOperationsLog() { LOG(WARNING) << "Exporting the operations log is not available yet"; }
+
     MainWindow* mainWindow = nullptr;
+    Preferences* preferences = nullptr;
 };
+
+inline void setRetainSizeWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+inline void clearRetainSizeWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(false);
+    widget->setSizePolicy(policy);
+}
