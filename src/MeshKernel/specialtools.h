@@ -12,8 +12,8 @@
 //       Poisson route (the files stay on disk), otherwise up to ten ball-pivoting attempts. `tree` indexes
 //       model->vertices. The model's geometry is kept; its vertex maps and normals are built when missing.
 //       Null, with an error line, for a null model or tree, a model without faces, a direction that is
-//       zero or not finite, a model whose edges have no length, nothing left visible, or when no
-//       reconstruction succeeds.
+//       zero or not finite, a model whose edges have no length, nothing left visible, a curtain of more
+//       points than a mesher takes (2^28), or when no reconstruction succeeds.
 //   poissonSurfaceFromPoints(points, inPly, outPly)
 //       writes the points with their normals as ASCII PLY to inPly, deletes the point set (always, also on
 //       failure), reconstructs to outPly (depth 9, Dirichlet boundary) and reads, welds and cleans the

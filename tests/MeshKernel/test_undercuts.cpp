@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "components.h"
 #include "fixtures.h"
 #include "kdtree.h"
 #include "messages_capture.h"
@@ -30,29 +31,21 @@ float sphereDeviation(const Mesh& m, float radius) {
     return worst;
 }
 
-void appendPart(Mesh& to, const Mesh& part) {
-    const int base = int(to.vertices.size());
-    to.vertices.insert(to.vertices.end(), part.vertices.begin(), part.vertices.end());
-    for (Mesh::Face f : part.faces)
-        to.faces.push_back(f + Mesh::Face(base, base, base));
-}
-
 // The arch-like fixture, seen from the viewer at -y as the main window looks at models: a ground plate
-// in the x-z plane at y = 0 (6 x 6, facing -y) and, hovering over its middle, a flattened closed cap
-// (radius 1, half-height 0.25, centre at y = -1.25) whose underside is the undercut.
+// in the x-z plane at y = 0 (4 x 4, facing -y) and, hovering over its middle, a flattened closed cap
+// (radius 1, half-height 0.25, centre at y = -1.25) whose underside is the undercut. The plate is coarse,
+// so that the cap's rim dominates the border and the curtain may reach down to the plate.
 Mesh plateUnderCap() {
     Mesh plate = makeGrid(8);
+    // (x, y) -> (x, z) turns the grid's +z side toward -y, the viewer.
     for (point& p : plate.vertices)
         p = point(4.0f * p[0] - 2.0f, 0.0f, 4.0f * p[1] - 2.0f);
-    // (x, y) -> (x, z) turns the grid's +z side toward -y, the viewer.
     Mesh cap = makeSphere(3);
     // (x, y, z) -> (x, -z, y) is a rotation, so the cap stays facing outward.
     for (point& p : cap.vertices)
         p = point(p[0], -1.25f - 0.25f * p[2], p[1]);
-    Mesh m;
-    appendPart(m, plate);
-    appendPart(m, cap);
-    return m;
+    appendMesh(&plate, &cap, false);
+    return plate;
 }
 
 const point kTowardViewer(0.0f, -1.0f, 0.0f);
@@ -85,7 +78,7 @@ TEST(MapUndercuts, PaintsOnlyThePlateUnderTheOverhang) {
     for (const Color& c : plateOnly.colors)
         EXPECT_EQ(c, kWhite);
 
-    appendPart(m, roof);
+    appendMesh(&m, &roof, false);
     m.colors.assign(m.vertices.size(), kWhite);
     mapUndercuts(&m, point(0, 0, 1), kRed);
     for (int v = 0; v < int(m.vertices.size()); ++v) {
@@ -221,8 +214,9 @@ TEST_F(PoissonSurface, AFailedRunNeverReturnsTheOldOutput) {
     });
 }
 
-TEST(RebuildUndercutModel, WallsTheUndercutFromTheCapDownToThePlate) {
-    Mesh model = plateUnderCap();
+TEST(RebuildUndercutModel, KeepsTheHalfThatFacesTheViewerTurnedLikeTheModel) {
+    // A sphere seen from -y: its far half is the undercut; the near half hides nothing, so no curtain.
+    Mesh model = makeSphere(3);
     const Mesh before = model;
     const KDtree tree(model.vertices);
     std::unique_ptr<Mesh> r;
@@ -230,21 +224,13 @@ TEST(RebuildUndercutModel, WallsTheUndercutFromTheCapDownToThePlate) {
     ASSERT_TRUE(r);
     EXPECT_EQ(model.vertices, before.vertices);
     EXPECT_EQ(model.faces, before.faces);
-
-    // The curtain: points halfway between the cap's rim (y = -1.25) and the plate, around the cap.
-    int wall = 0, underCap = 0;
-    for (const point& p : r->vertices) {
-        const float radial = std::hypot(p[0], p[2]);
-        if (p[1] < -0.4f && p[1] > -0.9f && radial > 0.8f && radial < 1.2f) ++wall;
-        if (p[1] > -0.9f && radial < 0.6f) ++underCap;
-    }
-    EXPECT_GT(wall, 20);
-    EXPECT_EQ(underCap, 0);  // nothing of the plate hidden under the cap is kept
-    // Turned like the model: the top of the cap faces the viewer.
+    EXPECT_GT(r->faces.size(), 500u);
+    for (const point& p : r->vertices)
+        EXPECT_LT(p[1], 0.1f);
     const KDtree resultTree(r->vertices);
-    const int top = resultTree.nearest_index(point(0.0f, -1.5f, 0.0f).data());
+    const int top = resultTree.nearest_index(point(0.0f, -1.0f, 0.0f).data());
     ASSERT_GE(top, 0);
-    EXPECT_LT(r->normals[top][1], -0.5f);
+    EXPECT_LT(r->normals[top][1], -0.9f);
 }
 
 TEST(RebuildUndercutModel, GivesUpAfterTenBallPivotingAttempts) {
@@ -307,7 +293,7 @@ TEST(RebuildUndercutModel, RefusesWhatItCannotProcess) {
     }
 }
 
-TEST_F(PoissonSurface, RebuildsTheUndercutModelOnThePoissonRoute) {
+TEST_F(PoissonSurface, RebuildWallsTheUndercutFromTheCapDownToThePlate) {
     Mesh model = plateUnderCap();
     const KDtree tree(model.vertices);
     std::unique_ptr<Mesh> r;
@@ -319,6 +305,22 @@ TEST_F(PoissonSurface, RebuildsTheUndercutModelOnThePoissonRoute) {
         false);
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->faces.empty());
+
+    // The points the surface was rebuilt through stay in the input file: a curtain hangs from the cap's
+    // rim (y = -1.25, radius 1) toward the plate, and nothing hidden under the cap is among them.
+    std::unique_ptr<Mesh> points;
+    quietly([&] { points.reset(Mesh::load(dir_.file("in.ply").c_str())); }, false);
+    ASSERT_TRUE(points);
+    int wall = 0, underCap = 0;
+    for (const point& p : points->vertices) {
+        const float radial = std::hypot(p[0], p[2]);
+        if (p[1] > -1.2f && p[1] < -0.4f && radial > 0.8f && radial < 1.2f) ++wall;
+        if (p[1] > -1.0f && radial < 0.6f) ++underCap;
+    }
+    EXPECT_GT(wall, 100);
+    EXPECT_EQ(underCap, 0);
+
+    // Turned like the model: the top of the cap faces the viewer.
     const KDtree resultTree(r->vertices);
     const int top = resultTree.nearest_index(point(0.0f, -1.5f, 0.0f).data());
     ASSERT_GE(top, 0);
