@@ -233,6 +233,33 @@ TEST(RebuildUndercutModel, KeepsTheHalfThatFacesTheViewerTurnedLikeTheModel) {
     EXPECT_LT(r->normals[top][1], -0.9f);
 }
 
+TEST(RebuildUndercutModel, FillsOnlyBorderEdgesLongerThanTheStepAcrossTheXZPlane) {
+    // A 4 x 4 grid of unit cells facing the viewer, its second axis (0, 0, 1) or (0, 1, tilt): the step
+    // is 0.75 of the mean edge, about 0.85. Edges between border vertices get two points each when they
+    // span more than that across x-z: the 8 border edges along x, the 2 diagonals that cut corners and,
+    // on the flat grid, the 8 border edges along z. Tilted, those span only `tilt` across x-z, however
+    // long they are, and get none. Neither grid has depth along the direction, so no curtain hangs.
+    const struct {
+        const char* name;
+        float tilt;
+        const char* counts;
+    } cases[] = {
+        {"flat", 1.0f, "25 visible points, 52 front points, 0 curtain points"},
+        {"nearly upright", 0.1f, "25 visible points, 36 front points, 0 curtain points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mesh grid = makeGrid(4);
+        const point second = c.tilt == 1.0f ? point(0, 0, 1) : point(0, 1, c.tilt);
+        for (point& p : grid.vertices)
+            p = 4.0f * (p[0] * point(1, 0, 0) + p[1] * second);
+        const KDtree tree(grid.vertices);
+        const std::string out =
+            quietly([&] { delete rebuildUndercutModel(&grid, &tree, kTowardViewer, "", ""); });
+        EXPECT_NE(out.find(c.counts), std::string::npos) << out;
+    }
+}
+
 TEST(RebuildUndercutModel, GivesUpAfterTenBallPivotingAttempts) {
     // Degenerate faces along one line: all of them face the viewer in the test's terms, but the points
     // on a line give the mesher no seed.
