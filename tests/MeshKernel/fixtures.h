@@ -135,6 +135,19 @@ inline Mesh makeSphere(int levels, float radius = 1.0f) {
     return m;
 }
 
+// n points spread evenly over a sphere (a Fibonacci lattice), with their outward unit normals.
+inline Mesh spherePoints(int n, point centre, float radius) {
+    Mesh m;
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < n; ++i) {
+        double z = 1.0 - 2.0 * (i + 0.5) / n, r = std::sqrt(1.0 - z * z), a = golden * i;
+        point u(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
+        m.vertices.push_back(centre + u * radius);
+        m.normals.push_back(u);
+    }
+    return m;
+}
+
 // A range grid `cols` wide and `rows` high over a plane at z = 2 (no sample at the origin), cell
 // (i, j) naming vertex i * cols + j at (1 + j, 1 + i, 2); no faces yet.
 inline Mesh makeRangeGrid(int cols, int rows) {

@@ -17,3 +17,11 @@ std::string kernelMessages(Body body, bool on = true) {
     meshkernel::enable_messages(saved);
     return out;
 }
+
+// How often `what` occurs in `text`, overlapping occurrences included.
+inline int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}

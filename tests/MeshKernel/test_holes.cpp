@@ -117,13 +117,6 @@ void expectConsistentLinks(const Patch& patch) {
         }
 }
 
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1))
-        ++n;
-    return n;
-}
-
 }  // namespace
 
 // --- boundary loops ---

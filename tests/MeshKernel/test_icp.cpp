@@ -28,13 +28,6 @@ namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-        ++n;
-    return n;
-}
-
 // Pairs over a 6 x 6 grid of mesh-2 points in the plane z = 0 (centred on the origin), each mesh-1
 // partner given by `partner`, all mesh-1 normals +z.
 template <class F>

@@ -19,25 +19,13 @@
 #include "messages_capture.h"
 #include "temp_dir.h"
 
+using fixtures::spherePoints;
 using meshkernel::Mesh;
 using meshkernel::point;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// n points spread evenly over a sphere (a Fibonacci lattice), with their outward unit normals.
-Mesh spherePoints(int n, point centre, float radius) {
-    Mesh m;
-    const double golden = M_PI * (3.0 - std::sqrt(5.0));
-    for (int i = 0; i < n; ++i) {
-        double z = 1.0 - 2.0 * (i + 0.5) / n, r = std::sqrt(1.0 - z * z), a = golden * i;
-        point u(float(r * std::cos(a)), float(r * std::sin(a)), float(z));
-        m.vertices.push_back(centre + u * radius);
-        m.normals.push_back(u);
-    }
-    return m;
-}
 
 // Written the way the reconstruction's caller writes its points.
 void writePoints(Mesh& points, const std::string& path) {

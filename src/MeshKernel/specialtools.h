@@ -1,0 +1,52 @@
+// Undercuts of a model seen along an insertion direction, the undercut-free model built from it, and the
+// two reconstructions of a surface from points it uses.
+//
+//   mapUndercuts(mesh, d, colour)
+//       paints every vertex whose ray along d (t from 1e-6 to 1e30, either side of a face) meets the mesh
+//       again; the others keep their colour. A mesh without colours is left alone; colours of another
+//       count than the vertices, or a null mesh, are refused with an error line.
+//   rebuildUndercutModel(model, tree, d, inPly, outPly)
+//       a new mesh (owned by the caller): the part of the model visible along d (unit length), a curtain of
+//       points hung from its edge back along -d for as long as it stays outside the model, and a surface
+//       rebuilt through them, turned to face the way the model does. Both paths non-empty choose the
+//       Poisson route (the files stay on disk), otherwise up to ten ball-pivoting attempts. `tree` indexes
+//       model->vertices. The model's geometry is kept; its vertex maps and normals are built when missing.
+//       Null, with an error line, for a null model or tree, a model without faces, a direction that is
+//       zero or not finite, a model whose edges have no length, nothing left visible, a curtain of more
+//       points than a mesher takes (2^28), or when no reconstruction succeeds.
+//   poissonSurfaceFromPoints(points, inPly, outPly)
+//       writes the points with their normals as ASCII PLY to inPly, deletes the point set (always, also on
+//       failure), reconstructs to outPly (depth 9, Dirichlet boundary) and reads, welds and cleans the
+//       result: a new mesh, or null with an error line when a file cannot be written or read or the
+//       reconstruction fails. A file left at outPly by an earlier run is never taken for the result.
+//   ballPivotingSurfaceFromPoints(points)
+//       the surface the ball-pivoting mesher finds through the points (faces of the set are ignored), or
+//       null for 3 points or fewer, when meshing fails or when nothing is left after cleaning. The caller
+//       keeps the set; its vertices come back in a new random order, each with its own normal, colour and
+//       other per-vertex data. Every call draws a fresh seed, so a retry may succeed where a call failed.
+//   circleThroughThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, radius)
+//       the circle through three points of a plane, computed in doubles; false, with the outputs
+//       untouched and an error line, for collinear or coincident points and results that are not finite.
+#pragma once
+
+#include <string>
+
+#include "Color.h"
+#include "Mesh.h"
+#include "kdtree.h"
+
+namespace meshkernel {
+
+void mapUndercuts(Mesh* mesh, const point& direction, const Color& colour);
+
+Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& direction,
+                           const std::string& inputPlyPath, const std::string& outputPlyPath);
+
+Mesh* poissonSurfaceFromPoints(Mesh* points, const std::string& inputPlyPath,
+                               const std::string& outputPlyPath);
+Mesh* ballPivotingSurfaceFromPoints(Mesh* points);
+
+bool circleThroughThreePoints(double x1, double y1, double x2, double y2, double x3, double y3, float& cx,
+                              float& cy, float& radius);
+
+}  // namespace meshkernel

@@ -1,0 +1,236 @@
+// rebuildUndercutModel: the visible part of the model, a curtain of points hung from its edge, and a
+// surface rebuilt through both.
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "alignment.h"
+#include "cleaner.h"
+#include "components.h"
+#include "mesh_remove.h"
+#include "messages.h"
+#include "rt/rtCore.h"
+#include "specialtools.h"
+#include "vertex_lookup.h"
+
+namespace meshkernel {
+
+namespace {
+
+constexpr int kBallPivotingAttempts = 10;
+// The most points either mesher is handed; beyond it the curtain would only exhaust memory.
+constexpr double kMaxPoints = double(1 << 28);
+
+// Positions with a normal each, in the order they were made.
+struct OrientedPoints {
+    std::vector<point> positions;
+    std::vector<point> normals;
+
+    void add(const point& p, const point& n) {
+        positions.push_back(p);
+        normals.push_back(n);
+    }
+    void append(const OrientedPoints& o) {
+        positions.insert(positions.end(), o.positions.begin(), o.positions.end());
+        normals.insert(normals.end(), o.normals.begin(), o.normals.end());
+    }
+    bool empty() const { return positions.empty(); }
+};
+
+// Keeps the faces of w that face d and whose corners all see along d unobstructed by the model, then
+// drops what cleaning leaves and the crumbs of five faces or fewer.
+void keepVisibleSurface(Mesh* w, const Mesh* model, const point& d) {
+    w->fitSelections();
+    {
+        rtCore rt(model);
+        for (std::size_t v = 0; v < w->vertices.size(); ++v)
+            w->vertex_selection.set(v, rt.intersect(w->vertices[v].data(), d.data(), 1e-6f, 1e30f, true));
+    }
+    for (std::size_t f = 0; f < w->faces.size(); ++f) {
+        const Mesh::Face& t = w->faces[f];
+        // A face naming a vertex that does not exist goes too: it has no normal to test.
+        const bool hidden = !faceInRange(*w, t) || w->vertex_selection[std::size_t(t[0])] ||
+                            w->vertex_selection[std::size_t(t[1])] || w->vertex_selection[std::size_t(t[2])];
+        w->face_selection.set(f, hidden || dot(w->faceNormal(int(f)), d) < 0.0f);
+    }
+    erase_faces(w, w->face_selection);
+    erase_unused_vertices(w);
+    w->clearSelections();
+    cleanMesh(w);
+    dropSmallComponents(w, 5);
+}
+
+// The border vertices of w in index order, then the points that fill border edges longer than h across
+// the x-z plane (two per edge, at a third and two thirds); center is the mean of the border vertices.
+OrientedPoints borderFront(Mesh* w, float h, point& center) {
+    OrientedPoints front;
+    std::vector<int> border;
+    dpoint sum;
+    for (int v = 0; v < int(w->vertices.size()); ++v) {
+        if (!w->is_boundary_vertex(v)) continue;
+        border.push_back(v);
+        front.add(w->vertices[v], w->normals[v]);
+        sum += dpoint(w->vertices[v]);
+    }
+    // Without a border the centre only shifts every height along the direction alike: any one will do.
+    center = border.empty() ? point() : point(sum / double(border.size()));
+
+    OrientedPoints fill;
+    std::vector<bool> visited(w->vertices.size(), false);
+    for (int b : border) {
+        visited[b] = true;
+        for (int v : w->vertex_neighbors[b]) {
+            if (visited[v] || !w->is_boundary_vertex(v)) continue;
+            const point& pb = w->vertices[b];
+            const point& pv = w->vertices[v];
+            const float dx = pb[0] - pv[0], dz = pb[2] - pv[2];
+            if (dx * dx + dz * dz <= h * h) continue;
+            const point n = normalized(w->normals[b] + w->normals[v]);
+            fill.add(pb + 0.33f * (pv - pb), n);
+            fill.add(pb + 0.66f * (pv - pb), n);
+        }
+    }
+    front.append(fill);
+    return front;
+}
+
+// Layer after layer, each front point one step h further along u, kept while it stays above the model's
+// lowest height D and outside the model; stops when a layer keeps nothing or after 2D / h layers.
+// The layer bound 2D / h, truncated; 0 when that is below one or not a number.
+int curtainLayers(float depth, float h) {
+    const double layers = 2.0 * double(depth) / double(h);
+    if (!(layers >= 1.0)) return 0;
+    return layers >= double(INT_MAX) ? INT_MAX : int(layers);
+}
+
+OrientedPoints hangCurtain(OrientedPoints front, const Mesh* model, const KDtree* tree, const point& u,
+                           const point& center, float depth, float h) {
+    OrientedPoints curtain;
+    const int last = curtainLayers(depth, h);
+    for (int k = 1; k <= last; ++k) {
+        OrientedPoints kept;
+        for (std::size_t i = 0; i < front.positions.size(); ++i) {
+            const point q = front.positions[i] + h * u;
+            if (dot(q - center, u) > depth) continue;
+            point c;
+            const int v = vertexIndex(*model, closestPointOnMesh(model, tree, q, 0.0f, c));
+            if (v < 0 || dot(q - c, model->normals[v]) <= 0.0f) continue;
+            kept.add(q, front.normals[i]);
+        }
+        if (kept.empty()) break;
+        curtain.append(kept);
+        front = std::move(kept);
+    }
+    return curtain;
+}
+
+// Poisson when both paths are given, otherwise ball pivoting, retried with a fresh order up to ten times.
+Mesh* reconstruct(std::unique_ptr<Mesh> points, const std::string& inputPath, const std::string& outputPath) {
+    if (!inputPath.empty() && !outputPath.empty())
+        return poissonSurfaceFromPoints(points.release(), inputPath, outputPath);
+    Mesh* result = nullptr;
+    for (int attempt = 0; attempt < kBallPivotingAttempts && !result; ++attempt) {
+        result = ballPivotingSurfaceFromPoints(points.get());
+        verbose_printf("\n\nAFT Triangulation %i\n\n", attempt);
+    }
+    if (result) erase_unused_vertices(result);
+    return result;
+}
+
+// The unit sum of the normals around vertex v, (1, 0, 0) when they cancel.
+point neighbourhoodNormal(const Mesh& m, int v) {
+    point sum;
+    if (inRange(v, m.vertex_neighbors.size()))
+        for (int j : m.vertex_neighbors[v])
+            if (inRange(j, m.normals.size())) sum += m.normals[j];
+    return normalized(sum);
+}
+
+// Turns the result over when it faces against the model where the model is highest along the direction.
+void orientLikeModel(Mesh* result, Mesh* model, const KDtree* tree, const point& top) {
+    const int onModel = vertexIndex(*model, tree->nearest_point(top.data()));
+    const KDtree resultTree(result->vertices);
+    const int onResult = vertexIndex(*result, resultTree.nearest_point(top.data()));
+    if (onModel < 0 || onResult < 0) return;
+    model->need_vertex_neighbors();
+    result->need_vertex_neighbors();
+    if (dot(neighbourhoodNormal(*model, onModel), neighbourhoodNormal(*result, onResult)) < 0.0f)
+        result->flip();
+}
+
+bool finiteNonZero(const point& d) {
+    return std::isfinite(d[0]) && std::isfinite(d[1]) && std::isfinite(d[2]) && len2(d) > 0.0f;
+}
+
+}  // namespace
+
+Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& direction,
+                           const std::string& inputPlyPath, const std::string& outputPlyPath) {
+    if (!model || !tree || model->faces.empty()) {
+        error_printf("rebuildUndercutModel: no model with faces, or no tree over it\n");
+        return nullptr;
+    }
+    if (!finiteNonZero(direction)) {
+        error_printf("rebuildUndercutModel: the direction is zero or not finite\n");
+        return nullptr;
+    }
+    const float h = 0.75f * model->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
+    if (!(h > 0.0f) || !std::isfinite(h)) {
+        error_printf("rebuildUndercutModel: the model's edges have no usable length\n");
+        return nullptr;
+    }
+    model->need_vertex_faces();
+    // The curtain's inside test reads the model's normals.
+    model->need_normals();
+
+    auto work = std::make_unique<Mesh>(*model);
+    keepVisibleSurface(work.get(), model, direction);
+    if (work->faces.empty()) {
+        error_printf("rebuildUndercutModel: no part of the model is visible along the direction\n");
+        return nullptr;
+    }
+    work->need_normals();
+    point center;
+    const OrientedPoints front = borderFront(work.get(), h, center);
+
+    // From here on only the positions and normals of the visible part count.
+    auto points = std::make_unique<Mesh>();
+    points->vertices = std::move(work->vertices);
+    points->normals = std::move(work->normals);
+    work.reset();
+
+    const point u = -direction;
+    float depth = -std::numeric_limits<float>::infinity(), lowest = std::numeric_limits<float>::infinity();
+    point top;
+    for (const point& p : points->vertices) {
+        const float s = dot(p - center, u);
+        depth = std::max(depth, s);
+        if (s < lowest) {
+            lowest = s;
+            top = p;
+        }
+    }
+    if (double(front.positions.size()) * curtainLayers(depth, h) + double(points->vertices.size()) >
+        kMaxPoints) {
+        error_printf("rebuildUndercutModel: the curtain would hold too many points\n");
+        return nullptr;
+    }
+    const OrientedPoints curtain = hangCurtain(front, model, tree, u, center, depth, h);
+    verbose_printf("rebuildUndercutModel: %zu visible points, %zu front points, %zu curtain points\n",
+                   points->vertices.size(), front.positions.size(), curtain.positions.size());
+    points->vertices.insert(points->vertices.end(), curtain.positions.begin(), curtain.positions.end());
+    points->normals.insert(points->normals.end(), curtain.normals.begin(), curtain.normals.end());
+
+    Mesh* result = reconstruct(std::move(points), inputPlyPath, outputPlyPath);
+    if (!result) {
+        error_printf("rebuildUndercutModel: the surface could not be rebuilt\n");
+        return nullptr;
+    }
+    result->need_normals(true);
+    orientLikeModel(result, model, tree, top);
+    return result;
+}
+
+}  // namespace meshkernel
