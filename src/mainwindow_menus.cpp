@@ -31,7 +31,7 @@
 #include "Commands/cmdrotationcenter.h"
 #include "Commands/wizard_standin.h"
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/specialtools_standin.h"
+#include "MeshKernel/specialtools.h"
 #include "MeshKernel/subdiv.h"
 #include "dialogs/dialogs_standin.h"
 #include "forms/mainwindowform.h"
