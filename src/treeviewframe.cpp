@@ -59,6 +59,15 @@ QString singleName(int group) {
     }
 }
 
+// The rows of one arch, as the form stacks them under the arch's own row.
+struct ArchSide {
+    int arch, brackets, jigs, discharges, leftBar, rightBar;
+};
+constexpr ArchSide kArchSides[2] = {{UpperArchGroup, UpperBracketsGroup, UpperJigsGroup, UpperDischargesGroup,
+                                     UpperLeftBarGroup, UpperRightBarGroup},
+                                    {LowerArchGroup, LowerBracketsGroup, LowerJigsGroup, LowerDischargesGroup,
+                                     LowerLeftBarGroup, LowerRightBarGroup}};
+
 void applyValue(Object3D* object, int value) {
     object->setAlpha(float(value) / 100.0f);
     object->setVisible(value > 0);
@@ -191,21 +200,16 @@ void TreeViewFrame::fillRow(int group, bool found, int value) {
 
 void TreeViewFrame::resetFromScene(bool showTadsRows, bool showDischargeAndBarRows) {
     auto fillFound = [this](int group, bool found) { fillRow(group, found, found ? 100 : 0); };
-    // Upper arch rows, then the lower ones, as the form stacks them.
-    const bool upper[2] = {true, false};
-    for (bool isUpper : upper) {
-        const int arch = isUpper ? UpperArchGroup : LowerArchGroup;
-        const int brackets = isUpper ? UpperBracketsGroup : LowerBracketsGroup;
-        const int jigs = isUpper ? UpperJigsGroup : LowerJigsGroup;
-        fillFound(arch, exists(isUpper ? upperArchName : lowerArchName));
-        for (int group : {brackets, jigs}) {
+    // The upper arch rows, then the lower ones.
+    for (int side = 0; side < 2; ++side) {
+        const ArchSide& rowsOf = kArchSides[side];
+        fillFound(rowsOf.arch, exists(side == 0 ? upperArchName : lowerArchName));
+        for (int group : {rowsOf.brackets, rowsOf.jigs}) {
             const PartsGroup parts = partsGroup(group);
             fillFound(group, anyContaining(parts.first) || anyContaining(parts.second));
         }
-        const int discharges = isUpper ? UpperDischargesGroup : LowerDischargesGroup;
-        fillFound(discharges, anyContaining(singleName(discharges)));
-        for (int group : isUpper ? std::array{UpperLeftBarGroup, UpperRightBarGroup}
-                                 : std::array{LowerLeftBarGroup, LowerRightBarGroup})
+        fillFound(rowsOf.discharges, anyContaining(singleName(rowsOf.discharges)));
+        for (int group : {rowsOf.leftBar, rowsOf.rightBar})
             fillFound(group, exists(singleName(group)));
     }
     fillFound(ExpanderGroup, anyContaining(QStringLiteral("exp")));
@@ -244,22 +248,17 @@ void TreeViewFrame::enableGroups(bool upperArch, bool lowerArch, bool expander, 
     };
 
     // The upper arch rows, then the lower ones.
-    const struct {
-        int arch, brackets, jigs, discharges, leftBar, rightBar;
-        bool archFlag, bracketsFlag, jigsFlag, dischargesFlag, barsFlag;
-        const QString& archName;
-    } sides[2] = {
-        {UpperArchGroup, UpperBracketsGroup, UpperJigsGroup, UpperDischargesGroup, UpperLeftBarGroup,
-         UpperRightBarGroup, upperArch, upperBrackets, upperJigs, upperDischarges, upperBars, upperArchName},
-        {LowerArchGroup, LowerBracketsGroup, LowerJigsGroup, LowerDischargesGroup, LowerLeftBarGroup,
-         LowerRightBarGroup, lowerArch, lowerBrackets, lowerJigs, lowerDischarges, lowerBars, lowerArchName}};
-    for (const auto& side : sides) {
-        enable(side.arch, side.archFlag && exists(side.archName), 100, 0);
-        enableParts(side.brackets, side.bracketsFlag);
-        enableParts(side.jigs, side.jigsFlag);
-        enable(side.discharges, side.dischargesFlag, 100, 0);
-        enable(side.leftBar, side.barsFlag, 100, 0);
-        enable(side.rightBar, side.barsFlag, 100, 0);
+    const bool archFlags[2] = {upperArch, lowerArch}, bracketFlags[2] = {upperBrackets, lowerBrackets},
+               jigFlags[2] = {upperJigs, lowerJigs}, dischargeFlags[2] = {upperDischarges, lowerDischarges},
+               barFlags[2] = {upperBars, lowerBars};
+    for (int side = 0; side < 2; ++side) {
+        const ArchSide& rowsOf = kArchSides[side];
+        enable(rowsOf.arch, archFlags[side] && exists(side == 0 ? upperArchName : lowerArchName), 100, 0);
+        enableParts(rowsOf.brackets, bracketFlags[side]);
+        enableParts(rowsOf.jigs, jigFlags[side]);
+        enable(rowsOf.discharges, dischargeFlags[side], 100, 0);
+        enable(rowsOf.leftBar, barFlags[side], 100, 0);
+        enable(rowsOf.rightBar, barFlags[side], 100, 0);
     }
     enable(ExpanderGroup, expander && anyContaining(QStringLiteral("exp")), 100, 0);
     const QString frameWorkName =
