@@ -204,10 +204,8 @@ void TreeViewFrame::resetFromScene(bool showTadsRows, bool showDischargeAndBarRo
     for (int side = 0; side < 2; ++side) {
         const ArchSide& rowsOf = kArchSides[side];
         fillFound(rowsOf.arch, exists(side == 0 ? upperArchName : lowerArchName));
-        for (int group : {rowsOf.brackets, rowsOf.jigs}) {
-            const PartsGroup parts = partsGroup(group);
-            fillFound(group, anyContaining(parts.first) || anyContaining(parts.second));
-        }
+        for (int group : {rowsOf.brackets, rowsOf.jigs})
+            fillFound(group, !partElements(group).empty());
         fillFound(rowsOf.discharges, anyContaining(singleName(rowsOf.discharges)));
         for (int group : {rowsOf.leftBar, rowsOf.rightBar})
             fillFound(group, exists(singleName(group)));
@@ -240,10 +238,9 @@ void TreeViewFrame::enableGroups(bool upperArch, bool lowerArch, bool expander, 
         if (setValues) rows[group].slider->setValue(enabled ? onValue : offValue);
     };
     auto enableParts = [&](int group, bool flag) {
-        const PartsGroup parts = partsGroup(group);
-        const bool enabled = flag && (anyContaining(parts.first) || anyContaining(parts.second));
+        const bool enabled = flag && !partElements(group).empty();
         // A jig row keeps what the user chose for it while it stays available.
-        const int onValue = parts.jigs ? rows[group].slider->value() : 100;
+        const int onValue = partsGroup(group).jigs ? rows[group].slider->value() : 100;
         enable(group, enabled, onValue, 0);
     };
 
