@@ -20,8 +20,8 @@
 #include "3DView/standins/bondingform_standin.h"
 #include "3DView/standins/handlercontroller_standin.h"
 #include "3DView/standins/measurelegend_standin.h"
-#include "3DView/standins/treeviewframe_standin.h"
 #include "3DView/toolbaronscene.h"
+#include "treeviewframe.h"
 
 CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), viewWidget(view) {
     selector = new SelectorItem();
@@ -156,6 +156,10 @@ void CustomOpenGLScene::showBondingForm(bool visible, bool tableChecked) {
 void CustomOpenGLScene::cancelSelection() {
     selector->reset();
     selectionInProgress = false;
+}
+
+bool CustomOpenGLScene::hasHandlers() const {
+    return handlerController && handlerController->hasHandlers();
 }
 
 QList<VBOHandler*>* CustomOpenGLScene::viewGlyphs() const {

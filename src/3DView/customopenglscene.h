@@ -238,6 +238,15 @@ public:
     // Drops the rubber-band rectangle (Escape).
     void cancelSelection();
 
+    // --- interaction state ---
+    bool isPickPointMode() const { return pickPointMode; }
+    bool isPickObjectMode() const { return pickObjectMode; }
+    bool isPickCurveMode() const { return pickCurveMode; }
+    bool isContinuousPickMode() const { return continuousPickMode; }
+    bool isSelectionMode() const { return selectionMode; }
+    // Whether the handler controller holds current handles.
+    bool hasHandlers() const;
+
     // --- draw loop ---
     // Moves every marker's label item to its marker's place in the last drawn frame.
     void placeMarkerLabels();
