@@ -10,7 +10,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "3DView/standins/mainwindow_standin.h"
-#include "3DView/standins/os_application_standin.h"
+#include "os_application.h"
 
 CustomGraphicsView::CustomGraphicsView(QWidget* parent) : QGraphicsView(parent) {
     setFrameShape(QFrame::NoFrame);
