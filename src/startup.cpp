@@ -1,7 +1,10 @@
 #include "startup.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <cstring>
+
+#include "messages.h"
 
 void applyScaleFactorSetting() {
     // Another product of the maker keeps the interface scale; this program only reads it.
@@ -25,6 +28,15 @@ QSurfaceFormat startupSurfaceFormat(int argc, const char* const* argv) {
     }
     format.setSamples(10);
     return format;
+}
+
+void prepareProcess(int argc, const char* const* argv) {
+    applyScaleFactorSetting();
+    meshkernel::enable_messages(false);
+    qInstallMessageHandler(noOperation);
+    QSurfaceFormat::setDefaultFormat(startupSurfaceFormat(argc, argv));
+    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL, true);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, true);
 }
 
 QString buildArchitecture() {

@@ -8,6 +8,9 @@
 //   startupSurfaceFormat(argc, argv) Qt's default surface format with 10 samples and OpenGL 3.3 core
 //                                    when one of the arguments after the program is exactly "-opengl3"
 //                                    (case-sensitive), else 2.1 compatibility.
+//   prepareProcess(argc, argv)       all of the above that the entry does before the application object
+//                                    exists: the scale factor, the kernel's and Qt's messages off, the
+//                                    default surface format, and desktop OpenGL with shared contexts.
 //   buildArchitecture()              "x86-64".
 //   noOperation(...)                 a Qt message handler that discards every message.
 #pragma once
@@ -18,5 +21,6 @@
 
 void applyScaleFactorSetting();
 QSurfaceFormat startupSurfaceFormat(int argc, const char* const* argv);
+void prepareProcess(int argc, const char* const* argv);
 QString buildArchitecture();
 void noOperation(QtMsgType type, const QMessageLogContext& context, const QString& message);
