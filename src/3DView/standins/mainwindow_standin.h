@@ -12,8 +12,7 @@ class Preferences;
 
 class MainWindow : public QMainWindow {
 public:
-    explicit MainWindow(Preferences* preferences, QWidget* parent = nullptr)
-        : QMainWindow(parent), preferences(preferences) {}
+    explicit MainWindow(Preferences* preferences, QWidget* parent = nullptr) : QMainWindow(parent) {}
 
     void dropEvent(QDropEvent* event) override { event->ignore(); }
 
@@ -23,11 +22,6 @@ public:
 
     void setupUpdateCheck(bool manual) { LOG(INFO) << "No update check in this build"; }
 
-    Preferences* getPreferences() const { return preferences; }
-
     QString pendingDocument;
     bool updateCheckRunning = false;
-
-private:
-    Preferences* preferences;
 };
