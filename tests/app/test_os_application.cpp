@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
+#include <QFontDatabase>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
@@ -168,6 +169,46 @@ TEST_F(OsApplicationTest, OnlyASingleExistingFileArgumentIsTheStartDocument) {
         ASSERT_TRUE(started(app));
         EXPECT_EQ(app->getMainWindow()->pendingDocument, c.opened);
     }
+}
+
+// The family registered under the first application font id that has one; ids count from 0 per process.
+QString firstApplicationFontFamily() {
+    for (int id = 0; id < 32; ++id) {
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) return families.first();
+    }
+    return {};
+}
+
+TEST_F(OsApplicationTest, PerUserFontsReplaceTheCommonOnesOrAreUsedInPlace) {
+    const QString sample = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!QFile::exists(sample)) GTEST_SKIP() << "no sample font file";
+    const QString userFonts = qEnvironmentVariable("XDG_DATA_HOME") + "/Tavro/3DTavroViewer/fonts";
+    const QByteArray configDirs = qgetenv("XDG_CONFIG_DIRS");
+    struct Case {
+        const char* name;
+        QString commonRoot;  // XDG_CONFIG_DIRS for the run
+        bool moved;
+    };
+    ASSERT_TRUE(writeFile(dir.filePath("plain"), "a file where a folder would have to be"));
+    const std::vector<Case> cases{{"common folder writable", dir.filePath("etc"), true},
+                                  {"common folder impossible", dir.filePath("plain"), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(userFonts).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(userFonts));
+        ASSERT_TRUE(QFile::copy(sample, userFonts + "/Poppins-Regular.ttf"));
+        qputenv("XDG_CONFIG_DIRS", c.commonRoot.toLocal8Bit());
+        const QString commonFonts = c.commonRoot + "/Tavro/3DTavroViewer/fonts";
+        {
+            AppUnderTest app;
+            EXPECT_EQ(firstApplicationFontFamily(), "DejaVu Sans Mono") << "registered from where it lies";
+        }
+        EXPECT_EQ(QFile::exists(commonFonts + "/Poppins-Regular.ttf"), c.moved);
+        EXPECT_EQ(QFile::exists(userFonts + "/Poppins-Regular.ttf"), !c.moved) << "never lost";
+    }
+    qputenv("XDG_CONFIG_DIRS", configDirs);
+    QDir(userFonts).removeRecursively();
 }
 
 class FileDialogTest : public OsApplicationTest {

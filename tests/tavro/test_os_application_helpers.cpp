@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -83,6 +85,20 @@ TEST(OsApplicationHelpersTest, FileDialogStyleSheetTables) {
     // The offscreen platform reports a light scheme.
     EXPECT_EQ(fileDialogStyleSheet(), light);
 }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+TEST(OsApplicationHelpersTest, DarkPaletteChoosesTheDarkDialogTable) {
+    // Qt before 6.5 reports no colour scheme: the palette tells.
+    const QPalette saved = QGuiApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    QGuiApplication::setPalette(dark);
+    const QString sheet = fileDialogStyleSheet();
+    QGuiApplication::setPalette(saved);
+    EXPECT_EQ(sheet, fileDialogStyleSheet(true));
+}
+#endif
 
 TEST(OsApplicationHelpersTest, MessageBoxStyleSheetIsFiveLines) {
     const QStringList lines = OS_application::messageBoxStyleSheet().split('\n');
