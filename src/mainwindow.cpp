@@ -24,7 +24,7 @@
 #include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/spacemousedevice_standin.h"
-#include "3DView/standins/os_application_standin.h"
+#include "os_application.h"
 #include "3DView/standins/scene_message_standin.h"
 #include "Commands/cmdannotations_standin.h"
 #include "Commands/cmdbrackets_standin.h"

@@ -21,7 +21,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlaylogframe.h"
 #include "3DView/spacemousedevice_standin.h"
-#include "3DView/standins/os_application_standin.h"
+#include "os_application.h"
 #include "Commands/cmdannotations_standin.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"

@@ -9,8 +9,8 @@
 
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
-#include "3DView/standins/os_application_standin.h"
 #include "mainwindow.h"
+#include "os_application.h"
 
 CustomGraphicsView::CustomGraphicsView(QWidget* parent) : QGraphicsView(parent) {
     setFrameShape(QFrame::NoFrame);

@@ -7,7 +7,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "mainwindow.h"
-#include "3DView/standins/os_application_standin.h"
+#include "os_application.h"
 #include "Commands/command.h"
 #include "MeshKernel/Mesh.h"
 

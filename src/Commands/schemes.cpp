@@ -8,7 +8,7 @@
 
 #include "3DView/customopenglscene.h"
 #include "mainwindow.h"
-#include "3DView/standins/os_application_standin.h"
+#include "os_application.h"
 
 // The library is static: the pictures stay linked only when something registers them. Q_INIT_RESOURCE
 // must stand outside any namespace.

@@ -23,7 +23,7 @@ public:
     void setUseCustomAppcast(const QString&, bool) {}
     void setDownloaderEnabled(const QString&, bool) {}
     void checkForUpdates(const QString& url) {
-        LOG(WARNING) << "The update check is not available yet: " << url.toStdString();
+        LOG(INFO) << "The update check is not available yet: " << url.toStdString();
     }
 
 signals:

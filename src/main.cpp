@@ -1,0 +1,14 @@
+// The process entry: what must be fixed before the application object exists, then the event loop.
+#include <memory>
+
+#include "os_application.h"
+#include "startup.h"
+
+int main(int argc, char** argv) {
+    prepareProcess(argc, argv);
+
+    auto application = std::make_unique<OS_application>(argc, argv);
+    const int code = application->exec();
+    application.reset();
+    return code;
+}
