@@ -4,11 +4,6 @@
 
 #include "documents/datastreamreader.h"
 
-void note::setStatus(int status, bool highlighted) {
-    m_status = status;
-    setHighlighted(highlighted);
-}
-
 void writeNote(QDataStream& stream, const note* n) {
     if (!n) return;
     stream << qint32(n->m_type) << qint32(n->m_status) << n->m_title;

@@ -50,6 +50,11 @@ QImage noteBadgeImage(int type, int status, bool highlighted) {
     return image;
 }
 
+void note::setStatus(int status, bool highlighted) {
+    m_status = status;
+    setHighlighted(highlighted);
+}
+
 void note::setHighlighted(bool highlighted) {
     if (label) label->setImage(noteBadgeImage(m_type, m_status, highlighted));
     if (axis) {
