@@ -104,26 +104,61 @@ inline Bytes settingsBlock(int v, int scheme, const ProcessPrefs& p, const QStri
     return out;
 }
 
+// The float fields of the record, in declaration order but for the spare one.
+inline const std::vector<float ProcessPrefs::*>& prefsFloatFields() {
+    static const std::vector<float ProcessPrefs::*> fields = {&ProcessPrefs::extOffset,
+                                                              &ProcessPrefs::intOffset,
+                                                              &ProcessPrefs::extOffsetExt,
+                                                              &ProcessPrefs::intOffsetExt,
+                                                              &ProcessPrefs::armsRFRadius,
+                                                              &ProcessPrefs::tArmsWidth2,
+                                                              &ProcessPrefs::tArmsWidth4,
+                                                              &ProcessPrefs::armsReserved,
+                                                              &ProcessPrefs::minDistance,
+                                                              &ProcessPrefs::quillonMinDistance,
+                                                              &ProcessPrefs::supportsRadius,
+                                                              &ProcessPrefs::supportsTadsRadius,
+                                                              &ProcessPrefs::retainerExtOffset,
+                                                              &ProcessPrefs::retainerIntOffset,
+                                                              &ProcessPrefs::retainerSupportsRadius,
+                                                              &ProcessPrefs::armsTBLowRadius,
+                                                              &ProcessPrefs::armsTBRadius,
+                                                              &ProcessPrefs::faceOffset,
+                                                              &ProcessPrefs::frontThickness,
+                                                              &ProcessPrefs::chinThickness,
+                                                              &ProcessPrefs::tadsExtRadius,
+                                                              &ProcessPrefs::tadRingHeight,
+                                                              &ProcessPrefs::tubeLength,
+                                                              &ProcessPrefs::tubeWidth,
+                                                              &ProcessPrefs::tubeFilletRadius,
+                                                              &ProcessPrefs::tubeHeight,
+                                                              &ProcessPrefs::tubeHoleWidth,
+                                                              &ProcessPrefs::tubeHoleHeight};
+    return fields;
+}
+
 // Every field different from its default and from the others, so that a swapped pair shows.
 inline ProcessPrefs distinctPrefs() {
     ProcessPrefs p;
-    float* floats[] = {&p.extOffset,          &p.intOffset,         &p.extOffsetExt,
-                       &p.intOffsetExt,       &p.armsRFRadius,      &p.tArmsWidth2,
-                       &p.tArmsWidth4,        &p.armsReserved,      &p.minDistance,
-                       &p.quillonMinDistance, &p.supportsRadius,    &p.supportsTadsRadius,
-                       &p.retainerExtOffset,  &p.retainerIntOffset, &p.retainerSupportsRadius,
-                       &p.armsTBLowRadius,    &p.armsTBRadius,      &p.faceOffset,
-                       &p.frontThickness,     &p.chinThickness,     &p.tadsExtRadius,
-                       &p.tadRingHeight,      &p.tubeLength,        &p.tubeWidth,
-                       &p.tubeFilletRadius,   &p.tubeHeight,        &p.tubeHoleWidth,
-                       &p.tubeHoleHeight};
     float value = 0.125f;
-    for (float* field : floats)
-        *field = (value += 0.25f);
+    for (float ProcessPrefs::*field : prefsFloatFields())
+        p.*field = (value += 0.25f);
     p.tadRingType = 2;
     p.securityChecksDisabled = true;
     p.undercutsCorrectionDisabled = true;
     return p;
+}
+
+// Index of the first float field that differs, or -1; the int and the flags must match too (-2).
+inline int firstDifferentField(const ProcessPrefs& a, const ProcessPrefs& b) {
+    const auto& fields = prefsFloatFields();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (a.*fields[i] != b.*fields[i]) return int(i);
+    if (a.tadRingType != b.tadRingType || a.securityChecksDisabled != b.securityChecksDisabled ||
+        a.undercutsCorrectionDisabled != b.undercutsCorrectionDisabled ||
+        a.spareParameter != b.spareParameter)
+        return -2;
+    return -1;
 }
 
 // A file of format version v with no elements: magic, version, six zero counts, the note count when

@@ -175,14 +175,10 @@ TEST(ProjectFileRoundTrip, EveryRecordNoteAndSettingComesBack) {
     EXPECT_EQ(c.scheme, 22);
     EXPECT_EQ(c.designerName, "Ann");
     EXPECT_TRUE(c.designerEmail.isNull());
-    const ProcessPrefs expected = distinctPrefs();
-    EXPECT_EQ(std::memcmp(&c.prefs.extOffset, &expected.extOffset, 12 * sizeof(float)), 0);
-    EXPECT_EQ(c.prefs.spareParameter, -1.0f);  // never stored
-    EXPECT_EQ(c.prefs.tadRingType, 2);
-    EXPECT_TRUE(c.prefs.securityChecksDisabled && c.prefs.undercutsCorrectionDisabled);
-    EXPECT_EQ(c.prefs.tubeFilletRadius, expected.tubeFilletRadius);
-    EXPECT_EQ(c.prefs.tubeHeight, expected.tubeHeight);
-    EXPECT_EQ(c.prefs.tadRingHeight, expected.tadRingHeight);
+    // Every stored field in its place; the spare one is never stored.
+    ProcessPrefs expected = distinctPrefs();
+    expected.spareParameter = -1.0f;
+    EXPECT_EQ(firstDifferentField(c.prefs, expected), -1);
 }
 
 TEST(ProjectFileRoundTrip, ValuesComeBackBitForBit) {
