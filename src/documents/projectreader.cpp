@@ -78,6 +78,16 @@ void addRefinedArch(WorkerDataIM& data, int archIndex, const char* name) {
     data.objects.push_back(makeRecord(QLatin1String(name), refined, QColor(230, 230, 230, 255), false));
 }
 
+// The exact booleans cannot take coordinates that are not numbers: such a file's parts stay as read.
+bool usableInBoolean(const Mesh* m) {
+    for (const meshkernel::point& v : m->vertices)
+        if (!meshkernel::isFinite(v)) {
+            LOG(WARNING) << "Project part with a coordinate that is not a finite number left untrimmed";
+            return false;
+        }
+    return true;
+}
+
 // Merges boolean pieces into one new mesh; null when there are none.
 Mesh* merged(std::vector<Mesh*> pieces) {
     if (pieces.empty()) return nullptr;
@@ -88,13 +98,13 @@ Mesh* merged(std::vector<Mesh*> pieces) {
 
 void trimAgainstArch(WorkerDataIM& data) {
     ObjectRecord* arch = findRecord(data, QStringLiteral("upperArch"));
-    if (!arch) return;
+    if (!arch || !usableInBoolean(arch->mesh.get())) return;
     Mesh offsetArch(arch->mesh.get(), false, false);
     meshkernel::offset(&offsetArch, 0.03f);
     for (const char* part :
          {"jig_13", "jig_23", "jig_14", "jig_24", "bracket_13", "bracket_23", "bracket_14", "bracket_24"}) {
         ObjectRecord* r = findRecord(data, QLatin1String(part));
-        if (!r) continue;
+        if (!r || !usableInBoolean(r->mesh.get())) continue;
         if (Mesh* trimmed = merged(meshBoolean(2, r->mesh.get(), nullptr, &offsetArch, nullptr))) {
             keepLargestComponent(trimmed);
             r->mesh.reset(trimmed);
@@ -105,7 +115,7 @@ void trimAgainstArch(WorkerDataIM& data) {
 void cutMolarTubes(WorkerDataIM& data) {
     ObjectRecord* bands = findRecord(data, QStringLiteral("DDBands_refined"));
     if (!bands) bands = findRecord(data, QStringLiteral("DDBands"));
-    if (!bands) return;
+    if (!bands || !usableInBoolean(bands->mesh.get())) return;
     Mesh tubes;
     for (const QString& tooth : {QStringLiteral("16"), QStringLiteral("26")}) {
         ObjectRecord* bracket = findRecord(data, QStringLiteral("bracket_") + tooth);

@@ -139,6 +139,11 @@ TEST_F(ProjectIoTest, DistalizerSchemeWithoutItsPartsIsLeftAsRead) {
     auto data = roundTrip({"upperArch", "jig_99"}, 54);
     ASSERT_EQ(data->objects.size(), 2u);
     EXPECT_EQ(data->objects[1].mesh->faces.size(), 4u);
+    // Coordinates that are not numbers never reach the exact booleans.
+    auto broken = roundTrip({"upperArch", "jig_13", "DDBands"}, 54, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(broken->error.isEmpty());
+    ASSERT_EQ(broken->objects.size(), 3u);
+    EXPECT_EQ(broken->objects[1].mesh->faces.size(), 4u);
 }
 
 class ProjectWriterTest : public ProjectIoTest {
