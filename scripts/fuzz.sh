@@ -17,7 +17,7 @@ fi
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tavro-ccache}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=OFF >/dev/null
-targets=(fuzz_read_file fuzz_read_stl fuzz_read_ply fuzz_objimport)
+targets=(fuzz_read_file fuzz_read_stl fuzz_read_ply fuzz_objimport fuzz_read_project)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 data="$root/tests/data"
@@ -26,6 +26,7 @@ seeds_for() {
     fuzz_read_stl) ls "$data"/*.stl ;;
     fuzz_read_ply) ls "$data"/*.ply ;;
     fuzz_objimport) ls "$data"/*.obj "$root"/fuzz/corpus/objimport/* ;;
+    fuzz_read_project) ls "$root"/fuzz/corpus/project/* ;;
     *) ls "$data"/* ;;
   esac
 }

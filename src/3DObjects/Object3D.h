@@ -239,6 +239,10 @@ public:
     int refCount = 0;
     bool visible = true;
     bool persistent = true;
+    // Kept by project files only: the expander positioning sets positioned on the part it places;
+    // everPositioned stays set once positioned has been stored.
+    bool everPositioned = false;
+    bool positioned = false;
     bool flatShading = true;
     bool creaseMode = false;
     bool showLines = false;

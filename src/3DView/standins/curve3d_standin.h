@@ -75,4 +75,8 @@ public:
     bool seeThrough = false;
     bool colored = false;
     QString name;
+    // Only curves with it are written to project files.
+    bool savedInProject = true;
+    // Stored in project files and restored from them; nothing else reads it.
+    bool curveFlag = false;
 };

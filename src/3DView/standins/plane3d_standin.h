@@ -47,6 +47,9 @@ public:
     bool isOpaque() const { return data.alpha == 1.0f; }
     bool hasTexture() const { return false; }
     bool isSeeThrough() const { return seeThrough; }
+    float getScale() const { return data.size; }
+    float getAlpha() const { return data.alpha; }
+    float getGridStep() const { return gridStep; }
 
     void draw(QOpenGLShaderProgram*, bool, bool, bool) {}
 
@@ -56,4 +59,7 @@ public:
     bool visible = true;
     bool seeThrough = false;
     bool grid = false;
+    float gridStep = 5.0f;
+    // Stored in project files and restored from them; nothing else reads it.
+    bool planeFlag = false;
 };

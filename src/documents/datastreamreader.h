@@ -1,0 +1,44 @@
+// Checked reading of the data-stream documents (project and annotation files), which arrive from other
+// people by e-mail and download and so are read as untrusted bytes.
+//
+// Every read tests the stream status afterwards, and every size read from the data is held against the
+// bytes left on the device before anything is allocated for it, so a lying header ends the read instead
+// of claiming memory. The first failure is kept with its reason; every later read fails at once.
+//
+// Floats are read as the 8-byte doubles that the writers' default precision puts on disk and narrowed to
+// float (values beyond the float range become infinities, as on writing they came from floats).
+#pragma once
+
+#include <QColor>
+#include <QDataStream>
+#include <QString>
+
+#include "MeshKernel/Vec.h"
+
+class DataStreamReader {
+public:
+    explicit DataStreamReader(QDataStream& stream) : stream(stream) {}
+
+    bool ok() const { return error.isEmpty() && stream.status() == QDataStream::Ok; }
+    QString errorText() const { return error; }
+    // Records the first reason only; always false.
+    bool fail(const QString& reason);
+    qint64 bytesLeft() const;
+
+    bool read(qint32& v);
+    bool read(qint64& v);
+    bool read(bool& v);
+    bool read(float& v);
+    bool read(QString& v);
+    bool read(QColor& v);
+    bool read(meshkernel::point& p);
+    // A count that must be non-negative and leave room for count x bytesPerItem bytes.
+    bool readCount(qint32& count, qint64 bytesPerItem, const char* what);
+    bool skip(qint64 bytes);
+
+private:
+    bool check(const char* what);
+
+    QDataStream& stream;
+    QString error;
+};

@@ -1,0 +1,196 @@
+#include "documents/projectreader.h"
+
+#include <QFile>
+#include <cmath>
+
+#include "Commands/note.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/boolean.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/filter.h"
+#include "MeshKernel/lmsmooth.h"
+#include "MeshKernel/subdiv.h"
+#include "documents/catalogue_standin.h"
+#include "documents/projectfile.h"
+#include "easylogging++.h"
+
+WorkerDataIM::~WorkerDataIM() {
+    delete mesh;
+    for (meshkernel::Mesh* m : meshes)
+        delete m;
+}
+
+namespace project {
+
+namespace {
+
+using meshkernel::Mesh;
+
+ObjectRecord* findRecord(WorkerDataIM& data, const QString& name) {
+    for (ObjectRecord& r : data.objects)
+        if (r.name == name && r.mesh) return &r;
+    return nullptr;
+}
+
+ObjectRecord makeRecord(const QString& name, Mesh* mesh, const QColor& colour, bool visible) {
+    ObjectRecord r;
+    r.name = name;
+    r.mesh.reset(mesh);
+    r.color = colour;
+    r.alpha = 1.0f;
+    r.visible = visible;
+    return r;
+}
+
+// Older projects stored only the selections of the bands; the smoothed bodies are rebuilt from them.
+void addBandsFromSelections(WorkerDataIM& data, bool& upperUndercut, bool& lowerUndercut) {
+    // Records appended here are visited too; their names hold no "selection".
+    for (size_t i = 0; i < data.objects.size(); ++i) {
+        if (!data.objects[i].name.contains(QLatin1String("selection")) || !data.objects[i].mesh) continue;
+        const QString selection = data.objects[i].name;
+        auto* body = new Mesh(data.objects[i].mesh.get(), false, false);
+        meshkernel::lmsmooth(body, 10, false, true, false, false, true, 3, 1.0f);
+        meshkernel::subdiv(body, 1);
+
+        const QStringList parts = selection.split(QLatin1Char('_'), Qt::KeepEmptyParts);
+        QString name;
+        if (parts.size() == 3) {
+            name = QStringLiteral("band_%1_%2").arg(parts[1], parts[2]);
+            upperUndercut = lowerUndercut = true;
+        } else {
+            name = QStringLiteral("band") + selection.right(2);
+        }
+        // Without a second part the kind reads as 0: blue.
+        const int kind = parts.size() > 1 ? parts[1].toInt() : 0;
+        const QColor colour = kind <= 1 ? QColor(Qt::blue) : QColor(Qt::cyan);
+        data.objects.push_back(makeRecord(name, body, colour, true));
+    }
+}
+
+void addRefinedArch(WorkerDataIM& data, int archIndex, const char* name) {
+    if (archIndex < 0) return;
+    auto* refined = new Mesh(data.objects[size_t(archIndex)].mesh.get(), false, false);
+    while (!refined->faces.empty() && refined->faces.size() * 4 <= kMaxRefinedFaces) {
+        const float meanEdge = refined->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
+        if (!(meanEdge > 0.195f) || !std::isfinite(meanEdge)) break;
+        meshkernel::subdiv(refined, 0);
+    }
+    data.objects.push_back(makeRecord(QLatin1String(name), refined, QColor(230, 230, 230, 255), false));
+}
+
+// The exact booleans cannot take coordinates that are not numbers: such a file's parts stay as read.
+bool usableInBoolean(const Mesh* m) {
+    for (const meshkernel::point& v : m->vertices)
+        if (!meshkernel::isFinite(v)) {
+            LOG(WARNING) << "Project part with a coordinate that is not a finite number left untrimmed";
+            return false;
+        }
+    return true;
+}
+
+// Merges boolean pieces into one new mesh; null when there are none.
+Mesh* merged(std::vector<Mesh*> pieces) {
+    if (pieces.empty()) return nullptr;
+    auto* result = new Mesh;
+    appendMeshes(result, pieces, true);
+    return result;
+}
+
+void trimAgainstArch(WorkerDataIM& data) {
+    ObjectRecord* arch = findRecord(data, QStringLiteral("upperArch"));
+    if (!arch || !usableInBoolean(arch->mesh.get())) return;
+    Mesh offsetArch(arch->mesh.get(), false, false);
+    meshkernel::offset(&offsetArch, 0.03f);
+    for (const char* part :
+         {"jig_13", "jig_23", "jig_14", "jig_24", "bracket_13", "bracket_23", "bracket_14", "bracket_24"}) {
+        ObjectRecord* r = findRecord(data, QLatin1String(part));
+        if (!r || !usableInBoolean(r->mesh.get())) continue;
+        if (Mesh* trimmed = merged(meshBoolean(2, r->mesh.get(), nullptr, &offsetArch, nullptr))) {
+            keepLargestComponent(trimmed);
+            r->mesh.reset(trimmed);
+        }
+    }
+}
+
+void cutMolarTubes(WorkerDataIM& data) {
+    ObjectRecord* bands = findRecord(data, QStringLiteral("DDBands_refined"));
+    if (!bands) bands = findRecord(data, QStringLiteral("DDBands"));
+    if (!bands || !usableInBoolean(bands->mesh.get())) return;
+    Mesh tubes;
+    for (const QString& tooth : {QStringLiteral("16"), QStringLiteral("26")}) {
+        ObjectRecord* bracket = findRecord(data, QStringLiteral("bracket_") + tooth);
+        // The bracket's frame is kept in its last vertices; a mesh too small to hold it has none.
+        if (!bracket || bracket->mesh->vertices.size() < 4) continue;
+        const auto& v = bracket->mesh->vertices;
+        const size_t n = v.size();
+        const meshkernel::point origin = v[n - 4];
+        const meshkernel::point u = meshkernel::normalized(v[n - 3] - origin);
+        const meshkernel::point w = meshkernel::normalized(v[n - 2] - origin);
+        Mesh* tube = ddMolarTubeMesh(tooth);
+        if (!tube) continue;
+        const meshkernel::point modelOrigin(0.0f, 1.8f, tooth == QLatin1String("16") ? -0.8f : 0.8f);
+        meshkernel::apply_xform(tube,
+                                meshkernel::frameToFrameXform(modelOrigin, meshkernel::point(1, 0, 0),
+                                                              meshkernel::point(0, 1, 0), origin, u, w),
+                                true, true);
+        appendMesh(&tubes, tube, true);
+    }
+    if (Mesh* cut = merged(meshBoolean(2, bands->mesh.get(), nullptr, &tubes, nullptr)))
+        bands->mesh.reset(cut);
+}
+
+}  // namespace
+
+void deriveRecords(WorkerDataIM& data) {
+    int upperArch = -1, lowerArch = -1;
+    bool upperUndercut = false, lowerUndercut = false;
+    for (size_t i = 0; i < data.objects.size(); ++i) {
+        const QString& name = data.objects[i].name;
+        if (name == QLatin1String("upperArch")) upperArch = int(i);
+        if (name == QLatin1String("lowerArch")) lowerArch = int(i);
+        if (name == QLatin1String("upper_undercut")) upperUndercut = true;
+        if (name == QLatin1String("lower_undercut")) lowerUndercut = true;
+    }
+    addBandsFromSelections(data, upperUndercut, lowerUndercut);
+    if (upperUndercut) addRefinedArch(data, upperArch, "upper_refined");
+    if (lowerUndercut) addRefinedArch(data, lowerArch, "lower_refined");
+    if (data.scheme == 54) {
+        trimAgainstArch(data);
+        cutMolarTubes(data);
+    }
+}
+
+}  // namespace project
+
+WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
+    Q_UNUSED(baseName);
+    auto* data = new WorkerDataIM;
+    data->fileName = path;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        data->error =
+            QObject::tr("The project file \"%1\" cannot be opened: %2.").arg(path, file.errorString());
+        LOG(WARNING) << data->error.toStdString();
+        return data;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    QString reason;
+    if (!project::decodeProject(bytes, *data, &reason)) {
+        data->error = QObject::tr("The project file \"%1\" cannot be read: %2.").arg(path, reason);
+        LOG(WARNING) << data->error.toStdString();
+        return data;
+    }
+    for (ObjectRecord& r : data->objects) {
+        // Legacy band elements were selections under a band name.
+        if (r.name.contains(QLatin1String("band"))) {
+            r.name = QStringLiteral("selection") + r.name.right(2);
+            r.visible = false;
+        }
+        r.mesh->need_normals();
+        r.mesh->need_bounding_sphere();
+    }
+    project::deriveRecords(*data);
+    return data;
+}

@@ -1,0 +1,107 @@
+#include "documents/projectwriter.h"
+
+#include <QSaveFile>
+#include <algorithm>
+
+#include "3DObjects/Axis3D.h"
+#include "3DObjects/Marker3D.h"
+#include "3DObjects/Object3D.h"
+#include "3DView/standins/curve3d_standin.h"
+#include "3DView/standins/plane3d_standin.h"
+#include "MeshKernel/messages.h"
+#include "documents/projectfile.h"
+#include "easylogging++.h"
+
+namespace project {
+
+namespace {
+
+// The element's own colour: getColor() answers red while the element is in collision, a passing state
+// that must not end up in the file.
+QColor ownColour(const Object3D* o) {
+    auto channel = [](float c) { return std::clamp(int(c * 255.0f), 0, 255); };
+    return QColor(channel(o->color[0]), channel(o->color[1]), channel(o->color[2]), 255);
+}
+
+AxisRecord axisRecordOf(const Axis3D* a) {
+    AxisRecord r;
+    r.name = a->getName();
+    r.origin = a->getOrigin();
+    r.direction = a->getDirection();
+    r.length = a->getLength();
+    r.color = a->getColor();
+    r.lineWidth = a->getLineWidth();
+    r.visible = a->isVisible();
+    r.seeThrough = a->isSeeThrough();
+    r.axisFlag = a->stored;
+    return r;
+}
+
+}  // namespace
+
+ProjectWriteData writeDataOf(const WorkerDataEM& data) {
+    ProjectWriteData w;
+    for (const Object3D* o : data.objects) {
+        if (!o || !o->persistent) continue;
+        w.objects.push_back({o->name, o->mesh, ownColour(o), o->getAlpha(), o->isVisible(),
+                             o->everPositioned || o->positioned, o->positioned});
+    }
+    for (const Plane3D* p : data.planes) {
+        if (!p) continue;
+        PlaneRecord r;
+        r.axisX = p->data.axisX;
+        r.axisY = p->data.axisY;
+        r.axisZ = p->data.normal;
+        r.centre = p->data.centre;
+        r.scale = p->getScale();
+        r.name = p->getName();
+        r.visible = p->isVisible();
+        r.seeThrough = p->isSeeThrough();
+        r.alpha = p->getAlpha();
+        r.color = p->getColor();
+        r.grid = p->grid;
+        r.gridStep = p->getGridStep();
+        r.planeFlag = p->planeFlag;
+        w.planes.push_back(r);
+    }
+    for (const Axis3D* a : data.axes) {
+        if (!a || !a->persistent) continue;
+        (a->isMeasureAxis() ? w.measureAxes : w.axes).push_back(axisRecordOf(a));
+    }
+    for (const Curve3D* c : data.curves) {
+        if (!c || !c->savedInProject) continue;
+        w.curves.push_back(
+            {c->getName(), c->points, c->getColor(), c->width, c->isVisible(), false, c->curveFlag});
+    }
+    for (const Marker3D* m : data.markers) {
+        if (!m || !m->isPersistent()) continue;
+        w.markers.push_back(
+            {m->name, m->getPosition(), m->isVisible(), m->isSeeThrough(), m->getColor(), m->stored});
+    }
+    for (const note* n : data.notes)
+        w.notes.append(n);
+    w.scheme = data.scheme;
+    w.prefs = data.prefs;
+    w.designerName = data.designerName;
+    w.designerEmail = data.designerEmail;
+    return w;
+}
+
+}  // namespace project
+
+WorkerDataEM* saveProjectFile(WorkerDataEM* data) {
+    if (!data) return data;
+    TimeMeasure timer;
+    data->saved = false;
+    const QByteArray bytes = project::encodeProject(project::writeDataOf(*data));
+    QSaveFile file(data->fileName);
+    if (file.open(QIODevice::WriteOnly)) {
+        data->saved = file.write(bytes) == bytes.size() && file.commit();
+        if (!data->saved) file.cancelWriting();
+    }
+    if (!data->saved)
+        LOG(WARNING) << "Project not saved to " << data->fileName.toStdString() << ": "
+                     << file.errorString().toStdString();
+    timer.print("-> 3DW save file timing", true);
+    return data;
+}

@@ -1,0 +1,225 @@
+// The project writer on scene elements and the reader on files: which elements are stored, how a save
+// and a refused file behave, and what the reader derives from older projects.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "3DObjects/Axis3D.h"
+#include "3DObjects/Marker3D.h"
+#include "3DObjects/Object3D.h"
+#include "3DView/glwidget.h"
+#include "3DView/standins/curve3d_standin.h"
+#include "Commands/note.h"
+#include "MeshKernel/Mesh.h"
+#include "documents/projectfile.h"
+#include "documents/projectreader.h"
+#include "documents/projectwriter.h"
+#include "scene_test_support.h"
+
+namespace {
+
+using meshkernel::point;
+
+// A flat strip of 2 x n triangles with edges of the given length.
+meshkernel::Mesh* strip(int n, float edge) {
+    auto* m = new meshkernel::Mesh;
+    for (int i = 0; i <= n; ++i) {
+        m->vertices.push_back(point(i * edge, 0, 0));
+        m->vertices.push_back(point(i * edge, edge, 0));
+    }
+    for (int i = 0; i < n; ++i) {
+        m->faces.push_back(meshkernel::Mesh::Face(2 * i, 2 * i + 2, 2 * i + 1));
+        m->faces.push_back(meshkernel::Mesh::Face(2 * i + 1, 2 * i + 2, 2 * i + 3));
+    }
+    return m;
+}
+
+class ProjectIoTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // Writes a project of the named meshes (each a strip) and the scheme, and reads it back.
+    std::unique_ptr<WorkerDataIM> roundTrip(const QStringList& names, int scheme, float edge = 0.5f) {
+        std::vector<std::unique_ptr<meshkernel::Mesh>> meshes;
+        ProjectWriteData data;
+        for (const QString& name : names) {
+            meshes.emplace_back(strip(2, edge));
+            data.objects.push_back(
+                {name, meshes.back().get(), QColor(200, 200, 200), 1.0f, true, false, false});
+        }
+        data.scheme = scheme;
+        QFile file(path("p.3dw"));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(project::encodeProject(data));
+        file.close();
+        return std::unique_ptr<WorkerDataIM>(loadProjectFile(path("p.3dw"), "p"));
+    }
+
+    static const ObjectRecord* find(const WorkerDataIM& data, const QString& name) {
+        for (const ObjectRecord& r : data.objects)
+            if (r.name == name) return &r;
+        return nullptr;
+    }
+};
+
+TEST_F(ProjectIoTest, UnreadableFilesDeliverNothingButTheReason) {
+    std::unique_ptr<WorkerDataIM> missing(loadProjectFile(path("none.3dw"), "none"));
+    EXPECT_FALSE(missing->error.isEmpty());
+    EXPECT_EQ(missing->fileName, path("none.3dw"));
+
+    QFile file(path("bad.3dw"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromHex("dadac0c0 00000019 00000001 00000002"));
+    file.close();
+    std::unique_ptr<WorkerDataIM> bad(loadProjectFile(path("bad.3dw"), "bad"));
+    EXPECT_TRUE(bad->error.contains("bad.3dw"));
+    EXPECT_TRUE(bad->objects.empty());
+    EXPECT_EQ(bad->scheme, 0);
+    EXPECT_EQ(bad->mesh, nullptr);
+}
+
+TEST_F(ProjectIoTest, ReadMeshesGetNormalsAndBounds) {
+    auto data = roundTrip({"upperArch"}, 3);
+    ASSERT_TRUE(data->error.isEmpty()) << data->error.toStdString();
+    ASSERT_EQ(data->objects.size(), 1u);
+    EXPECT_EQ(data->objects[0].mesh->normals.size(), data->objects[0].mesh->vertices.size());
+    EXPECT_TRUE(data->objects[0].mesh->bounding_sphere.valid);
+    EXPECT_EQ(data->scheme, 3);
+}
+
+TEST_F(ProjectIoTest, BandsAreRebuiltFromTheirSelections) {
+    struct Case {
+        QString stored;
+        QString selection;  // the stored record's name after reading
+        QString band;       // the generated record
+        QColor colour;
+        bool refines;
+    } cases[] = {
+        {"band16", "selection16", "band16", Qt::blue, false},
+        {"selection_16", "selection_16", "band16", Qt::cyan, false},
+        {"selection_0_16", "selection_0_16", "band_0_16", Qt::blue, true},
+        {"selection_2_16", "selection_2_16", "band_2_16", Qt::cyan, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        auto data = roundTrip({"upperArch", c.stored}, 1);
+        const ObjectRecord* selection = find(*data, c.selection);
+        ASSERT_TRUE(selection);
+        EXPECT_EQ(selection->visible, c.stored == c.selection);
+        const ObjectRecord* band = find(*data, c.band);
+        ASSERT_TRUE(band);
+        EXPECT_EQ(band->color, c.colour);
+        EXPECT_TRUE(band->visible);
+        // Smoothed and subdivided once.
+        EXPECT_EQ(band->mesh->faces.size(), 4 * selection->mesh->faces.size());
+        EXPECT_EQ(find(*data, "upper_refined") != nullptr, c.refines);
+    }
+}
+
+TEST_F(ProjectIoTest, ArchesWithUndercutsGainARefinedCopy) {
+    auto data = roundTrip({"upperArch", "upper_undercut", "lowerArch"}, 1, 0.5f);
+    const ObjectRecord* refined = find(*data, "upper_refined");
+    ASSERT_TRUE(refined);
+    EXPECT_FALSE(refined->visible);
+    EXPECT_EQ(refined->color, QColor(230, 230, 230));
+    EXPECT_LE(refined->mesh->statistic(meshkernel::Mesh::STAT_MEAN, meshkernel::Mesh::STAT_EDGELEN), 0.195f);
+    EXPECT_EQ(find(*data, "lower_refined"), nullptr);
+
+    // An edge of infinite length ends the refinement at once instead of never.
+    auto huge = roundTrip({"lowerArch", "lower_undercut"}, 1, std::numeric_limits<float>::infinity());
+    const ObjectRecord* copy = find(*huge, "lower_refined");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->mesh->faces.size(), 4u);
+}
+
+TEST_F(ProjectIoTest, DistalizerSchemeWithoutItsPartsIsLeftAsRead) {
+    auto data = roundTrip({"upperArch", "jig_99"}, 54);
+    ASSERT_EQ(data->objects.size(), 2u);
+    EXPECT_EQ(data->objects[1].mesh->faces.size(), 4u);
+    // Coordinates that are not numbers never reach the exact booleans.
+    auto broken = roundTrip({"upperArch", "jig_13", "DDBands"}, 54, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(broken->error.isEmpty());
+    ASSERT_EQ(broken->objects.size(), 3u);
+    EXPECT_EQ(broken->objects[1].mesh->faces.size(), 4u);
+}
+
+class ProjectWriterTest : public ProjectIoTest {
+protected:
+    glWidget view;
+    TestScene scene{&view};
+    WorkerDataEM save;
+
+    void fillSave() {
+        save.objects = scene.getObjects3D(false);
+        save.planes = scene.getPlanes3D();
+        save.axes = scene.getAxes3D();
+        save.curves = scene.getCurves3D();
+        save.markers = scene.getMarkers3D();
+    }
+};
+
+TEST_F(ProjectWriterTest, StoresOnlyWhatTheFileKeeps) {
+    Object3D* arch = scene.addObject3D(octahedron(point(0, 0, 0), 1), "upperArch", false, false);
+    arch->setColor(QColor(0, 0, 255));
+    arch->inCollision = true;  // shown red for now; stored in its own colour
+    arch->positioned = true;
+    scene.addObject3D(octahedron(point(0, 0, 0), 1), "preview", false, false)->persistent = false;
+    scene.addAxis3D(point(0, 0, 0), point(0, 0, 1), 1, Qt::red, 2, "plain");
+    scene.addAxis3D(point(0, 0, 0), point(0, 0, 1), 1, Qt::red, 2, "helper")->persistent = false;
+    scene.addAxis3D(point(0, 0, 0), point(0, 0, 1), 1, Qt::red, 2, "measure")->setMeasureAxis(true);
+    Axis3D* hidden = scene.addAxis3D(point(0, 0, 0), point(0, 0, 1), 1, Qt::red, 2, "measure2");
+    hidden->setMeasureAxis(true);
+    hidden->persistent = false;
+    scene.addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "kept", 6);
+    scene.addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "temporary", 6)->savedInProject = false;
+    scene.addMarker3D(point(0, 0, 0), 1, Qt::blue, "pin", "", "", 1)->setPersistent(true);
+    scene.addMarker3D(point(0, 0, 0), 1, Qt::blue, "pick", "", "", 1);
+    fillSave();
+
+    const ProjectWriteData w = project::writeDataOf(save);
+    ASSERT_EQ(w.objects.size(), 1u);
+    EXPECT_EQ(w.objects[0].color, QColor(0, 0, 255));
+    EXPECT_TRUE(w.objects[0].everPositioned && w.objects[0].positioned);
+    ASSERT_EQ(w.axes.size(), 1u);
+    EXPECT_EQ(w.axes[0].name, "plain");
+    ASSERT_EQ(w.measureAxes.size(), 1u);
+    EXPECT_EQ(w.measureAxes[0].name, "measure");
+    ASSERT_EQ(w.curves.size(), 1u);
+    EXPECT_EQ(w.curves[0].name, "kept");
+    ASSERT_EQ(w.markers.size(), 1u);
+    EXPECT_EQ(w.markers[0].name, "pin");
+}
+
+TEST_F(ProjectWriterTest, SavedFileOpensAgain) {
+    scene.addObject3D(octahedron(point(0, 0, 0), 1), "upperArch", false, false);
+    fillSave();
+    note n;
+    n.setTitle("Q");
+    save.notes = {&n};
+    save.scheme = 9;
+    save.designerName = "Ann";
+    save.fileName = path("saved.3dw");
+    EXPECT_EQ(saveProjectFile(&save), &save);
+    ASSERT_TRUE(save.saved);
+
+    std::unique_ptr<WorkerDataIM> back(loadProjectFile(save.fileName, "saved"));
+    ASSERT_TRUE(back->error.isEmpty()) << back->error.toStdString();
+    ASSERT_EQ(back->objects.size(), 1u);
+    EXPECT_EQ(back->objects[0].mesh->vertices.size(), 6u);
+    ASSERT_EQ(back->notes.size(), 1);
+    EXPECT_EQ(back->notes[0]->title(), "Q");
+    EXPECT_EQ(back->scheme, 9);
+    EXPECT_EQ(back->designerName, "Ann");
+}
+
+TEST_F(ProjectWriterTest, FailedSaveReportsItAndLeavesNoFile) {
+    save.fileName = path("missing/folder/p.3dw");
+    saveProjectFile(&save);
+    EXPECT_FALSE(save.saved);
+    EXPECT_FALSE(QFile::exists(save.fileName));
+}
+
+}  // namespace
