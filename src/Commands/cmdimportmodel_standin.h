@@ -7,9 +7,9 @@
 #include <QString>
 #include <QVector>
 
-#include "Commands/note_standin.h"
-#include "Commands/processprefs_standin.h"
-#include "ordering/frolixdata_standin.h"
+#include "Commands/note.h"
+#include "Commands/processprefs.h"
+#include "ordering/frolixdata.h"
 
 class MainWindow;
 class QAbstractButton;

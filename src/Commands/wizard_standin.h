@@ -7,10 +7,10 @@
 #include <QString>
 #include <QVector>
 
-#include "Commands/note_standin.h"
-#include "Commands/processprefs_standin.h"
+#include "Commands/note.h"
+#include "Commands/processprefs.h"
 #include "Commands/schemes.h"
-#include "ordering/frolixdata_standin.h"
+#include "ordering/frolixdata.h"
 
 class MainWindow;
 
