@@ -204,6 +204,19 @@ public:
     // With clear, empties the face and vertex selections (to zero length when stale); then rebuilds.
     void refreshSelection(bool clear, bool realloc);
 
+    // --- picking and bounds ---
+    // The nearest hit of the ray (origin, unit direction) with the triangles, through the face octree.
+    // Hits at a ray parameter not above the double epsilon and, while clipping, hits on the cut-away side
+    // of an active clip plane are ignored. Writes the hit point and the face (-1 on a miss).
+    bool pickFace(const meshkernel::point& origin, const meshkernel::point& direction, meshkernel::point& hit,
+                  int& face) const;
+    // The mesh's bounding sphere as stored.
+    void getBoundingSphere(meshkernel::point& centre, float& radius) const;
+    // A visible object grows the box by its bounding sphere moved by its transform.
+    void expandBoundingBox(meshkernel::point& min, meshkernel::point& max) const;
+    // A visible object grows the radius about centre (never shrinks it) to cover its moved sphere.
+    void expandBoundingRadius(const meshkernel::point& centre, float& radius);
+
     // --- drawing, inside the caller's paint with `program` bound ---
     // pass 0: both sides; 1: back faces of a translucent object; 2: its front faces, no selection overlay.
     void draw(QOpenGLShaderProgram* program, int pass);
