@@ -172,6 +172,7 @@ public:
     // everything. A null m is refused with a log line.
     void setMesh(meshkernel::Mesh* m);
     meshkernel::KDtree* getKDtree() { return kdTree.get(); }
+    // The face octree and the pick boxes of its cells.
     void rebuildSpatialIndex();
     void updateTextureFlag();
     void clearMeshAdjacency();
@@ -247,6 +248,16 @@ public:
     meshkernel::Mesh* mesh = nullptr;
     meshkernel::xform transform;
     std::unique_ptr<meshkernel::FaceOctree> spatialIndex;
+    // The octree's cells in pre-order with the box of the faces filed in each cell and below it, and the
+    // index just past the cell's subtree. A face can reach beyond the cells it is filed in, so pickFace
+    // walks the cells by these boxes rather than by their cubes. Rebuilt with the octree.
+    struct PickCell {
+        const meshkernel::FaceOctree* cell;
+        meshkernel::point lo;
+        meshkernel::point hi;
+        int next;
+    };
+    std::vector<PickCell> pickCells;
     std::unique_ptr<meshkernel::KDtree> kdTree;
     QString text;
     int refCount = 0;
@@ -312,6 +323,8 @@ public:
     QPointer<QOpenGLContextGroup> glGroup;
 
 private:
+    void rebuildPickCells();
+
     // A preference colour, or its factory value when there is no settings store.
     static RGB preferenceColor(RGB (Preferences::*getter)() const, RGB factory);
 

@@ -1,11 +1,15 @@
 // Object3D's ray pick on its face octree and its bounds queries, without OpenGL.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/intersect.h"
 
 namespace {
 
@@ -102,6 +106,62 @@ TEST(Object3DPick, FindsTheFrontOfAFineSphere) {
     EXPECT_LT(hit[1], -0.9f);
     EXPECT_NEAR(meshkernel::len(hit), 1.0f, 0.01f);
     EXPECT_GE(face, 0);
+}
+
+// A wavy height field of side x side vertices over [0, 100]^2, like a scanned surface: its triangles
+// straddle the octree's cell planes in every way.
+Mesh* wavyField(int side) {
+    auto* m = new Mesh;
+    for (int j = 0; j < side; ++j)
+        for (int i = 0; i < side; ++i) {
+            const float x = 100.0f * i / (side - 1), y = 100.0f * j / (side - 1);
+            m->vertices.emplace_back(
+                x, y,
+                4.0f * std::sin(x * 0.11f) * std::cos(y * 0.07f) + 0.5f * std::sin(x * 0.9f + y * 1.3f));
+        }
+    for (int j = 0; j + 1 < side; ++j)
+        for (int i = 0; i + 1 < side; ++i) {
+            const int a = j * side + i, b = a + 1, c = a + side, d = c + 1;
+            m->faces.push_back({a, b, d});
+            m->faces.push_back({a, d, c});
+        }
+    return m;
+}
+
+TEST(Object3DPick, AgreesWithATestOfEveryFace) {
+    // The octree files a face only under the cells of its corners; a ray that meets the face elsewhere
+    // must find it all the same.
+    Mesh* mesh = wavyField(32);
+    auto o = object(mesh);
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<float> u(1.0f, 99.0f), tilt(-0.3f, 0.3f);
+    int hits = 0;
+    for (int r = 0; r < 3000; ++r) {
+        const point origin(u(gen), u(gen), 50.0f);
+        // Straight down for the first half, tilted for the rest.
+        point direction = r < 1500 ? point(0, 0, -1) : point(tilt(gen), tilt(gen), -1.0f);
+        meshkernel::normalize(direction);
+        double nearest = std::numeric_limits<double>::infinity();
+        int nearestFace = -1;
+        for (int f = 0; f < int(mesh->faces.size()); ++f) {
+            double t, a, b;
+            const auto& c = mesh->faces[f];
+            if (meshkernel::rayTriangleIntersect(origin, direction, mesh->vertices[c[0]],
+                                                 mesh->vertices[c[1]], mesh->vertices[c[2]], t, a, b) &&
+                t > 0 && t < nearest) {
+                nearest = t;
+                nearestFace = f;
+            }
+        }
+        point hit;
+        int face = -1;
+        const bool found = o->pickFace(origin, direction, hit, face);
+        ASSERT_EQ(found, nearestFace >= 0) << "ray " << r;
+        if (!found) continue;
+        ++hits;
+        EXPECT_NEAR(meshkernel::dist(hit, origin), nearest, 1e-3) << "ray " << r;
+    }
+    EXPECT_GT(hits, 2500);
 }
 
 TEST(Object3DBounds, SphereBoxAndRadiusFollowVisibility) {
