@@ -5,23 +5,16 @@
 // over the mesh. TAVRO_BENCH_SMALL=1 uses about 2 000 triangles. Needs a display.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QSurfaceFormat>
-#include <QTemporaryDir>
-#include <cstdio>
-#include <memory>
 #include <random>
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "Mesh.h"
 #include "bench_meshes.h"
+#include "bench_view.h"
 #include "messages.h"
 
 namespace {
@@ -34,24 +27,21 @@ long surfaceSide() {
     return benchdata::size(708, 32);
 }
 
-struct View {
-    CustomGraphicsView widget;
-    glWidget* viewport() { return static_cast<glWidget*>(widget.viewport()); }
-    CustomOpenGLScene* scene() { return static_cast<CustomOpenGLScene*>(widget.scene()); }
+// A double-click on the viewport as the window system delivers it: press, release, double-click, release.
+void doubleClick(benchview::View& view, QPoint p) {
+    glWidget* gl = view.viewport();
+    const QPointF global(gl->mapToGlobal(p));
+    auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(p), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(gl, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
 
-    void doubleClick(QPoint p) {
-        glWidget* gl = viewport();
-        const QPointF global(gl->mapToGlobal(p));
-        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(p), global, Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(gl, &click);
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), global, Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QCoreApplication::sendEvent(gl, &release);
-    }
-};
-
-View* g_view = nullptr;
+benchview::View* g_view = nullptr;
 Object3D* g_surface = nullptr;
 
 // Pixels inside the surface's picture, away from its rim and from the overlays along the edges.
@@ -85,6 +75,7 @@ void BM_PickFace(benchmark::State& state) {
         benchmark::DoNotOptimize(face);
     }
     if (hits == 0) state.SkipWithError("no ray met the surface");
+    state.counters["hit"] = benchmark::Counter(double(hits) / double(state.iterations()));
     setTriangles(state);
 }
 
@@ -101,7 +92,7 @@ void BM_DoubleClickPick(benchmark::State& state, bool objectMode) {
     const std::vector<QPoint> pixels = clickPixels(256);
     std::size_t i = 0;
     for (auto _ : state)
-        g_view->doubleClick(pixels[i++ % pixels.size()]);
+        doubleClick(*g_view, pixels[i++ % pixels.size()]);
     QObject::disconnect(counter);
     scene->setPickPointMode(false);
     scene->setPickObjectMode(false);
@@ -115,61 +106,29 @@ void BM_DoubleClickPick(benchmark::State& state, bool objectMode) {
 int main(int argc, char** argv) {
     meshkernel::enable_messages(false);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_pick needs a display (run it under xvfb-run)\n");
-        return 1;
-    }
-    // The application's default surface: compatibility profile 2.1 with ten samples.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSamples(10);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
-    QApplication app(argc, argv);
-    // The view reads the mouse settings from the settings store: keep it off the user's settings.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    return benchview::runWithView(argc, argv, "bench_pick", [](benchview::View& view) {
+        g_view = &view;
+        CustomOpenGLScene* scene = view.scene();
+        const long side = surfaceSide();
+        g_surface = scene->addObject3DWithColor(new Mesh(benchdata::wavySurface(side * side)), "surface",
+                                                QString(), false, 0.8f, 0.8f, 0.8f, false);
+        // Seen from above, fitted; one frame gives the matrices the click pixels are found with.
+        scene->setViewAngles(0, 0, 0);
+        scene->fitView(false);
+        scene->update();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
 
-    auto view = std::make_unique<View>();
-    view->widget.resize(800, 600);
-    view->widget.show();
-    QElapsedTimer timer;
-    timer.start();
-    while (!view->viewport()->isValid() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents();
-    if (!view->viewport()->isValid()) {
-        std::fprintf(stderr, "bench_pick: no OpenGL context\n");
-        return 1;
-    }
-    g_view = view.get();
-    CustomOpenGLScene* scene = view->scene();
-    const long side = surfaceSide();
-    g_surface = scene->addObject3DWithColor(new Mesh(benchdata::wavySurface(side * side)), "surface",
-                                            QString(), false, 0.8f, 0.8f, 0.8f, false);
-    // Seen from above, fitted; one frame gives the matrices the click pixels are found with.
-    scene->setViewAngles(0, 0, 0);
-    scene->fitView(false);
-    scene->update();
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-
-    benchmark::RegisterBenchmark("PickFace", BM_PickFace)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("DoubleClickPointPick", BM_DoubleClickPick, false)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("DoubleClickObjectPick", BM_DoubleClickPick, true)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_surface = nullptr;
-    g_view = nullptr;
-    view.reset();
-    return 0;
+        benchmark::RegisterBenchmark("PickFace", BM_PickFace)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("DoubleClickPointPick", BM_DoubleClickPick, false)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("DoubleClickObjectPick", BM_DoubleClickPick, true)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_surface = nullptr;
+        g_view = nullptr;
+    });
 }
