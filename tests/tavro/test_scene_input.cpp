@@ -257,6 +257,24 @@ TEST_F(SceneInputTest, ContinuousPickingRunsFromDoubleClickToRelease) {
     EXPECT_TRUE(log.take().filter("picked", Qt::CaseInsensitive).isEmpty());
 }
 
+TEST_F(SceneInputTest, ContinuousPickingWithThreeButtonsRunsWhileShiftOrCtrlIsHeld) {
+    MouseSettings settings(true, false);
+    addSphere("target", point(0, 0, 0));
+    scene.setPickTarget("target");
+    scene.setContinuousPickMode(true);
+    log.clear();
+    doubleClick(QPoint(400, 300));
+    EXPECT_TRUE(log.take().filter("Picked").isEmpty()) << "a double-click does not start it";
+    press(QPoint(400, 300), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(log.take().size(), 4);
+    move(QPoint(410, 300), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(log.take().size(), 4);
+    move(QPoint(420, 300), Qt::LeftButton, Qt::NoModifier);
+    EXPECT_EQ(log.take(), QStringList{"pickContinuoslyEnd"});
+    move(QPoint(430, 300), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_TRUE(log.take().filter("Picked").isEmpty());
+}
+
 // --- objects and curves ---
 
 TEST_F(SceneInputTest, ObjectPickTakesTheNearestOpaqueObjectThroughTranslucentOnes) {
