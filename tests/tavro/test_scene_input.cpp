@@ -405,6 +405,20 @@ TEST_F(SceneInputTest, SelectionRunsFromDoubleClickToDoubleClick) {
     EXPECT_NE(scene.alpha, alpha);
 }
 
+TEST_F(SceneInputTest, ControlPressInSelectionModeReportsThePointWithItsFace) {
+    addSphere("target", point(0, 0, 0));
+    scene.setPickTarget("target");
+    scene.setSelectionMode(true);
+    log.clear();
+    press(QPoint(400, 300), Qt::LeftButton, Qt::ControlModifier);
+    const QStringList got = log.take();
+    ASSERT_EQ(got.size(), 4);
+    const QString face = got[2].section(' ', 1);
+    EXPECT_NE(face, "-1");
+    EXPECT_EQ(got, (QStringList{"pointPicked", "pointPickedOnObject " + face + " target",
+                                "facePicked " + face, "pointfacePicked " + face}));
+}
+
 TEST_F(SceneInputTest, SelectionModeLeavesPointModeAndEscapeDropsTheRectangle) {
     scene.setPickPointMode(true);
     scene.setSelectionMode(true);
