@@ -7,27 +7,20 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
-#include <QSettings>
-#include <QSurfaceFormat>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "Mesh.h"
 #include "bench_meshes.h"
+#include "bench_view.h"
 #include "messages.h"
 
 namespace {
@@ -45,26 +38,20 @@ const Mesh& surface() {
     return m;
 }
 
-struct View {
-    CustomGraphicsView widget;
-    glWidget* viewport() { return static_cast<glWidget*>(widget.viewport()); }
-    CustomOpenGLScene* scene() { return static_cast<CustomOpenGLScene*>(widget.scene()); }
-
-    // Draws one frame of the view (the scene's OpenGL frame and its overlay items) into its viewport and
-    // waits until the GPU has finished it. The window's presentation is left out: it only adds the
-    // display's pacing.
-    void drawFrame() {
-        glWidget* gl = viewport();
-        {
-            QPainter painter(gl);
-            widget.render(&painter, QRectF(QPointF(0, 0), gl->size()), gl->rect());
-        }
-        gl->makeCurrent();
-        gl->context()->functions()->glFinish();
+// Draws one frame of the view (the scene's OpenGL frame and its overlay items) into its viewport and
+// waits until the GPU has finished it. The window's presentation is left out: it only adds the display's
+// pacing.
+void drawFrame(benchview::View& view) {
+    glWidget* gl = view.viewport();
+    {
+        QPainter painter(gl);
+        view.widget.render(&painter, QRectF(QPointF(0, 0), gl->size()), gl->rect());
     }
-};
+    gl->makeCurrent();
+    gl->context()->functions()->glFinish();
+}
 
-View* g_view = nullptr;
+benchview::View* g_view = nullptr;
 
 void setTriangles(benchmark::State& state) {
     state.counters["triangles"] = benchmark::Counter(double(surface().faces.size()));
@@ -77,7 +64,7 @@ void BM_FirstFrame(benchmark::State& state) {
         auto* mesh = new Mesh(surface());
         state.ResumeTiming();
         Object3D* object = scene->addObject3D(mesh, "surface", true, false);
-        g_view->drawFrame();
+        drawFrame(*g_view);
         state.PauseTiming();
         scene->removeObject3D(object, false);
         state.ResumeTiming();
@@ -88,11 +75,11 @@ void BM_FirstFrame(benchmark::State& state) {
 void BM_FrameWithMesh(benchmark::State& state) {
     CustomOpenGLScene* scene = g_view->scene();
     Object3D* object = scene->addObject3D(new Mesh(surface()), "surface", true, false);
-    g_view->drawFrame();
+    drawFrame(*g_view);
     std::vector<double> frames;
     for (auto _ : state) {
         const auto start = Clock::now();
-        g_view->drawFrame();
+        drawFrame(*g_view);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         frames.push_back(seconds);
@@ -130,51 +117,20 @@ void BM_ReadBinaryStl(benchmark::State& state) {
 int main(int argc, char** argv) {
     meshkernel::enable_messages(false);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_scene needs a display (run it under xvfb-run)\n");
-        return 1;
-    }
-    // The application's default surface: compatibility profile 2.1 with ten samples.
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSamples(10);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
-    QApplication app(argc, argv);
-    // The mesh element reads the settings store for its default colour: keep it off the user's settings.
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-
-    auto view = std::make_unique<View>();
-    view->widget.resize(800, 600);
-    view->widget.show();
-    QElapsedTimer timer;
-    timer.start();
-    while (!view->viewport()->isValid() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents();
-    if (!view->viewport()->isValid()) {
-        std::fprintf(stderr, "bench_scene: no OpenGL context\n");
-        return 1;
-    }
-    g_view = view.get();
-    surface();
-
-    benchmark::RegisterBenchmark("FirstFrame", BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("FrameWithMesh", BM_FrameWithMesh)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime();
-    benchmark::RegisterBenchmark("ReadBinaryStl", BM_ReadBinaryStl)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_view = nullptr;
-    view.reset();
-    return 0;
+    return benchview::runWithView(argc, argv, "bench_scene", [](benchview::View& view) {
+        g_view = &view;
+        surface();
+        benchmark::RegisterBenchmark("FirstFrame", BM_FirstFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("FrameWithMesh", BM_FrameWithMesh)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark("ReadBinaryStl", BM_ReadBinaryStl)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_view = nullptr;
+    });
 }

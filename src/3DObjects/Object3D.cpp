@@ -143,10 +143,12 @@ void Object3D::setMesh(Mesh* m) {
 }
 
 void Object3D::rebuildSpatialIndex() {
+    pickCells.clear();
     spatialIndex.reset();
     const meshkernel::BoundingSphere& sphere = mesh->bounding_sphere;
     spatialIndex = std::make_unique<meshkernel::FaceOctree>(mesh, sphere.center, sphere.r, sphere.r / 30.0f);
     spatialIndex->build();
+    rebuildPickCells();
 }
 
 void Object3D::updateTextureFlag() {

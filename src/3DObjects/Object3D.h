@@ -172,6 +172,7 @@ public:
     // everything. A null m is refused with a log line.
     void setMesh(meshkernel::Mesh* m);
     meshkernel::KDtree* getKDtree() { return kdTree.get(); }
+    // The face octree and the pick boxes of its cells.
     void rebuildSpatialIndex();
     void updateTextureFlag();
     void clearMeshAdjacency();
@@ -204,6 +205,19 @@ public:
     // With clear, empties the face and vertex selections (to zero length when stale); then rebuilds.
     void refreshSelection(bool clear, bool realloc);
 
+    // --- picking and bounds ---
+    // The nearest hit of the ray (origin, unit direction) with the triangles, through the face octree.
+    // Hits at a ray parameter not above the double epsilon and, while clipping, hits on the cut-away side
+    // of an active clip plane are ignored. Writes the hit point and the face (-1 on a miss).
+    bool pickFace(const meshkernel::point& origin, const meshkernel::point& direction, meshkernel::point& hit,
+                  int& face) const;
+    // The mesh's bounding sphere as stored.
+    void getBoundingSphere(meshkernel::point& centre, float& radius) const;
+    // A visible object grows the box by its bounding sphere moved by its transform.
+    void expandBoundingBox(meshkernel::point& min, meshkernel::point& max) const;
+    // A visible object grows the radius about centre (never shrinks it) to cover its moved sphere.
+    void expandBoundingRadius(const meshkernel::point& centre, float& radius);
+
     // --- drawing, inside the caller's paint with `program` bound ---
     // pass 0: both sides; 1: back faces of a translucent object; 2: its front faces, no selection overlay.
     void draw(QOpenGLShaderProgram* program, int pass);
@@ -234,6 +248,16 @@ public:
     meshkernel::Mesh* mesh = nullptr;
     meshkernel::xform transform;
     std::unique_ptr<meshkernel::FaceOctree> spatialIndex;
+    // The octree's cells in pre-order with the box of the faces filed in each cell and below it, and the
+    // index just past the cell's subtree. A face can reach beyond the cells it is filed in, so pickFace
+    // walks the cells by these boxes rather than by their cubes. Rebuilt with the octree.
+    struct PickCell {
+        const meshkernel::FaceOctree* cell;
+        meshkernel::point lo;
+        meshkernel::point hi;
+        int next;
+    };
+    std::vector<PickCell> pickCells;
     std::unique_ptr<meshkernel::KDtree> kdTree;
     QString text;
     int refCount = 0;
@@ -303,6 +327,8 @@ public:
     QPointer<QOpenGLContextGroup> glGroup;
 
 private:
+    void rebuildPickCells();
+
     // A preference colour, or its factory value when there is no settings store.
     static RGB preferenceColor(RGB (Preferences::*getter)() const, RGB factory);
 

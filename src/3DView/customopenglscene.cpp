@@ -158,10 +158,6 @@ void CustomOpenGLScene::cancelSelection() {
     selectionInProgress = false;
 }
 
-bool CustomOpenGLScene::hasHandlers() const {
-    return handlerController && handlerController->hasHandlers();
-}
-
 QList<VBOHandler*>* CustomOpenGLScene::viewGlyphs() const {
     return viewWidget ? viewWidget->getVBOHandlers() : nullptr;
 }
@@ -173,21 +169,4 @@ void CustomOpenGLScene::requestRepaint() {
 void CustomOpenGLScene::cameraChanged() {
     handlersDirty = handlerController && handlerController->hasHandlers();
     requestRepaint();
-}
-
-void CustomOpenGLScene::startRotationCenterPick() {
-    rotationCenterPickMode = false;
-    if (!hasObjects3D(false)) {
-        if (messageItem) messageItem->showMessage(tr("No Objects found"), false, false, false);
-        emit overcommandFinished();
-        return;
-    }
-    // The prompt stays until the click that picks the centre.
-    if (messageItem)
-        messageItem->showMessage(tr("Pick a point on a shell\nas new rotation center"), true, false, false);
-    rotationCenterPickMode = true;
-}
-
-void CustomOpenGLScene::showMessageIf(const QString& text, bool show) {
-    if (show && messageItem) messageItem->showMessage(text, false, false, false);
 }

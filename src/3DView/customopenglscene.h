@@ -64,6 +64,7 @@ class QGraphicsProxyWidget;
 class QGraphicsRectItem;
 class QOpenGLShaderProgram;
 class SelectorItem;
+class SpecialConstructor;
 class ToolBarOnScene;
 class TreeViewFrame;
 class VBOHandler;
@@ -193,13 +194,6 @@ public:
 
     // Rotation centre and bounding radius from the visible objects and curves; nothing else changes.
     void updateRotationCenter();
-    // Waits for a pick of the new rotation centre on an object; with no object says so and ends at once
-    // (overcommandFinished()).
-    void startRotationCenterPick();
-
-    // --- messages ---
-    // The message item's fading notice when show is true; nothing otherwise.
-    void showMessageIf(const QString& text, bool show);
 
     // --- camera and navigation ---
     // Drags from lastMousePos to the given viewport position (pixels); lastMousePos is the caller's.
@@ -232,20 +226,64 @@ public:
     // The point of the central ray at the depth of p, moved offset towards the viewer.
     meshkernel::point pointOnViewAxis(const meshkernel::point& p, float offset) const;
 
+    // --- handles (scene_handles.cpp) ---
+    // A handle of the kind on the object's frame, sized by its bounding sphere; disabled unless enabled.
+    Handler3D* addObjectHandler(Object3D* object, int kind, bool enabled);
+    void removeObjectHandlers(Object3D* object);
+    bool hasObjectHandlers(Object3D* object) const;
+    bool hasHandlers() const;
+    Handler3D* addEditorHandler(SpecialConstructor* owner, int kind, const QString& name,
+                                const meshkernel::point& position, const meshkernel::point& axisX,
+                                const meshkernel::point& axisY, const meshkernel::point& axisZ,
+                                const meshkernel::point& reference, float size, bool flag,
+                                const meshkernel::point& extra);
+    // The handle is named by the number in three zero-padded digits.
+    Handler3D* addNumberedEditorHandler(SpecialConstructor* owner, int kind, int number,
+                                        const meshkernel::point& position, const meshkernel::point& axisX,
+                                        const meshkernel::point& axisY, const meshkernel::point& axisZ,
+                                        const meshkernel::point& reference, float size, bool flag,
+                                        const meshkernel::point& extra);
+    void removeEditorHandler(SpecialConstructor* owner, Handler3D* handle);
+    void removeEditorHandlers(SpecialConstructor* owner);
+    // A numeric move as if the handle had been dragged by value (radians or model units); false, and
+    // no signal, when nothing moved.
+    bool moveByHandler(Handler3D* handle, int kind, float value);
+    // on: the controller's picks and drags take shift for the Shift state; off: the real state again.
+    void setHandlerShiftOverride(bool on, bool shift);
+    // The controller raises the handle signals through these.
+    void notifyHandlerSelected(int htype);
+    void notifyHandlerTranslation(int htype, float value);
+    void notifyHandlerRotation(int htype, float radians);
+    void notifyHandlerMovement(int htype, const meshkernel::point& d);
+    void notifyHandlerTransform(meshkernel::xform xf);
+    void notifyHandlerMovementCompleted(int htype);
+
+    // --- messages (scene_messages.cpp) ---
+    // Shows the text with all three flags false when show is set; otherwise nothing.
+    void showMessageIf(const QString& text, bool show);
+
+    // --- mouse input and picking (scene_input.cpp, scene_pick.cpp) ---
+    void setPickPointMode(bool on);
+    bool isPickPointMode() const { return pickPointMode; }
+    void setPickObjectMode(bool on);
+    bool isPickObjectMode() const { return pickObjectMode; }
+    void setPickCurveMode(bool on);
+    bool isPickCurveMode() const { return pickCurveMode; }
+    void setContinuousPickMode(bool on);
+    bool isContinuousPickMode() const { return continuousPickMode; }
+    // Leaves point mode when switched on; drops the rectangle either way.
+    void setSelectionMode(bool on);
+    bool isSelectionMode() const { return selectionMode; }
+    // The next double-click picks a new rotation centre on an object; without objects it ends at once.
+    void startRotationCenterPick();
+    Marker3D* getSelectedMarker() const { return selectedMarker; }
+    void deselectMarker();
+
     // --- input state the view sets ---
     void setShiftPressed(bool on) { shiftPressed = on; }
     bool isShiftPressed() const { return shiftPressed; }
     // Drops the rubber-band rectangle (Escape).
     void cancelSelection();
-
-    // --- interaction state ---
-    bool isPickPointMode() const { return pickPointMode; }
-    bool isPickObjectMode() const { return pickObjectMode; }
-    bool isPickCurveMode() const { return pickCurveMode; }
-    bool isContinuousPickMode() const { return continuousPickMode; }
-    bool isSelectionMode() const { return selectionMode; }
-    // Whether the handler controller holds current handles.
-    bool hasHandlers() const;
 
     // --- draw loop ---
     // Moves every marker's label item to its marker's place in the last drawn frame.
@@ -302,6 +340,22 @@ signals:
     void goPrevious();
 
 public slots:
+    void showMessage(const QString& message, bool persistent_at_clic, bool long_fade,
+                     bool persistent_at_hide);
+    void showMessage(const QString& message) { showMessage(message, false, false, false); }
+    void showMessage(const QString& message, bool persistent_at_clic) {
+        showMessage(message, persistent_at_clic, false, false);
+    }
+    void showMessage(const QString& message, bool persistent_at_clic, bool long_fade) {
+        showMessage(message, persistent_at_clic, long_fade, false);
+    }
+    void updateMessage(const QString& message);
+    void hideMessage();
+    void showCommandTip(const QString& message);
+    void hideCommandTip();
+    void setBackgroundColorUpper(const QColor& color);
+    void setBackgroundColorLower(const QColor& color);
+    void editLight(bool enabled);
     void fitAllView(bool resetdirection);
     void fitAllView() { fitAllView(false); }
     void fitViewObject(Object3D* object, bool bNoScale);
@@ -315,6 +369,20 @@ public slots:
 protected:
     // The whole OpenGL frame; the overlay items are painted over it afterwards.
     void drawBackground(QPainter* painter, const QRectF& rect) override;
+
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void wheelEvent(QGraphicsSceneWheelEvent* event) override;
+
+    // Picks through the ray at a viewport position; what they emit is in scene_pick.cpp.
+    void pickPoint(const QPoint& position, bool ctrl, bool noCtrl);
+    void pickSelectionPoint(const QPoint& position);
+    void pickPointOnTarget(const QPoint& position);
+    void pickObject(const QPoint& position);
+    void pickCurve(const QPoint& position);
+    void pickObjectOrCurve(const QPoint& position);
 
     // Element lists, in member order.
     std::vector<Object3D*> objects3D;
@@ -391,6 +459,20 @@ private:
     void retainInto(std::vector<T*>& list, T* element);
     void drawObjects(bool xray);
     void drawTranslucentObjects();
+
+    // Input: the viewport position of an event, the press steps shared with the double-click, and the
+    // pick helpers.
+    QPoint viewportPosition(const QPointF& screenPos) const;
+    bool dispatchPick(const QPoint& p, Qt::KeyboardModifiers modifiers, bool altPress);
+    struct ObjectHit;
+    struct CurveHit;
+    // Nearest visible opaque object hit strictly nearer than within.
+    ObjectHit nearestObject(const meshkernel::point& origin, const meshkernel::point& direction,
+                            float within) const;
+    CurveHit nearestCurve(const meshkernel::point& origin, const meshkernel::point& direction) const;
+    void reportObjectHit(const ObjectHit& hit);
+    // The point pick's marker and surface steps; selection picks keep a selected marker and report the face.
+    void pickPointAt(const QPoint& position, bool ctrl, bool noCtrl, bool selectionPick);
 
     glWidget* viewWidget;
     QColor lowerBackground{241, 241, 241};

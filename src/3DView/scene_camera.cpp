@@ -130,7 +130,7 @@ void CustomOpenGLScene::rotateByMouse(const QPoint& position) {
     auto key = [&towardsViewer](Object3D* object) {
         point c;
         float r = 0;
-        standin::getBoundingSphere(object, c, r);
+        object->getBoundingSphere(c, r);
         return meshkernel::dot(towardsViewer, c) + r;
     };
     std::sort(objects3D.begin(), objects3D.end(),
@@ -188,10 +188,10 @@ void CustomOpenGLScene::fitAllView(bool resetdirection) {
 void CustomOpenGLScene::fitViewObject(Object3D* object, bool bNoScale) {
     if (!object || !object->isVisible()) return;
     point min(1e38f, 1e38f, 1e38f), max(-1e38f, -1e38f, -1e38f);
-    standin::expandBoundingBox(object, min, max);
+    object->expandBoundingBox(min, max);
     const point centre = (min + max) * 0.5f;
     float radius = 1.0f;
-    standin::expandBoundingRadius(object, centre, radius);
+    object->expandBoundingRadius(centre, radius);
     centreShiftOn(rotationCenter);
     if (!bNoScale) scale = fitScale(2.0f * radius);
     cameraChanged();

@@ -15,7 +15,6 @@
 #include "3DView/standins/disk3d_standin.h"
 #include "3DView/standins/handler3d_standin.h"
 #include "3DView/standins/measure3d_standin.h"
-#include "3DView/standins/object3d_bounds_standin.h"
 #include "3DView/standins/plane3d_standin.h"
 
 namespace scene {

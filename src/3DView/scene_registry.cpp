@@ -504,14 +504,14 @@ QList<Label3D*> CustomOpenGLScene::getLabels3DContaining(const QString& text) co
 void CustomOpenGLScene::sceneBounds(point& centre, float& radius) const {
     point min(1e38f, 1e38f, 1e38f), max(-1e38f, -1e38f, -1e38f);
     for (Object3D* object : objects3D)
-        if (object->isVisible()) standin::expandBoundingBox(object, min, max);
+        if (object->isVisible()) object->expandBoundingBox(min, max);
     for (Curve3D* curve : curves3D)
         if (curve->isVisible()) curve->expandBoundingBox(min, max);
     const bool empty = min[0] > max[0] || min[1] > max[1] || min[2] > max[2];
     centre = empty ? point(0, 0, 0) : (min + max) * 0.5f;
     radius = 1.0f;
     for (Object3D* object : objects3D)
-        if (object->isVisible()) standin::expandBoundingRadius(object, centre, radius);
+        if (object->isVisible()) object->expandBoundingRadius(centre, radius);
     for (Curve3D* curve : curves3D)
         if (curve->isVisible()) curve->expandBoundingRadius(centre, radius);
 }
