@@ -75,7 +75,8 @@ bool DataStreamReader::read(QString& v) {
 bool DataStreamReader::read(QColor& v) {
     v = QColor();
     if (!ok()) return false;
-    // qint8 spec, then five quint16: a spec Qt does not know would leave the colour in an undefined state.
+    // qint8 colour kind (QColor::Spec), then five quint16: a kind Qt does not know would leave the colour
+    // in an undefined state.
     QByteArray head = stream.device() ? stream.device()->peek(1) : QByteArray();
     if (head.size() == 1 &&
         (qint8(head[0]) < qint8(QColor::Invalid) || qint8(head[0]) > qint8(QColor::ExtendedRgb)))
