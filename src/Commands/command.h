@@ -20,10 +20,14 @@
 // GUI thread only.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
+#include "Commands/note.h"
+#include "Commands/processprefs.h"
 #include "MeshKernel/Vec.h"
+#include "ordering/frolixdata.h"
 
 class CustomOpenGLScene;
 class HelpOnScene;
@@ -122,6 +126,10 @@ public:
     void hideTadRings();
 
 signals:
+    // The open command's hand-over of a loaded project to the workflow, in this order.
+    void prefsLoaded(ProcessPrefs prefs);
+    void notesLoaded(QList<note*> notes);
+    void frolixLoaded(FrolixData data);
     void wizardLoaded(int optcode);
     void definitionChanged();
     void definitionAdded();
