@@ -3,8 +3,12 @@
 // (Xvfb under the test script); the window is closed the way a window manager would, by WM_DELETE_WINDOW.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -15,6 +19,7 @@
 // Xlib's macros (Bool, Status, ...) clash with Qt's and gtest's headers: it comes last.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -56,6 +61,32 @@ public:
         }
         if (children) XFree(children);
         return found;
+    }
+
+    // The part of the screen the window covers; null when it cannot be read. Read from the root window,
+    // because a window reaching past the screen's edge cannot be read itself.
+    QImage grab(Window window) {
+        Display* d = display.get();
+        const Window root = DefaultRootWindow(d);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(d, window, &attributes)) return {};
+        int x0 = 0, y0 = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(d, window, root, 0, 0, &x0, &y0, &child)) return {};
+        const int screenWidth = DisplayWidth(d, DefaultScreen(d));
+        const int screenHeight = DisplayHeight(d, DefaultScreen(d));
+        const int left = std::max(x0, 0), top = std::max(y0, 0);
+        const int width = std::min(x0 + attributes.width, screenWidth) - left;
+        const int height = std::min(y0 + attributes.height, screenHeight) - top;
+        if (width <= 0 || height <= 0) return {};
+        XImage* picture = XGetImage(d, root, left, top, width, height, AllPlanes, ZPixmap);
+        if (!picture) return {};
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, 0xff000000u | (XGetPixel(picture, x, y) & 0xffffffu));
+        XDestroyImage(picture);
+        return image;
     }
 
     void requestClose(Window window) {
@@ -101,6 +132,27 @@ TEST(MainProcessTest, ClosingTheWindowEndsTheProcessWithTheLoopsExitCode) {
                viewer.state() == QProcess::Running)
             QThread::msleep(50);
         ASSERT_NE(window, Window(0)) << "the main window did not show";
+
+        // Shown is not yet painted, and the splash covers the middle for a while: wait for the menus, the
+        // form's pictures and the view's gradient, corners included (an unpainted window is black).
+        QImage picture;
+        auto painted = [](const QImage& image) {
+            if (image.isNull()) return false;
+            const int w = image.width() - 1, h = image.height() - 1;
+            for (QRgb corner : {image.pixel(0, 0), image.pixel(w, 0), image.pixel(0, h), image.pixel(w, h)})
+                if ((corner & 0xffffffu) == 0) return false;
+            QSet<QRgb> seen;
+            for (int y = 0; y < image.height(); y += 4)
+                for (int x = 0; x < image.width(); x += 4)
+                    seen.insert(image.pixel(x, y));
+            return seen.size() >= 64;
+        };
+        clock.restart();
+        while (!painted(picture = windows.grab(window)) && clock.elapsed() < 20000)
+            QThread::msleep(100);
+        EXPECT_TRUE(painted(picture)) << "the window shows no picture";
+        // Kept beside the test program as the proof that the program shows its window.
+        if (arguments.isEmpty()) picture.save("main_window.png");
         windows.requestClose(window);
         ASSERT_TRUE(viewer.waitForFinished(20000));
         EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
