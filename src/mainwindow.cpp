@@ -32,7 +32,7 @@
 #include "Commands/cmdexportmodel_standin.h"
 #include "Commands/cmdimportmodel_standin.h"
 #include "Commands/cmdlocalchanges_standin.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "dialogs/dialogs_standin.h"
 #include "dialogs/qsimpleupdater_standin.h"
 #include "forms/mainwindowform.h"
@@ -288,7 +288,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-    } else if (wizard->currentStep != 0 || scene->hasObjects3D(false)) {
+    } else if (wizard->currentStepIndex() != 0 || scene->hasObjects3D(false)) {
         const auto answer = ask(QMessageBox::Warning, tr("Exit from 3DTavro Viewer"), tr("Are you sure?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) {
