@@ -91,6 +91,8 @@ MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
 
     wizard = new Wizard(this);
     wizard->initReviewWorkflow();
+    // Annotation editing switches reach the command of the review step, which the workflow owns.
+    cmdAnnotations = qobject_cast<CmdAnnotations*>(wizard->currentCommand());
 
     spaceMouse = new SpaceMouseDevice(scene);
     if (preferences) {
