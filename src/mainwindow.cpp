@@ -32,7 +32,7 @@
 #include "Commands/cmdexportmodel_standin.h"
 #include "Commands/cmdimportmodel_standin.h"
 #include "Commands/cmdlocalchanges_standin.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "dialogs/dialogs_standin.h"
 #include "dialogs/qsimpleupdater_standin.h"
 #include "forms/mainwindowform.h"
@@ -91,6 +91,8 @@ MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
 
     wizard = new Wizard(this);
     wizard->initReviewWorkflow();
+    // Annotation editing switches reach the command of the review step, which the workflow owns.
+    cmdAnnotations = qobject_cast<CmdAnnotations*>(wizard->currentCommand());
 
     spaceMouse = new SpaceMouseDevice(scene);
     if (preferences) {
@@ -288,7 +290,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-    } else if (wizard->currentStep != 0 || scene->hasObjects3D(false)) {
+    } else if (wizard->currentStepIndex() != 0 || scene->hasObjects3D(false)) {
         const auto answer = ask(QMessageBox::Warning, tr("Exit from 3DTavro Viewer"), tr("Are you sure?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) {

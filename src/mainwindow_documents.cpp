@@ -7,7 +7,7 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/cmdexportmodel_standin.h"
 #include "Commands/cmdimportmodel_standin.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow.h"
 #include "preferences.h"

@@ -29,7 +29,7 @@
 #include "Commands/cmdimportmodel_standin.h"
 #include "Commands/cmdlocalchanges_standin.h"
 #include "Commands/cmdrotationcenter.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/specialtools.h"
 #include "MeshKernel/subdiv.h"
@@ -75,7 +75,8 @@ void MainWindow::prepareMenu() {
     connect(cmdImportModel, SIGNAL(prefsLoaded(ProcessPrefs)), wizard,
             SLOT(onChangeLocalPrefs(ProcessPrefs)));
     connect(cmdImportModel, SIGNAL(frolixLoaded(FrolixData)), wizard, SLOT(onChangeFrolixData(FrolixData)));
-    connect(cmdImportModel, SIGNAL(notesLoaded(QVector<note*>)), wizard, SLOT(onLoadNotes(QVector<note*>)));
+    // By member: the workflow's slot names its type ::note, which a signature string would not match.
+    connect(cmdImportModel, &CmdImportModel::notesLoaded, wizard, &Wizard::onLoadNotes);
     connect(wizard, SIGNAL(discard_document()), this, SLOT(onDiscardLoading()));
     connect(wizard, SIGNAL(notifyFrolixUpdate()), this, SLOT(onNotifyFrolixUpdate()));
     cmdImportModel->setProjectMode(true);
@@ -292,7 +293,7 @@ bool MainWindow::reImportModel(const QString& path) {
 }
 
 void MainWindow::onNotifyFrolixUpdate() {
-    const FrolixData data = wizard->frolixData;
+    const FrolixData data = wizard->frolixData();
     const QString title = QStringLiteral("3DTavro Designer");
     if (data.status == 100) {
         const auto answer = ask(

@@ -16,7 +16,7 @@
 #include "3DView/customopenglscene.h"
 #include "mainwindow.h"
 #include "os_application.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "treeviewframeform.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/catalogue_standin.h"
 #include "Commands/command.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/filter.h"

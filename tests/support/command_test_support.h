@@ -12,7 +12,7 @@
 
 #include "3DView/glwidget.h"
 #include "Commands/command.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow.h"
 #include "preferences.h"

@@ -147,7 +147,7 @@ TEST_F(CommandElementsTest, HandlePointsMoveOnlyOnRaisedRingsOfTheirSchemes) {
     };
     for (const Case& c : cases) {
         wizard.setScheme(c.scheme);
-        wizard.ringHeight = c.height;
+        wizard.processPrefs.tadRingHeight = c.height;
         point p, n;
         command.handlerPoint(c.index, p, n, 0, direction);
         const point expected =
@@ -195,6 +195,7 @@ TEST_F(CommandElementsTest, HandlesPlaneNormalOrTheExpandersAxis) {
 }
 
 TEST_F(CommandElementsTest, RingRadiusOfTheHandMadeRingOrTheProject) {
+    wizard.processPrefs.tadsExtRadius = 2.15f;
     EXPECT_FLOAT_EQ(command.tadRingRadius(false), 2.15f);
     EXPECT_FLOAT_EQ(command.tadRingRadius(true), 1.9f);
     Object3D* custom = add("custom_ring_0");
@@ -206,6 +207,7 @@ TEST_F(CommandElementsTest, RingRadiusOfTheHandMadeRingOrTheProject) {
 
 TEST_F(CommandElementsTest, RingsGoOnceAroundEveryScrewAndLeaveWithoutTheHandMadeOnes) {
     wizard.setScheme(2);
+    wizard.processPrefs.tadsExtRadius = 2.15f;
     Object3D* screw = add("screw_3");
     // The screw axis (frame Y) along x.
     screw->mesh->setFrame(point(10, 0, 0), point(0, 0, 0), point(0, 0, 1), point(1, 0, 0), point(0, 1, 0));

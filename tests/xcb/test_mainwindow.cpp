@@ -15,7 +15,7 @@
 #include <QWheelEvent>
 
 #include "Commands/cmdexportmodel_standin.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "forms/qroundprogressbar.h"
 #include "mainwindow_fixture.h"

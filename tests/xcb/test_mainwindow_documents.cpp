@@ -12,7 +12,7 @@
 #include <QStandardPaths>
 
 #include "Commands/cmdexportmodel_standin.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "scene_test_support.h"

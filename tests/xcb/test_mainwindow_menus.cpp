@@ -12,7 +12,7 @@
 #include <QUrlQuery>
 
 #include "3DObjects/Object3D.h"
-#include "Commands/wizard_standin.h"
+#include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, ARejectedOrderUnlockedWithYesMarksTheDocumentChanged) {
     EXPECT_EQ(boxes.seen[0].text, "Frolix notification");
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(window->windowTitle().endsWith("*"));
-    EXPECT_EQ(wizard->frolixData.status, -1);
+    EXPECT_EQ(wizard->frolixData().status, -1);
 
     FrolixData shipped;
     shipped.status = 3;
