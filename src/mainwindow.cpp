@@ -238,7 +238,8 @@ void MainWindow::animateProgress(float percent) {
     animation->setEasingCurve(QEasingCurve::OutExpo);
     animation->setStartValue(current);
     animation->setEndValue(double(percent));
-    animation->start();
+    // Each call makes one; it must not outlive its run, or they pile up for the window's life.
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QMessageBox::StandardButton MainWindow::ask(QMessageBox::Icon icon, const QString& text,

@@ -237,6 +237,8 @@ TEST_F(MainWindowTest, ProgressAnimatesOnlyTowardsANewValue) {
     EXPECT_EQ(animations.last()->endValue().toDouble(), 40.0);
     EXPECT_EQ(animations.last()->duration(), 1000);
     EXPECT_TRUE(waitUntil([&] { return window->getUi()->qrpProgress->value() == 40.0; }));
+    EXPECT_TRUE(waitUntil([&] { return window->findChildren<QPropertyAnimation*>().size() == before; }))
+        << "a finished animation is freed";
 }
 
 TEST(MainWindowWheelFilter, AWheelOverASpinBoxLeavesItsValue) {
