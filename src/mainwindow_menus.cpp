@@ -22,7 +22,7 @@
 #include "3DView/overlaylogframe.h"
 #include "3DView/spacemousedevice_standin.h"
 #include "os_application.h"
-#include "Commands/cmdannotations_standin.h"
+#include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
 #include "Commands/cmdexportmodel_standin.h"
@@ -75,7 +75,9 @@ void MainWindow::prepareMenu() {
     connect(cmdImportModel, SIGNAL(prefsLoaded(ProcessPrefs)), wizard,
             SLOT(onChangeLocalPrefs(ProcessPrefs)));
     connect(cmdImportModel, SIGNAL(frolixLoaded(FrolixData)), wizard, SLOT(onChangeFrolixData(FrolixData)));
-    connect(cmdImportModel, SIGNAL(notesLoaded(QVector<note*>)), wizard, SLOT(onLoadNotes(QVector<note*>)));
+    // Not by signature: inside the workflow's own scope "note" names its note accessor, not the type.
+    connect(cmdImportModel, &CmdImportModel::notesLoaded, wizard,
+            [this](QList<note*> notes) { wizard->onLoadNotes(notes); });
     connect(wizard, SIGNAL(discard_document()), this, SLOT(onDiscardLoading()));
     connect(wizard, SIGNAL(notifyFrolixUpdate()), this, SLOT(onNotifyFrolixUpdate()));
     cmdImportModel->setProjectMode(true);
@@ -292,7 +294,7 @@ bool MainWindow::reImportModel(const QString& path) {
 }
 
 void MainWindow::onNotifyFrolixUpdate() {
-    const FrolixData data = wizard->frolixData;
+    const FrolixData data = wizard->frolixData();
     const QString title = QStringLiteral("3DTavro Designer");
     if (data.status == 100) {
         const auto answer = ask(

@@ -1,20 +1,19 @@
-// Stand-in for Wizard until the workflow lands: it keeps the scheme, the step position and the order
-// record it is given, and the TAD ring size and undercut setting of a new project, which nothing here
-// changes; it has no steps, no step bar and no notes.
+// Stand-in for Wizard until the workflow lands: it keeps the scheme, the step position, the notes and the
+// order record it is given, and the TAD ring size and undercut setting of a new project, which nothing
+// here changes; it has no steps and no step bar.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <QVector>
 
 #include "Commands/note.h"
 #include "Commands/processprefs.h"
+#include "Commands/projectnotes.h"
 #include "Commands/schemes.h"
+#include "mainwindow.h"
 #include "ordering/frolixdata.h"
 
-class MainWindow;
-
-class Wizard : public QObject, public WorkflowScheme {
+class Wizard : public QObject, public WorkflowScheme, public WizardProjectData {
     Q_OBJECT
 
 public:
@@ -27,7 +26,6 @@ public:
     void initReviewWorkflow() {}
     void initCurrentStep() {}
     void leaveCurrentStep() {}
-    void clearNotes() {}
     void reset() {
         schemeId = -1;
         currentStep = 0;
@@ -35,13 +33,10 @@ public:
     void loadLocalPrefs(bool) {}
     void setSecurityChecksDisabled(bool on) { securityChecksDisabled = on; }
     int currentCommandIndex() const { return currentStep; }
-    void resetFrolixData() { frolixData = FrolixData(); }
-    QString orderStatusText() const { return QString::number(frolixData.status); }
 
     float ringRadius = 2.15f;
     float ringHeight = 1.0f;
     int currentStep = 0;
-    FrolixData frolixData;
     bool securityChecksDisabled = false;
 
 public slots:
@@ -49,8 +44,7 @@ public slots:
     void onPrevButton() {}
     void setWizardScheme(int id) { schemeId = id; }
     void onChangeLocalPrefs(ProcessPrefs) {}
-    void onChangeFrolixData(FrolixData data) { frolixData = data; }
-    void onLoadNotes(QVector<note*>) {}
+    void onChangeFrolixData(FrolixData data) { WizardProjectData::onChangeFrolixData(data); }
 
 signals:
     void discard_document();
@@ -58,6 +52,7 @@ signals:
 
 protected:
     bool undercutsCorrectionDisabled() const override { return false; }
+    CustomOpenGLScene* notesScene() const override { return mainWindow ? mainWindow->getScene() : nullptr; }
 
 private:
     MainWindow* mainWindow;
