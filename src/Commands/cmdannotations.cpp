@@ -273,8 +273,13 @@ void CmdAnnotations::startEditing() {
     if (!scene || !ui || !wizard) return;
     started = true;
     scene->showCommandTip(tr("Usage tip: Add or edit annotations."));
-    // A note left pending by an earlier page would otherwise stay in the scene with no owner.
-    dropNewNote();
+    // A note left pending when the page was left would otherwise stay in the scene with no owner, and the
+    // controls that adding locked would stay locked.
+    if (dropNewNote()) {
+        scene->hideMessage();
+        enableListControls();
+        if (treeViewFrame) treeViewFrame->setToggleAnnotationsEnabled(true, false);
+    }
     currentNote = nullptr;
     pointPicked = false;
 

@@ -90,8 +90,8 @@ bool CmdAnnotations::importNotes(const QString& path) {
     QString error;
     if (!file.open(QIODevice::ReadOnly))
         error = file.errorString();
-    else if (!annotations::decodeAnnotations(&file, read, &error))
-        read.clear();
+    else
+        annotations::decodeAnnotations(&file, read, &error);
     file.close();
     if (!error.isEmpty()) {
         // Read whole or not at all: the current notes stay until a sound file replaces them.

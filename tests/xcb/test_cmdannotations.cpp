@@ -339,6 +339,18 @@ TEST_F(AnnotationsTest, StartingAgainLeavesOneConnectionPerSignal) {
     EXPECT_EQ(entries(), QStringList({"? Q"}));
 }
 
+TEST_F(AnnotationsTest, ANoteLeftPendingIsDroppedAtTheNextStart) {
+    start();
+    ui->pbAddWarning->click();
+    emit scene()->pointPickedOnObject(point(0, 0, 0), 0, "upperArch");
+    command->leaveCommand();
+    command->setEditMode(true);
+    EXPECT_EQ(noteAxes(), 0);
+    EXPECT_TRUE(ui->pbAddQuestion->isEnabled());
+    EXPECT_TRUE(ui->lwAnnotations->isEnabled());
+    EXPECT_EQ(wizard->noteCount(), 0);
+}
+
 TEST_F(AnnotationsTest, EditModeOffDropsAPendingNoteAndTheBondingPanel) {
     wizard->setScheme(64);
     start();
