@@ -26,7 +26,7 @@
 #include "3DView/spacemousedevice_standin.h"
 #include "os_application.h"
 #include "3DView/standins/scene_message_standin.h"
-#include "Commands/cmdannotations_standin.h"
+#include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
 #include "Commands/cmdexportmodel_standin.h"

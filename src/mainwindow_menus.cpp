@@ -22,7 +22,7 @@
 #include "3DView/overlaylogframe.h"
 #include "3DView/spacemousedevice_standin.h"
 #include "os_application.h"
-#include "Commands/cmdannotations_standin.h"
+#include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
 #include "Commands/cmdexportmodel_standin.h"

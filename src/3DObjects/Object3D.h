@@ -211,6 +211,10 @@ public:
     // of an active clip plane are ignored. Writes the hit point and the face (-1 on a miss).
     bool pickFace(const meshkernel::point& origin, const meshkernel::point& direction, meshkernel::point& hit,
                   int& face) const;
+    // The mean (not normalised) of the normals of the mesh vertices within squared distance maxDist2 of
+    // p; with maxDist2 of 0 or less, or none within it, of the 4 vertices nearest to p. False, normal
+    // unchanged, when no vertex is found.
+    bool getAverageNormal(const meshkernel::point& p, meshkernel::point& normal, float maxDist2);
     // The mesh's bounding sphere as stored.
     void getBoundingSphere(meshkernel::point& centre, float& radius) const;
     // A visible object grows the box by its bounding sphere moved by its transform.

@@ -111,6 +111,25 @@ bool Object3D::pickFace(const point& origin, const point& direction, point& hit,
     return face >= 0;
 }
 
+bool Object3D::getAverageNormal(const point& p, point& normal, float maxDist2) {
+    if (!mesh || !kdTree || mesh->vertices.empty()) return false;
+    mesh->need_normals();
+    std::vector<const float*> found;
+    if (maxDist2 > 0.0f) kdTree->points_in_radius(found, p.data(), std::sqrt(maxDist2));
+    if (found.empty()) kdTree->k_nearest_points(found, 4, p.data());
+    point sum(0.0f, 0.0f, 0.0f);
+    int used = 0;
+    for (const float* v : found) {
+        const int index = kdTree->index_of(v);
+        if (index < 0 || index >= int(mesh->normals.size())) continue;
+        sum += mesh->normals[index];
+        ++used;
+    }
+    if (used == 0) return false;
+    normal = sum / float(used);
+    return true;
+}
+
 void Object3D::getBoundingSphere(point& centre, float& radius) const {
     centre = mesh->bounding_sphere.center;
     radius = mesh->bounding_sphere.r;

@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "3DView/customopenglscene.h"
-#include "Commands/cmdannotations_standin.h"
+#include "Commands/cmdannotations.h"
 #include "Commands/command.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow.h"

@@ -1,5 +1,6 @@
 #include "documents/projectcodec.h"
 
+#include "Commands/note.h"
 #include "MeshKernel/Mesh.h"
 
 namespace project {
@@ -16,6 +17,31 @@ void writePoint(QDataStream& out, const meshkernel::point& p) {
 }
 
 }  // namespace
+
+void writeNotes(QDataStream& out, const QList<const note*>& notes) {
+    out << qint32(notes.size());
+    for (const note* n : notes)
+        writeNote(out, n);
+}
+
+bool readNotes(DataStreamReader& in, QDataStream& stream, QList<note*>& notes) {
+    // type, status, two null strings and six doubles.
+    constexpr qint64 kSmallestNoteBytes = 4 + 4 + 4 + 48 + 4;
+    qint32 count = 0;
+    if (!in.readCount(count, kSmallestNoteBytes, "note")) return false;
+    QList<note*> read;
+    read.reserve(count);
+    for (qint32 i = 0; i < count; ++i) {
+        note* n = readNote(stream);
+        if (!n) {
+            qDeleteAll(read);
+            return in.fail(QStringLiteral("note %1 is damaged").arg(i));
+        }
+        read.append(n);
+    }
+    notes.append(read);
+    return true;
+}
 
 void writeObjectBody(QDataStream& out, const ObjectBodyView& object) {
     static const meshkernel::Mesh empty;

@@ -5,9 +5,12 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QList>
 
 #include "documents/datastreamreader.h"
 #include "documents/projectrecords.h"
+
+class note;
 
 namespace project {
 
@@ -24,6 +27,12 @@ void writeMarkerBody(QDataStream& out, const MarkerRecord& marker);
 // The 34 values of format version 25.
 void writeSettings(QDataStream& out, int scheme, const ProcessPrefs& prefs, const QString& designerName,
                    const QString& designerEmail);
+
+// A note count, then the notes back to back; project and annotation files share the layout.
+void writeNotes(QDataStream& out, const QList<const note*>& notes);
+// Appends every note to `notes` only when the count and all of them read cleanly; on failure nothing is
+// appended and nothing stays allocated.
+bool readNotes(DataStreamReader& in, QDataStream& stream, QList<note*>& notes);
 
 // recordVersion 2 or more reads the positioned flag. Face indices outside the vertex range are refused.
 bool readObjectBody(DataStreamReader& in, qint32 recordVersion, ObjectRecord& object);

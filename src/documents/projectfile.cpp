@@ -11,8 +11,6 @@ namespace {
 
 // A framed record is at least its version and its size.
 constexpr qint64 kFramingBytes = 4 + 8;
-// type, status, two null strings and six doubles.
-constexpr qint64 kSmallestNoteBytes = 4 + 4 + 4 + 48 + 4;
 
 template <typename Record, typename WriteBody>
 void writeGroup(QDataStream& out, const std::vector<Record>& records, qint32 recordVersion, WriteBody write) {
@@ -63,9 +61,7 @@ QByteArray encodeProject(const ProjectWriteData& data) {
     writeGroup(out, data.curves, kRecordVersion, writeCurveBody);
     writeGroup(out, data.measureAxes, kRecordVersion, writeAxisBody);
     writeGroup(out, data.markers, kRecordVersion, writeMarkerBody);
-    out << qint32(data.notes.size());
-    for (const note* n : data.notes)
-        writeNote(out, n);
+    writeNotes(out, data.notes);
     writeSettings(out, data.scheme, data.prefs, data.designerName, data.designerEmail);
     buffer.close();
     return bytes;
@@ -91,15 +87,7 @@ static bool decodeInto(DataStreamReader& in, QDataStream& stream, ProjectContent
         return false;
 
     // Notes arrived with version 12; older files go straight on to the settings.
-    if (c.formatVersion >= 12) {
-        qint32 count = 0;
-        if (!in.readCount(count, kSmallestNoteBytes, "note")) return false;
-        for (qint32 i = 0; i < count; ++i) {
-            note* n = readNote(stream);
-            if (!n) return in.fail(QStringLiteral("note %1 is damaged").arg(i));
-            c.notes.append(n);
-        }
-    }
+    if (c.formatVersion >= 12 && !readNotes(in, stream, c.notes)) return false;
     return readSettings(in, c.formatVersion, c);
 }
 

@@ -35,10 +35,11 @@ void addModel(CustomOpenGLScene* scene, const QString& name) {
 
 }  // namespace
 
-TEST_F(MainWindowTest, StartsOnTheProjectStartPageWithAnUntitledTitleAndItsMenuBarInTheForm) {
+TEST_F(MainWindowTest, StartsOnTheReviewStepWithAnUntitledTitleAndItsMenuBarInTheForm) {
     EXPECT_EQ(window->windowTitle(), "3DTavro Viewer 3.0.50 - Untitled ");
     Ui_MainWindow* ui = window->getUi();
-    EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 1);
+    // The window shows its start page, then starts the workflow's only step, which opens the review page.
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 3);
     EXPECT_FALSE(ui->frameNavigation->isVisible());
     auto* bar = window->findChild<QMenuBar*>();
     ASSERT_NE(bar, nullptr);

@@ -14,7 +14,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/helponscene.h"
-#include "Commands/cmdannotations_standin.h"
+#include "Commands/cmdannotations.h"
 #include "Commands/wizard.h"
 #include "command_test_support.h"
 #include "forms/mainwindowform.h"
@@ -443,9 +443,9 @@ TEST_F(WizardTest, SchemeChangesClearOnlyTheVariablePartOfTheBar) {
     EXPECT_EQ(WizardStepsAccess::buttons(wizard()), QList<QAbstractButton*>({review}));
     EXPECT_EQ(ui().swWorkArea->currentIndex(), 0);
     // The annotations command is left and started again on the review step.
-    const qsizetype left = debugLines().indexOf("Leave the command");
+    const qsizetype left = debugLines().indexOf("Leave Annotations");
     ASSERT_GE(left, 0);
-    EXPECT_GT(debugLines().indexOf("Initialize the command with preselections", left), left);
+    EXPECT_GT(debugLines().indexOf("Start Viewer", left), left);
     EXPECT_EQ(wizard().currentStepIndex(), 0);
     EXPECT_TRUE(review->isChecked());
 }
