@@ -5,7 +5,7 @@
 #include <QStandardPaths>
 
 #include "3DView/customopenglscene.h"
-#include "Commands/cmdexportmodel_standin.h"
+#include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel_standin.h"
 #include "Commands/wizard_standin.h"
 #include "forms/mainwindowform.h"

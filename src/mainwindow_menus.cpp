@@ -25,7 +25,7 @@
 #include "Commands/cmdannotations_standin.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
-#include "Commands/cmdexportmodel_standin.h"
+#include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel_standin.h"
 #include "Commands/cmdlocalchanges_standin.h"
 #include "Commands/cmdrotationcenter.h"
@@ -82,7 +82,7 @@ void MainWindow::prepareMenu() {
     commands.append(cmdImportModel);
 
     cmdExportModel = new CmdExportModel(nullptr, nullptr, false, 9, 0, this);
-    cmdExportModel->setProjectMode(true);
+    cmdExportModel->setProjectMode();
     commands.append(cmdExportModel);
     cmdBrackets = new CmdBrackets(nullptr, nullptr, false, 9, 0, this);
     commands.append(cmdBrackets);
@@ -292,7 +292,7 @@ bool MainWindow::reImportModel(const QString& path) {
 }
 
 void MainWindow::onNotifyFrolixUpdate() {
-    const FrolixData data = wizard->frolixData;
+    const FrolixData data = wizard->frolixData();
     const QString title = QStringLiteral("3DTavro Designer");
     if (data.status == 100) {
         const auto answer = ask(

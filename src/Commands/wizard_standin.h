@@ -35,13 +35,22 @@ public:
     void loadLocalPrefs(bool) {}
     void setSecurityChecksDisabled(bool on) { securityChecksDisabled = on; }
     int currentCommandIndex() const { return currentStep; }
-    void resetFrolixData() { frolixData = FrolixData(); }
-    QString orderStatusText() const { return QString::number(frolixData.status); }
+    void resetFrolixData() { orderData = FrolixData(); }
+    FrolixData frolixData() const { return orderData; }
+    QString orderStatusText() const { return QString::number(orderData.status); }
+    // The new project's record with the ring size held here.
+    ProcessPrefs localPrefs() const {
+        ProcessPrefs prefs;
+        prefs.tadsExtRadius = ringRadius;
+        prefs.tadRingHeight = ringHeight;
+        return prefs;
+    }
+    QList<note*> notes() const { return {}; }
 
     float ringRadius = 2.15f;
     float ringHeight = 1.0f;
     int currentStep = 0;
-    FrolixData frolixData;
+    FrolixData orderData;
     bool securityChecksDisabled = false;
 
 public slots:
@@ -49,7 +58,7 @@ public slots:
     void onPrevButton() {}
     void setWizardScheme(int id) { schemeId = id; }
     void onChangeLocalPrefs(ProcessPrefs) {}
-    void onChangeFrolixData(FrolixData data) { frolixData = data; }
+    void onChangeFrolixData(FrolixData data) { orderData = data; }
     void onLoadNotes(QVector<note*>) {}
 
 signals:

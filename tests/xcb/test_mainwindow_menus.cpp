@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, ARejectedOrderUnlockedWithYesMarksTheDocumentChanged) {
     EXPECT_EQ(boxes.seen[0].text, "Frolix notification");
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(window->windowTitle().endsWith("*"));
-    EXPECT_EQ(wizard->frolixData.status, -1);
+    EXPECT_EQ(wizard->frolixData().status, -1);
 
     FrolixData shipped;
     shipped.status = 3;
