@@ -182,3 +182,24 @@ TEST_F(SaveCommandTest, ClosingTheWindowWaitsForTheWriterStillReadingTheScene) {
     ASSERT_EQ(read->objects.size(), 1u);
     EXPECT_EQ(read->objects[0].name, "upperArch");
 }
+
+TEST_F(SaveCommandTest, ADocumentDroppedWhileSavingIsRefusedAndTheSceneStays) {
+    addModel("upperArch", 0);
+    const QString path = file("busy.3dw");
+    const QString other = touch(file("other.3dw"));
+    {
+        PoolHold hold;
+        dialogs.queue(path);
+        window->saveDocument();
+        ASSERT_TRUE(save->isSaving());
+        boxes.queue(QMessageBox::Ok);
+        window->openDocument(other);
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.seen[0].informative,
+                  "The document is being saved: open the file once the save has ended.");
+        EXPECT_TRUE(scene()->hasObjects3D(false));
+        EXPECT_FALSE(preferences->getRecentDocuments().contains(other));
+    }
+    EXPECT_TRUE(waitUntil([&] { return !save->isSaving(); }));
+    EXPECT_EQ(window->getDocumentPath(), path);
+}
