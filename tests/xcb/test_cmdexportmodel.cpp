@@ -59,6 +59,7 @@ TEST_F(SaveCommandTest, SavesEveryStoredModelAndMakesTheFileTheSavedDocument) {
     addModel("upperArch", 0);
     addModel("lowerArch", 5)->setVisible(false);
     addModel("preview", 10)->persistent = false;
+    scene()->addObject3D(new meshkernel::Mesh, "empty", false, false);  // would open as an empty model
     window->updateWindowTitle(QString(), false);
     const QString path = file("smith.3dw");
 
