@@ -85,7 +85,8 @@ public:
 
     // --- documents ---
     void updateWindowTitle(const QString& path, bool saved);
-    // Ignores paths without ".3dw"; refuses the open document and missing files with a message.
+    // Ignores paths without ".3dw"; refuses the open document, missing files and any file while a save
+    // runs, with a message.
     void openDocument(const QString& path);
     // Asks to discard the open document when there is one; true when the caller may go on.
     bool closeCurrentDocument();

@@ -1,11 +1,13 @@
 // The open document: its path and modified flag in the window title, opening by path, the discard
 // question, the reset to an empty document, the "Open recent" entries and the file dialogs' folder.
+#include <easylogging++.h>
+
 #include <QAction>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "3DView/customopenglscene.h"
-#include "Commands/cmdexportmodel_standin.h"
+#include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel_standin.h"
 #include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
@@ -42,6 +44,14 @@ void MainWindow::updateWindowTitle(const QString& path, bool saved) {
 
 void MainWindow::openDocument(const QString& path) {
     if (!path.contains(QLatin1String(".3dw"))) return;
+    // Drops and desktop requests still arrive while a save runs; opening would clear the scene the
+    // writer is reading.
+    if (cmdExportModel && cmdExportModel->isSaving()) {
+        LOG(WARNING) << "Not opened while the document is being saved: " << path.toStdString();
+        ask(QMessageBox::Warning, tr("Open recent document"),
+            tr("The document is being saved: open the file once the save has ended."), QMessageBox::Ok);
+        return;
+    }
     if (!documentPath.isEmpty() && documentPath == path) {
         ask(QMessageBox::Information, tr("Open recent document"),
             tr("The selected document file is already open."), QMessageBox::Ok);

@@ -25,7 +25,7 @@
 #include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
-#include "Commands/cmdexportmodel_standin.h"
+#include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel_standin.h"
 #include "Commands/cmdlocalchanges_standin.h"
 #include "Commands/cmdrotationcenter.h"
@@ -83,7 +83,7 @@ void MainWindow::prepareMenu() {
     commands.append(cmdImportModel);
 
     cmdExportModel = new CmdExportModel(nullptr, nullptr, false, 9, 0, this);
-    cmdExportModel->setProjectMode(true);
+    cmdExportModel->setProjectMode();
     commands.append(cmdExportModel);
     cmdBrackets = new CmdBrackets(nullptr, nullptr, false, 9, 0, this);
     commands.append(cmdBrackets);

@@ -35,6 +35,7 @@ struct WorkerDataEM {
     ProcessPrefs prefs;
     FrolixData frolix;  // carried, not written
     bool saved = false;
+    QString error;  // why the file was not written, when saved is false
 };
 
 // The project reader fills the inherited part (elements, notes, scheme, settings, designer); the model

@@ -39,10 +39,14 @@ AxisRecord axisRecordOf(const Axis3D* a) {
 
 }  // namespace
 
+bool storesObject(const Object3D* o) {
+    return o && o->persistent && o->mesh && !o->mesh->vertices.empty();
+}
+
 ProjectWriteData writeDataOf(const WorkerDataEM& data) {
     ProjectWriteData w;
     for (const Object3D* o : data.objects) {
-        if (!o || !o->persistent) continue;
+        if (!storesObject(o)) continue;
         w.objects.push_back({o->name, o->mesh, ownColour(o), o->getAlpha(), o->isVisible(),
                              o->everPositioned || o->positioned, o->positioned});
     }
@@ -99,9 +103,11 @@ WorkerDataEM* saveProjectFile(WorkerDataEM* data) {
         data->saved = file.write(bytes) == bytes.size() && file.commit();
         if (!data->saved) file.cancelWriting();
     }
-    if (!data->saved)
+    if (!data->saved) {
+        data->error = file.errorString();
         LOG(WARNING) << "Project not saved to " << data->fileName.toStdString() << ": "
-                     << file.errorString().toStdString();
+                     << data->error.toStdString();
+    }
     timer.print("-> 3DW save file timing", true);
     return data;
 }

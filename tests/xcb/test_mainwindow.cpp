@@ -1,9 +1,10 @@
-// The main window: what it shows at start, the busy page, the close sequence (with the save that closing
-// asks for), drops, the progress animation and the wheel filter of the spin boxes.
+// The main window: what it shows at start, the busy page, the close sequence (with the real save that
+// closing asks for), drops, the progress animation and the wheel filter of the spin boxes.
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -14,8 +15,9 @@
 #include <QUrl>
 #include <QWheelEvent>
 
-#include "Commands/cmdexportmodel_standin.h"
+#include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
+#include "documents/projectreader.h"
 #include "forms/mainwindowform.h"
 #include "forms/qroundprogressbar.h"
 #include "mainwindow_fixture.h"
@@ -148,11 +150,10 @@ protected:
         ASSERT_NE(save, nullptr);
     }
     CmdExportModel* save = nullptr;
+    FileDialogAnswerer dialogs;
 };
 
 TEST_F(BondingDocumentClose, CancelKeepsTheWindowAndNoClosesWithoutStoringOrSaving) {
-    int saves = 0;
-    QObject::connect(save, &CmdExportModel::runRequested, [&] { ++saves; });
     boxes.queue(QMessageBox::Cancel);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(boxes.seen.size(), 1);
@@ -162,55 +163,61 @@ TEST_F(BondingDocumentClose, CancelKeepsTheWindowAndNoClosesWithoutStoringOrSavi
 
     boxes.queue(QMessageBox::No);
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(saves, 0);
+    settle();
+    EXPECT_TRUE(dialogs.proposed.isEmpty());  // no save was started
     EXPECT_TRUE(preferences->getGeometry().isEmpty());
     EXPECT_TRUE(scene()->hasObjects3D(false));
 }
 
 TEST_F(BondingDocumentClose, YesWaitsForTheSaveAndClosesOnceItSucceeded) {
-    const QString saved = touch(file("case.3dw"));
-    // What the real command does: busy page, work on the pool, completion slot.
-    QObject::connect(save, &CmdExportModel::runRequested,
-                     [&] { window->setBusy(true, "Saving document", true, false); });
+    const QString path = file("case.3dw");
+    dialogs.queue(path);
     boxes.queue(QMessageBox::Yes);
-    EXPECT_FALSE(window->close());
-    settle();
-    // The save still reads the scene: nothing may be freed and the window stays.
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(scene()->hasObjects3D(false));
-    EXPECT_FALSE(window->close());  // a second close while saving is refused
-
-    window->setBusy(false, QString(), true, false);
-    window->updateWindowTitle(saved, true);
+    {
+        // The writer waits on the held pool: the save is still reading the scene.
+        PoolHold hold;
+        EXPECT_FALSE(window->close());
+        ASSERT_TRUE(save->isSaving());
+        settle();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(scene()->hasObjects3D(false));
+        EXPECT_FALSE(window->close());  // a second close while saving is refused
+    }
     EXPECT_TRUE(waitUntil([&] { return !window->isVisible(); }));
     EXPECT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(window->getDocumentPath(), path);
+    std::unique_ptr<WorkerDataIM> read(loadProjectFile(path, "case"));
+    EXPECT_TRUE(read->error.isEmpty()) << read->error.toStdString();
 }
 
 TEST_F(BondingDocumentClose, YesWithASaveThatFailsOrSavesNothingKeepsTheWindowOpenAndSaysSo) {
     struct Case {
         const char* name;
-        bool async;
+        QString path;
+        int boxes;  // the question, the save's own report when it wrote and failed, the window's
     };
-    for (const Case& c : {Case{"nothing saved at once", false}, Case{"failed on the pool", true}}) {
+    const QString refused = lockedFolder(dir.path(), "locked") + "/case.3dw";
+    PoolAsOrdinaryUser user;
+    if (!user.works()) GTEST_SKIP() << "cannot take an ordinary user's file access";
+    for (const Case& c : {Case{"dialog cancelled", QString(), 2}, Case{"write failed", refused, 3}}) {
         SCOPED_TRACE(c.name);
         boxes.seen.clear();
-        QMetaObject::Connection connection;
-        if (c.async)
-            connection = QObject::connect(save, &CmdExportModel::runRequested,
-                                          [&] { window->setBusy(true, "Saving document", true, false); });
+        dialogs.queue(c.path);
         boxes.queue(QMessageBox::Yes);
-        boxes.queue(QMessageBox::Ok);
+        for (int i = 1; i < c.boxes; ++i)
+            boxes.queue(QMessageBox::Ok);
         EXPECT_FALSE(window->close());
-        if (c.async) window->setBusy(false, QString(), true, false);
-        EXPECT_TRUE(waitUntil([&] { return boxes.seen.size() == 2; }));
+        EXPECT_TRUE(waitUntil([&] { return boxes.seen.size() == c.boxes; }));
         settle();
         EXPECT_TRUE(window->isVisible());
         EXPECT_TRUE(window->isModified());
         EXPECT_TRUE(scene()->hasObjects3D(false));
-        if (boxes.seen.size() == 2) {
-            EXPECT_EQ(boxes.seen[1].icon, QMessageBox::Warning);
+        EXPECT_FALSE(QFileInfo::exists(refused));
+        if (boxes.seen.size() == c.boxes) {
+            EXPECT_EQ(boxes.seen.last().informative,
+                      "The document has not been saved: the application stays open.");
+            EXPECT_EQ(boxes.seen.last().icon, QMessageBox::Warning);
         }
-        QObject::disconnect(connection);
     }
 }
 

@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 
-#include "Commands/cmdexportmodel_standin.h"
+#include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
