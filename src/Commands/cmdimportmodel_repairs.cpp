@@ -1,6 +1,8 @@
 // Appliance data that projects do not store, or stored in an older form, restored after the scene
 // rebuild: arm definition directions, support bar definitions, the framework of projects saved without
 // their supports, and the TAD fasteners. Each repair skips quietly whatever it cannot find.
+#include <memory>
+
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/standins/curve3d_standin.h"
@@ -14,6 +16,7 @@
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/mesh_remove.h"
 #include "documents/catalogue_standin.h"
+#include "easylogging++.h"
 
 namespace {
 
@@ -89,9 +92,11 @@ void CmdImportModel::addBarDefinition(const CurveRecord& curve) {
 }
 
 void CmdImportModel::cutBarsFromFramework(Object3D* framework) {
-    Mesh* m = framework ? framework->mesh : nullptr;
-    if (!m) return;
-    if (meshkernel::cleanMesh(m)) fillEveryHole(m, true);
+    if (!framework || !framework->mesh) return;
+    // Worked on a copy: a framework the repair would leave without faces (one of crumbs only) stays as
+    // it was stored rather than vanish from the project.
+    auto m = std::make_unique<Mesh>(framework->mesh, false, false);
+    if (meshkernel::cleanMesh(m.get())) fillEveryHole(m.get(), true);
 
     {
         const meshkernel::KDtree tree(m->vertices);
@@ -118,15 +123,20 @@ void CmdImportModel::cutBarsFromFramework(Object3D* framework) {
         for (int corner = 0; corner < 3; ++corner)
             if (m->vertex_selection.test(size_t(m->faces[f][corner]))) m->face_selection.set(f);
 
-    meshkernel::erase_faces(m, m->face_selection);
-    meshkernel::erase_unused_vertices(m);
+    meshkernel::erase_faces(m.get(), m->face_selection);
+    meshkernel::erase_unused_vertices(m.get());
     m->clearFaceSelection();
     m->clearVertexSelection();
-    meshkernel::cleanMesh(m);
-    meshkernel::lmsmooth(m, 50, true, false, false, false, true, 3, 1.0f);
-    meshkernel::dropSmallComponents(m, 200);
-    fillEveryHole(m, false);
-    framework->updateMesh(true, nullptr, false);
+    meshkernel::cleanMesh(m.get());
+    meshkernel::lmsmooth(m.get(), 50, true, false, false, false, true, 3, 1.0f);
+    meshkernel::dropSmallComponents(m.get(), 200);
+    fillEveryHole(m.get(), false);
+    if (m->faces.empty()) {
+        LOG(WARNING) << "Framework " << framework->name.toStdString()
+                     << " kept as stored: the bar cut left no faces";
+        return;
+    }
+    framework->updateMesh(true, m.release(), false);
 }
 
 void CmdImportModel::placeTadFasteners() {

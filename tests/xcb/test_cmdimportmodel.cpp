@@ -19,6 +19,7 @@
 #include "3DView/standins/curve3d_standin.h"
 #include "3DView/standins/plane3d_standin.h"
 #include "Commands/note.h"
+#include "MeshKernel/MeshGenerator.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "project_load_support.h"
@@ -374,5 +375,96 @@ TEST_F(OpenCommandTest, ModelFilesAreImportedByTheirSuffix) {
         ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 1; }));
         EXPECT_EQ(boxes.seen[0].text, "The model cannot be imported.");
         EXPECT_EQ(scene()->getObjects3D(false).size(), before);
+    }
+}
+
+namespace {
+
+// A project of the scheme with the handle of the central expander, screw 0 and arm definitions 0 and 2
+// stored without their directions.
+QString writeArmProject(const QString& path, int scheme) {
+    std::vector<std::unique_ptr<meshkernel::Mesh>> meshes;
+    ProjectWriteData w;
+    auto add = [&](const QString& name, std::vector<point> vertices) {
+        meshes.emplace_back(new meshkernel::Mesh);
+        meshes.back()->vertices = std::move(vertices);
+        w.objects.push_back({name, meshes.back().get(), Qt::gray, 1.0f, false, false, false});
+        return meshes.back().get();
+    };
+    add(Command::handlersObjectName(0), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    add("screw_0", {{0, 0, 0}})->frame_axis_y = point(0, 0, -1);
+    add("screw_2", {{0, 0, 0}})->frame_axis_y = point(0, -1, 0);
+    add("arm_def0", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
+    add("arm_def2", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    w.scheme = scheme;
+    return writeProjectFile(path, w);
+}
+
+std::vector<point> directions(Object3D* element) {
+    std::vector<point> out;
+    for (const meshkernel::Color& c : element->mesh->colors)
+        out.emplace_back(c[0], c[1], c[2]);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(OpenCommandTest, ArmDefinitionsGetTheirDirectionsBack) {
+    const point screwAxis(0, 0, -1), handleNormal(0, 0, 1);
+    struct Case {
+        int scheme;
+        bool thirdArm;  // schemes 2 to 5 have two arms only
+    };
+    for (const Case& c : {Case{3, false}, Case{6, true}}) {
+        SCOPED_TRACE(c.scheme);
+        const QString path = writeArmProject(file(QString("arms%1.3dw").arg(c.scheme)), c.scheme);
+        boxes.queue(QMessageBox::Ok);  // the discard question for the second project
+        window->openDocument(path);
+        ASSERT_TRUE(waitForLoads(command));
+        ASSERT_NE(scene()->getObject3D("arm_def0"), nullptr);
+        EXPECT_EQ(directions(scene()->getObject3D("arm_def0")),
+                  std::vector<point>({screwAxis, screwAxis, screwAxis, handleNormal, handleNormal}));
+        const std::vector<point> third = directions(scene()->getObject3D("arm_def2"));
+        if (c.thirdArm)
+            EXPECT_EQ(third, std::vector<point>({point(0, -1, 0), handleNormal, handleNormal}));
+        else
+            EXPECT_TRUE(third.empty());
+    }
+}
+
+TEST_F(OpenCommandTest, AFrameworkSavedWithoutSupportsIsRepairedOrKept) {
+    struct Case {
+        const char* name;
+        meshkernel::Mesh* framework;
+        int scheme;
+        float radius;
+    };
+    const Case cases[] = {
+        // No undercut model: the supports' rule of the workflow-less scheme selects nothing to cut.
+        {"sphere", meshkernel::MeshGenerator().sphere(40, 20), -1, 1.0f},
+        // Scheme 16 cuts the first bar's thin tube, which holds all of this small one.
+        {"inside the bar", octahedron({0, 0, 0}, 0.3f), 16, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<meshkernel::Mesh> stored(c.framework);
+        ProjectWriteData w;
+        w.objects.push_back({"frameWork", stored.get(), Qt::gray, 1.0f, true, false, false});
+        std::vector<point> bar;
+        for (int i = -4; i <= 4; ++i)
+            bar.push_back(point(0.5f * float(i), 0, 0));
+        w.curves.push_back({"bar_0", bar, Qt::gray, 6, true, false, false});
+        w.scheme = c.scheme;
+        const QString path = writeProjectFile(file(QString("%1.3dw").arg(c.name)), w);
+        boxes.queue(QMessageBox::Ok);
+        window->openDocument(path);
+        ASSERT_TRUE(waitForLoads(command));
+        Object3D* framework = scene()->getObject3D("frameWork");
+        ASSERT_NE(framework, nullptr);
+        EXPECT_EQ(framework->mesh->faces.size(), stored->faces.size());
+        float radius = 0;
+        point centre;
+        framework->getBoundingSphere(centre, radius);
+        EXPECT_NEAR(radius, c.radius, 0.15f * c.radius);
     }
 }
