@@ -88,7 +88,8 @@ public:
     // --- documents ---
     void updateWindowTitle(const QString& path, bool saved);
     // Ignores paths that are not projects (suffix ".3dw" in any case); refuses the open document and
-    // missing files with a message. The path joins the recent documents once its load has started.
+    // missing files with a message. The path (made absolute) joins the recent documents once its load
+    // has started.
     void openDocument(const QString& path);
     // Asks to discard the open document when there is one; true when the caller may go on.
     bool closeCurrentDocument();

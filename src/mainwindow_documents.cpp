@@ -40,8 +40,12 @@ void MainWindow::updateWindowTitle(const QString& path, bool saved) {
     if (cmdExportModel) cmdExportModel->setEnabled(modified);
 }
 
-void MainWindow::openDocument(const QString& path) {
-    if (!isProjectPath(path)) return;
+void MainWindow::openDocument(const QString& requested) {
+    if (!isProjectPath(requested)) return;
+    // A path from the command line may be relative to the folder the program started in; the recent
+    // documents must still find it from anywhere.
+    const QFileInfo requestedInfo(requested);
+    const QString path = requestedInfo.isRelative() ? requestedInfo.absoluteFilePath() : requested;
     if (!documentPath.isEmpty() && documentPath == path) {
         ask(QMessageBox::Information, tr("Open recent document"),
             tr("The selected document file is already open."), QMessageBox::Ok);

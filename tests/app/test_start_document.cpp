@@ -1,6 +1,7 @@
 // The document named on the command line opens in the window once the application has started.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -25,8 +26,14 @@ TEST(StartDocument, AProjectOnTheCommandLineIsOpened) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(project::encodeProject(w));
     }
-    AppUnderTest app({path});
-    ASSERT_TRUE(waitFor([&] { return app->getMainWindow()->getDocumentPath() == path; }));
-    EXPECT_NE(app->getMainWindow()->getScene()->getObject3D("upperArch"), nullptr);
-    EXPECT_TRUE(app->getMainWindow()->windowTitle().contains("case.3dw"));
+    // As scripts/run.sh passes it: relative to the folder the program starts in.
+    const QString startFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    {
+        AppUnderTest app({"case.3dw"});
+        EXPECT_TRUE(waitFor([&] { return app->getMainWindow()->getDocumentPath() == path; }));
+        EXPECT_NE(app->getMainWindow()->getScene()->getObject3D("upperArch"), nullptr);
+        EXPECT_TRUE(app->getMainWindow()->windowTitle().contains("case.3dw"));
+    }
+    QDir::setCurrent(startFolder);
 }
