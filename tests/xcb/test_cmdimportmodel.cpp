@@ -468,3 +468,20 @@ TEST_F(OpenCommandTest, AFrameworkSavedWithoutSupportsIsRepairedOrKept) {
         EXPECT_NEAR(radius, c.radius, 0.15f * c.radius);
     }
 }
+
+TEST_F(OpenCommandTest, AnIndirectBondingProjectLosesItsTransferBites) {
+    std::vector<std::unique_ptr<meshkernel::Mesh>> meshes;
+    ProjectWriteData w;
+    for (const char* name : {"upperArch", "transfer_bite_upper", "bite_def_1", "bite_2"}) {
+        meshes.emplace_back(octahedron({0, 0, 0}, 1));
+        w.objects.push_back({name, meshes.back().get(), Qt::gray, 1.0f, true, false, false});
+    }
+    w.curves.push_back({"bite_line", {{0, 0, 0}, {1, 0, 0}}, Qt::gray, 6, true, false, false});
+    w.scheme = 42;
+    window->openDocument(writeProjectFile(file("bonding.3dw"), w));
+    ASSERT_TRUE(waitForLoads(command));
+    EXPECT_NE(scene()->getObject3D("upperArch"), nullptr);
+    EXPECT_TRUE(scene()->getObjects3DContaining("bite_").isEmpty());
+    EXPECT_EQ(scene()->getCurve3D("bite_line"), nullptr);
+    EXPECT_EQ(received.scheme, 42);
+}
