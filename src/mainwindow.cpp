@@ -24,18 +24,18 @@
 #include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/spacemousedevice_standin.h"
-#include "os_application.h"
 #include "3DView/standins/scene_message_standin.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
 #include "Commands/cmdexportmodel.h"
-#include "Commands/cmdimportmodel_standin.h"
+#include "Commands/cmdimportmodel.h"
 #include "Commands/cmdlocalchanges_standin.h"
 #include "Commands/wizard.h"
 #include "dialogs/dialogs_standin.h"
 #include "dialogs/qsimpleupdater_standin.h"
 #include "forms/mainwindowform.h"
+#include "os_application.h"
 #include "preferences.h"
 
 namespace {
@@ -230,6 +230,10 @@ void MainWindow::setMenuEnabled(bool on) {
     if (menuBar) menuBar->setEnabled(on);
 }
 
+bool MainWindow::isCommandRunning() const {
+    return menuBar && !menuBar->isEnabled();
+}
+
 void MainWindow::animateProgress(float percent) {
     const double current = ui->qrpProgress->value();
     if (current == double(percent)) return;
@@ -263,7 +267,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    if (menuBar && !menuBar->isEnabled()) {
+    if (isCommandRunning()) {
         showSceneMessage(scene, tr("Please complete the command before\ntry to close the application!"),
                          false, false, false);
         event->ignore();
@@ -345,8 +349,14 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 
 void MainWindow::dropEvent(QDropEvent* event) {
     if (!event->mimeData()) return;
-    for (const QUrl& url : event->mimeData()->urls())
-        openDocument(url.toLocalFile());
+    // The window holds one document, and a load refuses the next one while it runs.
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (isProjectPath(path)) {
+            openDocument(path);
+            return;
+        }
+    }
 }
 
 void MainWindow::setupUpdateCheck(bool manual) {

@@ -68,6 +68,8 @@ public:
     // --- busy page, menu bar, progress ---
     void setBusy(bool busy, const QString& text, bool switchPage, bool keepControls);
     void setMenuEnabled(bool on);
+    // A disabled menu bar means that a command (a save, a load, an annotation edit) runs.
+    bool isCommandRunning() const;
     void animateProgress(float percent);
     void setupUpdateCheck(bool manual);
 
@@ -85,11 +87,15 @@ public:
 
     // --- documents ---
     void updateWindowTitle(const QString& path, bool saved);
-    // Ignores paths without ".3dw"; refuses the open document, missing files and any file while a save
-    // runs, with a message.
+    // Ignores paths that are not projects (suffix ".3dw" in any case); refuses the open document, missing
+    // files and any file while a save runs, with a message. The path (made absolute) joins the recent
+    // documents once its load has started.
     void openDocument(const QString& path);
     // Asks to discard the open document when there is one; true when the caller may go on.
     bool closeCurrentDocument();
+    // The same question, but the document stays until the caller resets it (an opened project does so
+    // only once it has been read).
+    bool mayDiscardDocument();
     bool newDocument(bool force);
     void resetDocument();
     void updateRecentMenu();
@@ -120,7 +126,7 @@ public:
     bool reImportModel(const QString& path);
 
     void dragEnterEvent(QDragEnterEvent* event) override;
-    // Opens every dropped project file in turn.
+    // Opens the first dropped project file.
     void dropEvent(QDropEvent* event) override;
 
     // Set while the update check runs; the application then queues documents in pendingDocument.
@@ -158,6 +164,10 @@ private:
     void storeWindowAndClear();
     // Undo stack, scene, notes and workflow back to an empty document; the current step is not left.
     void clearDocument();
+    // A path or any element in the scene.
+    bool hasDocument() const;
+    // The discard question; true for Ok.
+    bool askToDiscard();
     // A box with the program's style sheet and the window title "3DTavro Viewer"; the button pressed.
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text, const QString& informative,
                                     QMessageBox::StandardButtons buttons,

@@ -8,7 +8,7 @@
 
 #include "3DView/customopenglscene.h"
 #include "Commands/cmdexportmodel.h"
-#include "Commands/cmdimportmodel_standin.h"
+#include "Commands/cmdimportmodel.h"
 #include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow.h"
@@ -42,8 +42,12 @@ void MainWindow::updateWindowTitle(const QString& path, bool saved) {
     if (cmdExportModel) cmdExportModel->setEnabled(modified);
 }
 
-void MainWindow::openDocument(const QString& path) {
-    if (!path.contains(QLatin1String(".3dw"))) return;
+void MainWindow::openDocument(const QString& requested) {
+    if (!isProjectPath(requested)) return;
+    // A path from the command line may be relative to the folder the program started in; the recent
+    // documents must still find it from anywhere.
+    const QFileInfo requestedInfo(requested);
+    const QString path = requestedInfo.isRelative() ? requestedInfo.absoluteFilePath() : requested;
     // Drops and desktop requests still arrive while a save runs; opening would clear the scene the
     // writer is reading.
     if (cmdExportModel && cmdExportModel->isSaving()) {
@@ -64,26 +68,38 @@ void MainWindow::openDocument(const QString& path) {
         updateRecentMenu();
         return;
     }
-    if (preferences) preferences->addRecentDocument(path);
+    // A refused or cancelled load leaves the recent documents alone.
+    if (!cmdImportModel || !cmdImportModel->loadFile(path)) return;
     ui->swWorkArea->setCurrentIndex(0);
-    if (cmdImportModel) cmdImportModel->loadFile(path);
+    if (preferences) preferences->addRecentDocument(path);
     updateRecentMenu();
 }
 
 bool MainWindow::closeCurrentDocument() {
-    if (!documentPath.isEmpty() || scene->hasObjects3D(false)) return newDocument(false);
+    if (!hasDocument()) return true;
+    if (!askToDiscard()) return false;
+    resetDocument();
     return true;
 }
 
+bool MainWindow::mayDiscardDocument() {
+    return !hasDocument() || askToDiscard();
+}
+
+bool MainWindow::hasDocument() const {
+    return !documentPath.isEmpty() || scene->hasObjects3D(false);
+}
+
+bool MainWindow::askToDiscard() {
+    QString question;
+    if (modified) question = tr("Warning! Unsaved document changes!") + "\n\n";
+    question += tr("All entities will be cleaned!\nAre you sure?");
+    return ask(QMessageBox::Warning, tr("New document"), question, QMessageBox::Ok | QMessageBox::Cancel,
+               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
 bool MainWindow::newDocument(bool force) {
-    if (!force) {
-        QString question;
-        if (modified) question = tr("Warning! Unsaved document changes!") + "\n\n";
-        question += tr("All entities will be cleaned!\nAre you sure?");
-        if (ask(QMessageBox::Warning, tr("New document"), question, QMessageBox::Ok | QMessageBox::Cancel,
-                QMessageBox::Ok) != QMessageBox::Ok)
-            return false;
-    }
+    if (!force && !askToDiscard()) return false;
     resetDocument();
     return true;
 }

@@ -26,7 +26,7 @@
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
 #include "Commands/cmdexportmodel.h"
-#include "Commands/cmdimportmodel_standin.h"
+#include "Commands/cmdimportmodel.h"
 #include "Commands/cmdlocalchanges_standin.h"
 #include "Commands/cmdrotationcenter.h"
 #include "Commands/wizard.h"
@@ -103,8 +103,6 @@ void MainWindow::buildFileMenu() {
     open->setShortcut(QKeySequence::Open);
     open->setStatusTip(tr("Open an existing project file"));
     connect(open, &QAction::triggered, this, [this] { cmdImportModel->runCommand(); });
-    // Projects cannot be read yet.
-    open->setEnabled(false);
 
     QMenu* recent = file->addMenu(tr("Open recent"));
     for (int i = 0; i < 6; ++i) {

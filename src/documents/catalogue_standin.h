@@ -1,5 +1,5 @@
-// Stands in for the built-in model catalogue's molar tube until the catalogue lands: there is no model,
-// so callers take the path of a missing part.
+// Stands in for the built-in model catalogue's molar tube and TAD fastener until the catalogue lands:
+// there are no models, so callers take the path of a missing part.
 #pragma once
 
 #include <QString>
@@ -9,5 +9,9 @@ class Mesh;
 }
 
 inline meshkernel::Mesh* ddMolarTubeMesh(const QString&) {
+    return nullptr;
+}
+
+inline meshkernel::Mesh* tadFastenerMesh() {
     return nullptr;
 }

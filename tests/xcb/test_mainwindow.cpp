@@ -21,6 +21,7 @@
 #include "forms/mainwindowform.h"
 #include "forms/qroundprogressbar.h"
 #include "mainwindow_fixture.h"
+#include "project_load_support.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -221,18 +222,20 @@ TEST_F(BondingDocumentClose, YesWithASaveThatFailsOrSavesNothingKeepsTheWindowOp
     }
 }
 
-TEST_F(MainWindowTest, DropsOpenEachProjectFileAndIgnoreTheRest) {
-    const QString first = touch(file("first.3dw"));
-    const QString second = touch(file("second.3dw"));
+TEST_F(MainWindowTest, ADropOpensTheFirstProjectFileAndIgnoresTheRest) {
     const QString model = touch(file("model.stl"));
+    const QString first = writeProjectFile(file("first.3dw"), ProjectWriteData());
+    const QString second = writeProjectFile(file("second.3dw"), ProjectWriteData());
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(model), QUrl::fromLocalFile(second)});
+    data.setUrls({QUrl::fromLocalFile(model), QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     window->dropEvent(&drop);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
     const QStringList recent = preferences->getRecentDocuments();
-    EXPECT_EQ(recent.value(0), second);
-    EXPECT_EQ(recent.value(1), first);
+    EXPECT_EQ(recent.value(0), first);
+    EXPECT_FALSE(recent.contains(second));
     EXPECT_FALSE(recent.contains(model));
+    EXPECT_TRUE(boxes.seen.isEmpty());
 }
 
 TEST_F(MainWindowTest, ProgressAnimatesOnlyTowardsANewValue) {

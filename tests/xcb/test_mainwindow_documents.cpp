@@ -1,4 +1,4 @@
-// The main window's document: the title in its states, opening by path (extension test, the open
+// The main window's document: the title in its states, opening by path (suffix test, the open
 // document, missing files), the discard question, the reset, the "Open recent" entries and the folder
 // the file dialogs start in.
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
+#include "project_load_support.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -72,15 +73,17 @@ TEST_F(MainWindowTest, TitleFollowsTheDocumentThroughItsStates) {
     EXPECT_EQ(window->windowTitle(), "3DTavro Viewer 3.0.50 - Untitled *");
 }
 
-TEST_F(MainWindowTest, OpenDocumentTakesOnlyPathsHoldingTheLowerCaseExtension) {
+TEST_F(MainWindowTest, OpenDocumentTakesOnlyPathsWithTheProjectSuffixInAnyCase) {
     struct Case {
         const char* name;
         bool opened;
     };
-    for (const Case& c : {Case{"case.3dw", true}, Case{"CASE.3DW", false}, Case{"x.3dw.bak", true},
-                          Case{"model.stl", false}}) {
-        const QString path = touch(file(c.name));
+    for (const Case& c : {Case{"case.3dw", true}, Case{"CASE.3DW", true}, Case{"x.obj.3dw", true},
+                          Case{"x.3dw.bak", false}, Case{"model.stl", false}}) {
+        // Empty projects: none becomes the open document, so no discard question comes between them.
+        const QString path = writeProjectFile(file(c.name), ProjectWriteData());
         window->openDocument(path);
+        ASSERT_TRUE(waitForLoads(openCommand(*window)));
         EXPECT_EQ(preferences->getRecentDocuments().contains(path), c.opened) << c.name;
     }
     EXPECT_TRUE(boxes.seen.isEmpty());
