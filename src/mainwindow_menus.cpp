@@ -198,8 +198,8 @@ void MainWindow::buildOtherMenus() {
     connect(exportLog, &QAction::triggered, this, [] {
         if (OS_application* app = application()) app->saveOperationsLog();
     });
-    // The about dialog, the update check and the log export have not landed yet.
-    for (QAction* action : {aboutEntry, updates, exportLog})
+    // The about dialog and the update check have not landed yet.
+    for (QAction* action : {aboutEntry, updates})
         action->setEnabled(false);
 
     menuBar->addMenu(prefs);
