@@ -11,6 +11,7 @@
 #include <QOpenGLTexture>
 #include <QOpenGLWidget>
 #include <algorithm>
+#include <thread>
 
 #include "3DObjects/ViewContextScope.h"
 #include "appcontext.h"
@@ -38,10 +39,14 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
         m = new Mesh();
     }
     mesh = m;
-    kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
     mesh->need_normals(false);
     mesh->need_bounding_sphere(false);
-    rebuildSpatialIndex();
+    // The KD-tree and the octree only read the vertices, faces and bounding sphere, and nothing below
+    // writes those (the records and indices are read from the mesh; a new object shows no lines and no
+    // creases): on a scan-sized mesh each takes as long as the buffers, so all three are made at once.
+    // The buffers stay on this thread, which has the context current; both trees exist on return.
+    std::thread kdBuild([this] { kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices); });
+    std::thread octreeBuild([this] { rebuildSpatialIndex(); });
     resetClipPlanes();
     hasFaces = !mesh->faces.empty();
     hasColors = !mesh->colors.empty();
@@ -50,6 +55,8 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
     useColors = hasColors;
     useTexture = hasTexture;
     rebuildBuffers(true);
+    kdBuild.join();
+    octreeBuild.join();
 }
 
 bool Object3D::createGpuBuffers() {
