@@ -11,12 +11,20 @@
 #include <QOpenGLTexture>
 #include <QOpenGLWidget>
 #include <algorithm>
+#include <thread>
 
 #include "3DObjects/ViewContextScope.h"
 #include "appcontext.h"
 #include "preferences.h"
 
 using meshkernel::Mesh;
+
+namespace {
+
+// Vertices plus faces from which a new object builds its search structures on threads of their own.
+constexpr std::size_t kThreadedSearchBuild = 100000;
+
+}  // namespace
 
 Object3D::RGB Object3D::preferenceColor(RGB (Preferences::*getter)() const, RGB factory) {
     Preferences* preferences = appPreferences();
@@ -38,10 +46,22 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
         m = new Mesh();
     }
     mesh = m;
-    kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
     mesh->need_normals(false);
     mesh->need_bounding_sphere(false);
-    rebuildSpatialIndex();
+    // The KD-tree and the octree only read the vertices, faces and bounding sphere, and nothing below
+    // writes those (the records and indices are read from the mesh; a new object shows no lines and no
+    // creases): on a scan-sized mesh each takes as long as the buffers, so all three are made at once.
+    // The buffers stay on this thread, which has the context current; both trees exist on return. Small
+    // elements (markers, brackets) are built in line: two threads would cost more than they save.
+    auto buildKdTree = [this] { kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices); };
+    std::thread kdBuild, octreeBuild;
+    if (mesh->vertices.size() + mesh->faces.size() >= kThreadedSearchBuild) {
+        kdBuild = std::thread(buildKdTree);
+        octreeBuild = std::thread([this] { rebuildSpatialIndex(); });
+    } else {
+        buildKdTree();
+        rebuildSpatialIndex();
+    }
     resetClipPlanes();
     hasFaces = !mesh->faces.empty();
     hasColors = !mesh->colors.empty();
@@ -50,6 +70,8 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
     useColors = hasColors;
     useTexture = hasTexture;
     rebuildBuffers(true);
+    if (kdBuild.joinable()) kdBuild.join();
+    if (octreeBuild.joinable()) octreeBuild.join();
 }
 
 bool Object3D::createGpuBuffers() {

@@ -63,23 +63,57 @@ void FaceOctree::build() {
     if (built_ || !mesh_) return;
     built_ = true;
     const Mesh& m = *mesh_;
+    const long nv = long(m.vertices.size());
+    const long nf = long(m.faces.size());
 
-    for (const point& p : m.vertices) {
-        // A NaN corner would take the lowest octant at every level and grow a path of its own.
-        if (!isFinite(p)) continue;
-        FaceOctree* cell = this;
-        while (cell->splits())
-            cell = &cell->childAt(cell->octant(p));
-    }
-
+    // The root's octants are independent subtrees. Each is grown and filled by one task that visits the
+    // vertices and faces in order, so every cell ends with the same faces in the same order as a serial
+    // build would give it; task 8 keeps the faces that stay in the root and counts the unusable ones.
+    const bool rootSplits = splits();
     std::size_t skipped = 0;
-    for (std::size_t f = 0; f < m.faces.size(); ++f) {
-        if (!faceUsable(m, int(f))) {
-            ++skipped;
-            continue;
+#pragma omp parallel if (rootSplits && nv + nf > 4096)
+    {
+#pragma omp for schedule(dynamic, 1)
+        for (int task = 0; task < 8; ++task) {
+            if (!rootSplits) continue;
+            for (long v = 0; v < nv; ++v) {
+                const point& p = m.vertices[v];
+                // A NaN corner would take the lowest octant at every level and grow a path of its own.
+                if (!isFinite(p) || octant(p) != task) continue;
+                FaceOctree* cell = &childAt(task);
+                while (cell->splits())
+                    cell = &cell->childAt(cell->octant(p));
+            }
         }
-        const Mesh::Face& t = m.faces[f];
-        file(int(f), m.vertices[t[0]], m.vertices[t[1]], m.vertices[t[2]]);
+#pragma omp for schedule(dynamic, 1) reduction(+ : skipped)
+        for (int task = 0; task < 9; ++task) {
+            if (task == 8) {
+                // The root keeps every face while it has no child, else the faces spanning three octants.
+                const bool leaf =
+                    std::none_of(children_.begin(), children_.end(), [](const auto& c) { return bool(c); });
+                for (long f = 0; f < nf; ++f) {
+                    if (!faceUsable(m, int(f))) {
+                        ++skipped;
+                        continue;
+                    }
+                    const Mesh::Face& t = m.faces[f];
+                    const int o0 = octant(m.vertices[t[0]]), o1 = octant(m.vertices[t[1]]),
+                              o2 = octant(m.vertices[t[2]]);
+                    if (leaf || (o0 != o1 && o0 != o2 && o1 != o2)) faces_.push_back(int(f));
+                }
+                continue;
+            }
+            FaceOctree* child = children_[task].get();
+            if (!child) continue;
+            for (long f = 0; f < nf; ++f) {
+                if (!faceUsable(m, int(f))) continue;
+                const Mesh::Face& t = m.faces[f];
+                const point &v0 = m.vertices[t[0]], &v1 = m.vertices[t[1]], &v2 = m.vertices[t[2]];
+                const int o0 = octant(v0), o1 = octant(v1), o2 = octant(v2);
+                if (o0 != o1 && o0 != o2 && o1 != o2) continue;
+                if (o0 == task || o1 == task || o2 == task) child->file(int(f), v0, v1, v2);
+            }
+        }
     }
     if (skipped)
         error_printf("FaceOctree: %zu faces left out (vertex index out of range or corner not finite)\n",

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -153,6 +154,53 @@ TEST(FaceOctreeBuild, FilesEveryFaceDownToAThirtySecondOfTheRadius) {
         }
         const std::vector<int> counts = filingCounts(*tree, c.mesh.faces.size());
         EXPECT_EQ(std::count(counts.begin(), counts.end(), 0), 0) << c.name << ": every face is filed";
+    }
+}
+
+// The root's octants are built side by side: every cell must still hold exactly the faces the filing
+// rule sends it (a leaf keeps its faces, a cell keeps a face spanning three of its octants and passes any
+// other to the existing children of its corners' octants), in ascending order as a serial filing gives.
+TEST(FaceOctreeBuild, EachCellHoldsTheFacesOfTheFilingRuleInOrder) {
+    struct Case {
+        const char* name;
+        Mesh mesh;
+    } cases[] = {
+        {"sphere", fixtures::makeSphere(5)},
+        {"grid", fixtures::makeGrid(96)},
+        {"small grid", fixtures::makeGrid(3)},
+    };
+    for (Case& c : cases) {
+        auto tree = buildTree(c.mesh);
+        std::map<const FaceOctree*, std::vector<int>> expected;
+        auto octantOf = [](const FaceOctree& cell, const point& p) {
+            return 4 * (p[0] >= cell.center()[0]) + 2 * (p[1] >= cell.center()[1]) +
+                   (p[2] >= cell.center()[2]);
+        };
+        std::function<void(const FaceOctree&, int)> file = [&](const FaceOctree& cell, int f) {
+            const Mesh::Face& t = c.mesh.faces[f];
+            int o[3];
+            for (int k = 0; k < 3; ++k)
+                o[k] = octantOf(cell, c.mesh.vertices[t[k]]);
+            bool leaf = true;
+            for (int k = 0; k < 8; ++k)
+                leaf = leaf && !cell.child(k);
+            if (leaf || (o[0] != o[1] && o[0] != o[2] && o[1] != o[2])) {
+                expected[&cell].push_back(f);
+                return;
+            }
+            for (int k = 0; k < 3; ++k)
+                if ((k == 0 || o[k] != o[0]) && (k < 2 || o[k] != o[1]) && cell.child(o[k]))
+                    file(*cell.child(o[k]), f);
+        };
+        for (int f = 0; f < int(c.mesh.faces.size()); ++f)
+            file(*tree, f);
+        std::size_t filed = 0;
+        for (const CellAt& cell : allCells(*tree)) {
+            const std::vector<int> faces = facesOf(*cell.cell);
+            filed += faces.size();
+            EXPECT_EQ(faces, expected[cell.cell]) << c.name << ": a cell at depth " << cell.depth;
+        }
+        EXPECT_GE(filed, c.mesh.faces.size()) << c.name;
     }
 }
 

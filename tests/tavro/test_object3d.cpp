@@ -552,6 +552,29 @@ TEST_F(Object3DTest, UnforcedUpdateRenewsSearchStructuresButKeepsNormalsAndSpher
     EXPECT_EQ(o->mesh->getReferencePoint(), o->mesh->bounding_sphere.center);
 }
 
+// A scan-sized mesh has its KD-tree and octree built beside its buffers: both answer on the new object.
+TEST_F(Object3DTest, LargeMeshAnswersNearestVertexAndPickOnceConstructed) {
+    const int n = 200;  // 40 401 vertices and 80 000 faces
+    // Squares of side 0.5: the ray test refuses triangles much smaller than that.
+    Mesh grid = makeGrid(n);
+    for (point& v : grid.vertices)
+        v *= 100.0f;
+    auto o = object(std::move(grid));
+    ASSERT_TRUE(o->getKDtree());
+    const point probe(50.1f, 25.0f, 0.1f);
+    EXPECT_EQ(o->getKDtree()->nearest_index(probe.data(), 0.25f), 50 * (n + 1) + 100);
+    std::set<int> filed;
+    collectFaces(o->spatialIndex.get(), filed);
+    EXPECT_EQ(filed.size(), o->mesh->faces.size());
+    point hit;
+    int face = -1;
+    // Above the lower-right half of the square at column 50, row 150.
+    ASSERT_TRUE(o->pickFace(point(25.25f, 75.1f, 100.0f), point(0, 0, -1), hit, face));
+    EXPECT_EQ(face, 2 * (150 * n + 50));
+    EXPECT_NEAR(hit[2], 0.0f, 1e-5f);
+    EXPECT_EQ(o->mesh->normals.size(), o->mesh->vertices.size());
+}
+
 TEST_F(Object3DTest, PlasterLookSplitsCreasesOnceAndKeepsTheCopiesOfEachVertex) {
     auto o = object(makeCube());
     EXPECT_TRUE(o->vertexCopies.empty());
