@@ -15,6 +15,7 @@
 #include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
+#include "startup.h"
 
 namespace benchview {
 
@@ -32,12 +33,9 @@ inline int runWithView(int argc, char** argv, const char* name, const std::funct
         std::fprintf(stderr, "%s needs a display (run it under xvfb-run)\n", name);
         return 1;
     }
-    // The application's default surface: compatibility profile 2.1 with ten samples.
-    QSurfaceFormat format;
+    // The application's default surface (2.1 compatibility unless "-opengl3" is given, ten samples).
+    QSurfaceFormat format = startupSurfaceFormat(argc, argv);
     format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setSamples(10);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

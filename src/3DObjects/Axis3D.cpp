@@ -41,18 +41,6 @@ Axis3D::~Axis3D() {
     vertexBuffer.destroy();
 }
 
-Axis3D* Axis3D::retain() {
-    ++refCount;
-    return this;
-}
-
-void Axis3D::release() {
-    if (refCount < 1)
-        delete this;
-    else
-        --refCount;
-}
-
 std::array<float, 6> Axis3D::endPoints() const {
     const meshkernel::point end = origin + direction * length;
     return {origin[0], origin[1], origin[2], end[0], end[1], end[2]};

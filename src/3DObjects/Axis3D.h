@@ -18,12 +18,13 @@
 #include <QString>
 #include <array>
 
+#include "3DObjects/refcounted.h"
 #include "MeshKernel/Vec.h"
 
 class QOpenGLShaderProgram;
 class QOpenGLWidget;
 
-class Axis3D : public QOpenGLFunctions {
+class Axis3D : public QOpenGLFunctions, public RefCounted<Axis3D> {
 public:
     // direction is kept as given; the second end point is origin + direction x length.
     Axis3D(const meshkernel::point& origin, const meshkernel::point& direction, float length,
@@ -35,9 +36,6 @@ public:
     virtual ~Axis3D();
     Axis3D(const Axis3D&) = delete;
     Axis3D& operator=(const Axis3D&) = delete;
-
-    Axis3D* retain();
-    void release();
 
     // Writes the two end points into the vertex buffer, creating it when needed.
     void initGeometry();
@@ -78,7 +76,6 @@ public:
     bool persistent = true;
 
 private:
-    int refCount = 0;
     meshkernel::point origin;
     meshkernel::point direction;
     meshkernel::point colour;

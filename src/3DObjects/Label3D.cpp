@@ -76,18 +76,6 @@ Label3D::~Label3D() {
     delete texture;
 }
 
-Label3D* Label3D::retain() {
-    ++refCount;
-    return this;
-}
-
-void Label3D::release() {
-    if (refCount < 1)
-        delete this;
-    else
-        --refCount;
-}
-
 void Label3D::renderText() {
     install(renderLabelImage(text, textColor, fillColor));
     picture = false;

@@ -20,6 +20,7 @@
 #include <QRect>
 #include <QString>
 
+#include "3DObjects/refcounted.h"
 #include "MeshKernel/Vec.h"
 
 class QOpenGLShaderProgram;
@@ -33,7 +34,7 @@ class VBOHandler;
 // the 30 x 10 box alone.
 QImage renderLabelImage(const QString& text, const QColor& textColour, const QColor& fillColour);
 
-class Label3D {
+class Label3D : public RefCounted<Label3D> {
 public:
     // glyph: the view's quad (kind 3), not owned.
     Label3D(const meshkernel::point& position, const QString& text, const QString& name,
@@ -44,9 +45,6 @@ public:
     virtual ~Label3D();
     Label3D(const Label3D&) = delete;
     Label3D& operator=(const Label3D&) = delete;
-
-    Label3D* retain();
-    void release();
 
     // Renders the text into a new image and installs it.
     void renderText();
@@ -82,7 +80,6 @@ private:
     meshkernel::point position;
     QRect imageRect;
     QColor textColor;
-    int refCount = 0;
     bool visible = true;
     // The texture holds a given picture rather than the rendered text.
     bool picture = false;

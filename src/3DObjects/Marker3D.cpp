@@ -32,18 +32,6 @@ Marker3D::Marker3D(const meshkernel::point& position_, float radius_, const mesh
                    const QString& name_, float alpha_)
     : name(name_), position(position_), colour(colour_), radius(radius_), alpha(alpha_) {}
 
-Marker3D* Marker3D::retain() {
-    ++refCount;
-    return this;
-}
-
-void Marker3D::release() {
-    if (refCount < 1)
-        delete this;
-    else
-        --refCount;
-}
-
 void Marker3D::setGlyph(const QList<VBOHandler*>* glyphs) {
     glyph = glyphs && !glyphs->isEmpty() ? glyphs->first() : nullptr;
 }

@@ -14,12 +14,13 @@
 #include <QList>
 #include <QString>
 
+#include "3DObjects/refcounted.h"
 #include "MeshKernel/Vec.h"
 
 class QOpenGLShaderProgram;
 class VBOHandler;
 
-class Marker3D {
+class Marker3D : public RefCounted<Marker3D> {
 public:
     // colour: red, green and blue from 0 to 1. Makes no OpenGL call.
     Marker3D(const meshkernel::point& position, float radius, const meshkernel::point& colour,
@@ -27,9 +28,6 @@ public:
     virtual ~Marker3D() = default;
     Marker3D(const Marker3D&) = delete;
     Marker3D& operator=(const Marker3D&) = delete;
-
-    Marker3D* retain();
-    void release();
 
     // Keeps the first glyph of the view's list (glWidget::getVBOHandlers), the sphere; none for a null
     // or empty list.
@@ -75,7 +73,6 @@ public:
     bool stored = false;
 
 private:
-    int refCount = 0;
     meshkernel::point position;
     meshkernel::point colour;
     meshkernel::point highlightColour{0, 1, 0};

@@ -108,19 +108,6 @@ Object3D::~Object3D() {
     delete mesh;
 }
 
-Object3D* Object3D::retain() {
-    ++refCount;
-    return this;
-}
-
-void Object3D::release() {
-    if (refCount == 0) {
-        delete this;
-        return;
-    }
-    --refCount;
-}
-
 void Object3D::updateMesh(bool force, Mesh* newMesh, bool resetFrame) {
     // The search structures point into the mesh: drop them before it goes.
     spatialIndex.reset();

@@ -58,6 +58,7 @@
 #include <memory>
 #include <vector>
 
+#include "3DObjects/refcounted.h"
 #include "MeshKernel/FaceOctree.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/kdtree.h"
@@ -138,7 +139,7 @@ struct LineSets {
 };
 LineSets collectLineSets(meshkernel::Mesh* mesh, bool showBorders, bool showAllEdges, float edgeAngle);
 
-class Object3D : protected QOpenGLFunctions {
+class Object3D : protected QOpenGLFunctions, public RefCounted<Object3D> {
 public:
     using RGB = std::array<float, 3>;
     using Plane = std::array<float, 4>;
@@ -158,9 +159,6 @@ public:
     virtual ~Object3D();
     Object3D(const Object3D&) = delete;
     Object3D& operator=(const Object3D&) = delete;
-
-    Object3D* retain();
-    void release();
 
     // --- mesh management ---
     // Renews the KD-tree, the normals and bounding sphere (recomputed only with force), the octree and
@@ -264,7 +262,7 @@ public:
     std::vector<PickCell> pickCells;
     std::unique_ptr<meshkernel::KDtree> kdTree;
     QString text;
-    int refCount = 0;
+    using RefCounted<Object3D>::refCount;
     bool visible = true;
     bool persistent = true;
     // Kept by project files only: the expander positioning sets positioned on the part it places;

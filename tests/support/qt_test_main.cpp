@@ -8,7 +8,8 @@
 #include <QStandardPaths>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
-#include <cstring>
+
+#include "startup.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -21,18 +22,9 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
 
 #ifdef TAVRO_GL_TESTS
-    bool core = false;
-    for (int i = 1; i < argc; ++i) core = core || std::strcmp(argv[i], "-opengl3") == 0;
-    QSurfaceFormat format;
+    // The application's own choice of context kind, with an explicit depth buffer for the pixel checks.
+    QSurfaceFormat format = startupSurfaceFormat(argc, argv);
     format.setRenderableType(QSurfaceFormat::OpenGL);
-    if (core) {
-        format.setVersion(3, 3);
-        format.setProfile(QSurfaceFormat::CoreProfile);
-    } else {
-        format.setVersion(2, 1);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    }
-    format.setSamples(10);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

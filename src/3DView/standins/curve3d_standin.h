@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "3DObjects/refcounted.h"
 #include "MeshKernel/Vec.h"
 
 class QOpenGLShaderProgram;
 
-class Curve3D {
+class Curve3D : public RefCounted<Curve3D> {
 public:
     using RGB = std::array<float, 3>;
 
@@ -27,17 +28,6 @@ public:
           colored(true),
           name(name) {}
     virtual ~Curve3D() = default;
-
-    Curve3D* retain() {
-        ++refCount;
-        return this;
-    }
-    void release() {
-        if (refCount < 1)
-            delete this;
-        else
-            --refCount;
-    }
 
     QString getName() const { return name; }
     void setName(const QString& n) { name = n; }
@@ -70,7 +60,7 @@ public:
     std::vector<meshkernel::point> pointColours;
     RGB colour;
     int width;
-    int refCount = 0;
+    using RefCounted<Curve3D>::refCount;
     bool visible = true;
     bool seeThrough = false;
     bool colored = false;

@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 
+#include "3DObjects/refcounted.h"
 #include "MeshKernel/Vec.h"
 
 class QOpenGLShaderProgram;
@@ -21,23 +22,12 @@ struct PlaneData {
     QColor colour = Qt::white;
 };
 
-class Plane3D {
+class Plane3D : public RefCounted<Plane3D> {
 public:
     using RGB = std::array<float, 3>;
 
     Plane3D(const PlaneData& data, const RGB& baseColour) : data(data), colour(baseColour) {}
     virtual ~Plane3D() = default;
-
-    Plane3D* retain() {
-        ++refCount;
-        return this;
-    }
-    void release() {
-        if (refCount < 1)
-            delete this;
-        else
-            --refCount;
-    }
 
     QString getName() const { return data.name; }
     void setName(const QString& name) { data.name = name; }
@@ -55,7 +45,7 @@ public:
 
     PlaneData data;
     RGB colour;
-    int refCount = 0;
+    using RefCounted<Plane3D>::refCount;
     bool visible = true;
     bool seeThrough = false;
     bool grid = false;
