@@ -44,8 +44,10 @@ ObjectRecord makeRecord(const QString& name, Mesh* mesh, const QColor& colour, b
 
 // Older projects stored only the selections of the bands; the smoothed bodies are rebuilt from them.
 void addBandsFromSelections(WorkerDataIM& data, bool& upperUndercut, bool& lowerUndercut) {
-    // Records appended here are visited too; their names hold no "selection".
-    for (size_t i = 0; i < data.objects.size(); ++i) {
+    // Only the records that were read: a generated name can still hold "selection" ("a_selection_b"
+    // gives "band_selection_b"), and visiting it would subdivide copies without end.
+    const size_t read = data.objects.size();
+    for (size_t i = 0; i < read; ++i) {
         if (!data.objects[i].name.contains(QLatin1String("selection")) || !data.objects[i].mesh) continue;
         const QString selection = data.objects[i].name;
         auto* body = new Mesh(data.objects[i].mesh.get(), false, false);

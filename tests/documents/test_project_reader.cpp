@@ -102,6 +102,9 @@ TEST_F(ProjectIoTest, BandsAreRebuiltFromTheirSelections) {
         {"selection_16", "selection_16", "band16", Qt::cyan, false},
         {"selection_0_16", "selection_0_16", "band_0_16", Qt::blue, true},
         {"selection_2_16", "selection_2_16", "band_2_16", Qt::cyan, true},
+        // The generated name keeps "selection": the generated record is not taken for a selection.
+        {"a_selection_b", "a_selection_b", "band_selection_b", Qt::blue, true},
+        {"x_y_selection", "x_y_selection", "band_y_selection", Qt::blue, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.toStdString());
@@ -116,6 +119,8 @@ TEST_F(ProjectIoTest, BandsAreRebuiltFromTheirSelections) {
         // Smoothed and subdivided once.
         EXPECT_EQ(band->mesh->faces.size(), 4 * selection->mesh->faces.size());
         EXPECT_EQ(find(*data, "upper_refined") != nullptr, c.refines);
+        // One band per selection, and nothing generated from a generated band.
+        EXPECT_EQ(data->objects.size(), size_t(c.refines ? 4 : 3));
     }
 }
 
