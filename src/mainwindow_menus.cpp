@@ -21,7 +21,6 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlaylogframe.h"
 #include "3DView/spacemousedevice_standin.h"
-#include "os_application.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets_standin.h"
 #include "Commands/cmdeditor_standin.h"
@@ -31,11 +30,13 @@
 #include "Commands/cmdrotationcenter.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/messages.h"
 #include "MeshKernel/specialtools.h"
 #include "MeshKernel/subdiv.h"
 #include "dialogs/dialogs_standin.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow.h"
+#include "os_application.h"
 #include "preferences.h"
 
 namespace {
@@ -254,11 +255,14 @@ bool MainWindow::reImportModel(const QString& path) {
         return false;
     }
     // Read before anything is removed: a file that cannot be read leaves the document as it was.
+    meshkernel::ErrorLines errors;
     meshkernel::Mesh* mesh = meshkernel::Mesh::load(QFile::encodeName(path).constData());
     if (!mesh) {
         LOG(WARNING) << "ReImport: cannot read " << path.toStdString();
-        ask(QMessageBox::Critical, QStringLiteral("ReImport Model"),
-            tr("The selected file cannot be read: the model has not been changed."), QMessageBox::Ok);
+        QString text = tr("The selected file cannot be read: the model has not been changed.");
+        // The reader's own reason tells the user what is wrong with the file.
+        if (!errors.text().empty()) text += QStringLiteral("\n\n") + QString::fromStdString(errors.text());
+        ask(QMessageBox::Critical, QStringLiteral("ReImport Model"), text, QMessageBox::Ok);
         return false;
     }
     mesh->colors.clear();

@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/messages.h"
 #include "MeshKernel/objimport.h"
 #include "documents/projectreader.h"
 #include "easylogging++.h"
@@ -29,11 +30,14 @@ WorkerDataIM* newModelRecord(const QString& path) {
     return data;
 }
 
-// The mesh read (or none, with the reason) goes into the record, ready for the scene.
+// The mesh read (or none, with the reader's reason when it gave one) goes into the record, ready for the
+// scene.
 WorkerDataIM* finishModelRecord(WorkerDataIM* data, meshkernel::Mesh* mesh, const QString& baseName,
-                                bool computeNormals) {
+                                bool computeNormals, const std::string& reason = std::string()) {
     if (!mesh) {
-        data->error = trText("The model file \"%1\" cannot be read.").arg(data->fileName);
+        data->error = reason.empty() ? trText("The model file \"%1\" cannot be read.").arg(data->fileName)
+                                     : trText("The model file \"%1\" cannot be read:\n%2")
+                                           .arg(data->fileName, QString::fromStdString(reason));
         LOG(WARNING) << data->error.toStdString();
         return data;
     }
@@ -61,22 +65,24 @@ bool isProjectPath(const QString& path) {
 
 WorkerDataIM* importModelFile(const QString& path, const QString& baseName) {
     WorkerDataIM* data = newModelRecord(path);
-    return finishModelRecord(data, meshkernel::Mesh::load(QFile::encodeName(path).constData()), baseName,
-                             true);
+    meshkernel::ErrorLines errors;
+    meshkernel::Mesh* mesh = meshkernel::Mesh::load(QFile::encodeName(path).constData());
+    return finishModelRecord(data, mesh, baseName, true, errors.text());
 }
 
 WorkerDataIM* importObjFile(const QString& path, const QString& baseName) {
     WorkerDataIM* data = newModelRecord(path);
     const QString materials = QStringLiteral("%1/").arg(QFileInfo(path).absolutePath());
+    meshkernel::ErrorLines errors;
     meshkernel::Mesh* mesh = readObjFile(path.toUtf8().constData(), materials.toUtf8().constData(), true);
-    return finishModelRecord(data, mesh, baseName, true);
+    return finishModelRecord(data, mesh, baseName, true, errors.text());
 }
 
 WorkerDataIM* readPointListFile(const QString& path, const QString& baseName) {
     WorkerDataIM* data = newModelRecord(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return finishModelRecord(data, nullptr, baseName, false);
+        return finishModelRecord(data, nullptr, baseName, false, file.errorString().toStdString());
     // One pass: the vertex list grows with what the file holds, never with what it claims.
     auto mesh = std::make_unique<meshkernel::Mesh>();
     QTextStream stream(&file);

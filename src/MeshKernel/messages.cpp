@@ -9,9 +9,10 @@ namespace meshkernel {
 namespace {
 
 std::atomic<bool> g_verbose{true};
+thread_local ErrorLines* t_capture = nullptr;
 
-void emit(const char* format, va_list args) {
-    char buffer[1024];
+// Formats into the buffer and writes it in one call.
+void emit(char (&buffer)[1024], const char* format, va_list args) {
     std::vsnprintf(buffer, sizeof buffer, format, args);
     std::fprintf(stderr, "%s", buffer);
     std::fflush(stderr);
@@ -24,17 +25,44 @@ bool messages_enabled() { return g_verbose.load(); }
 
 void verbose_printf(const char* format, ...) {
     if (!g_verbose.load()) return;
+    char buffer[1024];
     va_list args;
     va_start(args, format);
-    emit(format, args);
+    emit(buffer, format, args);
     va_end(args);
 }
 
+void keepErrorLine(const char* text) {
+    if (!t_capture) return;
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    t_capture->lines_.push_back(std::move(line));
+}
+
 void error_printf(const char* format, ...) {
+    char buffer[1024];
     va_list args;
     va_start(args, format);
-    emit(format, args);
+    emit(buffer, format, args);
     va_end(args);
+    keepErrorLine(buffer);
+}
+
+ErrorLines::ErrorLines() : outer_(t_capture) {
+    t_capture = this;
+}
+
+ErrorLines::~ErrorLines() {
+    t_capture = outer_;
+    if (outer_) outer_->lines_.insert(outer_->lines_.end(), lines_.begin(), lines_.end());
+}
+
+std::string ErrorLines::text() const {
+    std::string out;
+    for (const std::string& line : lines_)
+        out += (out.empty() ? "" : "\n") + line;
+    return out;
 }
 
 }  // namespace meshkernel

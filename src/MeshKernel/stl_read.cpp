@@ -201,7 +201,10 @@ bool looksLikeAsciiStl(const unsigned char* header) {
 
 bool Mesh::read_stl_binary(MeshInput& in, Mesh* mesh) {
     unsigned char header[80], countBytes[4];
-    if (!in.read(header, sizeof header) || !in.read(countBytes, sizeof countBytes)) return false;
+    if (!in.read(header, sizeof header) || !in.read(countBytes, sizeof countBytes)) {
+        error_printf("The file is shorter than the 84 bytes of a binary STL header.\n");
+        return false;
+    }
     const std::uint32_t n = loadU32(countBytes, kHostBigEndian);
     const std::size_t room = in.remaining() / kTriangleBytes;
     if (n > room) {

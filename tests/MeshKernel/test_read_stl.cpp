@@ -74,7 +74,7 @@ TEST_F(ReadStl, RefusesHeadersThatDoNotMatchTheFile) {
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"short header", good.substr(0, 83), "Error reading file [test].\n"},
+        {"short header", good.substr(0, 83), "shorter than the 84 bytes of a binary STL header"},
         {"cut triangle", good.substr(0, good.size() - 1), "but the rest of the file holds only 0"},
         {"lying count", stlBytes(one, "binary", 0xFFFFFFFFll), "declares 4294967295 triangles"},
         {"ASCII STL",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "Color.h"
 #include "XForm.h"
@@ -152,6 +153,27 @@ TEST(Messages, LongMessagesAreCut) {
     testing::internal::CaptureStderr();
     error_printf("%s", text.c_str());
     EXPECT_EQ(testing::internal::GetCapturedStderr().size(), 1023u);
+}
+
+TEST(Messages, ErrorLinesKeepWhatTheirThreadPrintsWhileTheyLive) {
+    testing::internal::CaptureStderr();
+    error_printf("before\n");
+    {
+        ErrorLines outer;
+        error_printf("The file is too short.\n");
+        verbose_printf("progress\n");
+        {
+            ErrorLines inner;
+            error_printf("inner %d\n", 1);
+            EXPECT_EQ(inner.lines(), std::vector<std::string>({"inner 1"}));
+        }
+        std::thread([] { error_printf("elsewhere\n"); }).join();
+        EXPECT_EQ(outer.lines(), std::vector<std::string>({"The file is too short.", "inner 1"}));
+        EXPECT_EQ(outer.text(), "The file is too short.\ninner 1");
+    }
+    error_printf("after\n");
+    EXPECT_EQ(ErrorLines().text(), "");
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(Messages, ForcedTimingLinePrintsAndRestoresSwitch) {

@@ -365,15 +365,33 @@ TEST_F(OpenCommandTest, ModelFilesAreImportedByTheirSuffix) {
     EXPECT_EQ(scene()->getObject3D("arch_0"), nullptr);
     EXPECT_NE(scene()->getObject3D("arch"), nullptr);
 
-    // Unreadable files are reported and add nothing.
-    for (const char* bad : {"missing.stl", "missing.asc", "missing.obj"}) {
-        SCOPED_TRACE(bad);
+    // Unreadable files are reported with the reader's reason and add nothing.
+    QByteArray lying(84, '\0');
+    lying[80] = 2;  // two triangles claimed, none stored
+    writeBytes(file("ascii.stl"), "solid arch\n" + QByteArray("facet normal 0 0 1\n").repeated(5));
+    writeBytes(file("tiny.stl"), "solid");
+    writeBytes(file("lying.stl"), lying);
+    struct Bad {
+        const char* file;
+        const char* reason;
+    };
+    const Bad bads[] = {
+        {"missing.stl", "for reading"},        {"missing.asc", "No such file"},
+        {"missing.obj", "for reading"},        {"ascii.stl", "only binary STL is read"},
+        {"lying.stl", "declares 2 triangles"}, {"tiny.stl", "shorter than the 84 bytes"},
+    };
+    for (const Bad& bad : bads) {
+        SCOPED_TRACE(bad.file);
         boxes.seen.clear();
         const int before = scene()->getObjects3D(false).size();
-        ASSERT_TRUE(import.loadFile(file(bad)));
+        ASSERT_TRUE(import.loadFile(file(bad.file)));
         ASSERT_TRUE(waitForLoads(&import));
         ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 1; }));
         EXPECT_EQ(boxes.seen[0].text, "The model cannot be imported.");
+        EXPECT_TRUE(boxes.seen[0].informative.contains(file(bad.file)))
+            << boxes.seen[0].informative.toStdString();
+        EXPECT_TRUE(boxes.seen[0].informative.contains(bad.reason))
+            << boxes.seen[0].informative.toStdString();
         EXPECT_EQ(scene()->getObjects3D(false).size(), before);
     }
 }

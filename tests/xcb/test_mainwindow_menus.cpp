@@ -187,6 +187,7 @@ TEST_F(ReImport, AnUnreadableFileOrAnUnknownNameChangesNothing) {
     ASSERT_EQ(boxes.seen.size(), 1);
     EXPECT_EQ(boxes.seen[0].text, "ReImport Model");
     EXPECT_EQ(boxes.seen[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes.seen[0].informative.contains("format")) << "the reader's reason";
     EXPECT_EQ(scene()->getObject3D("upperArch"), old);
     EXPECT_EQ(old->mesh->vertices.size(), vertices);
     EXPECT_FALSE(window->isModified());
