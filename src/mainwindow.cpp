@@ -273,7 +273,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (modified) {
+    // Annotations already exported need no reminder, but the unsaved changes still ask before they go.
+    const bool remindToExport = modified && !annotationsExported;
+    if (modified && (wizard->scheme() == 42 || remindToExport)) {
         if (wizard->scheme() == 42) {
             const auto answer = ask(QMessageBox::Question, tr("Save document?"),
                                     tr("Do you want to save the current document?"),
@@ -295,7 +297,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-    } else if (wizard->currentStepIndex() != 0 || scene->hasObjects3D(false)) {
+    } else if (modified || wizard->currentStepIndex() != 0 || scene->hasObjects3D(false)) {
         const auto answer = ask(QMessageBox::Warning, tr("Exit from 3DTavro Viewer"), tr("Are you sure?"),
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer != QMessageBox::Yes) {

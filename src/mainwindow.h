@@ -7,7 +7,9 @@
 //
 // Document: at most one project file (".3dw"). updateWindowTitle(path, saved) records a saved or loaded
 // file (path not empty) or a change (empty path, saved false); the title reads
-// "3DTavro Viewer <version> - <file name or Untitled> <* while modified>".
+// "3DTavro Viewer <version> - <file name or Untitled> <* while modified>". Exporting the annotations
+// (markAnnotationsExported) is not a save: the document stays modified, but closing no longer reminds to
+// export them until the next change.
 //
 // Closing a modified indirect-bonding document with "Yes" saves first: the close is refused, the save
 // runs, and the window closes by itself only once the save ended with the document saved; a failed or
@@ -87,6 +89,7 @@ public:
 
     // --- documents ---
     void updateWindowTitle(const QString& path, bool saved);
+    void markAnnotationsExported();
     // Ignores paths that are not projects (suffix ".3dw" in any case); refuses the open document, missing
     // files and any file while a save runs, with a message. The path (made absolute) joins the recent
     // documents once its load has started.
@@ -107,6 +110,9 @@ public:
     // --- project information and approval ---
     void setProjectDesigner(const QString& name);
     void setDesignerEmail(const QString& email);
+    // The designer read from the open project (empty for a new document).
+    QString projectDesignerName() const { return designerName; }
+    QString projectDesignerEmail() const { return designerEmail; }
     void showDesigner(const QString& text);
     void showExpanderModel(const QString& text);
     void showProjectStatus(bool completed);
@@ -190,6 +196,8 @@ private:
     QString lastDir;
     QString documentPath;
     bool modified = false;
+    // The annotations as they stand are in an exported file; any later change clears it.
+    bool annotationsExported = false;
     QString designerName;
     QString designerEmail;
     QList<QObject*> commands;

@@ -34,12 +34,18 @@ QString windowTitleText(const QString& documentPath, bool modified) {
 void MainWindow::updateWindowTitle(const QString& path, bool saved) {
     if (path.isEmpty()) {
         modified = !saved;
+        annotationsExported = false;
     } else if (isExistingFile(path)) {
         documentPath = path;
         modified = false;
+        annotationsExported = false;
     }
     setWindowTitle(windowTitleText(documentPath, modified));
     if (cmdExportModel) cmdExportModel->setEnabled(modified);
+}
+
+void MainWindow::markAnnotationsExported() {
+    annotationsExported = true;
 }
 
 void MainWindow::openDocument(const QString& requested) {
@@ -118,6 +124,9 @@ void MainWindow::clearDocument() {
     wizard->loadLocalPrefs(false);
     wizard->setSecurityChecksDisabled(false);
     documentPath.clear();
+    // The next document's save must not name the last project's designer.
+    designerName.clear();
+    designerEmail.clear();
     updateWindowTitle(QString(), true);
 }
 

@@ -60,7 +60,8 @@ bool CmdAnnotations::exportNotes(const QString& path) {
                     tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path)));
         return false;
     }
-    if (mainWindow) mainWindow->updateWindowTitle(QString(), true);
+    // Not a save of the project: its changes, the notes among them, still wait for one.
+    if (mainWindow) mainWindow->markAnnotationsExported();
     return true;
 }
 

@@ -91,6 +91,12 @@ bool CmdExportModel::startSave() {
         data->designerName = preferences->getDesignerName();
         data->designerEmail = preferences->getDesignerEmail();
     }
+    // A reviewer who names no designer of their own keeps the project's, whose address the approval
+    // e-mail needs. The name and the address go together: one person's name never gets another's mail.
+    if (data->designerName.isEmpty() && data->designerEmail.isEmpty()) {
+        data->designerName = mainWindow->projectDesignerName();
+        data->designerEmail = mainWindow->projectDesignerEmail();
+    }
     // A project without a model would open as an empty document: rather write nothing.
     if (std::none_of(data->objects.cbegin(), data->objects.cend(), project::storesObject)) {
         delete data;

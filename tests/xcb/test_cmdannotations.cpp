@@ -382,7 +382,7 @@ TEST_F(AnnotationsTest, ExportedNotesComeBackInPlaceOfTheCurrentOnes) {
     ui->pbAcceptAnnotation->click();
     const QStringList exported = entries();
     ASSERT_TRUE(command->exportNotes(file("review.3dn")));
-    EXPECT_FALSE(modified());
+    EXPECT_TRUE(modified()) << "an export is not a save of the project";
 
     addThroughPage(false, "Third", "three");
     ASSERT_EQ(noteAxes(), 3);
@@ -398,6 +398,27 @@ TEST_F(AnnotationsTest, ExportedNotesComeBackInPlaceOfTheCurrentOnes) {
 
     ASSERT_TRUE(command->exportNotes(file("again.3dn")));
     EXPECT_EQ(bytesOf(file("again.3dn")), bytesOf(file("review.3dn")));
+}
+
+TEST_F(AnnotationsTest, ExportingIsNotASaveOfTheProject) {
+    start();
+    addThroughPage(false, "Q", "q");
+    ASSERT_TRUE(command->exportNotes(file("review.3dn")));
+    EXPECT_TRUE(modified());
+
+    // Exported: no reminder to export, but the unsaved document still asks before it goes.
+    boxes.queue(QMessageBox::No);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "Exit from 3DTavro Viewer");
+
+    // A later change needs exporting again.
+    addThroughPage(true, "W", "w");
+    boxes.seen.clear();
+    boxes.queue(QMessageBox::Ok);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "Annotations changed?");
 }
 
 TEST_F(AnnotationsTest, DamagedFilesAreRefusedAndTheNotesStay) {

@@ -9,12 +9,14 @@
 #include <QMenuBar>
 #include <thread>
 
+#include "../documents/project_bytes.h"
 #include "3DObjects/Object3D.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "documents/projectreader.h"
 #include "mainwindow_fixture.h"
+#include "project_load_support.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -153,7 +155,9 @@ TEST_F(SaveCommandTest, NothingIsWrittenWithoutAChosenFileOrAModelToStore) {
         EXPECT_TRUE(menuEnabled());
         EXPECT_EQ(window->getWizard()->frolixData().orderCode == "A-17", c.orderKept);
         ASSERT_EQ(boxes.seen.size(), c.boxes);
-        if (c.boxes) EXPECT_EQ(boxes.seen[0].informative, "The scene holds no model to save.");
+        if (c.boxes) {
+            EXPECT_EQ(boxes.seen[0].informative, "The scene holds no model to save.");
+        }
     }
 }
 
@@ -203,4 +207,43 @@ TEST_F(SaveCommandTest, ADocumentDroppedWhileSavingIsRefusedAndTheSceneStays) {
     }
     EXPECT_TRUE(waitUntil([&] { return !save->isSaving(); }));
     EXPECT_EQ(window->getDocumentPath(), path);
+}
+
+TEST_F(SaveCommandTest, AnOpenedProjectSavedWithoutEditsKeepsItsDesignerAndBuildParameters) {
+    std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, 1));
+    ProjectWriteData stored;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::gray, 1.0f, true, false, false});
+    stored.scheme = 42;
+    stored.prefs = distinctPrefs();
+    stored.designerName = "A. Designer";
+    stored.designerEmail = "designer@lab.example";
+    const QString original = writeProjectFile(file("stored.3dw"), stored);
+    std::unique_ptr<WorkerDataIM> read(loadProjectFile(original, "stored"));
+
+    struct Case {
+        const char* preferencesName;  // the reviewer's own designer settings
+        const char* preferencesEmail;
+        const char* savedName;
+        const char* savedEmail;
+    };
+    const Case cases[] = {
+        {"", "", "A. Designer", "designer@lab.example"},
+        {"B. Other", "other@lab.example", "B. Other", "other@lab.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preferencesName);
+        preferences->setDesignerName(c.preferencesName);
+        preferences->setDesignerEmail(c.preferencesEmail);
+        window->resetDocument();
+        window->openDocument(original);
+        ASSERT_TRUE(waitForLoads(openCommand(*window)));
+        ASSERT_EQ(window->getDocumentPath(), original);
+        ASSERT_TRUE(saveAs(file("again.3dw")));
+        std::unique_ptr<WorkerDataIM> saved(loadProjectFile(file("again.3dw"), "again"));
+        ASSERT_TRUE(saved->error.isEmpty());
+        EXPECT_EQ(saved->designerName, c.savedName);
+        EXPECT_EQ(saved->designerEmail, c.savedEmail);
+        EXPECT_EQ(firstDifferentField(saved->prefs, read->prefs), -1);
+        EXPECT_EQ(saved->scheme, 42);
+    }
 }

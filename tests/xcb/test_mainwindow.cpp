@@ -170,6 +170,15 @@ TEST_F(BondingDocumentClose, CancelKeepsTheWindowAndNoClosesWithoutStoringOrSavi
     EXPECT_TRUE(scene()->hasObjects3D(false));
 }
 
+TEST_F(BondingDocumentClose, AnExportOfTheAnnotationsStillOffersTheSave) {
+    window->markAnnotationsExported();
+    EXPECT_TRUE(window->windowTitle().endsWith("*"));
+    boxes.queue(QMessageBox::Cancel);
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "Save document?");
+}
+
 TEST_F(BondingDocumentClose, YesWaitsForTheSaveAndClosesOnceItSucceeded) {
     const QString path = file("case.3dw");
     dialogs.queue(path);
