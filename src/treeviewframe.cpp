@@ -378,6 +378,9 @@ void TreeViewFrame::setToggleAnnotationsEnabled(bool enabled, bool alsoShow) {
     ui->tbToggleAnnotations->setVisible(enabled);
     const QSignalBlocker blocker(ui->tbToggleAnnotations);
     ui->tbToggleAnnotations->setChecked(true);
+    // Annotations hidden before (an editor turned them off) would otherwise stay hidden behind a button
+    // that says they are shown.
+    if (enabled) setAnnotationElementsVisible(true);
 }
 
 void TreeViewFrame::setHelp(bool visible, const QString& url) {
@@ -386,11 +389,15 @@ void TreeViewFrame::setHelp(bool visible, const QString& url) {
     helpUrl = url;
 }
 
-void TreeViewFrame::onToggleAnnotations(bool mode) {
+void TreeViewFrame::setAnnotationElementsVisible(bool visible) {
     for (Axis3D* axis : scene->getAxes3DContaining(QStringLiteral("NoteAxi")))
-        axis->setVisible(mode);
+        axis->setVisible(visible);
     for (Label3D* label : scene->getLabels3DContaining(QStringLiteral("NoteLabel")))
-        label->setVisible(mode);
+        label->setVisible(visible);
+}
+
+void TreeViewFrame::onToggleAnnotations(bool mode) {
+    setAnnotationElementsVisible(mode);
     emit toggleAnnotation(mode);
 }
 

@@ -123,7 +123,8 @@ public:
     void setAnnotationsEnabled(bool on);
     void setEditAnnotationsEnabled(bool enabled);
     void setEditAnnotationsVisible(bool visible);
-    // With alsoShow the button is also shown or hidden and checked (signals blocked).
+    // With alsoShow the button is also shown or hidden and checked (signals blocked); a shown button
+    // that reads checked also shows the annotations, so the two never disagree.
     void setToggleAnnotationsEnabled(bool enabled, bool alsoShow);
     void setHelp(bool visible, const QString& url);
 
@@ -173,6 +174,8 @@ private:
     // The groups of a family, in the family order of setRowsVisible and enableGroups.
     static std::vector<int> familyGroups(int family);
 
+    // The notes' lines and labels, without telling anyone.
+    void setAnnotationElementsVisible(bool visible);
     void archChange(int group, int value);
     void partsChange(int group, int value);
     void listChange(int group, int value);

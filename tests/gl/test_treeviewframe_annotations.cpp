@@ -65,4 +65,16 @@ TEST_F(TreeViewAnnotationsTest, EditingShowsHiddenAnnotationsAndDisablingHidesTh
     EXPECT_TRUE(otherAxis->isVisible());
 }
 
+TEST_F(TreeViewAnnotationsTest, ACheckedToggleShowsWhatAnEditorHid) {
+    panel->setAnnotationsEnabled(false);
+    ASSERT_TRUE(notesHidden());
+    panel->setToggleAnnotationsEnabled(true, true);
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(notesShown());
+    // Only enabling it again leaves what is shown alone.
+    toggle->setChecked(false);
+    panel->setToggleAnnotationsEnabled(true, false);
+    EXPECT_TRUE(notesHidden());
+}
+
 }  // namespace

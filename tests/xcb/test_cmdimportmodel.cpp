@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QOpenGLWidget>
+#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +16,7 @@
 
 #include "../documents/project_bytes.h"
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/standins/curve3d_standin.h"
@@ -21,7 +24,9 @@
 #include "Commands/note.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "forms/mainwindowform.h"
+#include "treeviewframe.h"
 #include "mainwindow_fixture.h"
+#include "gl_test_support.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
 
@@ -502,4 +507,45 @@ TEST_F(OpenCommandTest, AnIndirectBondingProjectLosesItsTransferBites) {
     EXPECT_TRUE(scene()->getObjects3DContaining("bite_").isEmpty());
     EXPECT_EQ(scene()->getCurve3D("bite_line"), nullptr);
     EXPECT_EQ(received.scheme, 42);
+}
+
+TEST_F(OpenCommandTest, NotesOfAnOpenedProjectAreDrawnAsTheToggleSays) {
+    std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, 10));
+    note pin;
+    pin.setTitle("Pin");
+    pin.setPosition(5, 0, 5);
+    pin.setDirection(0.4f, 0, 0.4f);
+    auto* view = window->findChild<QOpenGLWidget*>();
+    ASSERT_NE(view, nullptr);
+    auto* toggle = scene()->getTreeViewFrame()->findChild<QToolButton*>("tbToggleAnnotations");
+    ASSERT_NE(toggle, nullptr);
+    auto frame = [&] {
+        view->update();
+        settle();
+        return readFramebuffer(view);
+    };
+    // The review of an indirect-bonding project starts with its editors' annotations switched off.
+    for (int scheme : {1, 42}) {
+        SCOPED_TRACE(scheme);
+        ProjectWriteData w;
+        w.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+        w.notes = {&pin};
+        w.scheme = scheme;
+        window->resetDocument();
+        window->openDocument(writeProjectFile(file(QString("notes%1.3dw").arg(scheme)), w));
+        ASSERT_TRUE(waitForLoads(command));
+        settle();
+        ASSERT_TRUE(toggle->isVisible());
+        ASSERT_TRUE(toggle->isChecked());
+        for (Axis3D* axis : scene()->getAxes3DContaining("NoteAxis"))
+            EXPECT_TRUE(axis->isVisible());
+        for (Label3D* label : scene()->getLabels3DContaining("NoteLabel"))
+            EXPECT_TRUE(label->isVisible());
+        const QImage shown = frame();
+        toggle->click();
+        const QImage hidden = frame();
+        toggle->click();
+        EXPECT_NE(shown, hidden) << "the pin is in the picture";
+        EXPECT_EQ(frame(), shown);
+    }
 }
