@@ -9,6 +9,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Label3D.h"
@@ -509,36 +511,59 @@ void TreeViewFrame::applyToParts(const std::vector<Object3D*>& parts, bool jigs,
     }
 }
 
-void TreeViewFrame::applyToGroup(int group, int value) {
+std::vector<Object3D*> TreeViewFrame::groupElements(int group) const {
+    auto one = [](Object3D* element) {
+        return element ? std::vector<Object3D*>{element} : std::vector<Object3D*>{};
+    };
     switch (group) {
         case UpperArchGroup:
         case LowerArchGroup:
-            applyValue(archElements(group), value);
-            break;
+            return archElements(group);
         case ExpanderGroup:
-            applyValue(containing(QStringLiteral("exp")), value);
-            break;
+            return containing(QStringLiteral("exp"));
         case TadsGroup:
-            applyValue(containing(tadsFragment()), value);
-            break;
+            return containing(tadsFragment());
         case FastenerGroup:
-            applyValue(containing(QStringLiteral("fastener")), value);
-            break;
+            return containing(QStringLiteral("fastener"));
         case FrameWorkGroup:
-            if (Object3D* frameWork = frameWorkElement(false)) applyValue(frameWork, value);
-            break;
+            return one(frameWorkElement(false));
         case SupportsGroup:
-            if (Object3D* supports = scene->getObject3D(supportsName())) applyValue(supports, value);
-            break;
+            return one(scene->getObject3D(supportsName()));
         case UpperBracketsGroup:
         case UpperJigsGroup:
         case LowerBracketsGroup:
         case LowerJigsGroup:
-            applyToParts(partElements(group), partsGroup(group).jigs, value);
+            return partElements(group);
+        default:
+            return one(scene->getObject3D(singleName(group)));
+    }
+}
+
+void TreeViewFrame::applyToGroup(int group, int value) {
+    const std::vector<Object3D*> elements = groupElements(group);
+    switch (group) {
+        case UpperBracketsGroup:
+        case UpperJigsGroup:
+        case LowerBracketsGroup:
+        case LowerJigsGroup:
+            applyToParts(elements, partsGroup(group).jigs, value);
             break;
         default:
-            if (Object3D* single = scene->getObject3D(singleName(group))) applyValue(single, value);
+            applyValue(elements, value);
             break;
+    }
+}
+
+void TreeViewFrame::showSceneOpacities() {
+    for (int group = 0; group < kGroupCount; ++group) {
+        const std::vector<Object3D*> elements = groupElements(group);
+        if (elements.empty()) continue;
+        const float alpha = elements.front()->getAlpha();
+        const int value = elements.front()->isVisible() && std::isfinite(alpha)
+                              ? std::clamp(int(std::lround(alpha * 100.0f)), 0, 100)
+                              : 0;
+        setSliderQuietly(rows[group].slider, value);
+        updateValueTip(rows[group].slider, false);
     }
 }
 

@@ -90,6 +90,9 @@ public:
     // TADs and fasteners rows exactly with showTadsRows and the discharge and bar rows exactly with
     // showDischargeAndBarRows; enables the tool strip.
     void resetFromScene(bool showTadsRows, bool showDischargeAndBarRows);
+    // Every row whose elements exist reads what its first element shows (its opacity in percent, 0
+    // while hidden); sliders only, signals blocked.
+    void showSceneOpacities();
     // Enables the flagged rows whose elements exist (the discharge and bar rows on their flag alone) and
     // disables the others. With setValues the sliders move (100 or 0; the jig rows keep their value while
     // enabled; the framework and supports rows max or min) and their slots apply the values to the scene.
@@ -205,6 +208,8 @@ private:
     // keepRedJigs a red jig is skipped below 40.
     void applyToParts(const std::vector<Object3D*>& parts, bool jigs, int value) const;
     void applyToGroup(int group, int value);
+    // The elements a row drives, as setGroupOpacity applies to them.
+    std::vector<Object3D*> groupElements(int group) const;
     void fillRow(int group, bool found, int value);
     void enableRow(int group, bool enabled);
     int workflowStep() const;

@@ -120,6 +120,9 @@ void CmdAnnotations::initWithPreselections() {
         arrangeDistalizer();
     else
         arrangeDefault();
+    // Whatever the arrangement left alone (the distalizer's parts, rows filled at full value) is drawn
+    // with the opacity the project stored: the sliders say so.
+    treeViewFrame->showSceneOpacities();
 
     if (tools3D) {
         if (id == kWexaScheme || id == kBondingScheme || id == kDistalizerScheme) {

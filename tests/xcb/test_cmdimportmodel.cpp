@@ -549,3 +549,41 @@ TEST_F(OpenCommandTest, NotesOfAnOpenedProjectAreDrawnAsTheToggleSays) {
         EXPECT_EQ(frame(), shown);
     }
 }
+
+
+TEST_F(OpenCommandTest, SlidersShowTheOpacityEachRowsElementIsDrawnWith) {
+    struct Row {
+        int group;
+        const char* element;
+    };
+    const Row rows[] = {
+        {UpperArchGroup, "upperArch"},   {LowerArchGroup, "lowerArch"},   {ExpanderGroup, "exp-l_K4902_06D"},
+        {FrameWorkGroup, "frameWork"},   {SupportsGroup, "supports"},     {TadsGroup, "screw_1"},
+        {FastenerGroup, "fastener_1"},   {UpperBracketsGroup, "bracket_13"}, {UpperJigsGroup, "jig_13"},
+        {UpperDischargesGroup, "udisc"}, {UpperLeftBarGroup, "bar_1"},
+    };
+    TreeViewFrame* panel = scene()->getTreeViewFrame();
+    // A plain review, a TAD scheme, indirect bonding and the distalizer, whose review leaves the panel
+    // to show what it finds.
+    for (int scheme : {1, 3, 42, 54}) {
+        SCOPED_TRACE(scheme);
+        std::vector<std::unique_ptr<meshkernel::Mesh>> meshes;
+        ProjectWriteData w;
+        float at = 0;
+        for (const Row& row : rows) {
+            meshes.emplace_back(octahedron({at += 3, 0, 0}, 1));
+            w.objects.push_back({row.element, meshes.back().get(), Qt::white, 0.52f, true, false, false});
+        }
+        w.scheme = scheme;
+        window->resetDocument();
+        window->openDocument(writeProjectFile(file(QString("opacity%1.3dw").arg(scheme)), w));
+        ASSERT_TRUE(waitForLoads(command));
+        for (const Row& row : rows) {
+            Object3D* element = scene()->getObject3D(row.element);
+            ASSERT_NE(element, nullptr) << row.element;
+            const float drawn = element->isVisible() ? std::round(element->getAlpha() * 100.0f) : 0.0f;
+            EXPECT_EQ(panel->getGroupOpacity(row.group), drawn) << row.element;
+        }
+        if (scheme == 54) EXPECT_EQ(panel->getGroupOpacity(UpperArchGroup), 52.0f);
+    }
+}
