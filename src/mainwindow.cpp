@@ -206,7 +206,11 @@ void MainWindow::initSceneTools() {
 
 void MainWindow::setBusy(bool busy, const QString& text, bool switchPage, bool keepControls) {
     if (!keepControls) {
-        ui->frameFeedBack->setVisible(!busy);
+        // The approval panel goes while the work runs and comes back only where it was shown: a failed
+        // open or a save must not offer approving a project that has no framework, or no project at all.
+        if (busy && !controlsBusy) feedBackShownBeforeBusy = !ui->frameFeedBack->isHidden();
+        if (busy || controlsBusy) ui->frameFeedBack->setVisible(!busy && feedBackShownBeforeBusy);
+        controlsBusy = busy;
         ui->wizardframe->setEnabled(!busy);
         if (menuBar) menuBar->setEnabled(!busy);
     }

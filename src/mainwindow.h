@@ -212,6 +212,9 @@ private:
 
     // The page the busy page covers; shared by all busy phases.
     int busySavedPage = 0;
+    // Whether a busy phase holds the controls, and whether the approval panel showed before it began.
+    bool controlsBusy = false;
+    bool feedBackShownBeforeBusy = false;
     // A save asked for by closing: waiting for it to end, and the close that follows its success.
     bool closeAfterSave = false;
     bool closingAfterSave = false;

@@ -267,12 +267,22 @@ TEST_F(OpenCommandTest, AFileThatCannotBeReadKeepsTheOpenDocument) {
         EXPECT_EQ(boxes.seen[0].text, "New document");
         EXPECT_EQ(boxes.seen[1].text, "The document cannot be opened.");
         EXPECT_TRUE(boxes.seen[1].informative.contains(path));
+        EXPECT_TRUE(window->getUi()->frameFeedBack->isHidden()) << "the open project has no framework";
         EXPECT_NE(scene()->getObject3D("upperArch"), nullptr);
         EXPECT_EQ(window->getDocumentPath(), open);
         EXPECT_FALSE(window->isCommandRunning());
         EXPECT_FALSE(preferences->getRecentDocuments().contains(path));
         EXPECT_EQ(received.order, handedOver);
     }
+}
+
+TEST_F(OpenCommandTest, AFailedOpenWithNoProjectOpenOffersNoApproval) {
+    const QString path = writeBytes(file("broken.3dw"), "x");
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(command));
+    ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 1; }));
+    EXPECT_TRUE(window->getUi()->frameFeedBack->isHidden());
+    EXPECT_FALSE(window->isCommandRunning());
 }
 
 TEST_F(OpenCommandTest, AnsweringCancelToTheDiscardQuestionStartsNothing) {

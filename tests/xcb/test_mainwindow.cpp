@@ -60,6 +60,8 @@ TEST_F(MainWindowTest, BusyPageCoversThePanelAndGivesBackThePageItCovered) {
     Ui_MainWindow* ui = window->getUi();
     auto* bar = window->findChild<QMenuBar*>();
     ui->stackedWidgetCommandUI->setCurrentIndex(5);
+    // The approval panel of a project with a framework.
+    ui->frameFeedBack->show();
 
     window->setBusy(true, "Saving document", true, false);
     EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 0);
@@ -81,6 +83,12 @@ TEST_F(MainWindowTest, BusyPageCoversThePanelAndGivesBackThePageItCovered) {
     window->setBusy(true, "Healing", true, true);
     EXPECT_TRUE(bar->isEnabled());
     window->setBusy(false, QString(), true, true);
+
+    // Without a framework to approve, the panel does not come back with the controls.
+    ui->frameFeedBack->hide();
+    window->setBusy(true, "Loading file", true, false);
+    window->setBusy(false, QString(), true, false);
+    EXPECT_TRUE(ui->frameFeedBack->isHidden());
 }
 
 TEST_F(MainWindowTest, EndingABusyPhaseThatNeverStartedShowsTheBusyPagesSlot) {
