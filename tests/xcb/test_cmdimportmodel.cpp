@@ -19,6 +19,7 @@
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DTools/Tools3d.h"
 #include "3DView/standins/curve3d_standin.h"
 #include "3DView/standins/plane3d_standin.h"
 #include "Commands/note.h"
@@ -595,5 +596,54 @@ TEST_F(OpenCommandTest, SlidersShowTheOpacityEachRowsElementIsDrawnWith) {
             EXPECT_EQ(panel->getGroupOpacity(row.group), drawn) << row.element;
         }
         if (scheme == 54) EXPECT_EQ(panel->getGroupOpacity(UpperArchGroup), 52.0f);
+    }
+}
+
+TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSchemesView) {
+    // A height field: edge-on along y, face-on along z.
+    std::unique_ptr<meshkernel::Mesh> field(new meshkernel::Mesh);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            field->vertices.push_back(point(float(x), float(y), 0.1f * float((x * y) % 3)));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const int i = y * 4 + x;
+            field->faces.push_back(meshkernel::Mesh::Face(i, i + 1, i + 5));
+            field->faces.push_back(meshkernel::Mesh::Face(i, i + 5, i + 4));
+        }
+    ASSERT_TRUE(field->save(file("field.ply").toLocal8Bit().constData()));
+    auto directionOf = [&](void (*view)(Tools3D*)) {
+        view(window->getTools3D());
+        return scene()->getViewDirection();
+    };
+    const point working = directionOf([](Tools3D* t) { t->workingView(true); });
+    const point front = directionOf([](Tools3D* t) { t->frontView(); });
+    ASSERT_GT(dist(working, front), 0.5f);
+    auto expectDirection = [&](const point& expected) {
+        EXPECT_LT(dist(scene()->getViewDirection(), expected), 1e-4f);
+    };
+
+    // Loading fits the view without turning it; the review start then takes the scheme's view: the front
+    // view for the Wexa, bonding and distalizer schemes, the arch's working view for every other, a plain
+    // model's included.
+    scene()->setViewAngles(0.3, 0.4, 0.5);
+    ASSERT_TRUE(command->loadFile(file("field.ply")));
+    ASSERT_TRUE(waitForLoads(command));
+    expectDirection(working);
+    struct Case {
+        int scheme;
+        point view;
+    };
+    for (const Case& c : {Case{-1, working}, Case{0, working}, Case{1, working}, Case{23, front},
+                          Case{42, front}, Case{54, front}}) {
+        SCOPED_TRACE(c.scheme);
+        ProjectWriteData w;
+        w.objects.push_back({"field", field.get(), Qt::white, 1.0f, true, false, false});
+        w.scheme = c.scheme;
+        window->resetDocument();
+        scene()->setViewAngles(0.3, 0.4, 0.5);
+        window->openDocument(writeProjectFile(file(QString("field%1.3dw").arg(c.scheme)), w));
+        ASSERT_TRUE(waitForLoads(command));
+        expectDirection(c.view);
     }
 }
