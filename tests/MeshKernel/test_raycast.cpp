@@ -166,8 +166,10 @@ TEST(RtCore, RangeEndsAreExcludedAndTCountsInDirectionLengths) {
         float t;
     } cases[] = {
         {"inside the range", kAbove, kDown, 0, 2, true, 1},
-        {"hit exactly at tMin is ignored", kAbove, kDown, 1, 2, false, 0},
-        {"hit exactly at tMax is not a hit", kAbove, kDown, 0, 1, false, 0},
+        // Embree's t may be a unit in the last place off the exact 1 (it is on some processors), so the
+        // ends are checked just beside the hit rather than on it.
+        {"hit just before tMin is ignored", kAbove, kDown, 1.0001f, 2, false, 0},
+        {"hit just beyond tMax is not a hit", kAbove, kDown, 0, 0.9999f, false, 0},
         {"tight range around the hit", kAbove, kDown, 0.999f, 1.001f, true, 1},
         {"direction of length 2 halves t", kAbove, kDown * 2.0f, 0, 2, true, 0.5f},
         {"direction of length 0.5 doubles t", kAbove, kDown * 0.5f, 0, 1e30f, true, 2},
@@ -291,7 +293,7 @@ TEST(RayCasters, KeepTheirOwnCopyOfTheMesh) {
     EXPECT_FLOAT_EQ(rt.hitDistance(), 1.0f);
     point out;
     ASSERT_TRUE(scene.hitPoint(kAbove, kDown, out, 0, 10));
-    EXPECT_FLOAT_EQ(out[2], 0.0f);
+    EXPECT_NEAR(out[2], 0.0f, 1e-6f);
 }
 
 // Large enough for the copy into the hierarchy to run in parallel.
@@ -383,7 +385,9 @@ TEST(EmbreeScene, CountsBothSidesWithinTheRange) {
     const point below(0.25f, 0.25f, -1);
     point out;
     EXPECT_TRUE(scene.hitPoint(below, -kDown, out, 0, 10));
-    EXPECT_EQ(out, point(0.25f, 0.25f, 0));
+    EXPECT_EQ(out[0], 0.25f);
+    EXPECT_EQ(out[1], 0.25f);
+    EXPECT_NEAR(out[2], 0.0f, 1e-6f);
     EXPECT_TRUE(scene.hits(kAbove, kDown, 0.999f, 2));
     EXPECT_TRUE(scene.hits(kAbove, kDown, 0, 1.001f));
     EXPECT_FALSE(scene.hits(kAbove, kDown, 0, 0.999f));
