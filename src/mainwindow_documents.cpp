@@ -123,6 +123,9 @@ void MainWindow::clearDocument() {
     wizard->reset();
     wizard->loadLocalPrefs(false);
     wizard->setSecurityChecksDisabled(false);
+    // Like the security checks: a project that stores no build parameters of its own must not take this
+    // one's choice of building on the uncorrected arch.
+    wizard->setUndercutsCorrectionDisabled(false);
     documentPath.clear();
     // The next document's save must not name the last project's designer.
     designerName.clear();

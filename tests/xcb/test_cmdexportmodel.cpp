@@ -247,3 +247,28 @@ TEST_F(SaveCommandTest, AnOpenedProjectSavedWithoutEditsKeepsItsDesignerAndBuild
         EXPECT_EQ(saved->scheme, 42);
     }
 }
+
+TEST_F(SaveCommandTest, AProjectWithoutBuildParametersIsSavedWithANewDocumentsAndNothingOfTheLastOne) {
+    std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, 1));
+    ProjectWriteData stored;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::gray, 1.0f, true, false, false});
+    stored.scheme = 42;
+    stored.prefs = distinctPrefs();
+    const QString designed = writeProjectFile(file("designed.3dw"), stored);
+    // No thickness of its own (-1.0, "not set"): the project keeps no build parameters.
+    stored.prefs = ProcessPrefs();
+    const QString plain = writeProjectFile(file("plain.3dw"), stored);
+
+    window->resetDocument();
+    const ProcessPrefs fresh = window->getWizard()->localPrefs();
+    window->openDocument(designed);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    ASSERT_TRUE(window->getWizard()->localPrefs().undercutsCorrectionDisabled);
+    window->resetDocument();
+    window->openDocument(plain);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    ASSERT_TRUE(saveAs(file("again.3dw")));
+    std::unique_ptr<WorkerDataIM> saved(loadProjectFile(file("again.3dw"), "again"));
+    ASSERT_TRUE(saved->error.isEmpty());
+    EXPECT_EQ(firstDifferentField(saved->prefs, fresh), -1);
+}
