@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of the mesh readers with clang (address and undefined-behaviour
+# Builds the libFuzzer targets of the file readers with clang (address and undefined-behaviour
 # sanitizers) in a build folder of their own and runs each for a while, starting from the fixture files
 # in tests/data. Fails on any crash, leak, timeout or memory blow-up; the run logs and the inputs that
 # failed stay in <build>/runs/<target>/.
@@ -17,7 +17,7 @@ fi
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/tavro-ccache}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=OFF >/dev/null
-targets=(fuzz_read_file fuzz_read_stl fuzz_read_ply fuzz_objimport fuzz_read_project)
+targets=(fuzz_read_file fuzz_read_stl fuzz_read_ply fuzz_objimport fuzz_read_project fuzz_read_annotations)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 
 data="$root/tests/data"
@@ -27,6 +27,7 @@ seeds_for() {
     fuzz_read_ply) ls "$data"/*.ply ;;
     fuzz_objimport) ls "$data"/*.obj "$root"/fuzz/corpus/objimport/* ;;
     fuzz_read_project) ls "$root"/fuzz/corpus/project/* ;;
+    fuzz_read_annotations) ls "$root"/fuzz/corpus/annotations/*.3dn ;;
     *) ls "$data"/* ;;
   esac
 }
