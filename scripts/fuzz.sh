@@ -4,7 +4,7 @@
 # in tests/data and from the target's corpus in fuzz/corpus/<name without fuzz_ and read_>/, which
 # longer runs grow (fuzz/corpus/README.md). Fails on any crash, leak, timeout or memory blow-up; the run
 # logs, the inputs found and those that failed stay in <build>/runs/<target>/.
-# Usage: scripts/fuzz.sh [seconds per target, default 20]
+# Usage: scripts/fuzz.sh [seconds per target, default 20; scripts/test.sh gives 60]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TAVRO_FUZZ_BUILD_DIR:-$root/build/fuzz}"
