@@ -28,4 +28,4 @@ else
 fi
 
 # The file readers meet hostile input: fuzz each for a short, bounded time.
-bash "$root/scripts/fuzz.sh" "${TAVRO_FUZZ_SECONDS:-20}"
+bash "$root/scripts/fuzz.sh" "${TAVRO_FUZZ_SECONDS:-60}"

@@ -98,6 +98,8 @@ struct PlyLayout {
     bool floatColor = false;
     enum class Kind { None, Faces, Strips, Grid } kind = Kind::None;
     int count = 0;  // faces, strip records or grid cells
+    // The grid's dimensions as they stood at its element, which its count was checked against.
+    int gridCols = -1, gridRows = -1;
     FaceRecord faces;
 };
 
@@ -223,6 +225,8 @@ bool readFaceLikeElement(HeaderLines& lines, PlyLayout& h, const Mesh* mesh) {
             error_printf("Range grid size does not equal num_rows*num_cols.\n");
             return false;
         }
+        h.gridCols = mesh->range_grid_cols;
+        h.gridRows = mesh->range_grid_rows;
         return lines.next() &&
                listLineIs(lines,
                           {"property list uchar int vertex_ind", "property list uint8 int32 vertex_ind",
@@ -263,6 +267,13 @@ bool readHeader(MeshInput& in, Mesh* mesh, PlyLayout& h) {
     if (!readFaceLikeElement(lines, h, mesh)) return false;
     while (!lines.startsWith("end_header"))
         if (!lines.nextRaw()) return false;
+    // obj_info lines after the grid's element still set the dimensions; the cell count was checked
+    // against those before it, so any change leaves a grid that does not fit.
+    if (h.kind == PlyLayout::Kind::Grid &&
+        (mesh->range_grid_cols != h.gridCols || mesh->range_grid_rows != h.gridRows)) {
+        error_printf("The range grid's num_rows or num_cols change after its element.\n");
+        return false;
+    }
     if (h.binary && lines.text()[10] == '\r')
         error_printf("Warning: possibly corrupt file. (Transferred as ASCII instead of BINARY?)\n");
     return true;

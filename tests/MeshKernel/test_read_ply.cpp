@@ -314,6 +314,38 @@ TEST_F(ReadPly, ReadsRangeGrids) {
     EXPECT_NE(errors().find("Range grid size does not equal num_rows*num_cols.\n"), std::string::npos);
 }
 
+TEST_F(ReadPly, HoldsTheGridToTheDimensionsBeforeItsElement) {
+    // obj_info lines may follow the grid's element; they must not change the dimensions it was read for.
+    const std::string restated = "The range grid's num_rows or num_cols change after its element.\n";
+    const std::string misfit = "Range grid size does not equal num_rows*num_cols.\n";
+    struct Case {
+        const char* what;
+        std::string dims, grid;
+        const std::string* message;  // null: the file reads
+    } cases[] = {
+        {"num_rows restated smaller after the grid", "obj_info num_cols 2\nobj_info num_rows 2\n",
+         "element range_grid 4\nproperty list uchar int vertex_indices\nobj_info num_rows 1\n", &restated},
+        {"num_cols restated between the grid and its list", "obj_info num_cols 2\nobj_info num_rows 2\n",
+         "element range_grid 4\nobj_info num_cols 4\nproperty list uchar int vertex_indices\n", &restated},
+        {"num_rows restated to fit a grid of the wrong count", "obj_info num_cols 2\nobj_info num_rows 1\n",
+         "element range_grid 4\nproperty list uchar int vertex_indices\nobj_info num_rows 2\n", &misfit},
+        {"the same dimensions restated", "obj_info num_cols 2\nobj_info num_rows 2\n",
+         "element range_grid 4\nproperty list uchar int vertex_indices\nobj_info num_rows 2\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = header("ascii", c.dims + "element vertex 3\n" + kXYZ + c.grid) +
+                                  "0 0 0\n1 0 0\n0 1 0\n1 0\n0\n2 5 1\n1 2\n";
+        if (c.message) {
+            expectRefused(bytes, *c.message, c.what);
+            continue;
+        }
+        Mesh m;
+        ASSERT_TRUE(readBytes(bytes, m)) << c.what;
+        EXPECT_EQ(m.range_grid, std::vector<int>({0, -1, 1, 2})) << c.what;
+        EXPECT_EQ(m.range_grid_rows, 2) << c.what;
+    }
+}
+
 TEST_F(ReadPly, RefusesHeadersThatLieAboutTheData) {
     struct Case {
         const char* what;
