@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QOpenGLWidget>
-#include <QToolButton>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLWidget>
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QThreadPool>
+#include <QToolButton>
 #include <memory>
 
 #include "../documents/project_bytes.h"
@@ -25,11 +25,11 @@
 #include "Commands/note.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "forms/mainwindowform.h"
-#include "treeviewframe.h"
-#include "mainwindow_fixture.h"
 #include "gl_test_support.h"
+#include "mainwindow_fixture.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
+#include "treeviewframe.h"
 
 namespace {
 
@@ -561,17 +561,18 @@ TEST_F(OpenCommandTest, NotesOfAnOpenedProjectAreDrawnAsTheToggleSays) {
     }
 }
 
-
 TEST_F(OpenCommandTest, SlidersShowTheOpacityEachRowsElementIsDrawnWith) {
     struct Row {
         int group;
         const char* element;
     };
     const Row rows[] = {
-        {UpperArchGroup, "upperArch"},   {LowerArchGroup, "lowerArch"},   {ExpanderGroup, "exp-l_K4902_06D"},
-        {FrameWorkGroup, "frameWork"},   {SupportsGroup, "supports"},     {TadsGroup, "screw_1"},
-        {FastenerGroup, "fastener_1"},   {UpperBracketsGroup, "bracket_13"}, {UpperJigsGroup, "jig_13"},
-        {UpperDischargesGroup, "udisc"}, {UpperLeftBarGroup, "bar_1"},
+        {UpperArchGroup, "upperArch"},      {LowerArchGroup, "lowerArch"},
+        {ExpanderGroup, "exp-l_K4902_06D"}, {FrameWorkGroup, "frameWork"},
+        {SupportsGroup, "supports"},        {TadsGroup, "screw_1"},
+        {FastenerGroup, "fastener_1"},      {UpperBracketsGroup, "bracket_13"},
+        {UpperJigsGroup, "jig_13"},         {UpperDischargesGroup, "udisc"},
+        {UpperLeftBarGroup, "bar_1"},
     };
     TreeViewFrame* panel = scene()->getTreeViewFrame();
     // A plain review, a TAD scheme, indirect bonding and the distalizer, whose review leaves the panel
