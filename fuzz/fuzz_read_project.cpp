@@ -1,6 +1,8 @@
 // The project file decoder on raw bytes: whatever the input, it either refuses the file or delivers
 // records that hold together (face indices inside the vertex list, every note present), and what it
-// delivers encodes and decodes again to the same counts.
+// delivers survives a save unchanged: encoded, decoded and encoded again it gives the same bytes. (The
+// input's own bytes need not come back: an older version, a record of a newer one or a double that
+// does not fit a float is written in today's form.)
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -54,12 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const note* n : contents.notes)
         require(n != nullptr);
 
+    const QByteArray saved = project::encodeProject(writeDataOf(contents));
     ProjectContents again;
-    require(project::decodeProject(project::encodeProject(writeDataOf(contents)), again, &error));
-    require(again.objects.size() == contents.objects.size() &&
-            again.planes.size() == contents.planes.size() && again.axes.size() == contents.axes.size() &&
-            again.curves.size() == contents.curves.size() &&
-            again.measureAxes.size() == contents.measureAxes.size() &&
-            again.markers.size() == contents.markers.size() && again.notes.size() == contents.notes.size());
+    require(project::decodeProject(saved, again, &error));
+    require(project::encodeProject(writeDataOf(again)) == saved);
     return 0;
 }

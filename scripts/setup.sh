@@ -10,7 +10,7 @@ packages=(
   libgl-dev libembree-dev libdraco-dev libtinygltf-dev nlohmann-json3-dev libstb-dev libtinyobjloader-dev
   libeigen3-dev libcgal-dev libgmp-dev libmpfr-dev libeasyloggingpp-dev libhidapi-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev libopen3d-dev clang libclang-rt-14-dev
-  xvfb xauth mesa-utils libgl1-mesa-dri
+  xvfb xauth mesa-utils libgl1-mesa-dri libxcomposite-dev
 )
 
 missing=()

@@ -22,7 +22,9 @@ mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 run_ctest=(ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 "$@")
 if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1600x1000x24" "${run_ctest[@]}"
+  # Test programs come and go on the one display; an X server that resets whenever its last client
+  # leaves drops a program connecting meanwhile, so this one never resets.
+  xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" "${run_ctest[@]}"
 else
   "${run_ctest[@]}"
 fi

@@ -58,18 +58,21 @@ TEST_F(Overlap, OpenMeshOverlapLeavesOutItsBorder) {
     EXPECT_EQ(distance, 0.0f);
 }
 
-TEST_F(Overlap, MeshWithoutFacesHasNoOverlap) {
+TEST_F(Overlap, MeshWithoutFacesOverlapsOnlyFromTheSurfacesSide) {
     Mesh surface = fixtures::makeGrid(10), cloud = surface;
     cloud.faces.clear();
     const KDtree kdSurface(surface.vertices), kdCloud(cloud.vertices);
     float size = -1.0f, distance = 42.0f;
     meshOverlap(&cloud, &surface, xform(), xform(), &kdCloud, &kdSurface, size, distance);
-    // The cloud has no area; the surface finds the cloud's points but they carry none of it either.
+    // The cloud has no area to overlap with. The surface's samples do find the cloud's points (a mesh
+    // without faces has no border, and the normals agree) and count the surface's own area: the mean of
+    // the two directions is half the surface, at no distance, since the points lie on it.
     float s12 = -1.0f, d12 = -1.0f;
     directedOverlap(&cloud, &surface, xform(), xform(), &kdSurface, s12, d12);
     EXPECT_EQ(s12, 0.0f);
     EXPECT_EQ(d12, 0.0f);
-    EXPECT_GE(size, 0.0f);
+    EXPECT_NEAR(size, area(surface) / 2, 1e-5f * area(surface));
+    EXPECT_EQ(distance, 0.0f) << "an overlap replaces the caller's distance";
 }
 
 TEST_F(Overlap, NoOverlapKeepsTheCallersDistance) {

@@ -204,11 +204,22 @@ TEST(AlignSolvers, PlaneOnPlaneDropsTheUnconstrainedMotions) {
 }
 
 TEST(AlignSolvers, LargeTurnComponentsAreClampedToARotation) {
-    // The partners climb steeply with y: the linear solve asks for a sine far beyond 1.
+    // The partners climb steeply with y: the linear solve asks for a sine of 5 about x. Held at 1, that
+    // is the quarter turn lifting +y toward +z about the centroid (the origin); nothing else is asked.
     const std::vector<PointPair> pairs =
         gridPairs([](const point& p) { return p + point(0, 0, 5.0f * p[1]); });
     PointToPlaneFit fit;
-    expectRotation(alignRigidPointToPlane(pairs, 0, fit));
+    const xform a = alignRigidPointToPlane(pairs, 0, fit);
+    expectRotation(a);
+    expectXformNear(a, rigidPose({1, 0, 0}, 90.0, {0, 0, 0}, {0, 0, 0}), 1e-6);
+    // Clamped as it is, the turn still brings each point nearer its partner's plane: 4 |y| from 5 |y|.
+    double before = 0.0, after = 0.0;
+    for (const PointPair& p : pairs) {
+        const float was = dot(p.p1 - p.p2, p.normal), is = dot(p.p1 - a * p.p2, p.normal);
+        before += was * was;
+        after += is * is;
+    }
+    EXPECT_NEAR(after / before, 16.0 / 25.0, 1e-5);
 }
 
 TEST(AlignSolvers, CoincidentMeshTwoPointsGiveAShiftAlongTheNormals) {

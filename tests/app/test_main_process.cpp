@@ -20,6 +20,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 namespace {
 
@@ -63,8 +64,21 @@ public:
         return found;
     }
 
-    // The part of the screen the window covers; null when it cannot be read. Read from the root window,
-    // because a window reaching past the screen's edge cannot be read itself.
+    // From now on the window keeps a picture of its own (Composite), which grab reads whatever lies
+    // over the window: windows of parallel tests share the display. False without Composite.
+    bool redirect(Window window) {
+        Display* d = display.get();
+        int event = 0, error = 0;
+        if (!XCompositeQueryExtension(d, &event, &error)) return false;
+        XCompositeRedirectWindow(d, window, CompositeRedirectAutomatic);
+        // What the redirection copied from the screen may show other windows: have the program repaint.
+        XClearArea(d, window, 0, 0, 0, 0, True);
+        XSync(d, False);
+        return true;
+    }
+
+    // The part of the screen the window covers, from the window's own picture; null when it cannot be
+    // read.
     QImage grab(Window window) {
         Display* d = display.get();
         const Window root = DefaultRootWindow(d);
@@ -73,13 +87,15 @@ public:
         int x0 = 0, y0 = 0;
         Window child = 0;
         if (!XTranslateCoordinates(d, window, root, 0, 0, &x0, &y0, &child)) return {};
+        // What reaches past the screen's edge is never shown, and the program need not paint it.
         const int screenWidth = DisplayWidth(d, DefaultScreen(d));
         const int screenHeight = DisplayHeight(d, DefaultScreen(d));
         const int left = std::max(x0, 0), top = std::max(y0, 0);
         const int width = std::min(x0 + attributes.width, screenWidth) - left;
         const int height = std::min(y0 + attributes.height, screenHeight) - top;
         if (width <= 0 || height <= 0) return {};
-        XImage* picture = XGetImage(d, root, left, top, width, height, AllPlanes, ZPixmap);
+        XImage* picture =
+            XGetImage(d, window, left - x0, top - y0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
         if (!picture) return {};
         QImage image(width, height, QImage::Format_RGB32);
         for (int y = 0; y < height; ++y)
@@ -132,9 +148,10 @@ TEST(MainProcessTest, ClosingTheWindowEndsTheProcessWithTheLoopsExitCode) {
                viewer.state() == QProcess::Running)
             QThread::msleep(50);
         ASSERT_NE(window, Window(0)) << "the main window did not show";
+        ASSERT_TRUE(windows.redirect(window)) << "the display has no Composite extension";
 
-        // Shown is not yet painted, and the splash covers the middle for a while: wait for the menus, the
-        // form's pictures and the view's gradient, corners included (an unpainted window is black).
+        // Shown is not yet painted: wait for the menus, the form's pictures and the view's gradient,
+        // corners included (an unpainted window is black).
         QImage picture;
         auto painted = [](const QImage& image) {
             if (image.isNull()) return false;
@@ -150,9 +167,12 @@ TEST(MainProcessTest, ClosingTheWindowEndsTheProcessWithTheLoopsExitCode) {
         clock.restart();
         while (!painted(picture = windows.grab(window)) && clock.elapsed() < 20000)
             QThread::msleep(100);
-        EXPECT_TRUE(painted(picture)) << "the window shows no picture";
-        // Kept beside the test program as the proof that the program shows its window.
-        if (arguments.isEmpty()) picture.save("main_window.png");
+        if (!painted(picture)) {
+            // Kept with the program's log for a look at what it showed.
+            home.setAutoRemove(false);
+            picture.save(home.filePath("main_window.png"));
+            ADD_FAILURE() << "the window shows no picture; see " << home.path().toStdString();
+        }
         windows.requestClose(window);
         ASSERT_TRUE(viewer.waitForFinished(20000));
         EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);

@@ -205,9 +205,22 @@ TEST_F(GlWidgetTest, BackgroundRunsFromTheUpperToTheLowerColour) {
 }
 
 TEST_F(GlWidgetTest, BackgroundBeforeInitialisationDoesNothing) {
+    // A widget without a context of its own must not draw into, or change, whichever context is current.
     glWidget idle;
-    idle.drawBackgroundGradient(kUpper, kLower);
-    SUCCEED();
+    const QColor cleared(0, 255, 0);
+    bool depthAfter = true;
+    const QImage image = frame([&](TestView& v) {
+        v.gl()->glClearColor(0, 1, 0, 1);
+        v.gl()->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        v.gl()->glDisable(GL_DEPTH_TEST);
+        idle.drawBackgroundGradient(kUpper, kLower);
+        depthAfter = v.gl()->glIsEnabled(GL_DEPTH_TEST);
+    });
+    ASSERT_FALSE(image.isNull());
+    const int w = image.width(), h = image.height();
+    for (const QPoint& p : {QPoint(0, 0), QPoint(w / 2, h / 2), QPoint(w - 1, h - 1)})
+        EXPECT_TRUE(near(image.pixelColor(p), cleared, 0)) << p.x() << ", " << p.y();
+    EXPECT_FALSE(depthAfter);
 }
 
 // A glyph in an orthographic view looking down -z: the camera sees the glyph's +z side.

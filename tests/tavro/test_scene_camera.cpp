@@ -105,19 +105,27 @@ TEST_F(SceneCameraTest, OrthoBoundsSpanTheShorterSide) {
 
 TEST_F(SceneCameraTest, ResizePlacesTheOverlays) {
     scene.resize(800, 600);
+    int lightHandles = 0, toolBars = 0, legends = 0;
     for (QGraphicsItem* item : scene.items()) {
         if (auto* rect = dynamic_cast<QGraphicsRectItem*>(item);
             rect && rect->rect() == QRectF(0, 0, 80, 80)) {
+            ++lightHandles;
             EXPECT_EQ(rect->pos(), QPointF(400, 200)) << "light handle";
         }
         if (dynamic_cast<ToolBarOnScene*>(item)) {
+            ++toolBars;
             EXPECT_EQ(item->pos(), QPointF(400, 40));
         }
         if (auto* legend = dynamic_cast<MeasureLegend*>(item)) {
+            ++legends;
             EXPECT_EQ(legend->height, 480);
             EXPECT_EQ(legend->width, int(30 * scene.uiScale));
         }
     }
+    // A missing overlay would pass every check above unseen.
+    EXPECT_EQ(lightHandles, 1);
+    EXPECT_EQ(toolBars, 1);
+    EXPECT_EQ(legends, 1);
     QGraphicsProxyWidget* log = scene.getOverlayLogFrame()->graphicsProxyWidget();
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->geometry().width(), 800);
