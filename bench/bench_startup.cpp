@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "app/os_application.h"
+#include "app/startup.h"
 #include "bench_meshes.h"
-#include "os_application.h"
-#include "startup.h"
 #include "temporary_home.h"
 
 // The main window as whatever the application builds: only its widget side is looked at.
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
 namespace {
 

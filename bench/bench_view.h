@@ -15,7 +15,7 @@
 #include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
-#include "startup.h"
+#include "3DView/surfaceformat.h"
 
 namespace benchview {
 

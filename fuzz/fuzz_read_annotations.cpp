@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Commands/note.h"
 #include "documents/annotationfile.h"
+#include "documents/note.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Commands/note.h"
 #include "MeshKernel/Mesh.h"
+#include "documents/note.h"
 #include "documents/projectfile.h"
 
 namespace {

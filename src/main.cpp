@@ -1,8 +1,8 @@
 // The process entry: what must be fixed before the application object exists, then the event loop.
 #include <memory>
 
-#include "os_application.h"
-#include "startup.h"
+#include "app/os_application.h"
+#include "app/startup.h"
 
 int main(int argc, char** argv) {
     prepareProcess(argc, argv);

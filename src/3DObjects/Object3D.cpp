@@ -10,12 +10,13 @@
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QOpenGLWidget>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-#include <thread>
 
 #include "3DObjects/ViewContextScope.h"
-#include "appcontext.h"
-#include "preferences.h"
+#include "settings/appcontext.h"
+#include "settings/preferences.h"
 
 using meshkernel::Mesh;
 
@@ -52,12 +53,14 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
     // writes those (the records and indices are read from the mesh; a new object shows no lines and no
     // creases): on a scan-sized mesh each takes as long as the buffers, so all three are made at once.
     // The buffers stay on this thread, which has the context current; both trees exist on return. Small
-    // elements (markers, brackets) are built in line: two threads would cost more than they save.
+    // elements (markers, brackets) are built in line: two tasks would cost more than they save. The tasks
+    // run on the application pool; waiting for one that has not started yet runs it here, so a busy pool
+    // only delays the build.
     auto buildKdTree = [this] { kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices); };
-    std::thread kdBuild, octreeBuild;
+    QFuture<void> kdBuild, octreeBuild;
     if (mesh->vertices.size() + mesh->faces.size() >= kThreadedSearchBuild) {
-        kdBuild = std::thread(buildKdTree);
-        octreeBuild = std::thread([this] { rebuildSpatialIndex(); });
+        kdBuild = QtConcurrent::run(QThreadPool::globalInstance(), buildKdTree);
+        octreeBuild = QtConcurrent::run(QThreadPool::globalInstance(), [this] { rebuildSpatialIndex(); });
     } else {
         buildKdTree();
         rebuildSpatialIndex();
@@ -70,8 +73,8 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
     useColors = hasColors;
     useTexture = hasTexture;
     rebuildBuffers(true);
-    if (kdBuild.joinable()) kdBuild.join();
-    if (octreeBuild.joinable()) octreeBuild.join();
+    kdBuild.waitForFinished();
+    octreeBuild.waitForFinished();
 }
 
 bool Object3D::createGpuBuffers() {

@@ -10,7 +10,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DObjects/VertexArrayScope.h"
-#include "preferences.h"
+#include "settings/preferences.h"
 
 using meshkernel::point;
 

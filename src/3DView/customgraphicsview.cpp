@@ -1,7 +1,5 @@
 #include "3DView/customgraphicsview.h"
 
-#include <easylogging++.h>
-
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -9,8 +7,6 @@
 
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
-#include "mainwindow.h"
-#include "os_application.h"
 
 CustomGraphicsView::CustomGraphicsView(QWidget* parent) : QGraphicsView(parent) {
     setFrameShape(QFrame::NoFrame);
@@ -60,12 +56,10 @@ void CustomGraphicsView::dragMoveEvent(QDragMoveEvent* event) {
 void CustomGraphicsView::dragLeaveEvent(QDragLeaveEvent*) {}
 
 void CustomGraphicsView::dropEvent(QDropEvent* event) {
-    auto* application = qobject_cast<OS_application*>(QCoreApplication::instance());
-    MainWindow* window = application ? application->getMainWindow() : nullptr;
-    if (!window) {
-        LOG(INFO) << "Drop ignored: no main window";
+    if (!event->mimeData() || !event->mimeData()->hasUrls()) {
         event->ignore();
         return;
     }
-    window->dropEvent(event);
+    event->acceptProposedAction();
+    emit filesDropped(event->mimeData()->urls());
 }

@@ -1,10 +1,12 @@
 // The 3-D view widget of the main window: a graphics view whose viewport is the glWidget and whose scene
 // is the CustomOpenGLScene that draws the OpenGL frame as its background. It creates and owns both, tells
 // the scene when Shift alone is held and when Escape is pressed, keeps the scene rectangle equal to the
-// viewport, and hands dropped files to the main window.
+// viewport, and reports dropped files (filesDropped) to whoever opens them.
 #pragma once
 
 #include <QGraphicsView>
+#include <QList>
+#include <QUrl>
 
 class CustomOpenGLScene;
 class glWidget;
@@ -16,6 +18,10 @@ public:
     // scene() is the CustomOpenGLScene and viewport() the glWidget.
     explicit CustomGraphicsView(QWidget* parent = nullptr);
     ~CustomGraphicsView() override;
+
+signals:
+    // The URLs of a drop, in the order the drag carried them.
+    void filesDropped(const QList<QUrl>& urls);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -9,19 +9,19 @@
 #include <QPen>
 #include <QRadialGradient>
 
-#include "3DView/customopenglmessagebox.h"
 #include "3DView/glwidget.h"
-#include "3DView/helponscene.h"
-#include "3DView/messageonscene.h"
-#include "3DView/overlaylogframe.h"
-#include "3DView/overlaysupport.h"
+#include "3DView/overlays/customopenglmessagebox.h"
+#include "3DView/overlays/helponscene.h"
+#include "3DView/overlays/messageonscene.h"
+#include "3DView/overlays/overlaylogframe.h"
+#include "3DView/overlays/overlaysupport.h"
+#include "3DView/overlays/selectoritem.h"
+#include "3DView/overlays/toolbaronscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "3DView/scene_elements.h"
-#include "3DView/selectoritem.h"
 #include "3DView/standins/bondingform_standin.h"
 #include "3DView/standins/handlercontroller_standin.h"
 #include "3DView/standins/measurelegend_standin.h"
-#include "3DView/toolbaronscene.h"
-#include "treeviewframe.h"
 
 CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), viewWidget(view) {
     selector = new SelectorItem();

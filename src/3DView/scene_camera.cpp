@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "3DView/customopenglscene.h"
-#include "3DView/overlaylogframe.h"
+#include "3DView/overlays/overlaylogframe.h"
+#include "3DView/overlays/toolbaronscene.h"
 #include "3DView/scene_elements.h"
 #include "3DView/standins/bondingform_standin.h"
 #include "3DView/standins/measurelegend_standin.h"
-#include "3DView/toolbaronscene.h"
 
 using meshkernel::point;
 

@@ -11,7 +11,7 @@
 
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
-#include "3DView/qgraphicslabel.h"
+#include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/scene_elements.h"
 #include "3DView/standins/handlercontroller_standin.h"
 

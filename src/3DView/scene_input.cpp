@@ -7,11 +7,11 @@
 
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
+#include "3DView/overlays/selectoritem.h"
 #include "3DView/scene_elements.h"
-#include "3DView/selectoritem.h"
 #include "3DView/standins/handlercontroller_standin.h"
-#include "appcontext.h"
-#include "preferences.h"
+#include "settings/appcontext.h"
+#include "settings/preferences.h"
 
 using meshkernel::point;
 

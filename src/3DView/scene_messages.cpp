@@ -3,8 +3,8 @@
 #include <QGraphicsRectItem>
 
 #include "3DView/customopenglscene.h"
-#include "3DView/messageonscene.h"
-#include "3DView/overlaylogframe.h"
+#include "3DView/overlays/messageonscene.h"
+#include "3DView/overlays/overlaylogframe.h"
 
 void CustomOpenGLScene::showMessage(const QString& message, bool persistent_at_clic, bool long_fade,
                                     bool persistent_at_hide) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/selectoritem.h"
 #include "3DView/scene_elements.h"
-#include "3DView/selectoritem.h"
 #include "3DView/standins/handlercontroller_standin.h"
 #include "MeshKernel/kdtree.h"
 

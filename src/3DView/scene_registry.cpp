@@ -4,7 +4,7 @@
 
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
-#include "3DView/qgraphicslabel.h"
+#include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/scene_elements.h"
 
 using meshkernel::point;

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "spacemousesettings.h"
+#include "settings/spacemousesettings.h"
 
 class CustomOpenGLScene;
 

@@ -9,13 +9,14 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "3DView/standins/bondingform_standin.h"
 #include "3DView/standins/curve3d_standin.h"
-#include "Commands/note.h"
 #include "Commands/wizard.h"
+#include "app/mainwindow.h"
+#include "documents/note.h"
+#include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
-#include "mainwindow.h"
-#include "treeviewframe.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ void trace(const char* text) {
 
 constexpr int kAnnotationsPage = 3;
 constexpr int kSceneViewPage = 0;
-constexpr int kWexaScheme = 23;
-constexpr int kBondingScheme = 42;
-constexpr int kDistalizerScheme = 54;
-constexpr int kBracketTrayScheme = 64;
+using schemeid::kBracketTray;
+using schemeid::kDistalizer;
+using schemeid::kIndirectBonding;
+using schemeid::kWexa;
 
 // The height-table tab a marker's x coordinate holds; -1 without a marker or for a value that is no tab
 // number at all.
@@ -80,7 +81,7 @@ void CmdAnnotations::initWithPreselections() {
     }
 
     const int id = wizard->scheme();
-    const bool bonding = id == kBondingScheme;
+    const bool bonding = id == kIndirectBonding;
     scene->showBondingForm(bonding, bonding);
     ui->pbEditBonding->setVisible(bonding);
     ui->frameFeedBack->setVisible(frameWork != nullptr);
@@ -91,13 +92,13 @@ void CmdAnnotations::initWithPreselections() {
         for (Object3D* o : scene->getObjects3DContaining(QStringLiteral("band_")))
             o->setVisible(false);
     } else {
-        const bool show = id != kWexaScheme;
+        const bool show = id != kWexa;
         for (Object3D* o : scene->getObjects3DContaining(QStringLiteral("band_")))
             o->setVisible(show);
         for (const char* part : {"arm_", "armAdd_", "bar_"})
             for (Curve3D* c : scene->getCurves3DContaining(QLatin1String(part)))
                 c->setVisible(show);
-        setExpandersVisible(id != kBondingScheme && id != kWexaScheme);
+        setExpandersVisible(id != kIndirectBonding && id != kWexa);
         setExpandersOpacity(1.0f);
     }
 
@@ -112,11 +113,11 @@ void CmdAnnotations::initWithPreselections() {
     treeViewFrame->setSnapMode(3, true);
     treeViewFrame->setSnapMode(6, true);
 
-    if (id == kWexaScheme)
+    if (id == kWexa)
         arrangeWexa();
-    else if (id == kBondingScheme)
+    else if (id == kIndirectBonding)
         arrangeBonding();
-    else if (id == kDistalizerScheme)
+    else if (id == kDistalizer)
         arrangeDistalizer();
     else
         arrangeDefault();
@@ -125,7 +126,7 @@ void CmdAnnotations::initWithPreselections() {
     treeViewFrame->showSceneOpacities();
 
     if (tools3D) {
-        if (id == kWexaScheme || id == kBondingScheme || id == kDistalizerScheme) {
+        if (id == kWexa || id == kIndirectBonding || id == kDistalizer) {
             tools3D->frontView();
             tools3D->fitView();
         } else {
@@ -345,7 +346,7 @@ void CmdAnnotations::setEditMode(bool on) {
     if (!ui || !scene || !wizard) return;
     if (on) {
         ui->gbViewerInfo->hide();
-        const bool brackets = wizard->scheme() == kBondingScheme || wizard->scheme() == kBracketTrayScheme;
+        const bool brackets = wizard->scheme() == kIndirectBonding || wizard->scheme() == kBracketTray;
         ui->pbEditBonding->setVisible(brackets);
         scene->showBondingForm(brackets, brackets);
         startEditing();

@@ -4,11 +4,11 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/cmdannotations.h"
-#include "Commands/note.h"
 #include "Commands/wizard.h"
+#include "documents/note.h"
 #include "forms/mainwindowform.h"
-#include "treeviewframe.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 
 #include "3DView/customopenglscene.h"
 #include "Commands/cmdannotations.h"
-#include "Commands/note.h"
 #include "Commands/wizard.h"
+#include "app/mainwindow.h"
+#include "app/os_application.h"
 #include "documents/annotationfile.h"
+#include "documents/note.h"
 #include "forms/mainwindowform.h"
-#include "mainwindow.h"
-#include "os_application.h"
 
 namespace {
 

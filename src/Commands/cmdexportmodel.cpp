@@ -12,10 +12,10 @@
 
 #include "3DView/customopenglscene.h"
 #include "Commands/wizard.h"
+#include "app/mainwindow.h"
+#include "app/os_application.h"
 #include "documents/projectwriter.h"
-#include "mainwindow.h"
-#include "os_application.h"
-#include "preferences.h"
+#include "settings/preferences.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/messages.h"
 #include "MeshKernel/objimport.h"
+#include "app/mainwindow.h"
+#include "app/os_application.h"
 #include "documents/projectreader.h"
 #include "easylogging++.h"
-#include "mainwindow.h"
-#include "os_application.h"
-#include "preferences.h"
+#include "settings/preferences.h"
 
 namespace {
 
@@ -188,7 +188,7 @@ void CmdImportModel::startReader() {
     ++pendingLoads;
     auto* watcher = new QFutureWatcher<WorkerDataIM*>;
     watchers.append(watcher);
-    connect(watcher, SIGNAL(finished()), this, SLOT(processCompleted()));
+    connect(watcher, &QFutureWatcher<WorkerDataIM*>::finished, this, &CmdImportModel::processCompleted);
     WorkerDataIM* (*reader)(const QString&, const QString&) = importModelFile;
     switch (kind) {
         case ReaderKind::PointList:

@@ -8,13 +8,14 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "3DView/standins/curve3d_standin.h"
 #include "3DView/standins/measure3d_standin.h"
 #include "3DView/standins/plane3d_standin.h"
 #include "Commands/cmdimportmodel.h"
 #include "MeshKernel/Mesh.h"
-#include "mainwindow.h"
-#include "treeviewframe.h"
+#include "app/mainwindow.h"
+#include "documents/schemeids.h"
 
 namespace {
 
@@ -40,8 +41,6 @@ bool hasTadFasteners(int scheme) {
     return inList(scheme, {2,  3,  5,  6,  7,  9,  16, 17, 24, 25, 29, 30, 32, 33,
                            36, 37, 39, 40, 43, 44, 46, 47, 51, 52, 56, 57, 59, 60});
 }
-
-constexpr int kIndirectBondingScheme = 42;
 
 PlaneData planeDataOf(const PlaneRecord& r) {
     PlaneData d;
@@ -256,7 +255,7 @@ void CmdImportModel::showProjectInformation(const WorkerDataIM& data) {
 }
 
 void CmdImportModel::finishLastLoad() {
-    const bool bonding = loadedScheme == kIndirectBondingScheme;
+    const bool bonding = loadedScheme == schemeid::kIndirectBonding;
     if (bonding) {
         for (const char* part : {"transfer_bite_", "bite_def", "bite_"})
             for (Object3D* o : scene->getObjects3DContaining(QLatin1String(part)))

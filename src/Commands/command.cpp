@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "3DView/customopenglscene.h"
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 
 namespace {
 
@@ -33,17 +33,18 @@ Command::Command(QAction* action, QPushButton* button, bool checkable, int codeA
         helpOnScene = scene->getHelpOnScene();
     }
 
+    // Members connected by pointer still run the subclass's override.
     if (action) {
         if (action->isCheckable())
-            connect(action, SIGNAL(triggered(bool)), this, SLOT(startCommand(bool)));
+            connect(action, &QAction::triggered, this, &Command::startCommand);
         else
-            connect(action, SIGNAL(triggered()), this, SLOT(pre_runCommand()));
+            connect(action, &QAction::triggered, this, [this] { pre_runCommand(); });
     }
     if (button) {
         if (checkable)
-            connect(button, SIGNAL(clicked(bool)), this, SLOT(startCommand(bool)));
+            connect(button, &QAbstractButton::clicked, this, &Command::startCommand);
         else
-            connect(button, SIGNAL(clicked()), this, SLOT(pre_runCommand()));
+            connect(button, &QAbstractButton::clicked, this, [this] { pre_runCommand(); });
     }
 }
 
@@ -108,7 +109,7 @@ void Command::pre_runCommand() {
 void Command::RunNeedPreRunCompletition() {
     if (!mainWindow) return;
     disconnect(deferredStart);
-    deferredStart = connect(mainWindow, SIGNAL(commandCompleted()), this, SLOT(pre_runCompleted()));
+    deferredStart = connect(mainWindow, &MainWindow::commandCompleted, this, &Command::pre_runCompleted);
 }
 
 void Command::pre_runCompleted() {

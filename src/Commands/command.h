@@ -24,10 +24,10 @@
 #include <QObject>
 #include <QString>
 
-#include "Commands/note.h"
-#include "Commands/processprefs.h"
+#include "Commands/wizardlocalprefs.h"
 #include "MeshKernel/Vec.h"
-#include "ordering/frolixdata.h"
+#include "documents/frolixdata.h"
+#include "documents/note.h"
 
 class CustomOpenGLScene;
 class HelpOnScene;

@@ -6,10 +6,10 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "mainwindow.h"
-#include "os_application.h"
 #include "Commands/command.h"
 #include "MeshKernel/Mesh.h"
+#include "app/mainwindow.h"
+#include "app/os_application.h"
 
 namespace {
 

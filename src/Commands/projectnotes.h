@@ -13,8 +13,8 @@
 #include <QList>
 #include <QString>
 
-#include "Commands/note.h"
-#include "ordering/frolixdata.h"
+#include "documents/frolixdata.h"
+#include "documents/note.h"
 
 class CustomOpenGLScene;
 class QAbstractButton;

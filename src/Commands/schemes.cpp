@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "3DView/customopenglscene.h"
-#include "mainwindow.h"
-#include "os_application.h"
+#include "app/mainwindow.h"
+#include "app/os_application.h"
 
 // The library is static: the pictures stay linked only when something registers them. Q_INIT_RESOURCE
 // must stand outside any namespace.

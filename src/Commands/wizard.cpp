@@ -13,8 +13,8 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/command.h"
+#include "app/mainwindow.h"
 #include "forms/mainwindowform.h"
-#include "mainwindow.h"
 
 // The library is static: the step numbers stay linked only when something registers them.
 // Q_INIT_RESOURCE must stand outside any namespace.

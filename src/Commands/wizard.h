@@ -23,10 +23,10 @@
 #include <QObject>
 #include <QString>
 
-#include "Commands/processprefs.h"
 #include "Commands/projectnotes.h"
 #include "Commands/schemes.h"
-#include "ordering/frolixdata.h"
+#include "Commands/wizardlocalprefs.h"
+#include "documents/frolixdata.h"
 
 class Command;
 class MainWindow;

@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QDataStream>
 
-#include "Commands/note.h"
+#include "documents/note.h"
 #include "documents/projectcodec.h"
 #include "documents/projectrecords.h"
 

@@ -1,7 +1,7 @@
 #include "documents/projectcodec.h"
 
-#include "Commands/note.h"
 #include "MeshKernel/Mesh.h"
+#include "documents/note.h"
 
 namespace project {
 

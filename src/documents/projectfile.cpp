@@ -2,7 +2,7 @@
 
 #include <QBuffer>
 
-#include "Commands/note.h"
+#include "documents/note.h"
 #include "documents/projectcodec.h"
 
 namespace project {

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <cmath>
 
-#include "Commands/note.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
@@ -11,7 +10,9 @@
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/subdiv.h"
 #include "documents/catalogue_standin.h"
+#include "documents/note.h"
 #include "documents/projectfile.h"
+#include "documents/schemeids.h"
 #include "easylogging++.h"
 
 WorkerDataIM::~WorkerDataIM() {
@@ -156,7 +157,7 @@ void deriveRecords(WorkerDataIM& data) {
     addBandsFromSelections(data, upperUndercut, lowerUndercut);
     if (upperUndercut) addRefinedArch(data, upperArch, "upper_refined");
     if (lowerUndercut) addRefinedArch(data, lowerArch, "lower_refined");
-    if (data.scheme == 54) {
+    if (data.scheme == schemeid::kDistalizer) {
         trimAgainstArch(data);
         cutMolarTubes(data);
     }

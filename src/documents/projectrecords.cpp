@@ -1,7 +1,7 @@
 #include "documents/projectrecords.h"
 
-#include "Commands/note.h"
 #include "MeshKernel/Mesh.h"
+#include "documents/note.h"
 
 ObjectRecord::ObjectRecord() = default;
 ObjectRecord::~ObjectRecord() = default;

@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "Commands/processprefs.h"
 #include "MeshKernel/Vec.h"
+#include "documents/processprefs.h"
 
 namespace meshkernel {
 class Mesh;

@@ -11,9 +11,9 @@
 #include <QString>
 #include <vector>
 
-#include "Commands/processprefs.h"
+#include "documents/frolixdata.h"
+#include "documents/processprefs.h"
 #include "documents/projectrecords.h"
-#include "ordering/frolixdata.h"
 
 class Axis3D;
 class Curve3D;

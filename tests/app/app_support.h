@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "os_application.h"
+#include "app/os_application.h"
 
 // The application with its argument vector, which Qt requires to outlive it.
 class AppUnderTest {

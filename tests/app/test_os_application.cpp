@@ -15,10 +15,10 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "mainwindow.h"
+#include "app/mainwindow.h"
 #include "app_support.h"
-#include "appcontext.h"
-#include "preferences.h"
+#include "settings/appcontext.h"
+#include "settings/preferences.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "3DView/customopenglscene.h"
 #include "MeshKernel/Mesh.h"
+#include "app/mainwindow.h"
 #include "app_support.h"
 #include "documents/projectfile.h"
-#include "mainwindow.h"
 
 TEST(StartDocument, AProjectOnTheCommandLineIsOpened) {
     clearSettings();

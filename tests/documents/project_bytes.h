@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Commands/processprefs.h"
+#include "documents/processprefs.h"
 
 class Bytes {
 public:

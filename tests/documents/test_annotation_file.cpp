@@ -6,8 +6,8 @@
 #include <QDataStream>
 #include <memory>
 
-#include "Commands/note.h"
 #include "documents/annotationfile.h"
+#include "documents/note.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "Commands/note.h"
 #include "MeshKernel/Mesh.h"
+#include "documents/note.h"
 #include "documents/projectfile.h"
 #include "project_bytes.h"
 

@@ -13,10 +13,10 @@
 #include "3DView/glwidget.h"
 #include "Commands/command.h"
 #include "Commands/wizard.h"
+#include "app/mainwindow.h"
 #include "forms/mainwindowform.h"
-#include "mainwindow.h"
-#include "preferences.h"
 #include "scene_test_support.h"
+#include "settings/preferences.h"
 
 // A command that counts its starts and lets the tests read its state.
 class ProbeCommand : public Command {

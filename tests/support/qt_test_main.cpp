@@ -9,7 +9,9 @@
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 
-#include "startup.h"
+#ifdef TAVRO_GL_TESTS
+#include "3DView/surfaceformat.h"
+#endif
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

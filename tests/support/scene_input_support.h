@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "3DView/customopenglscene.h"
-#include "appcontext.h"
-#include "preferences.h"
+#include "settings/appcontext.h"
+#include "settings/preferences.h"
 
 // Registers a settings store holding 3ButtonsMouse and ALT_as_DoubleClick for as long as it lives.
 class MouseSettings {
