@@ -11,9 +11,9 @@
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DView/standins/curve3d_standin.h"
-#include "3DView/standins/measure3d_standin.h"
-#include "3DView/standins/plane3d_standin.h"
+#include "3DObjects/curve3d_standin.h"
+#include "3DObjects/measure3d_standin.h"
+#include "3DObjects/plane3d_standin.h"
 #include "MeshKernel/Mesh.h"
 
 using Change = Object3DChange;

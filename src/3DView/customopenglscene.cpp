@@ -20,8 +20,8 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/scene_elements.h"
 #include "3DView/standins/bondingform_standin.h"
-#include "3DView/standins/handlercontroller_standin.h"
-#include "3DView/standins/measurelegend_standin.h"
+#include "3DObjects/handlercontroller_standin.h"
+#include "3DView/overlays/measurelegend_standin.h"
 
 CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), viewWidget(view) {
     selector = new SelectorItem();

@@ -10,7 +10,7 @@
 #include "3DView/overlays/toolbaronscene.h"
 #include "3DView/scene_elements.h"
 #include "3DView/standins/bondingform_standin.h"
-#include "3DView/standins/measurelegend_standin.h"
+#include "3DView/overlays/measurelegend_standin.h"
 
 using meshkernel::point;
 

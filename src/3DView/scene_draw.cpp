@@ -13,7 +13,7 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/scene_elements.h"
-#include "3DView/standins/handlercontroller_standin.h"
+#include "3DObjects/handlercontroller_standin.h"
 
 namespace {
 

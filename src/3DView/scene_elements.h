@@ -11,11 +11,11 @@
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DObjects/ViewContextScope.h"
-#include "3DView/standins/curve3d_standin.h"
-#include "3DView/standins/disk3d_standin.h"
-#include "3DView/standins/handler3d_standin.h"
-#include "3DView/standins/measure3d_standin.h"
-#include "3DView/standins/plane3d_standin.h"
+#include "3DObjects/curve3d_standin.h"
+#include "3DObjects/disk3d_standin.h"
+#include "3DObjects/handler3d_standin.h"
+#include "3DObjects/measure3d_standin.h"
+#include "3DObjects/plane3d_standin.h"
 
 namespace scene {
 

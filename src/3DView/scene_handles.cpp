@@ -3,7 +3,7 @@
 // controller raises through the scene.
 #include "3DView/customopenglscene.h"
 #include "3DView/scene_elements.h"
-#include "3DView/standins/handlercontroller_standin.h"
+#include "3DObjects/handlercontroller_standin.h"
 #include "MeshKernel/Mesh.h"
 
 using meshkernel::point;

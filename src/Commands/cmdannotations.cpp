@@ -11,7 +11,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/standins/bondingform_standin.h"
-#include "3DView/standins/curve3d_standin.h"
+#include "3DObjects/curve3d_standin.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "documents/note.h"

@@ -5,7 +5,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DView/standins/curve3d_standin.h"
+#include "3DObjects/curve3d_standin.h"
 #include "Commands/cmdimportmodel.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/cleaner.h"
@@ -15,7 +15,7 @@
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/mesh_remove.h"
-#include "documents/catalogue_standin.h"
+#include "catalogue/catalogue_standin.h"
 #include "easylogging++.h"
 
 namespace {

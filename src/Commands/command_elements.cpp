@@ -5,7 +5,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "Commands/catalogue_standin.h"
+#include "catalogue/catalogue_standin.h"
 #include "Commands/command.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"

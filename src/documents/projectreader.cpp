@@ -9,7 +9,7 @@
 #include "MeshKernel/filter.h"
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/subdiv.h"
-#include "documents/catalogue_standin.h"
+#include "catalogue/catalogue_standin.h"
 #include "documents/note.h"
 #include "documents/projectfile.h"
 #include "documents/schemeids.h"

@@ -15,8 +15,8 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/glwidget.h"
-#include "3DView/standins/curve3d_standin.h"
-#include "3DView/standins/plane3d_standin.h"
+#include "3DObjects/curve3d_standin.h"
+#include "3DObjects/plane3d_standin.h"
 #include "scene_test_support.h"
 
 namespace {

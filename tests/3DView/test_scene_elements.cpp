@@ -10,7 +10,7 @@
 #include "3DObjects/Marker3D.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/qgraphicslabel.h"
-#include "3DView/standins/measure3d_standin.h"
+#include "3DObjects/measure3d_standin.h"
 #include "gl_test_support.h"
 #include "gl_test_view.h"
 #include "scene_test_support.h"

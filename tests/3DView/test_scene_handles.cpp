@@ -11,7 +11,7 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/overlaylogframe.h"
-#include "3DView/standins/handler3d_standin.h"
+#include "3DObjects/handler3d_standin.h"
 #include "scene_input_support.h"
 #include "scene_test_support.h"
 

@@ -12,7 +12,7 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/selectoritem.h"
-#include "3DView/standins/handler3d_standin.h"
+#include "3DObjects/handler3d_standin.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "scene_input_support.h"
 #include "scene_test_support.h"

@@ -13,11 +13,11 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/standins/bondingform_standin.h"
-#include "3DView/standins/curve3d_standin.h"
-#include "3DView/standins/disk3d_standin.h"
-#include "3DView/standins/handler3d_standin.h"
-#include "3DView/standins/measurelegend_standin.h"
-#include "3DView/standins/plane3d_standin.h"
+#include "3DObjects/curve3d_standin.h"
+#include "3DObjects/disk3d_standin.h"
+#include "3DObjects/handler3d_standin.h"
+#include "3DView/overlays/measurelegend_standin.h"
+#include "3DObjects/plane3d_standin.h"
 #include "scene_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
-#include "3DView/standins/curve3d_standin.h"
+#include "3DObjects/curve3d_standin.h"
 #include "MeshKernel/Mesh.h"
 #include "documents/note.h"
 #include "documents/projectfile.h"

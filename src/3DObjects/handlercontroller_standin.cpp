@@ -1,5 +1,5 @@
 // Stand-in for HandlerController until the handle controller lands (see the header).
-#include "3DView/standins/handlercontroller_standin.h"
+#include "3DObjects/handlercontroller_standin.h"
 
 #include <QColor>
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DView/standins/handler3d_standin.h"
+#include "3DObjects/handler3d_standin.h"
 #include "MeshKernel/Mesh.h"
 
 using meshkernel::point;

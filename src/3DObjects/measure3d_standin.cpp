@@ -1,4 +1,4 @@
-#include "3DView/standins/measure3d_standin.h"
+#include "3DObjects/measure3d_standin.h"
 
 #include <QColor>
 
