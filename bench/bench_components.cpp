@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "MeshKernel/components.h"
+#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
-#include "components.h"
-#include "messages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
-#include "cleaner.h"
-#include "messages.h"
 
 namespace {
 

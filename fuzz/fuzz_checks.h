@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Mesh.h"
-#include "mesh_input.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/mesh_input.h"
+#include "MeshKernel/messages.h"
 
 namespace fuzzcheck {
 

@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <cstring>
 
-#include "messages.h"
+#include "MeshKernel/messages.h"
 
 void applyScaleFactorSetting() {
     // Another product of the maker keeps the interface scale; this program only reads it.

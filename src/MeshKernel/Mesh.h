@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "BitList.h"
-#include "Color.h"
-#include "Vec.h"
-#include "XForm.h"
+#include "MeshKernel/BitList.h"
+#include "MeshKernel/Color.h"
+#include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "kdtree.h"
+#include "MeshKernel/kdtree.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "messages.h"
+#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

@@ -23,7 +23,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel {
 

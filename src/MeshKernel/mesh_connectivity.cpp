@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstddef>
 
-#include "Mesh.h"
-#include "index_checks.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

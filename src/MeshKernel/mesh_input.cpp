@@ -1,4 +1,4 @@
-#include "mesh_input.h"
+#include "MeshKernel/mesh_input.h"
 
 #include <algorithm>
 #include <cerrno>

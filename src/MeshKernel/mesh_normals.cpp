@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Mesh.h"
-#include "kdtree.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/kdtree.h"
+#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "MeshKernel/messages.h"
 
 #include <atomic>
 #include <chrono>

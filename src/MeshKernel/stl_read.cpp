@@ -15,9 +15,9 @@
 #include <cmath>
 #include <memory>
 
-#include "Mesh.h"
-#include "mesh_input.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/mesh_input.h"
+#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace fixtures {
 

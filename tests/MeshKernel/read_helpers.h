@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "Mesh.h"
-#include "mesh_input.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/mesh_input.h"
+#include "MeshKernel/messages.h"
 
 namespace readtest {
 

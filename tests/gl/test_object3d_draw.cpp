@@ -19,7 +19,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
-#include "fixtures.h"
+#include "MeshKernel/fixtures.h"
 #include "gl_test_view.h"
 
 namespace {

@@ -19,11 +19,11 @@
 #include "3DView/glwidget.h"
 #include "3DView/qgraphicslabel.h"
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/temp_dir.h"
 #include "appcontext.h"
 #include "gl_test_support.h"
 #include "gl_test_view.h"
 #include "preferences.h"
-#include "temp_dir.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "MeshKernel/fixtures.h"
+#include "MeshKernel/temp_dir.h"
 #include "documents/meshfilewriter.h"
-#include "fixtures.h"
-#include "temp_dir.h"
 
 using meshkernel::Mesh;
 

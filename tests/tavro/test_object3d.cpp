@@ -20,8 +20,8 @@
 #include <set>
 
 #include "3DObjects/Object3D.h"
+#include "MeshKernel/fixtures.h"
 #include "appcontext.h"
-#include "fixtures.h"
 #include "preferences.h"
 
 // Deletion of one watched address is recorded, so that the tests can tell which mesh an object freed.
