@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/boolean.h"
-#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
 
 namespace {

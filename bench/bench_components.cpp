@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
-#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
 
 namespace {

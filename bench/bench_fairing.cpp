@@ -1,8 +1,8 @@
 // Biharmonic fairing of a selected region on a large scan-like surface: faired vertices per second.
 #include <benchmark/benchmark.h>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/biharmonicdeformer.h"
-#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <memory>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/holefiller.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
 
 namespace {

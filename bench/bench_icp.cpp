@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/icp.h"
 #include "MeshKernel/kdtree.h"
-#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
 
 namespace {

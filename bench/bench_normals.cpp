@@ -1,7 +1,7 @@
 // Vertex normals, point areas and curvatures on a scan-sized surface; reports vertices per second.
 #include <benchmark/benchmark.h>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "MeshKernel/Poisson/poisson.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 #include "documents/projectreader.h"
 #include "documents/projectwriter.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/rt/EmbreeScene.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "bench_meshes.h"

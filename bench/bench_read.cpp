@@ -12,7 +12,7 @@
 #include <string>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 
 namespace {

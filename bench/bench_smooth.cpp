@@ -4,8 +4,8 @@
 // call does). Wall-clock time: the vertex loops run on several threads.
 #include <benchmark/benchmark.h>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/lmsmooth.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/cleaner.h"
-#include "MeshKernel/messages.h"
 #include "bench_meshes.h"
 
 namespace {

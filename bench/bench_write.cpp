@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/mesh_input.h"
-#include "MeshKernel/messages.h"
 
 namespace fuzzcheck {
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/objimport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <cstring>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 void applyScaleFactorSetting() {
     // Another product of the maker keeps the interface scale; this program only reads it.

@@ -9,7 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/objimport.h"
 #include "documents/projectreader.h"
 #include "easylogging++.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/intersect.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 

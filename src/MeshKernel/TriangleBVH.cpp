@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

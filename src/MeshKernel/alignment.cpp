@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/fits.h"
 #include "MeshKernel/icp.h"
 #include "MeshKernel/index_checks.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/vertex_lookup.h"
 
 namespace meshkernel {

@@ -6,9 +6,9 @@
 #include <exception>
 #include <utility>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/harmonic.h"
 #include "MeshKernel/index_checks.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <limits>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/cgal/CorkMeshBoolean.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

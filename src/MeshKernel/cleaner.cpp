@@ -14,9 +14,9 @@
 #include <limits>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/selection.h"
 #include "MeshKernel/shape_caches.h"
 

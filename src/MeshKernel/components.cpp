@@ -5,9 +5,9 @@
 #include <limits>
 #include <numeric>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {

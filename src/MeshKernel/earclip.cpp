@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "MeshKernel/BitList.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 namespace {

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/holes_impl.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/random.h"
 #include "MeshKernel/vertex_lookup.h"
 

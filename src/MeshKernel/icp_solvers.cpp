@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "MeshKernel/BitList.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/kdtree.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {

@@ -12,8 +12,8 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SmallestEnclosingBall.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

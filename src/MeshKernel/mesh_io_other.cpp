@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/mesh_input.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 

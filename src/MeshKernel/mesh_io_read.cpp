@@ -9,8 +9,8 @@
 #include <string>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/mesh_input.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 

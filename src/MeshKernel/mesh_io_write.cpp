@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 namespace {

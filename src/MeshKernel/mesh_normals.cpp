@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/kdtree.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

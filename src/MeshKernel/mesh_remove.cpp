@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

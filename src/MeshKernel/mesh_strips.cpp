@@ -9,9 +9,9 @@
 #include <cstddef>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;

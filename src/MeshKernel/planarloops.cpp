@@ -7,9 +7,9 @@
 #include <set>
 #include <utility>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/earclip.h"
 #include "MeshKernel/kdtree.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 

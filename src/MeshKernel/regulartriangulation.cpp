@@ -4,10 +4,10 @@
 #include <cmath>
 #include <memory>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/cgal/constrained_delaunay.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 

@@ -11,9 +11,9 @@
 
 #include "MeshKernel/BallPivotingAdapter.h"
 #include "MeshKernel/Poisson/poisson.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/rt/EmbreeScene.h"
 
 namespace meshkernel {

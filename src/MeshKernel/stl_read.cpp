@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/mesh_input.h"
-#include "MeshKernel/messages.h"
 
 namespace meshkernel {
 

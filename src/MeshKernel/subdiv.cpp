@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {

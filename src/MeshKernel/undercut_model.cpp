@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "MeshKernel/alignment.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/mesh_remove.h"
-#include "MeshKernel/messages.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "MeshKernel/specialtools.h"
 #include "MeshKernel/vertex_lookup.h"

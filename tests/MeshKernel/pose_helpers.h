@@ -8,7 +8,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace posetest {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/mesh_input.h"
-#include "MeshKernel/messages.h"
 
 namespace readtest {
 

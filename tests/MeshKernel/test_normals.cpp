@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "fixtures.h"
 
 using namespace meshkernel;

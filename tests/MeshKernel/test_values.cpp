@@ -8,7 +8,7 @@
 
 #include "MeshKernel/Color.h"
 #include "MeshKernel/XForm.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 using namespace meshkernel;
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 extern char** environ;
 

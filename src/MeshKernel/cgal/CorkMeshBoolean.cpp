@@ -2,8 +2,8 @@
 
 #include <exception>
 
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/cgal/cork_kit.h"
-#include "MeshKernel/messages.h"
 
 using corkkit::operandName;
 using meshkernel::error_printf;

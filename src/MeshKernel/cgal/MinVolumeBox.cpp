@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

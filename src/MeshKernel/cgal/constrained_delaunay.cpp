@@ -8,7 +8,7 @@
 #include <deque>
 #include <exception>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

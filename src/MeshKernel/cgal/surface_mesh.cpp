@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace corkkit {
 

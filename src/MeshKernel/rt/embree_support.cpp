@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/rt/embree_support.h"
 
 namespace meshkernel {

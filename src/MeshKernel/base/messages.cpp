@@ -1,4 +1,4 @@
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 
 #include <atomic>
 #include <chrono>
