@@ -1,4 +1,4 @@
-#include "MeshKernel/mesh_input.h"
+#include "MeshKernel/io/mesh_input.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,7 +7,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
-#include "MeshKernel/mesh_input.h"
+#include "MeshKernel/io/mesh_input.h"
 
 namespace meshkernel {
 
