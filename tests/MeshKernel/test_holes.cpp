@@ -13,7 +13,7 @@
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/holefiller.h"
-#include "MeshKernel/holes_impl.h"
+#include "MeshKernel/holes/holes_impl.h"
 #include "MeshKernel/mesh_remove.h"
 #include "MeshKernel/random.h"
 #include "fixtures.h"

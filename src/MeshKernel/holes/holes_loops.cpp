@@ -3,7 +3,7 @@
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/holefiller.h"
-#include "MeshKernel/holes_impl.h"
+#include "MeshKernel/holes/holes_impl.h"
 #include "MeshKernel/index_checks.h"
 
 namespace meshkernel {

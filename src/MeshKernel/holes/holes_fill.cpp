@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "MeshKernel/base/messages.h"
-#include "MeshKernel/holes_impl.h"
+#include "MeshKernel/holes/holes_impl.h"
 #include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {

@@ -5,7 +5,7 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "MeshKernel/holes_impl.h"
+#include "MeshKernel/holes/holes_impl.h"
 #include "MeshKernel/random.h"
 
 namespace meshkernel {
