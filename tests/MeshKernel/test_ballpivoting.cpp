@@ -14,7 +14,7 @@
 
 #include "MeshKernel/BallPivotingAdapter.h"
 #include "MeshKernel/ballpivoting.h"
-#include "MeshKernel/ballpivoting_impl.h"
+#include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 #include "fixtures.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <numbers>
 
-#include "MeshKernel/ballpivoting_impl.h"
+#include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 
 namespace meshkernel {
 
