@@ -34,8 +34,8 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
-#include "MeshKernel/icp_solvers.h"
 #include "MeshKernel/kdtree.h"
+#include "MeshKernel/registration/icp_solvers.h"
 
 namespace meshkernel {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "MeshKernel/icp.h"
-#include "MeshKernel/icp_solvers.h"
 #include "MeshKernel/kdtree.h"
+#include "MeshKernel/registration/icp_solvers.h"
 #include "fixtures.h"
 #include "messages_capture.h"
 #include "pose_helpers.h"

@@ -1,4 +1,4 @@
-#include "MeshKernel/icp_solvers.h"
+#include "MeshKernel/registration/icp_solvers.h"
 
 #include <algorithm>
 #include <cmath>
