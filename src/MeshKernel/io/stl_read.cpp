@@ -258,8 +258,8 @@ bool Mesh::read_stl_binary(MeshInput& in, Mesh* mesh) {
     }
 
     const std::size_t duplicates = corners.count - kept;
-    verbose_printf("\nPoints Collapsing %f %i-%i\n", kept ? double(duplicates / kept) : -1.0, int(kept),
-                   int(duplicates));
+    verbose_printf("\nPoints Collapsing %f %i-%i\n", kept ? double(duplicates) / double(kept) : -1.0,
+                   int(kept), int(duplicates));
     return true;
 }
 
