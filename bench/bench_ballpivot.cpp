@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "BallPivotingAdapter.h"
+#include "MeshKernel/BallPivotingAdapter.h"
 #include "bench_meshes.h"
 
 namespace {

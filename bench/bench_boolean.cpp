@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "MeshGenerator.h"
+#include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/boolean.h"
 #include "bench_meshes.h"
-#include "boolean.h"
-#include "messages.h"
 
 namespace {
 

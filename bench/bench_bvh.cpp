@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "TriangleBVH.h"
+#include "MeshKernel/TriangleBVH.h"
 #include "bench_meshes.h"
 
 namespace {

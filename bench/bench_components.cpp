@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/components.h"
 #include "bench_meshes.h"
-#include "components.h"
-#include "messages.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Biharmonic fairing of a selected region on a large scan-like surface: faired vertices per second.
 #include <benchmark/benchmark.h>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/biharmonicdeformer.h"
 #include "bench_meshes.h"
-#include "biharmonicdeformer.h"
-#include "messages.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/holefiller.h"
+#include "MeshKernel/mesh_remove.h"
 #include "bench_meshes.h"
-#include "holefiller.h"
-#include "mesh_remove.h"
-#include "messages.h"
 
 namespace {
 

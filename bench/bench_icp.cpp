@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/icp.h"
+#include "MeshKernel/kdtree.h"
 #include "bench_meshes.h"
-#include "icp.h"
-#include "kdtree.h"
-#include "messages.h"
 
 namespace {
 

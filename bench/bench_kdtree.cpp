@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "MeshKernel/kdtree.h"
 #include "bench_meshes.h"
-#include "kdtree.h"
 
 namespace {
 

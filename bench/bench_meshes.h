@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace benchdata {
 

@@ -1,8 +1,8 @@
 // Vertex normals, point areas and curvatures on a scan-sized surface; reports vertices per second.
 #include <benchmark/benchmark.h>
 
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
-#include "messages.h"
 
 namespace {
 

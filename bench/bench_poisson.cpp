@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "Poisson/poisson.h"
+#include "MeshKernel/Poisson/poisson.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
-#include "messages.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "3DObjects/Object3D.h"
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 #include "documents/projectreader.h"
 #include "documents/projectwriter.h"
-#include "messages.h"
 
 namespace {
 

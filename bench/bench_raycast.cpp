@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/rt/EmbreeScene.h"
+#include "MeshKernel/rt/rtCore.h"
 #include "bench_meshes.h"
-#include "messages.h"
-#include "rt/EmbreeScene.h"
-#include "rt/rtCore.h"
 
 namespace {
 

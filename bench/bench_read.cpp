@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
-#include "messages.h"
 
 namespace {
 

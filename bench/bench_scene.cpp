@@ -18,10 +18,10 @@
 
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
-#include "messages.h"
 
 namespace {
 

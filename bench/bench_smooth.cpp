@@ -4,10 +4,10 @@
 // call does). Wall-clock time: the vertex loops run on several threads.
 #include <benchmark/benchmark.h>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/lmsmooth.h"
+#include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
-#include "lmsmooth.h"
-#include "messages.h"
-#include "subdiv.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <memory>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/cleaner.h"
 #include "bench_meshes.h"
-#include "cleaner.h"
-#include "messages.h"
 
 namespace {
 

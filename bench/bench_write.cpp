@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
-#include "messages.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "Mesh.h"
-#include "messages.h"
-#include "objimport.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/objimport.h"
 
 namespace {
 

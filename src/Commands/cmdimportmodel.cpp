@@ -9,7 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/objimport.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"

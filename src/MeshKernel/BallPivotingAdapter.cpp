@@ -1,4 +1,4 @@
-#include "BallPivotingAdapter.h"
+#include "MeshKernel/BallPivotingAdapter.h"
 
 #include <exception>
 

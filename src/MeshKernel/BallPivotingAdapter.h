@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "ballpivoting.h"
+#include "MeshKernel/ballpivoting.h"
 
 namespace meshkernel {
 

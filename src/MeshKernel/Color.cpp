@@ -1,4 +1,4 @@
-#include "Color.h"
+#include "MeshKernel/Color.h"
 
 #include <cmath>
 

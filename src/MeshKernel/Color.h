@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel {
 

@@ -1,12 +1,12 @@
-#include "FaceOctree.h"
+#include "MeshKernel/FaceOctree.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include "index_checks.h"
-#include "intersect.h"
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/intersect.h"
 
 namespace meshkernel {
 

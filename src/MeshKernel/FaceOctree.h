@@ -37,7 +37,7 @@
 #include <memory>
 #include <vector>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "BitList.h"
-#include "Color.h"
-#include "Vec.h"
-#include "XForm.h"
+#include "MeshKernel/BitList.h"
+#include "MeshKernel/Color.h"
+#include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
 
 namespace meshkernel {
 
@@ -194,8 +194,9 @@ public:
     // vertices is split along b-d without reading positions.
     void add_polygon(const std::vector<int>& indices);
 
-    // The format readers and the element readers they share (stl_read.cpp, ply_read.cpp, mesh_io_other.cpp,
-    // mesh_io_elements.cpp): each reads from `in` at its position into `mesh` and returns success.
+    // The format readers and the element readers they share (io/: stl_read.cpp, ply_read.cpp,
+    // mesh_io_other.cpp, mesh_io_elements.cpp): each reads from `in` at its position into `mesh` and
+    // returns success.
     // Counts are checked against the bytes left before anything is allocated for them.
     static bool read_stl_binary(MeshInput& in, Mesh* mesh);
     static bool read_ply_file(MeshInput& in, Mesh* mesh);
@@ -241,7 +242,7 @@ public:
     enum StatVal : unsigned { STAT_VALENCE, STAT_FACEAREA, STAT_ANGLE, STAT_DIHEDRAL, STAT_EDGELEN, STAT_X,
                               STAT_Y, STAT_Z };
 
-    // --- writing mesh files (mesh_io_write.cpp) ---
+    // --- writing mesh files (io/mesh_io_write.cpp) ---
     // The format comes from the name's suffix (binary little-endian PLY for unknown ones), overridden by
     // option prefixes such as "stl:", "ascii:" or "be:"; "norm:" adds normals, "cflt:" float colours,
     // "nogrid:" drops the range grid; "-" is standard output. False with an error line when the file

@@ -1,4 +1,4 @@
-#include "MeshGenerator.h"
+#include "MeshKernel/MeshGenerator.h"
 
 #include <cmath>
 #include <numbers>

@@ -18,7 +18,7 @@
 
 #include <vector>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "SmallestEnclosingBall.h"
+#include "MeshKernel/SmallestEnclosingBall.h"
 
 #include <cmath>
 #include <iterator>

@@ -13,7 +13,7 @@
 #include <list>
 #include <vector>
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "TriangleBVH.h"
+#include "MeshKernel/TriangleBVH.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

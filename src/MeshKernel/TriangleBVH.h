@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "XForm.h"
+#include "MeshKernel/XForm.h"
 
 #include <cmath>
 #include <utility>

@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel {
 

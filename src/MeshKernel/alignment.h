@@ -29,9 +29,9 @@
 //       a face index or corner outside the mesh gives p itself.
 #pragma once
 
-#include "Mesh.h"
-#include "XForm.h"
-#include "kdtree.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/XForm.h"
+#include "MeshKernel/kdtree.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "biharmonicdeformer.h"
+#include "MeshKernel/biharmonicdeformer.h"
 
 #include <Eigen/Core>
 #include <algorithm>
@@ -6,10 +6,10 @@
 #include <exception>
 #include <utility>
 
-#include "harmonic.h"
-#include "index_checks.h"
-#include "messages.h"
-#include "shape_caches.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/harmonic.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {
 namespace {

@@ -39,8 +39,8 @@
 #include <memory>
 #include <vector>
 
-#include "Mesh.h"
-#include "XForm.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/XForm.h"
 
 namespace meshkernel {
 

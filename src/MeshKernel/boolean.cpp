@@ -1,15 +1,15 @@
 // Mesh booleans and their fallback for open meshes; see boolean.h.
-#include "boolean.h"
+#include "MeshKernel/boolean.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 
-#include "cgal/CorkMeshBoolean.h"
-#include "index_checks.h"
-#include "mesh_remove.h"
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/cgal/CorkMeshBoolean.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/mesh_remove.h"
 
 namespace meshkernel {
 namespace {

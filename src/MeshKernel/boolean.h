@@ -40,8 +40,8 @@
 #include <utility>
 #include <vector>
 
-#include "Mesh.h"
-#include "kdtree.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/kdtree.h"
 
 namespace meshkernel {
 

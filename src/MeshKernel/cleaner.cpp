@@ -4,7 +4,7 @@
 // (boundary count 0 or 2) and its faces form one fan (one edge-connected run of faces around it). The fans
 // are found by flood-filling the vertex's own face list with `flags` as one mark per face: kOutsideList for
 // faces not under test, 0 for faces of the list not reached yet, 1 for reached ones.
-#include "cleaner.h"
+#include "MeshKernel/cleaner.h"
 
 #include <parallel/algorithm>
 
@@ -14,11 +14,11 @@
 #include <limits>
 #include <vector>
 
-#include "index_checks.h"
-#include "mesh_remove.h"
-#include "messages.h"
-#include "shape_caches.h"
-#include "selection.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/mesh_remove.h"
+#include "MeshKernel/selection.h"
+#include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {
 namespace {

@@ -31,7 +31,7 @@
 #include <memory>
 #include <set>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

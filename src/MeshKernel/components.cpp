@@ -1,14 +1,14 @@
-#include "components.h"
+#include "MeshKernel/components.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <numeric>
 
-#include "index_checks.h"
-#include "mesh_remove.h"
-#include "messages.h"
-#include "shape_caches.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/mesh_remove.h"
+#include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {
 namespace {

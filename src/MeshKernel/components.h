@@ -28,7 +28,7 @@
 
 #include <vector>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -11,8 +11,8 @@
 #include <queue>
 #include <utility>
 
-#include "index_checks.h"
-#include "selection.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/selection.h"
 
 namespace meshkernel {
 namespace {

@@ -1,11 +1,11 @@
-#include "earclip.h"
+#include "MeshKernel/earclip.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

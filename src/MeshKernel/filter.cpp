@@ -1,15 +1,15 @@
-#include "filter.h"
+#include "MeshKernel/filter.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 
-#include "BitList.h"
-#include "index_checks.h"
-#include "mesh_remove.h"
-#include "messages.h"
-#include "shape_caches.h"
+#include "MeshKernel/BitList.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/mesh_remove.h"
+#include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {
 namespace {

@@ -18,8 +18,8 @@
 
 #include <vector>
 
-#include "Mesh.h"
-#include "XForm.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/XForm.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "fits.h"
+#include "MeshKernel/fits.h"
 
 #include <Eigen/Eigenvalues>
 #include <Eigen/Geometry>

@@ -33,9 +33,9 @@
 #include <Eigen/Core>
 #include <vector>
 
-#include "Mesh.h"
-#include "Vec.h"
-#include "XForm.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
 
 namespace meshkernel {
 

@@ -1,11 +1,11 @@
-#include "harmonic.h"
+#include "MeshKernel/harmonic.h"
 
 #include <Eigen/Geometry>
 #include <Eigen/SparseCholesky>
 #include <new>
 #include <vector>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 namespace {

@@ -35,8 +35,8 @@
 #include <memory>
 #include <vector>
 
-#include "BitList.h"
-#include "Mesh.h"
+#include "MeshKernel/BitList.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

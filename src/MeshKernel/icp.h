@@ -32,10 +32,10 @@
 #include <array>
 #include <vector>
 
-#include "Mesh.h"
-#include "XForm.h"
-#include "icp_solvers.h"
-#include "kdtree.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/XForm.h"
+#include "MeshKernel/kdtree.h"
+#include "MeshKernel/registration/icp_solvers.h"
 
 namespace meshkernel {
 

@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "intersect.h"
+#include "MeshKernel/intersect.h"
 
 #include <cmath>
 #include <utility>

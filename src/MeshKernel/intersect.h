@@ -29,7 +29,7 @@
 //       a flat continuation or any dihedral opening of 90 degrees or more gives false.
 #pragma once
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel {
 

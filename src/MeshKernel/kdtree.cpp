@@ -1,4 +1,4 @@
-#include "kdtree.h"
+#include "MeshKernel/kdtree.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <utility>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 namespace {
@@ -407,7 +407,7 @@ const float* KDtree::Impl::nearestToLine(std::uint32_t ni, const float* o, const
     return nearestToLine(lowerFirst ? nd.upper() : ni + 1, o, u, d2, d, f, best);
 }
 
-KDtree::KDtree(const float* points, std::size_t n) : impl_(new Impl), base_(points) {
+KDtree::KDtree(const float* points, std::size_t n) : impl_(std::make_unique<Impl>()), base_(points) {
     if (!points || n == 0) return;
     if (n > kMaxPoints) {
         error_printf("KDtree: %zu points are more than the tree can index; the tree is left empty\n", n);
@@ -434,9 +434,8 @@ KDtree::KDtree(const float* points, std::size_t n) : impl_(new Impl), base_(poin
     t.spheres.shrink_to_fit();
 }
 
-KDtree::~KDtree() {
-    delete impl_;
-}
+// Out of line: Impl is complete only here.
+KDtree::~KDtree() = default;
 
 const float* KDtree::nearest_point(const float* p, float maxdist2, const CompatFunc* iscompat) const {
     if (impl_->pool.empty() || !finite3(p)) return nullptr;

@@ -21,9 +21,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel {
 
@@ -58,7 +59,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
     const float* base_ = nullptr;
 };
 

@@ -1,14 +1,14 @@
-#include "lmsmooth.h"
+#include "MeshKernel/lmsmooth.h"
 
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "BitList.h"
-#include "index_checks.h"
-#include "kdtree.h"
-#include "messages.h"
-#include "shape_caches.h"
+#include "MeshKernel/BitList.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/kdtree.h"
+#include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {
 namespace {

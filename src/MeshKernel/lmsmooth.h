@@ -25,7 +25,7 @@
 // are emptied, and normals that were present describe the new positions; the connectivity holds.
 #pragma once
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <numbers>
 
-#include "Mesh.h"
-#include "SmallestEnclosingBall.h"
-#include "index_checks.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/SmallestEnclosingBall.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
 
 namespace meshkernel {
 namespace {

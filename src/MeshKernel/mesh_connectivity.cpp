@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstddef>
 
-#include "Mesh.h"
-#include "index_checks.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
 
 namespace meshkernel {
 namespace {

@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "Mesh.h"
-#include "kdtree.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/kdtree.h"
 
 namespace meshkernel {
 namespace {

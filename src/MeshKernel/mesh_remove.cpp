@@ -1,11 +1,11 @@
 // Face and vertex removal and vertex renumbering; see mesh_remove.h.
-#include "mesh_remove.h"
+#include "MeshKernel/mesh_remove.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "index_checks.h"
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
 
 namespace meshkernel {
 namespace {

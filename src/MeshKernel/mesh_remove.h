@@ -18,8 +18,8 @@
 
 #include <vector>
 
-#include "BitList.h"
-#include "Mesh.h"
+#include "MeshKernel/BitList.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "Mesh.h"
-#include "index_checks.h"
-#include "mesh_remove.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/mesh_remove.h"
 
 namespace meshkernel {
 namespace {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 // What the callbacks collect during one import.
 struct ObjImportData {

@@ -1,4 +1,4 @@
-#include "planarloops.h"
+#include "MeshKernel/planarloops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <set>
 #include <utility>
 
-#include "earclip.h"
-#include "kdtree.h"
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/earclip.h"
+#include "MeshKernel/kdtree.h"
 
 namespace meshkernel {
 

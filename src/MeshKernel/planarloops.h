@@ -31,7 +31,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel {
 

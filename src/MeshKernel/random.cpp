@@ -1,4 +1,4 @@
-#include "random.h"
+#include "MeshKernel/random.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,13 +1,13 @@
-#include "regulartriangulation.h"
+#include "MeshKernel/regulartriangulation.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "cgal/constrained_delaunay.h"
-#include "cleaner.h"
-#include "mesh_remove.h"
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/cgal/constrained_delaunay.h"
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/mesh_remove.h"
 
 namespace meshkernel {
 

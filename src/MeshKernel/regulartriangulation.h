@@ -12,8 +12,8 @@
 // Progress messages go through verbose_printf.
 #pragma once
 
-#include "Mesh.h"
-#include "planarloops.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/planarloops.h"
 
 namespace meshkernel {
 

@@ -1,12 +1,12 @@
 // Face flood fill, border selection grown by rings, and the regions a vertex loop walls off.
-#include "selection.h"
+#include "MeshKernel/selection.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <map>
 #include <utility>
 
-#include "index_checks.h"
+#include "MeshKernel/index_checks.h"
 
 namespace meshkernel {
 namespace {

@@ -34,7 +34,7 @@
 
 #include <vector>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -4,7 +4,7 @@
 // are emptied rather than left to mislead; the next need_ call computes them afresh.
 #pragma once
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "specialtools.h"
+#include "MeshKernel/specialtools.h"
 
 #include <chrono>
 #include <climits>
@@ -9,12 +9,12 @@
 #include <random>
 #include <vector>
 
-#include "BallPivotingAdapter.h"
-#include "Poisson/poisson.h"
-#include "cleaner.h"
-#include "mesh_remove.h"
-#include "messages.h"
-#include "rt/EmbreeScene.h"
+#include "MeshKernel/BallPivotingAdapter.h"
+#include "MeshKernel/Poisson/poisson.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/mesh_remove.h"
+#include "MeshKernel/rt/EmbreeScene.h"
 
 namespace meshkernel {
 

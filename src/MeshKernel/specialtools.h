@@ -31,9 +31,9 @@
 
 #include <string>
 
-#include "Color.h"
-#include "Mesh.h"
-#include "kdtree.h"
+#include "MeshKernel/Color.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/kdtree.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "subdiv.h"
+#include "MeshKernel/subdiv.h"
 
 #include <climits>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "index_checks.h"
-#include "messages.h"
-#include "shape_caches.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {
 namespace {

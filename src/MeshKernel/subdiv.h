@@ -23,7 +23,7 @@
 // error message and leaves the mesh unchanged. A null mesh is left alone.
 #pragma once
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "alignment.h"
-#include "cleaner.h"
-#include "components.h"
-#include "mesh_remove.h"
-#include "messages.h"
-#include "rt/rtCore.h"
-#include "specialtools.h"
-#include "vertex_lookup.h"
+#include "MeshKernel/alignment.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/mesh_remove.h"
+#include "MeshKernel/rt/rtCore.h"
+#include "MeshKernel/specialtools.h"
+#include "MeshKernel/vertex_lookup.h"
 
 namespace meshkernel {
 

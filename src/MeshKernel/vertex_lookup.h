@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "Mesh.h"
-#include "index_checks.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/index_checks.h"
 
 namespace meshkernel {
 

@@ -30,7 +30,7 @@
 #include "Commands/cmdrotationcenter.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "MeshKernel/specialtools.h"
 #include "MeshKernel/subdiv.h"
 #include "app/mainwindow.h"

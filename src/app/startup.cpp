@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 void applyScaleFactorSetting() {
     // Another product of the maker keeps the interface scale; this program only reads it.

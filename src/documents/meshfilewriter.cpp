@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Mesh.h"
-#include "index_checks.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/index_checks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DObjects/curve3d_standin.h"
 #include "3DObjects/plane3d_standin.h"
-#include "MeshKernel/messages.h"
+#include "MeshKernel/base/messages.h"
 #include "documents/projectfile.h"
 #include "easylogging++.h"
 

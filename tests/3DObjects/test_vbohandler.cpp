@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "3DObjects/VBOHandler.h"
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace {
 

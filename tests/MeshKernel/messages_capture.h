@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 template <class Body>
 std::string kernelMessages(Body body, bool on = true) {

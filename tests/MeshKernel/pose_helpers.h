@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "Mesh.h"
-#include "XForm.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/XForm.h"
+#include "MeshKernel/base/messages.h"
 
 namespace posetest {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "Mesh.h"
-#include "mesh_input.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/io/mesh_input.h"
 
 namespace readtest {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "MeshGenerator.h"
-#include "alignment.h"
+#include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/alignment.h"
+#include "MeshKernel/kdtree.h"
 #include "fixtures.h"
-#include "kdtree.h"
 #include "messages_capture.h"
 #include "pose_helpers.h"
 

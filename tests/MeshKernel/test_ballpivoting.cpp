@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "BallPivotingAdapter.h"
-#include "ballpivoting.h"
-#include "ballpivoting_impl.h"
+#include "MeshKernel/BallPivotingAdapter.h"
+#include "MeshKernel/ballpivoting.h"
+#include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 #include "fixtures.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "biharmonicdeformer.h"
+#include "MeshKernel/biharmonicdeformer.h"
+#include "MeshKernel/harmonic.h"
 #include "fixtures.h"
-#include "harmonic.h"
 #include "messages_capture.h"
 
 using namespace meshkernel;

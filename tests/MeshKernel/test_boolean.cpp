@@ -8,10 +8,10 @@
 #include <map>
 #include <memory>
 
-#include "MeshGenerator.h"
-#include "boolean.h"
-#include "cgal/CorkMeshBoolean.h"
-#include "cleaner.h"
+#include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/boolean.h"
+#include "MeshKernel/cgal/CorkMeshBoolean.h"
+#include "MeshKernel/cleaner.h"
 #include "fixtures.h"
 #include "messages_capture.h"
 

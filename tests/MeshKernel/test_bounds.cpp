@@ -6,7 +6,7 @@
 #include <random>
 #include <thread>
 
-#include "SmallestEnclosingBall.h"
+#include "MeshKernel/SmallestEnclosingBall.h"
 #include "fixtures.h"
 #include "messages_capture.h"
 

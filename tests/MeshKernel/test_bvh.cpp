@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "TriangleBVH.h"
+#include "MeshKernel/TriangleBVH.h"
 #include "fixtures.h"
 
 using namespace meshkernel;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cleaner.h"
+#include "MeshKernel/cleaner.h"
 #include "fixtures.h"
 #include "messages_capture.h"
 

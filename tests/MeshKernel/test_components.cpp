@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "components.h"
+#include "MeshKernel/components.h"
 #include "fixtures.h"
 #include "messages_capture.h"
 

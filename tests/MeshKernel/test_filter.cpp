@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "filter.h"
+#include "MeshKernel/filter.h"
 #include "fixtures.h"
 #include "messages_capture.h"
 

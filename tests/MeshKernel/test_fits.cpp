@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fits.h"
+#include "MeshKernel/fits.h"
 #include "pose_helpers.h"
 
 using namespace meshkernel;

@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "MeshGenerator.h"
-#include "cleaner.h"
+#include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/holefiller.h"
+#include "MeshKernel/holes/holes_impl.h"
+#include "MeshKernel/mesh_remove.h"
+#include "MeshKernel/random.h"
 #include "fixtures.h"
-#include "holefiller.h"
-#include "holes_impl.h"
-#include "mesh_remove.h"
 #include "messages_capture.h"
-#include "random.h"
 
 using namespace meshkernel;
 using fixtures::makeMesh;

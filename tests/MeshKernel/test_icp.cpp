@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "MeshKernel/icp.h"
+#include "MeshKernel/kdtree.h"
+#include "MeshKernel/registration/icp_solvers.h"
 #include "fixtures.h"
-#include "icp.h"
-#include "icp_solvers.h"
-#include "kdtree.h"
 #include "messages_capture.h"
 #include "pose_helpers.h"
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "intersect.h"
+#include "MeshKernel/intersect.h"
 
 using namespace meshkernel;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "kdtree.h"
+#include "MeshKernel/kdtree.h"
 
 using namespace meshkernel;
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "Mesh.h"
-#include "MeshGenerator.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/MeshGenerator.h"
 
 namespace {
 

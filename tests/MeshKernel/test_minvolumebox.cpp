@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cgal/MinVolumeBox.h"
+#include "MeshKernel/cgal/MinVolumeBox.h"
 #include "messages_capture.h"
 
 using namespace meshkernel;

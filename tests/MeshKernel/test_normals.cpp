@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
 #include "fixtures.h"
-#include "messages.h"
 
 using namespace meshkernel;
 using fixtures::makeMesh;

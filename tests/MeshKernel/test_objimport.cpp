@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "MeshKernel/objimport.h"
 #include "messages_capture.h"
-#include "objimport.h"
 #include "temp_dir.h"
 
 using meshkernel::Mesh;

@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "FaceOctree.h"
+#include "MeshKernel/FaceOctree.h"
+#include "MeshKernel/intersect.h"
 #include "fixtures.h"
-#include "intersect.h"
 
 using namespace meshkernel;
 using fixtures::makeMesh;

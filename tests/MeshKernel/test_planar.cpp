@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "cleaner.h"
-#include "earclip.h"
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/earclip.h"
+#include "MeshKernel/planarloops.h"
+#include "MeshKernel/regulartriangulation.h"
 #include "messages_capture.h"
-#include "planarloops.h"
-#include "regulartriangulation.h"
 
 using namespace meshkernel;
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "Poisson/poisson.h"
+#include "MeshKernel/Poisson/poisson.h"
 #include "fixtures.h"
 #include "messages_capture.h"
 #include "temp_dir.h"

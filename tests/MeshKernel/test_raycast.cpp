@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "MeshKernel/intersect.h"
+#include "MeshKernel/rt/EmbreeScene.h"
+#include "MeshKernel/rt/embree_support.h"
+#include "MeshKernel/rt/rtCore.h"
 #include "fixtures.h"
-#include "intersect.h"
 #include "messages_capture.h"
-#include "rt/EmbreeScene.h"
-#include "rt/embree_support.h"
-#include "rt/rtCore.h"
 
 using namespace meshkernel;
 

@@ -21,6 +21,17 @@ TEST_F(ReadStl, WeldsSharedCornersAndKeepsFileOrderOfFaces) {
     EXPECT_EQ(m.vertices, sorted);
 }
 
+TEST_F(ReadStl, ProgressLineGivesDuplicateCornersPerKeptVertex) {
+    // Two triangles sharing an edge: 6 corners, 4 vertices kept, 2 corners welded away.
+    point a(0, 0, 0), b(1, 0, 0), c(0, 1, 0), d(1, 1, 0);
+    meshkernel::enable_messages(true);  // the fixture switches them back off
+    errors();
+    Mesh m;
+    ASSERT_TRUE(readBytes(stlBytes({{a, b, c}, {c, b, d}}), m, true));
+    const std::string printed = errors();
+    EXPECT_NE(printed.find("Points Collapsing 0.500000 4-2\n"), std::string::npos) << printed;
+}
+
 TEST_F(ReadStl, KeepsDegenerateFacesAndJoinsSignedZeros) {
     point a(0, 0, 0), b(1, 0, 0);
     std::vector<Triangle> tris = {{a, b, b}, {point(-0.0f, 0, 0), point(0, 1, -0.0f), b}};

@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "MeshKernel/mesh_remove.h"
 #include "fixtures.h"
-#include "mesh_remove.h"
 #include "messages_capture.h"
 
 using namespace meshkernel;

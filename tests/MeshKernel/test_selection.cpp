@@ -6,8 +6,8 @@
 #include <limits>
 #include <set>
 
+#include "MeshKernel/selection.h"
 #include "fixtures.h"
-#include "selection.h"
 
 using namespace meshkernel;
 

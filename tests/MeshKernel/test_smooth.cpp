@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "MeshKernel/lmsmooth.h"
 #include "fixtures.h"
-#include "lmsmooth.h"
 #include "messages_capture.h"
 
 using namespace meshkernel;

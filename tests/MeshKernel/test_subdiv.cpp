@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "MeshKernel/subdiv.h"
 #include "fixtures.h"
 #include "messages_capture.h"
-#include "subdiv.h"
 
 using namespace meshkernel;
 using fixtures::makeMesh;

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "components.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/kdtree.h"
+#include "MeshKernel/specialtools.h"
 #include "fixtures.h"
-#include "kdtree.h"
 #include "messages_capture.h"
-#include "specialtools.h"
 #include "temp_dir.h"
 
 using namespace meshkernel;

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "Color.h"
-#include "XForm.h"
-#include "messages.h"
+#include "MeshKernel/Color.h"
+#include "MeshKernel/XForm.h"
+#include "MeshKernel/base/messages.h"
 
 using namespace meshkernel;
 

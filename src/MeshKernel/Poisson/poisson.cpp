@@ -1,5 +1,5 @@
 // poissonReconstruction: starts tavro_poisson on the two files and judges its result.
-#include "Poisson/poisson.h"
+#include "MeshKernel/Poisson/poisson.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "Mesh.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 
 extern char** environ;
 

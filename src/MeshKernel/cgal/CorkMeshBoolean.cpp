@@ -1,9 +1,9 @@
-#include "CorkMeshBoolean.h"
+#include "MeshKernel/cgal/CorkMeshBoolean.h"
 
 #include <exception>
 
-#include "cork_kit.h"
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/cgal/cork_kit.h"
 
 using corkkit::operandName;
 using meshkernel::error_printf;

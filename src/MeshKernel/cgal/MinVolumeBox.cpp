@@ -1,4 +1,4 @@
-#include "cgal/MinVolumeBox.h"
+#include "MeshKernel/cgal/MinVolumeBox.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/convex_hull_2.h>
@@ -10,7 +10,7 @@
 #include <iterator>
 #include <vector>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

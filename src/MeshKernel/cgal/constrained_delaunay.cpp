@@ -1,4 +1,4 @@
-#include "constrained_delaunay.h"
+#include "MeshKernel/cgal/constrained_delaunay.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -8,7 +8,7 @@
 #include <deque>
 #include <exception>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

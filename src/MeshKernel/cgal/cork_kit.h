@@ -3,7 +3,7 @@
 // when CGAL cannot take the input. The result record starts empty.
 #pragma once
 
-#include "CorkMeshBoolean.h"
+#include "MeshKernel/cgal/CorkMeshBoolean.h"
 
 namespace corkkit {
 

@@ -1,8 +1,8 @@
 // Union, intersection and difference of two closed solids: CGAL's corefinement booleans.
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 
-#include "messages.h"
-#include "surface_mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/cgal/surface_mesh.h"
 
 namespace corkkit {
 

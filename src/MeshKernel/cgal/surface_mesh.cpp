@@ -1,5 +1,5 @@
 // Records to surface meshes and back, with the checks CGAL's preconditions call for.
-#include "surface_mesh.h"
+#include "MeshKernel/cgal/surface_mesh.h"
 
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace corkkit {
 

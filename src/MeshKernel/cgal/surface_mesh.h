@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "cork_kit.h"
+#include "MeshKernel/cgal/cork_kit.h"
 
 namespace corkkit {
 

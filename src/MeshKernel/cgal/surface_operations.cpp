@@ -10,7 +10,7 @@
 #include <cmath>
 #include <map>
 
-#include "surface_mesh.h"
+#include "MeshKernel/cgal/surface_mesh.h"
 
 namespace corkkit {
 

@@ -1,6 +1,6 @@
-#include "rt/EmbreeScene.h"
+#include "MeshKernel/rt/EmbreeScene.h"
 
-#include "rt/embree_support.h"
+#include "MeshKernel/rt/embree_support.h"
 
 namespace meshkernel {
 

@@ -17,7 +17,7 @@
 // Queries only read the committed scene and may run on many threads at once.
 #pragma once
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 struct RTCDeviceTy;
 struct RTCSceneTy;

@@ -1,10 +1,10 @@
-#include "rt/embree_support.h"
+#include "MeshKernel/rt/embree_support.h"
 
 #include <cmath>
 #include <cstddef>
 #include <utility>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 

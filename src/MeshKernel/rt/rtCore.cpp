@@ -1,9 +1,9 @@
-#include "rt/rtCore.h"
+#include "MeshKernel/rt/rtCore.h"
 
 #include <vector>
 
-#include "messages.h"
-#include "rt/embree_support.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/rt/embree_support.h"
 
 namespace meshkernel {
 

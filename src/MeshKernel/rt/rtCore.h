@@ -22,7 +22,7 @@
 
 #include <memory>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 

@@ -1,4 +1,4 @@
-#include "objimport.h"
+#include "MeshKernel/objimport.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "Mesh.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "Mesh.h"
+#include "MeshKernel/Mesh.h"
 
 namespace fixtures {
 
@@ -21,7 +21,9 @@ inline Mesh makeMesh(std::vector<point> v, std::vector<Mesh::Face> f) {
 }
 
 // One right triangle in the plane z = 0, counter-clockwise seen from +z.
-inline Mesh makeTriangle() { return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}); }
+inline Mesh makeTriangle() {
+    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+}
 
 // Two triangles sharing the edge 1-2, consistently oriented.
 inline Mesh makeTwoTriangles() {
@@ -30,7 +32,8 @@ inline Mesh makeTwoTriangles() {
 
 // A closed tetrahedron with outward faces.
 inline Mesh makeTetrahedron() {
-    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
+    return makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                    {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {1, 2, 3}});
 }
 
 // Two triangles that meet only at vertex 0: a bow-tie.
@@ -47,7 +50,8 @@ inline Mesh makeTwoTetrahedraSharingVertex() {
 // The unit cube [0,1]^3, closed, 12 outward faces.
 inline Mesh makeCube() {
     std::vector<point> v;
-    for (int i = 0; i < 8; ++i) v.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
+    for (int i = 0; i < 8; ++i)
+        v.emplace_back(float(i & 1), float((i >> 1) & 1), float((i >> 2) & 1));
     std::vector<Mesh::Face> f = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
                                  {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
     return makeMesh(std::move(v), std::move(f));
@@ -79,7 +83,8 @@ inline Mesh makeLPrism() {
 inline Mesh makeGrid(int n) {
     Mesh m;
     for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i) m.vertices.emplace_back(float(i) / n, float(j) / n, 0.0f);
+        for (int i = 0; i <= n; ++i)
+            m.vertices.emplace_back(float(i) / n, float(j) / n, 0.0f);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
@@ -94,7 +99,8 @@ inline Mesh makeSoup(const Mesh& m) {
     Mesh s;
     for (const Mesh::Face& f : m.faces) {
         const int base = int(s.vertices.size());
-        for (int j = 0; j < 3; ++j) s.vertices.push_back(m.vertices[f[j]]);
+        for (int j = 0; j < 3; ++j)
+            s.vertices.push_back(m.vertices[f[j]]);
         s.faces.push_back({base, base + 1, base + 2});
     }
     return s;
@@ -105,11 +111,11 @@ inline Mesh makeSoup(const Mesh& m) {
 inline Mesh makeSphere(int levels, float radius = 1.0f) {
     const float t = (1.0f + std::sqrt(5.0f)) / 2.0f;
     Mesh m;
-    m.vertices = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    m.faces = {{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-               {11, 10, 2}, {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8},
-               {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}};
+    m.vertices = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    m.faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+               {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+               {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     for (int l = 0; l < levels; ++l) {
         std::map<std::pair<int, int>, int> mid;
         auto midpoint = [&](int a, int b) {
@@ -131,7 +137,8 @@ inline Mesh makeSphere(int levels, float radius = 1.0f) {
         }
         m.faces = std::move(next);
     }
-    for (point& p : m.vertices) p *= radius / meshkernel::len(p);
+    for (point& p : m.vertices)
+        p *= radius / meshkernel::len(p);
     return m;
 }
 

@@ -15,9 +15,9 @@
 #include <cmath>
 #include <memory>
 
-#include "Mesh.h"
-#include "mesh_input.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/io/mesh_input.h"
 
 namespace meshkernel {
 
@@ -258,8 +258,8 @@ bool Mesh::read_stl_binary(MeshInput& in, Mesh* mesh) {
     }
 
     const std::size_t duplicates = corners.count - kept;
-    verbose_printf("\nPoints Collapsing %f %i-%i\n", kept ? double(duplicates / kept) : -1.0, int(kept),
-                   int(duplicates));
+    verbose_printf("\nPoints Collapsing %f %i-%i\n", kept ? double(duplicates) / double(kept) : -1.0,
+                   int(kept), int(duplicates));
     return true;
 }
 

@@ -1,10 +1,9 @@
-#include "mesh_input.h"
+#include "MeshKernel/io/mesh_input.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
-
 
 namespace meshkernel {
 

@@ -1,10 +1,10 @@
 // Boundary loops: the neighbourhoods of the boundary vertices, the loop walk and the hole queries.
 #include <climits>
 
-#include "holefiller.h"
-#include "holes_impl.h"
-#include "index_checks.h"
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/holefiller.h"
+#include "MeshKernel/holes/holes_impl.h"
+#include "MeshKernel/index_checks.h"
 
 namespace meshkernel {
 

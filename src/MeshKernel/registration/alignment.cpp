@@ -1,14 +1,14 @@
-#include "alignment.h"
+#include "MeshKernel/alignment.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "fits.h"
-#include "icp.h"
-#include "index_checks.h"
-#include "messages.h"
-#include "vertex_lookup.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/fits.h"
+#include "MeshKernel/icp.h"
+#include "MeshKernel/index_checks.h"
+#include "MeshKernel/vertex_lookup.h"
 
 namespace meshkernel {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "ballpivoting_impl.h"
+#include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 
 namespace meshkernel::ballpivot {
 

@@ -1,4 +1,4 @@
-#include "icp_solvers.h"
+#include "MeshKernel/registration/icp_solvers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 namespace meshkernel {
 namespace {

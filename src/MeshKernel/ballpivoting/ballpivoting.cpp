@@ -1,5 +1,5 @@
 // Ball-pivoting reconstruction: pre-processing, seed search, pivot and front.
-#include "ballpivoting.h"
+#include "MeshKernel/ballpivoting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <numbers>
 
-#include "ballpivoting_impl.h"
+#include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 
 namespace meshkernel {
 

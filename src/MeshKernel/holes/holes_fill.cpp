@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "holes_impl.h"
-#include "messages.h"
-#include "shape_caches.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/holes/holes_impl.h"
+#include "MeshKernel/shape_caches.h"
 
 namespace meshkernel {
 namespace {

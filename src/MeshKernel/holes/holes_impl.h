@@ -26,8 +26,8 @@
 #include <set>
 #include <vector>
 
-#include "Mesh.h"
-#include "cleaner.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/cleaner.h"
 
 namespace meshkernel {
 

@@ -1,7 +1,7 @@
 // The ball pivoting's clean-up after the front has stopped: triplet filling and the non-manifold repair.
 #include <cstdio>
 
-#include "ballpivoting_impl.h"
+#include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 
 namespace meshkernel::ballpivot {
 

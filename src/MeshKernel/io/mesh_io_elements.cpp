@@ -5,9 +5,9 @@
 #include <climits>
 #include <cmath>
 
-#include "Mesh.h"
-#include "mesh_input.h"
-#include "messages.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/io/mesh_input.h"
 
 namespace meshkernel {
 

@@ -5,8 +5,8 @@
 #include <tuple>
 #include <unordered_set>
 
-#include "holes_impl.h"
-#include "random.h"
+#include "MeshKernel/holes/holes_impl.h"
+#include "MeshKernel/random.h"
 
 namespace meshkernel {
 namespace {

@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Vec.h"
+#include "MeshKernel/Vec.h"
 
 namespace meshkernel::ballpivot {
 

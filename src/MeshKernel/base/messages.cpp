@@ -1,4 +1,4 @@
-#include "messages.h"
+#include "MeshKernel/base/messages.h"
 
 #include <atomic>
 #include <chrono>
@@ -20,8 +20,12 @@ void emit(char (&buffer)[1024], const char* format, va_list args) {
 
 }  // namespace
 
-void enable_messages(bool on) { g_verbose.store(on); }
-bool messages_enabled() { return g_verbose.load(); }
+void enable_messages(bool on) {
+    g_verbose.store(on);
+}
+bool messages_enabled() {
+    return g_verbose.load();
+}
 
 void verbose_printf(const char* format, ...) {
     if (!g_verbose.load()) return;
@@ -92,7 +96,9 @@ void timingLine(bool force, Print print) {
 
 TimeMeasure::TimeMeasure() : start_(nowSeconds()) {}
 
-double TimeMeasure::elapsed() const { return nowSeconds() - start_; }
+double TimeMeasure::elapsed() const {
+    return nowSeconds() - start_;
+}
 
 void TimeMeasure::print(const char* label, bool force) const {
     timingLine(force, [&] { meshkernel::verbose_printf("TimeMeasure : %s\n", label); });

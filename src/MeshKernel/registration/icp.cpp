@@ -1,12 +1,12 @@
-#include "icp.h"
+#include "MeshKernel/icp.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "messages.h"
-#include "random.h"
-#include "vertex_lookup.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/random.h"
+#include "MeshKernel/vertex_lookup.h"
 
 namespace meshkernel {
 namespace {

@@ -29,8 +29,8 @@
 
 #include <vector>
 
-#include "Vec.h"
-#include "XForm.h"
+#include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
 
 namespace meshkernel {
 

@@ -3,7 +3,7 @@
 #include <climits>
 #include <exception>
 
-#include "ballpivoting_impl.h"
+#include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 
 namespace meshkernel::ballpivot {
 

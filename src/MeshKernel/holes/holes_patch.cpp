@@ -2,7 +2,7 @@
 #include <cmath>
 #include <queue>
 
-#include "holes_impl.h"
+#include "MeshKernel/holes/holes_impl.h"
 
 namespace meshkernel {
 
