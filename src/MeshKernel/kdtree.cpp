@@ -15,8 +15,8 @@ namespace {
 constexpr std::size_t kLeafSize = 8;
 
 // Inner nodes keep their axis in the low two bits of the upper child's cell, and a tree over n points
-// takes fewer than 2.25n cells (n - 1 inner nodes at most, and a terminal of c points takes
-// (c + 4) / 4 cells at most).
+// takes fewer than 4n cells (n - 1 inner nodes of two cells at most, and a terminal of c points takes
+// (c + 10) / 4 cells at most).
 constexpr std::size_t kMaxPoints = std::size_t(1) << 28;
 constexpr std::uint32_t kTerminal = 3;
 
@@ -29,29 +29,37 @@ constexpr int kMaxDepth = kMaxMidpointDepth + 32;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-// Nodes live in a pool of 16-byte cells of four words. An inner node is one cell: word 0 = upper
-// child cell << 2 | split axis, then three floats: the split value (the centre of its box on that
-// axis) and the largest and smallest coordinate on that axis of its lower and upper child, which bound
-// the distance to a child more tightly than the split plane; its lower child starts at the next cell.
-// A terminal node has word 0 = count << 2 | kTerminal followed by the indices of its 1 to 8 points,
-// over as many cells as they need, so that a scan reads them right beside the node.
+// Nodes live in a pool of 16-byte cells of four words, and every node begins with its word 0 and the
+// bounding box of the points below it (low corner, then high corner): a parent tests its children's
+// boxes before it visits them, which prunes on all three axes where the splits of a thin, flat set
+// hardly ever cut the thin one.
+//   inner node, two cells: word 0 = upper child cell << 2 | split axis, the box, then the radius of the
+//     sphere about the box centre that holds every point below (for the line query); the split value is
+//     the box centre on the axis; its lower child starts at the next cell.
+//   terminal node: word 0 = count << 2 | kTerminal, the box, then the indices of its 1 to 8 points,
+//     over as many cells as they need, so that a scan reads them right beside the node.
+constexpr std::size_t kBoxWords = 7;    // word 0 and the box
+constexpr std::size_t kInnerWords = 8;  // and the radius
+constexpr std::size_t kWordsPerCell = 4;
+
+// Halving before adding cannot overflow and equals (min + max) * 0.5 wherever that is finite. The
+// build and the line query both take box centres from here, so they agree to the bit.
+inline float centreOf(float lo, float hi) {
+    return 0.5f * lo + 0.5f * hi;
+}
+
 struct NodeRef {
     const std::uint32_t* w;
 
     bool isTerminal() const { return (w[0] & 3) == kTerminal; }
     int axis() const { return int(w[0] & 3); }
     std::uint32_t upper() const { return w[0] >> 2; }
-    float split() const { return std::bit_cast<float>(w[1]); }
-    float lowMax() const { return std::bit_cast<float>(w[2]); }
-    float highMin() const { return std::bit_cast<float>(w[3]); }
+    float lo(int i) const { return std::bit_cast<float>(w[1 + i]); }
+    float hi(int i) const { return std::bit_cast<float>(w[4 + i]); }
+    float split() const { return centreOf(lo(axis()), hi(axis())); }
+    float radius() const { return std::bit_cast<float>(w[kBoxWords]); }
     int count() const { return int(w[0] >> 2); }
-    const std::uint32_t* ids() const { return w + 1; }
-};
-
-// The box of an inner node as a sphere, for the line query, which cannot use per-axis gaps.
-struct Sphere {
-    float centre[3];
-    float radius;  // holds every point below, rounded outwards
+    const std::uint32_t* ids() const { return w + kBoxWords; }
 };
 
 using Candidate = std::pair<float, const float*>;  // squared distance, address
@@ -81,7 +89,6 @@ int splitAxis(float dx, float dy, float dz) {
 struct KDtree::Impl {
     const float* base = nullptr;
     std::vector<std::uint32_t> pool;  // node cells in pre-order; empty for a tree over no points
-    std::vector<Sphere> spheres;      // per cell; meaningful for the first cell of inner nodes
     std::size_t count = 0;            // finite points in the tree
     float boxMin[3] = {0, 0, 0};
     float boxMax[3] = {0, 0, 0};
@@ -93,7 +100,7 @@ struct KDtree::Impl {
     void boundsOf(const std::uint32_t* a, std::size_t n, float mn[3], float mx[3]) const;
     std::size_t partition(std::uint32_t* a, std::size_t n, int axis, float s) const;
     std::uint32_t build(std::uint32_t* a, std::size_t n, const float mn[3], const float mx[3], int depth);
-    NodeRef node(std::uint32_t ci) const { return {pool.data() + 4 * std::size_t(ci)}; }
+    NodeRef node(std::uint32_t ci) const { return {pool.data() + kWordsPerCell * std::size_t(ci)}; }
 
     // The squared bound a query uses for a requested squared distance: the default when asked for
     // (<= 0), and no bound when that default is 0, as for a single point or coincident ones.
@@ -146,32 +153,34 @@ std::size_t KDtree::Impl::partition(std::uint32_t* a, std::size_t n, int axis, f
 }
 
 // Builds the node over the n points at a, whose bounding box the caller has computed; each node finds
-// its children's boxes, which also give the extreme split coordinates of the two sides.
+// its children's boxes, which they store.
 std::uint32_t KDtree::Impl::build(std::uint32_t* a, std::size_t n, const float mn[3], const float mx[3],
                                   int depth) {
-    const std::uint32_t idx = std::uint32_t(pool.size() / 4);
+    const std::size_t at = pool.size();
+    const std::uint32_t idx = std::uint32_t(at / kWordsPerCell);
+    pool.resize(at + kBoxWords);
+    for (int i = 0; i < 3; ++i) {
+        pool[at + 1 + i] = std::bit_cast<std::uint32_t>(mn[i]);
+        pool[at + 4 + i] = std::bit_cast<std::uint32_t>(mx[i]);
+    }
     if (n <= kLeafSize) {
-        pool.push_back(std::uint32_t(n) << 2 | kTerminal);
+        pool[at] = std::uint32_t(n) << 2 | kTerminal;
         pool.insert(pool.end(), a, a + n);
-        pool.resize((pool.size() + 3) / 4 * 4);
-        spheres.resize(pool.size() / 4);
+        pool.resize((pool.size() + kWordsPerCell - 1) / kWordsPerCell * kWordsPerCell);
         return idx;
     }
-    pool.resize(pool.size() + 4);
-    spheres.emplace_back();
-    Sphere sp;
     double r2 = 0.0;
+    float centre[3];
     for (int i = 0; i < 3; ++i) {
-        // Halving before adding cannot overflow and equals (min + max) * 0.5 wherever that is finite.
-        sp.centre[i] = 0.5f * mn[i] + 0.5f * mx[i];
-        double e = std::max(double(sp.centre[i]) - mn[i], double(mx[i]) - sp.centre[i]);
+        centre[i] = centreOf(mn[i], mx[i]);
+        double e = std::max(double(centre[i]) - mn[i], double(mx[i]) - centre[i]);
         r2 += e * e;
     }
-    sp.radius = float(std::sqrt(r2) * (1.0 + 1e-6));
-    spheres[idx] = sp;
+    pool.push_back(std::bit_cast<std::uint32_t>(float(std::sqrt(r2) * (1.0 + 1e-6))));
+    static_assert(kInnerWords % kWordsPerCell == 0);
     const int axis = splitAxis(mx[0] - mn[0], mx[1] - mn[1], mx[2] - mn[2]);
 
-    std::size_t m = partition(a, n, axis, sp.centre[axis]);
+    std::size_t m = partition(a, n, axis, centre[axis]);
     if (depth >= kMaxMidpointDepth || m == 0 || m == n) {
         m = n / 2;
         std::nth_element(a, a + m, a + n,
@@ -183,69 +192,49 @@ std::uint32_t KDtree::Impl::build(std::uint32_t* a, std::size_t n, const float m
 
     build(a, m, lowMin, lowMax, depth + 1);
     const std::uint32_t upper = build(a + m, n - m, highMin, highMax, depth + 1);
-    std::uint32_t* w = &pool[4 * std::size_t(idx)];
-    w[0] = upper << 2 | std::uint32_t(axis);
-    w[1] = std::bit_cast<std::uint32_t>(sp.centre[axis]);
-    w[2] = std::bit_cast<std::uint32_t>(lowMax[axis]);
-    w[3] = std::bit_cast<std::uint32_t>(highMin[axis]);
+    pool[at] = upper << 2 | std::uint32_t(axis);
     return idx;
 }
 
 namespace {
 
-// Per-axis gaps held in registers: an indexed store followed by whole-vector loads would stall on
-// every node.
-struct Gaps {
-    float x, y, z;
-
-    float get(int ax) const { return ax == 0 ? x : ax == 1 ? y : z; }
-    Gaps with(int ax, float v) const { return {ax == 0 ? v : x, ax == 1 ? v : y, ax == 2 ? v : z}; }
-    float len2() const { return x * x + y * y + z * z; }
-};
+// Squared distance from p to a node's box: per axis the gap is a lower bound on |q - p| for every point
+// q in the box, rounded no higher, and summed in the same order as a distance it never rounds above one.
+// So a node whose gap reaches a bound holds no point within it.
+inline float boxGap2(NodeRef nd, const float* p) {
+    float g[3];
+    for (int i = 0; i < 3; ++i)
+        g[i] = std::max({0.0f, nd.lo(i) - p[i], p[i] - nd.hi(i)});
+    return g[0] * g[0] + g[1] * g[1] + g[2] * g[2];
+}
 
 }  // namespace
 
 // Walks the tree depth first, nearer child first (by the side of the split plane p lies on), and skips
-// a child whose gap to p already reaches the search's bound. The gaps are lower bounds, per axis, on
-// |q - p| for every point q below the current node; summed in the same order as a distance, they never
-// round above it. Farther children wait on a stack, so the order is that of a recursive walk; each
-// level of the current path holds at most one of them.
+// a child whose box lies at or beyond the search's bound. Farther children wait on a stack with their
+// gaps, which are tested again when they come up, as the bound may have shrunk; so the order is that
+// of a recursive walk, and each level of the current path holds at most one of them.
 template <class Search>
 void KDtree::Impl::search(const float* p, Search& s) const {
     struct Pending {
         std::uint32_t node;
-        float cell2;
-        Gaps g;
+        float gap2;
     };
     Pending stack[kMaxDepth];
     int top = 0;
-    float b[3];
-    for (int i = 0; i < 3; ++i)
-        b[i] = std::max({0.0f, boxMin[i] - p[i], p[i] - boxMax[i]});
-    Gaps g{b[0], b[1], b[2]};
-    if (s.skips(g.len2())) return;
+    if (s.skips(boxGap2(node(0), p))) return;
     std::uint32_t ni = 0;
     for (;;) {
         const NodeRef nd = node(ni);
         if (!nd.isTerminal()) {
-            const int ax = nd.axis();
-            const float saved = g.get(ax);
-            const float lowGap = std::max(saved, p[ax] - nd.lowMax());
-            const float highGap = std::max(saved, nd.highMin() - p[ax]);
-            const bool lowerFirst = nd.split() - p[ax] >= 0.0f;
-            const Gaps far = g.with(ax, lowerFirst ? highGap : lowGap);
-            const float far2 = far.len2();
-            if (!s.skips(far2)) stack[top++] = {lowerFirst ? nd.upper() : ni + 1, far2, far};
-            const float nearGap = lowerFirst ? lowGap : highGap;
-            // An unchanged gap passed the test that led here, and the bound has not moved since.
-            if (nearGap == saved) {
-                ni = lowerFirst ? ni + 1 : nd.upper();
-                continue;
-            }
-            const Gaps near = g.with(ax, nearGap);
-            if (!s.skips(near.len2())) {
-                g = near;
-                ni = lowerFirst ? ni + 1 : nd.upper();
+            const bool lowerFirst = nd.split() - p[nd.axis()] >= 0.0f;
+            const std::uint32_t lower = ni + kInnerWords / kWordsPerCell;
+            const std::uint32_t nearer = lowerFirst ? lower : nd.upper(),
+                                farther = lowerFirst ? nd.upper() : lower;
+            const float far2 = boxGap2(node(farther), p);
+            if (!s.skips(far2)) stack[top++] = {farther, far2};
+            if (!s.skips(boxGap2(node(nearer), p))) {
+                ni = nearer;
                 continue;
             }
         } else {
@@ -254,9 +243,8 @@ void KDtree::Impl::search(const float* p, Search& s) const {
         for (;;) {
             if (top == 0) return;
             const Pending& e = stack[--top];
-            if (s.skips(e.cell2)) continue;
+            if (s.skips(e.gap2)) continue;
             ni = e.node;
-            g = e.g;
             break;
         }
     }
@@ -370,15 +358,16 @@ inline float lineDist2(const float* q, const float* o, const float* u) {
     return c0 * c0 + c1 * c1 + c2 * c2;
 }
 
-// Whether a sphere lies clearly beyond distance d of the line; in double, with a margin for the float
-// rounding of the terminal scan, which grows with the distance along the line.
-bool sphereOffLine(const Sphere& sp, const float* o, const float* u, float d) {
-    const float* c = sp.centre;
+// Whether a node's sphere (about its box centre) lies clearly beyond distance d of the line; in double,
+// with a margin for the float rounding of the terminal scan, which grows with the distance along the line.
+bool sphereOffLine(NodeRef nd, const float* o, const float* u, float d) {
+    const float c[3] = {centreOf(nd.lo(0), nd.hi(0)), centreOf(nd.lo(1), nd.hi(1)),
+                        centreOf(nd.lo(2), nd.hi(2))};
     double w[3] = {double(c[0]) - o[0], double(c[1]) - o[1], double(c[2]) - o[2]};
     double x[3] = {w[1] * u[2] - w[2] * u[1], w[2] * u[0] - w[0] * u[2], w[0] * u[1] - w[1] * u[0]};
     double off = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
     double along = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-    return off > (double(d) + sp.radius) * (1.0 + 1e-5) + 1e-6 * along;
+    return off > (double(d) + nd.radius()) * (1.0 + 1e-5) + 1e-6 * along;
 }
 
 }  // namespace
@@ -401,10 +390,11 @@ const float* KDtree::Impl::nearestToLine(std::uint32_t ni, const float* o, const
         }
         return best;
     }
-    if (sphereOffLine(spheres[ni], o, u, d)) return best;
+    if (sphereOffLine(nd, o, u, d)) return best;
     const bool lowerFirst = nd.split() > o[nd.axis()];
-    best = nearestToLine(lowerFirst ? ni + 1 : nd.upper(), o, u, d2, d, f, best);
-    return nearestToLine(lowerFirst ? nd.upper() : ni + 1, o, u, d2, d, f, best);
+    const std::uint32_t lower = ni + kInnerWords / kWordsPerCell;
+    best = nearestToLine(lowerFirst ? lower : nd.upper(), o, u, d2, d, f, best);
+    return nearestToLine(lowerFirst ? nd.upper() : lower, o, u, d2, d, f, best);
 }
 
 KDtree::KDtree(const float* points, std::size_t n) : impl_(std::make_unique<Impl>()), base_(points) {
@@ -427,11 +417,9 @@ KDtree::KDtree(const float* points, std::size_t n) : impl_(std::make_unique<Impl
     t.boundsOf(order.data(), order.size(), t.boxMin, t.boxMax);
     float dx = t.boxMax[0] - t.boxMin[0], dy = t.boxMax[1] - t.boxMin[1], dz = t.boxMax[2] - t.boxMin[2];
     t.defaultDist = 0.5f * std::sqrt(dx * dx + dy * dy + dz * dz);
-    t.pool.reserve(order.size() * 3);
-    t.spheres.reserve(order.size() * 3 / 4);
+    t.pool.reserve(order.size() * 5);
     t.build(order.data(), order.size(), t.boxMin, t.boxMax, 0);
     t.pool.shrink_to_fit();
-    t.spheres.shrink_to_fit();
 }
 
 // Out of line: Impl is complete only here.
