@@ -24,9 +24,11 @@
 //                                              its correction is already applied)
 //
 // A mesh counts as a point cloud (normals compared by absolute value, no border tests) when it has no
-// faces and no strips; for the overlap weights also no range grid. Everything runs on the calling
-// thread; the only shared state is the random draw. Messages go through verbose_printf, the detailed
-// ones with verbose >= 2.
+// faces and no strips; for the overlap weights also no range grid. The searches for the pairs and the
+// overlap weights and the per-vertex terms of the sampling distributions run on all OpenMP threads;
+// samples are drawn and sums taken in vertex order on the calling thread, so results do not depend on
+// the thread count. The only shared state is the random draw. Messages go through verbose_printf, the
+// detailed ones with verbose >= 2.
 #pragma once
 
 #include <array>

@@ -3,7 +3,9 @@
 // Pair sampling draws from the process-wide random sequence, so the registration tests assert only
 // what holds whatever the draws are.
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -27,6 +29,15 @@ using posetest::rigidPose;
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// The registration's starting CDF: vertex i takes it to (i + 1) / n, the last exactly to 1.
+std::vector<float> uniformCdf(std::size_t n) {
+    std::vector<float> c(n);
+    for (std::size_t i = 0; i < n; ++i)
+        c[i] = float(i + 1) / float(n);
+    c.back() = 1.0f;
+    return c;
+}
 
 // Pairs over a 6 x 6 grid of mesh-2 points in the plane z = 0 (centred on the origin), each mesh-1
 // partner given by `partner`, all mesh-1 normals +z.
@@ -469,6 +480,89 @@ TEST_F(OverlapWeights, MarkTheSharedInterior) {
         }
 }
 
+// The searches of the overlap weights and the pairing, and the terms of the sampling distributions, run
+// on all threads on meshes this big; the answer must be the one thread's, to the bit.
+class ThreadCount : public QuietTest {
+protected:
+    template <class F>
+    static void withThreads(int n, F f) {
+        const int before = omp_get_max_threads();
+        omp_set_num_threads(n);
+        f();
+        omp_set_num_threads(before);
+    }
+    // Two scans of one patch, over 4096 vertices each, the second a little turned and shifted; with their
+    // normals, so that both runs start from the same ones.
+    static Mesh withNormals(Mesh m) {
+        m.need_normals();
+        return m;
+    }
+    Mesh scan1 = withNormals(posetest::scanPatch(90, 60)), scan2 = withNormals(posetest::scanPatch(80, 55));
+    xform xf2 = rigidPose({0.3f, 0.5f, 1.0f}, 2.0, {15, 10, 1}, {0.2f, -0.1f, 0.1f});
+};
+
+TEST_F(ThreadCount, OverlapWeightsMatchOneThread) {
+    // Fresh meshes lack the maps of the border test (built on first use, after the searches); the second
+    // round has them.
+    for (bool mapsThere : {false, true}) {
+        SCOPED_TRACE(mapsThere ? "maps already there" : "maps built during the call");
+        std::vector<float> one1, one2, many1, many2;
+        for (int threads : {1, 4}) {
+            Mesh m1 = scan1, m2 = scan2;
+            if (mapsThere) {
+                for (Mesh* m : {&m1, &m2}) {
+                    m->need_vertex_neighbors();
+                    m->need_vertex_faces();
+                }
+            }
+            const KDtree kd1(m1.vertices), kd2(m2.vertices);
+            float maxdist = 0.0f;
+            withThreads(threads, [&] {
+                computeOverlapWeights(&m1, &m2, xform(), xf2, &kd1, &kd2, threads == 1 ? one1 : many1,
+                                      threads == 1 ? one2 : many2, maxdist, 0);
+            });
+        }
+        EXPECT_EQ(many1, one1);
+        EXPECT_EQ(many2, one2);
+        const auto count = [](const std::vector<float>& w) { return std::count(w.begin(), w.end(), 1.0f); };
+        EXPECT_GT(count(one1), 1000) << "the fixture must overlap";
+        EXPECT_LT(count(one1), long(one1.size())) << "and not everywhere";
+    }
+}
+
+TEST_F(ThreadCount, PointToPlaneStepMatchesOneThread) {
+    // An increment far below one CDF step samples every vertex whatever the draws are, so both runs see
+    // the same samples; the step then re-weights both CDFs.
+    struct Outcome {
+        float rms, maxdist, incr;
+        xform xf2;
+        std::vector<float> cdf1, cdf2;
+    } one, many;
+    for (int threads : {1, 4}) {
+        Mesh m1 = scan1, m2 = scan2;
+        const KDtree kd1(m1.vertices), kd2(m2.vertices);
+        const std::vector<float> w1(m1.vertices.size(), 1.0f), w2(m2.vertices.size(), 1.0f);
+        Outcome& o = threads == 1 ? one : many;
+        o.cdf1 = uniformCdf(m1.vertices.size());
+        o.cdf2 = uniformCdf(m2.vertices.size());
+        o.maxdist = 2.0f;
+        o.incr = 1e-5f;
+        o.xf2 = xf2;
+        withThreads(threads, [&] {
+            o.rms = icpPointToPlaneStep(&m1, &m2, xform(), o.xf2, &kd1, &kd2, w1, w2, o.maxdist, 0, o.cdf1,
+                                        o.cdf2, o.incr, true, false, false);
+        });
+    }
+    ASSERT_GT(one.rms, 0.0f);
+    EXPECT_EQ(many.rms, one.rms);
+    EXPECT_EQ(many.maxdist, one.maxdist);
+    EXPECT_EQ(many.incr, one.incr);
+    EXPECT_EQ(many.xf2, one.xf2);
+    EXPECT_NE(one.xf2, xf2) << "the step must move mesh 2";
+    EXPECT_EQ(many.cdf1, one.cdf1);
+    EXPECT_EQ(many.cdf2, one.cdf2);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Registration
 
@@ -593,16 +687,8 @@ class PointToPlaneCdf : public QuietTest {
 protected:
     Mesh m1 = posetest::scanPatch(30, 20), m2 = m1;
     KDtree kd1{m1.vertices}, kd2{m2.vertices};
-    std::vector<float> cdf1 = uniform(m1.vertices.size()), cdf2 = cdf1;
+    std::vector<float> cdf1 = uniformCdf(m1.vertices.size()), cdf2 = cdf1;
     float maxdist = 5.0f, incr = 0.004f;
-
-    static std::vector<float> uniform(std::size_t n) {
-        std::vector<float> c(n);
-        for (std::size_t i = 0; i < n; ++i)
-            c[i] = float(i + 1) / float(n);
-        c.back() = 1.0f;
-        return c;
-    }
 };
 
 TEST_F(PointToPlaneCdf, ReweightingKeepsTheLastElementAtOne) {

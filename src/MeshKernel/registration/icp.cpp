@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/random.h"
@@ -40,6 +41,11 @@ struct StepRule {
 constexpr StepRule kPointToPointRule{19.782984f, 25, 50.0f, 1.5f};
 constexpr StepRule kTranslationRule{19.782984f, 1, 50.0f, 1.5f};
 constexpr StepRule kPointToPlaneRule{13.73818f, 25, 500.0f, 2.0f};
+
+// Loops over fewer vertices, or searches for fewer samples, than these stay on the calling thread,
+// where starting the threads would cost more than they save.
+constexpr std::size_t kParallelVertices = 4096;
+constexpr std::size_t kParallelSamples = 64;
 
 // Pairs in both directions, robust rejection and adaptation of incr and maxdist. False, with nothing
 // changed, when fewer pairs than the rule's minimum survive. mark becomes the time of the rejection.
@@ -84,6 +90,9 @@ bool updateCdf(const Mesh& m, const xform& xf, const std::vector<float>& weights
     for (int k = 0; k < 6; ++k)
         w[k] = 1.0f / std::max(fit.eigenvalues[k], 0.01f * lmax);
     const xform nxf = normal_xform(xf);
+    // Each vertex's term on its own; the running sums below stay in vertex order, so the result does
+    // not depend on the thread count.
+#pragma omp parallel for schedule(static) if (nv > kParallelVertices)
     for (std::size_t i = 0; i < nv; ++i) {
         if (i >= weights.size() || weights[i] == 0.0f || i >= m.normals.size()) continue;
         const point p = (xf * m.vertices[i] - fit.centroid) / fit.radius;
@@ -107,7 +116,9 @@ bool updateCdf(const Mesh& m, const xform& xf, const std::vector<float>& weights
         return false;
     }
     const float inv = 1.0f / total;
-    for (std::size_t i = 0; i + 1 < nv; ++i)
+    const std::size_t last = nv - 1;  // nv > 0: the total is positive
+#pragma omp parallel for schedule(static) if (nv > kParallelVertices)
+    for (std::size_t i = 0; i < last; ++i)
         cdf[i] *= inv;
     // Exactly 1, so that sampling always stops inside the vertex list.
     cdf.back() = 1.0f;
@@ -127,17 +138,29 @@ float boxDiagonal(Mesh& m) {
     return m.bounding_box.valid ? len(m.bounding_box.size()) : 0.0f;
 }
 
-// Weights of `from`'s vertices against `to`, rel carrying `from`'s frame into `to`'s.
+// Weights of `from`'s vertices against `to`, rel carrying `from`'s frame into `to`'s. The searches run
+// on all threads, each vertex on its own. Where `to` still lacks the maps its border test reads, that
+// test builds them on first use, so it then runs afterwards, on this thread.
 void overlapWeights(const Mesh& from, Mesh& to, const xform& rel, const OverlapGrid& grid, const KDtree* kd,
                     float maxdist, std::vector<float>& weights) {
-    weights.assign(from.vertices.size(), 0.0f);
+    const std::size_t n = from.vertices.size();
+    weights.assign(n, 0.0f);
     const bool cloud = !hasSurface(to) && to.range_grid.empty();
-    for (std::size_t i = 0; i < from.vertices.size(); ++i) {
+    const bool mapsReady = !to.vertex_neighbors.empty() && !to.vertex_faces.empty();
+    std::vector<int> match(cloud || mapsReady ? 0 : n, -1);
+#pragma omp parallel for schedule(dynamic, 1024) if (n > kParallelVertices)
+    for (std::size_t i = 0; i < n; ++i) {
         const point q = rel * from.vertices[i];
         if (!grid.contains(q)) continue;
         const int j = vertexIndex(to, kd->nearest_point(q.data(), maxdist * maxdist));
-        if (j >= 0 && (cloud || !to.is_boundary_vertex(j))) weights[i] = 1.0f;
+        if (j < 0) continue;
+        if (!match.empty())
+            match[i] = j;
+        else if (cloud || !isBorderVertex(to, j))
+            weights[i] = 1.0f;
     }
+    for (std::size_t i = 0; i < match.size(); ++i)
+        if (match[i] >= 0 && !to.is_boundary_vertex(match[i])) weights[i] = 1.0f;
 }
 
 }  // namespace
@@ -213,24 +236,40 @@ void samplePairs(Mesh* from, Mesh* to, const xform& xfFrom, const xform& xfTo, c
     const xform xfRel = invert_xform(xfTo) * xfFrom, nxRel = normal_xform(xfRel);
     const float maxdist2 = maxdist * maxdist;
 
+    // The samples first, on this thread: which vertex is drawn depends only on the CDF and the shared
+    // random sequence, never on a search. Then their searches on all threads, and the pairs in sample
+    // order, so that the list is the same for any thread count.
+    std::vector<std::uint32_t> samples;
+    samples.reserve(std::min(n, std::size_t(2.0f / std::max(incr, 1e-6f)) + 16));
     float e = uniformRandom() * incr;
     std::size_t i = 0;
     while (e < 1.0f) {
         while (i < n && cdfFrom[i] <= e)
             ++i;
-        if (i == n) return;
-        const point q = xfRel * from->vertices[i];
-        const NormCompat compat(nxRel * from->normals[i], to, toCloud);
+        if (i == n) break;
+        samples.push_back(std::uint32_t(i));
+        e = cdfFrom[i] + uniformRandom() * incr;
+    }
+    const std::size_t ns = samples.size();
+    std::vector<int> match(ns);
+#pragma omp parallel for schedule(dynamic, 16) if (ns > kParallelSamples)
+    for (std::size_t k = 0; k < ns; ++k) {
+        const std::size_t v = samples[k];
+        const point q = xfRel * from->vertices[v];
+        const NormCompat compat(nxRel * from->normals[v], to, toCloud);
         const int j = vertexIndex(*to, kdTo->nearest_point(q.data(), maxdist2, &compat));
         // The nearest acceptable vertex lying on the border means the sample has no partner there.
-        if (j >= 0 && (toCloud || !isBorderVertex(*to, j))) {
-            const point sample = xfFrom * from->vertices[i], match = xfTo * to->vertices[j];
-            if (swapped)
-                pairs.push_back({match, sample, nxTo * to->normals[j]});
-            else
-                pairs.push_back({sample, match, nxFrom * from->normals[i]});
-        }
-        e = cdfFrom[i] + uniformRandom() * incr;
+        match[k] = j >= 0 && (toCloud || !isBorderVertex(*to, j)) ? j : -1;
+    }
+    for (std::size_t k = 0; k < ns; ++k) {
+        const int j = match[k];
+        if (j < 0) continue;
+        const std::size_t v = samples[k];
+        const point sample = xfFrom * from->vertices[v], partner = xfTo * to->vertices[j];
+        if (swapped)
+            pairs.push_back({partner, sample, nxTo * to->normals[j]});
+        else
+            pairs.push_back({sample, partner, nxFrom * from->normals[v]});
     }
 }
 
