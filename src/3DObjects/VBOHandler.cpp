@@ -4,10 +4,11 @@
 
 #include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
-#include <cstdint>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "3DObjects/MeshUpload.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/components.h"
@@ -86,24 +87,7 @@ void VBOHandler::initBuffers() {
         LOG(INFO) << "VBOHandler: unknown glyph kind " << kind;
         return;
     }
-    std::vector<float> records;
-    records.reserve(mesh->vertices.size() * 6);
-    for (std::size_t i = 0; i < mesh->vertices.size(); ++i) {
-        const point &p = mesh->vertices[i], &n = mesh->normals[i];
-        records.insert(records.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
-    }
-    std::vector<std::uint32_t> indices;
-    indices.reserve(mesh->faces.size() * 3);
-    for (const auto& f : mesh->faces)
-        indices.insert(indices.end(), {std::uint32_t(f[0]), std::uint32_t(f[1]), std::uint32_t(f[2])});
-
-    vertexBuffer.bind();
-    vertexBuffer.allocate(records.data(), int(records.size() * sizeof(float)));
-    vertexBuffer.release();
-    indexBuffer.bind();
-    indexBuffer.allocate(indices.data(), int(indices.size() * sizeof(std::uint32_t)));
-    indexBuffer.release();
-    indexCount = int(indices.size());
+    indexCount = std::max(0, uploadTriangleMesh(*mesh, vertexBuffer, indexBuffer));
 }
 
 void VBOHandler::draw(QOpenGLShaderProgram* program, const QMatrix4x4& trf, const QMatrix4x4& ntrf,

@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "3DObjects/handlercontroller_standin.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/scene_elements.h"
-#include "3DObjects/handlercontroller_standin.h"
 
 namespace {
 
@@ -161,7 +161,9 @@ void CustomOpenGLScene::drawBackground(QPainter* painter, const QRectF&) {
             if (!plane->isOpaque() && plane->hasTexture()) plane->draw(p, true, false, false);
         p->release();
     }
-    if (QOpenGLShaderProgram* p = unlit(VN)) {
+    // Discs are lit surfaces: without the view's normal matrix their shading would be whatever the
+    // program kept from an earlier user, or none at all.
+    if (QOpenGLShaderProgram* p = lit(VN)) {
         for (Disk3D* disk : disks3D)
             disk->draw(p, true, false);
         p->release();

@@ -413,7 +413,7 @@ Disk3D* CustomOpenGLScene::addDisk3D(const point& centre, const point& normal, f
     Disk3D* disk = firstNamed(disks3D, name);
     if (!disk) {
         ViewContextScope context(viewWidget);
-        disk = new Disk3D(centre, normal, radius, scene::channels(colour), name, alpha, 100);
+        disk = new Disk3D(centre, normal, radius, scene::channels(colour), name, alpha, 100, viewWidget);
         disks3D.push_back(disk);
     }
     requestRepaint();

@@ -14,7 +14,7 @@
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/standins/bondingform_standin.h"
 #include "3DObjects/curve3d_standin.h"
-#include "3DObjects/disk3d_standin.h"
+#include "3DObjects/Disk3D.h"
 #include "3DObjects/handler3d_standin.h"
 #include "3DView/overlays/measurelegend_standin.h"
 #include "3DObjects/plane3d_standin.h"
@@ -343,9 +343,9 @@ TEST_F(SceneRegistryTest, HandlesAndDiscsAreOwnedByTheScene) {
     EXPECT_EQ(scene.handlers3D.size(), 1u);
 
     Disk3D* disk = scene.addDisk3D(point(0, 0, 0), point(0, 0, 1), 2.0f, QColor(0, 0, 255), "ring", 0.5f);
-    EXPECT_EQ(disk->segments, 100);
+    EXPECT_EQ(disk->getSegments(), 100);
     EXPECT_EQ(scene.addDisk3D(point(5, 5, 5), point(1, 0, 0), 9.0f, QColor(), "ring", 1.0f), disk);
-    EXPECT_EQ(disk->radius, 2.0f);
+    EXPECT_EQ(disk->getRadius(), 2.0f);
     EXPECT_EQ(scene.getDisk3D("ring"), disk);
 
     scene.removeDisk3D(disk, true);

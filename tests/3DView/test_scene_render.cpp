@@ -1,12 +1,14 @@
 // Frames of the 3-D view on a real context (Xvfb + Mesa): a CustomGraphicsView with its glWidget viewport
 // and scene, meshes read from STL files, and the pixels the draw loop leaves: mesh colours, the
-// background, the selection colour, blending of translucent meshes in back-to-front order. Also that the
-// scene's operations create and free buffers in the view's context whatever context was current.
+// background, the selection colour, blending of translucent meshes in back-to-front order, a translucent
+// disc with its rim. Also that the scene's operations create and free buffers in the view's context whatever
+// context was current.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -176,6 +178,26 @@ TEST_F(SceneRenderTest, MarkersAxesLabelsAndMarkerLabelsAreDrawn) {
     EXPECT_EQ(item->pos(), QPointF(237.5 + 5, 112.5 + 5));
     const QPoint inside = (item->pos() + QPointF(3, item->boundingRect().height() / 2)).toPoint();
     EXPECT_TRUE(near(image.pixelColor(inside), markerColour, 4)) << "the marker's 2-D label over the frame";
+}
+
+TEST_F(SceneRenderTest, DiscShowsItsTranslucentFillAndBlackRim) {
+    const QColor fill(40, 40, 220);
+    // Radius 0.54: the rim crosses the middle row at 200 +- 40.5, on pixel centres.
+    scene()->addDisk3D(point(0, 0, 0), point(0, 0, 1), 0.54f, fill, "disc", 0.5f);
+    const QImage image = frame();
+    const QColor blended = mix(kBackground, fill, 0.5);
+    for (QPoint p : {QPoint(200, 150), QPoint(225, 130), QPoint(175, 170)})
+        EXPECT_TRUE(near(image.pixelColor(p), blended, 4)) << p.x() << "," << p.y();
+    // The rim is the disc's edge: the fill, drawn last, covers only part of its pixels and leaves them
+    // far darker than both the disc and the background.
+    for (int x : {159, 240}) {
+        int darkest = 255;
+        for (int dx = -3; dx <= 3; ++dx)
+            darkest = std::min(darkest, image.pixelColor(x + dx, 150).lightness());
+        EXPECT_LT(darkest, 60) << "rim at " << x;
+    }
+    for (QPoint p : {QPoint(150, 150), QPoint(250, 150), QPoint(200, 100), QPoint(200, 200)})
+        EXPECT_TRUE(near(image.pixelColor(p), kBackground, 2)) << p.x() << "," << p.y();
 }
 
 // The scene's add, remove and clear operations make the view's context current for the elements' buffers
