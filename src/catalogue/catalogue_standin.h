@@ -1,9 +1,7 @@
-// Stands in for the built-in model catalogue until it lands: the ring, revolved from its closed
-// rectangular profile; no molar tube and no TAD fastener, so their callers take the path of a missing
-// part.
+// Stands in for the catalogue's periphery until it lands: the ring, revolved from its closed rectangular
+// profile; no TAD fastener, so its caller takes the path of a missing part.
 #pragma once
 
-#include <QString>
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
@@ -17,10 +15,6 @@ inline meshkernel::Mesh* makeRingMesh(float radiusA, float radiusB, int segments
                                                     {radiusA, 0, 0.5f},
                                                     {radiusA, 0, -0.5f}};
     return meshkernel::MeshGenerator().revolve(segments, profile);
-}
-
-inline meshkernel::Mesh* ddMolarTubeMesh(const QString&) {
-    return nullptr;
 }
 
 inline meshkernel::Mesh* tadFastenerMesh() {

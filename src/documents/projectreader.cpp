@@ -9,7 +9,7 @@
 #include "MeshKernel/filter.h"
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/subdiv.h"
-#include "catalogue/catalogue_standin.h"
+#include "catalogue/distalizermodels.h"
 #include "documents/note.h"
 #include "documents/projectfile.h"
 #include "documents/schemeids.h"
@@ -129,7 +129,7 @@ void cutMolarTubes(WorkerDataIM& data) {
         const meshkernel::point origin = v[n - 4];
         const meshkernel::point u = meshkernel::normalized(v[n - 3] - origin);
         const meshkernel::point w = meshkernel::normalized(v[n - 2] - origin);
-        Mesh* tube = ddMolarTubeMesh(tooth);
+        Mesh* tube = ddMolarTubeMesh(tooth.toStdString());
         if (!tube) continue;
         const meshkernel::point modelOrigin(0.0f, 1.8f, tooth == QLatin1String("16") ? -0.8f : 0.8f);
         meshkernel::apply_xform(tube,

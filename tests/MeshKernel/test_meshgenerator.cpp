@@ -12,6 +12,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "mesh_checks.h"
 
 namespace {
 
@@ -32,34 +33,8 @@ MeshPtr box(float x0, float y0, float z0, float x1, float y1, float z1) {
     return MeshPtr(gen.box(bb));
 }
 
-// Directed edge counts: a closed, consistently wound surface has every directed edge once and its
-// reverse once.
-std::map<std::pair<int, int>, int> directedEdges(const Mesh& m) {
-    std::map<std::pair<int, int>, int> e;
-    for (const auto& f : m.faces)
-        for (int i = 0; i < 3; ++i)
-            ++e[{f[i], f[(i + 1) % 3]}];
-    return e;
-}
-
-int borderEdges(const Mesh& m) {
-    const auto e = directedEdges(m);
-    int n = 0;
-    for (const auto& [k, c] : e) {
-        EXPECT_EQ(c, 1) << "edge " << k.first << "-" << k.second << " used twice in one direction";
-        if (!e.count({k.second, k.first})) ++n;
-    }
-    return n;
-}
-
-double signedVolume(const Mesh& m) {
-    double v = 0;
-    for (const auto& f : m.faces) {
-        const point &a = m.vertices[f[0]], &b = m.vertices[f[1]], &c = m.vertices[f[2]];
-        v += dot(a, cross(b, c)) / 6.0;
-    }
-    return v;
-}
+using meshchecks::borderEdges;
+using meshchecks::signedVolume;
 
 point centroid(const Mesh& m, int f) {
     const auto& t = m.faces[f];

@@ -12,10 +12,16 @@
 #include "3DView/glwidget.h"
 #include "3DObjects/curve3d_standin.h"
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/TriangleBVH.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/filter.h"
+#include "catalogue/distalizermodels.h"
 #include "documents/note.h"
 #include "documents/projectfile.h"
 #include "documents/projectreader.h"
 #include "documents/projectwriter.h"
+#include "mesh_checks.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -41,21 +47,29 @@ protected:
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name); }
 
-    // Writes a project of the named meshes (each a strip) and the scheme, and reads it back.
-    std::unique_ptr<WorkerDataIM> roundTrip(const QStringList& names, int scheme, float edge = 0.5f) {
-        std::vector<std::unique_ptr<meshkernel::Mesh>> meshes;
+    // Writes a project of the named meshes and the scheme, and reads it back.
+    std::unique_ptr<WorkerDataIM> roundTripMeshes(
+        const std::vector<std::pair<QString, const meshkernel::Mesh*>>& objects, int scheme) {
         ProjectWriteData data;
-        for (const QString& name : names) {
-            meshes.emplace_back(strip(2, edge));
-            data.objects.push_back(
-                {name, meshes.back().get(), QColor(200, 200, 200), 1.0f, true, false, false});
-        }
+        for (const auto& [name, mesh] : objects)
+            data.objects.push_back({name, mesh, QColor(200, 200, 200), 1.0f, true, false, false});
         data.scheme = scheme;
         QFile file(path("p.3dw"));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(project::encodeProject(data));
         file.close();
         return std::unique_ptr<WorkerDataIM>(loadProjectFile(path("p.3dw"), "p"));
+    }
+
+    // The same with a strip under each name.
+    std::unique_ptr<WorkerDataIM> roundTrip(const QStringList& names, int scheme, float edge = 0.5f) {
+        std::vector<std::unique_ptr<meshkernel::Mesh>> meshes;
+        std::vector<std::pair<QString, const meshkernel::Mesh*>> objects;
+        for (const QString& name : names) {
+            meshes.emplace_back(strip(2, edge));
+            objects.emplace_back(name, meshes.back().get());
+        }
+        return roundTripMeshes(objects, scheme);
     }
 
     static const ObjectRecord* find(const WorkerDataIM& data, const QString& name) {
@@ -149,6 +163,56 @@ TEST_F(ProjectIoTest, DistalizerSchemeWithoutItsPartsIsLeftAsRead) {
     ASSERT_TRUE(broken->error.isEmpty());
     ASSERT_EQ(broken->objects.size(), 3u);
     EXPECT_EQ(broken->objects[1].mesh->faces.size(), 4u);
+}
+
+// The distalizer's bands get the seats of the molar tubes cut where the tube attachments "bracket_16" and
+// "bracket_26" stand, as their frame markers say.
+TEST_F(ProjectIoTest, DistalizerBandsGetTheMolarTubeSeatsCut) {
+    using meshkernel::xform;
+    struct Molar {
+        QString tooth;
+        xform pose;  // where the design moved the catalogue attachment
+    };
+    const Molar molars[2] = {
+        {"16", xform::trans(-20, 3, 1) * meshkernel::rotation_from_to({0, 1, 0}, {0.3, 1, 0.2}, 1e-9)},
+        {"26", xform::trans(22, -2, 4) * meshkernel::rotation_from_to({1, 0, 0}, {1, 0.4, -0.3}, 1e-9)},
+    };
+    const meshkernel::MeshGenerator shapes;
+    std::vector<std::unique_ptr<meshkernel::Mesh>> owned;
+    auto bands = std::make_unique<meshkernel::Mesh>();
+    double tubeVolume = 0;
+    std::vector<point> seatCentres;
+    for (const Molar& m : molars) {
+        const std::string tooth = m.tooth.toStdString();
+        owned.emplace_back(ddAttachmentMesh(tooth, 0));
+        ASSERT_TRUE(owned.back());
+        meshkernel::apply_xform(owned.back().get(), m.pose, false, true);
+        // The seat is centred on the attachment's frame origin; a band box of 8 mm around it holds it whole.
+        const std::vector<point>& v = owned.back()->vertices;
+        const point centre = v[v.size() - 4];
+        seatCentres.push_back(centre);
+        const float box[6] = {centre[0] - 4, centre[1] - 4, centre[2] - 4,
+                              centre[0] + 4, centre[1] + 4, centre[2] + 4};
+        appendMesh(bands.get(), shapes.box(box), true);
+        std::unique_ptr<meshkernel::Mesh> tube(ddMolarTubeMesh(tooth));
+        tubeVolume += meshchecks::signedVolume(*tube);
+    }
+    const double bandVolume = meshchecks::signedVolume(*bands);
+    const std::vector<std::pair<QString, const meshkernel::Mesh*>> objects = {
+        {"bracket_16", owned[0].get()}, {"bracket_26", owned[1].get()}, {"DDBands", bands.get()}};
+    auto data = roundTripMeshes(objects, 54);
+    ASSERT_TRUE(data->error.isEmpty()) << data->error.toStdString();
+    const ObjectRecord* cut = find(*data, "DDBands");
+    ASSERT_TRUE(cut);
+    // Each seat lies inside its band, so the cut takes exactly the tubes' volume and leaves a cavity where
+    // each seat's centre was solid before.
+    EXPECT_NEAR(meshchecks::signedVolume(*cut->mesh), bandVolume - tubeVolume, 1e-4 * bandVolume);
+    EXPECT_EQ(meshchecks::borderEdges(*cut->mesh), 0);
+    meshkernel::TriangleBVH before(bands.get()), after(cut->mesh.get());
+    for (const point& c : seatCentres) {
+        EXPECT_LT(before.signedDistance(c), 0.0f);
+        EXPECT_GT(after.signedDistance(c), 0.5f);
+    }
 }
 
 class ProjectWriterTest : public ProjectIoTest {

@@ -1,0 +1,31 @@
+// Where a built-in model's table pair lies in the tables the build links into the program.
+//
+//   TableRef               offsets (in floats and in 32-bit ints) of one vertex table and one face table
+//                          inside the linked data, with the counts the generator made them to
+//   tableVertices(t)       the first float of t's vertex table (x, y, z per vertex)
+//   tableFaces(t)          the first int of t's face table (three zero-based indices per face)
+//   meshFromTable(t, m)    meshFromTables over t's pair and counts, mirroring z when m is set
+//
+// The data are generated approximations, not the maker's models: the generated header
+// catalogue_tables.h (catalogue_generator) defines one TableRef per model and its manifest lists them.
+// The data are read-only for the whole run, so any thread may read them at any time.
+#pragma once
+
+#include <cstdint>
+
+#include "MeshKernel/Mesh.h"
+
+namespace catalogue {
+
+struct TableRef {
+    std::uint32_t vertexOffset;
+    std::int32_t vertexCount;
+    std::uint32_t faceOffset;
+    std::int32_t faceCount;
+};
+
+const float* tableVertices(const TableRef& table);
+const std::int32_t* tableFaces(const TableRef& table);
+meshkernel::Mesh* meshFromTable(const TableRef& table, bool mirror);
+
+}  // namespace catalogue
