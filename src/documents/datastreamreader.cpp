@@ -1,9 +1,32 @@
 #include "documents/datastreamreader.h"
 
 #include <QIODevice>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+
+namespace {
+
+// A double from the file as the float it was written from; beyond the float range an infinity.
+float narrowed(double d) {
+    constexpr double limit = std::numeric_limits<float>::max();
+    if (std::isfinite(d) && std::fabs(d) > limit)
+        return d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return float(d);
+}
+
+template <typename T>
+T fromStream(const char* bytes, QDataStream::ByteOrder order) {
+    return order == QDataStream::BigEndian ? qFromBigEndian<T>(bytes) : qFromLittleEndian<T>(bytes);
+}
+
+// Values per block of the list reads: small enough for the stack, large enough that the stream's
+// per-call cost vanishes.
+constexpr std::size_t kBlockValues = 4096;
+
+}  // namespace
 
 bool DataStreamReader::fail(const QString& reason) {
     if (error.isEmpty()) error = reason;
@@ -48,11 +71,7 @@ bool DataStreamReader::read(float& v) {
     double d = 0.0;
     stream >> d;
     if (!check("a value")) return false;
-    constexpr double limit = std::numeric_limits<float>::max();
-    if (std::isfinite(d) && std::fabs(d) > limit)
-        v = d > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-    else
-        v = float(d);
+    v = narrowed(d);
     return true;
 }
 
@@ -87,6 +106,51 @@ bool DataStreamReader::read(QColor& v) {
 
 bool DataStreamReader::read(meshkernel::point& p) {
     return read(p[0]) && read(p[1]) && read(p[2]);
+}
+
+bool DataStreamReader::readBlock(char* bytes, std::size_t size, const char* what) {
+    while (size > 0) {
+        const int step = int(std::min<std::size_t>(size, std::size_t(1) << 30));
+        if (stream.readRawData(bytes, step) != step)
+            return fail(QStringLiteral("the data ends or is damaged at %1").arg(QLatin1String(what)));
+        bytes += step;
+        size -= std::size_t(step);
+    }
+    return true;
+}
+
+bool DataStreamReader::readValues(float* out, std::size_t n) {
+    if (!ok()) return false;
+    // A stream set to single precision reads 4-byte values: the single reads know that layout.
+    if (stream.floatingPointPrecision() != QDataStream::DoublePrecision) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (!read(out[i])) return false;
+        return true;
+    }
+    char block[kBlockValues * sizeof(double)];
+    while (n > 0) {
+        const std::size_t k = std::min(n, kBlockValues);
+        if (!readBlock(block, k * sizeof(double), "a value")) return false;
+        for (std::size_t i = 0; i < k; ++i) {
+            const quint64 bits = fromStream<quint64>(block + i * sizeof(double), stream.byteOrder());
+            double d;
+            std::memcpy(&d, &bits, sizeof d);
+            out[i] = narrowed(d);
+        }
+        out += k;
+        n -= k;
+    }
+    return true;
+}
+
+bool DataStreamReader::readNumbers(qint32* out, std::size_t n) {
+    if (!ok()) return false;
+    // Straight into place, then turned to this machine's byte order where they lie.
+    if (!readBlock(reinterpret_cast<char*>(out), n * sizeof(qint32), "a number")) return false;
+    const QDataStream::ByteOrder order = stream.byteOrder();
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = fromStream<qint32>(reinterpret_cast<const char*>(out + i), order);
+    return true;
 }
 
 bool DataStreamReader::readCount(qint32& count, qint64 bytesPerItem, const char* what) {

@@ -7,11 +7,16 @@
 //
 // Floats are read as the 8-byte doubles that the writers' default precision puts on disk and narrowed to
 // float (values beyond the float range become infinities, as on writing they came from floats).
+//
+// A mesh's lists are read block by block (readValues, readNumbers) rather than value by value: the same
+// values with the same checks, at a fraction of the cost of one stream call per number. Their counts come
+// from readCount, which has already held them against the bytes left.
 #pragma once
 
 #include <QColor>
 #include <QDataStream>
 #include <QString>
+#include <cstddef>
 
 #include "MeshKernel/Vec.h"
 
@@ -32,12 +37,18 @@ public:
     bool read(QString& v);
     bool read(QColor& v);
     bool read(meshkernel::point& p);
+    // n values into out[0..n), or n numbers; false, as for a single value, when the data ends first.
+    bool readValues(float* out, std::size_t n);
+    bool readNumbers(qint32* out, std::size_t n);
     // A count that must be non-negative and leave room for count x bytesPerItem bytes.
     bool readCount(qint32& count, qint64 bytesPerItem, const char* what);
     bool skip(qint64 bytes);
 
 private:
     bool check(const char* what);
+    // Fills `bytes` with the next `size` bytes of the stream; false with the reason for `what` when it
+    // ends first.
+    bool readBlock(char* bytes, std::size_t size, const char* what);
 
     QDataStream& stream;
     QString error;

@@ -1,5 +1,7 @@
 #include "documents/projectcodec.h"
 
+#include <vector>
+
 #include "MeshKernel/Mesh.h"
 #include "documents/note.h"
 
@@ -11,6 +13,16 @@ namespace {
 constexpr qint64 kFloatBytes = 8;
 constexpr qint64 kPointBytes = 3 * kFloatBytes;
 constexpr qint64 kFaceBytes = 3 * 4;
+
+// The lists are read straight into the mesh's arrays, which hold their values back to back.
+static_assert(sizeof(meshkernel::point) == 3 * sizeof(float) &&
+              sizeof(meshkernel::Color) == 3 * sizeof(float));
+static_assert(sizeof(meshkernel::Mesh::Face) == 3 * sizeof(qint32));
+
+template <typename Triple>
+float* values(std::vector<Triple>& list) {
+    return reinterpret_cast<float*>(list.data());
+}
 
 void writePoint(QDataStream& out, const meshkernel::point& p) {
     out << p[0] << p[1] << p[2];
@@ -134,37 +146,30 @@ bool readObjectBody(DataStreamReader& in, qint32 recordVersion, ObjectRecord& ob
     qint32 n = 0;
     if (!in.readCount(n, kPointBytes, "vertex")) return false;
     m.vertices.resize(size_t(n));
-    for (meshkernel::point& v : m.vertices)
-        if (!in.read(v)) return false;
+    if (!in.readValues(values(m.vertices), 3 * m.vertices.size())) return false;
     if (!in.readCount(n, kFaceBytes, "face")) return false;
     m.faces.resize(size_t(n));
+    if (!in.readNumbers(reinterpret_cast<qint32*>(m.faces.data()), 3 * m.faces.size())) return false;
     const qint32 vertexCount = qint32(m.vertices.size());
-    for (meshkernel::Mesh::Face& f : m.faces) {
-        for (int k = 0; k < 3; ++k) {
-            qint32 index = 0;
-            if (!in.read(index)) return false;
-            if (index < 0 || index >= vertexCount)
+    for (const meshkernel::Mesh::Face& f : m.faces)
+        for (int k = 0; k < 3; ++k)
+            if (f[k] < 0 || f[k] >= vertexCount)
                 return in.fail(QStringLiteral("a face of \"%1\" names vertex %2 of %3")
                                    .arg(object.name)
-                                   .arg(index)
+                                   .arg(f[k])
                                    .arg(vertexCount));
-            f[k] = index;
-        }
-    }
     if (!in.readCount(n, kPointBytes, "colour")) return false;
     m.colors.resize(size_t(n));
-    for (meshkernel::Color& c : m.colors)
-        if (!in.read(c[0]) || !in.read(c[1]) || !in.read(c[2])) return false;
+    if (!in.readValues(values(m.colors), 3 * m.colors.size())) return false;
     if (!in.readCount(n, 3 * kFloatBytes, "texture coordinate")) return false;
+    std::vector<float> coordinates(3 * size_t(n));
+    if (!in.readValues(coordinates.data(), coordinates.size())) return false;
     m.texture_coords.resize(size_t(n));
-    for (meshkernel::Mesh::TexCoord& t : m.texture_coords) {
-        float ignored = 0.0f;
-        if (!in.read(t[0]) || !in.read(t[1]) || !in.read(ignored)) return false;
-    }
+    for (size_t i = 0; i < m.texture_coords.size(); ++i)
+        m.texture_coords[i] = meshkernel::Mesh::TexCoord(coordinates[3 * i], coordinates[3 * i + 1]);
     if (!in.readCount(n, kFloatBytes, "value")) return false;
     m.vertex_values.resize(size_t(n));
-    for (float& v : m.vertex_values)
-        if (!in.read(v)) return false;
+    if (!in.readValues(m.vertex_values.data(), m.vertex_values.size())) return false;
     if (!in.read(m.frame_origin) || !in.read(m.frame_axis_x) || !in.read(m.frame_axis_y) ||
         !in.read(m.frame_axis_z) || !in.read(m.reference_point))
         return false;

@@ -1,6 +1,7 @@
 #include "documents/projectreader.h"
 
 #include <QFile>
+#include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
 
 #include "MeshKernel/Mesh.h"
@@ -176,8 +177,11 @@ WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
         LOG(WARNING) << data->error.toStdString();
         return data;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
+    // Decoded straight from the mapped file: a project of two arches is tens of megabytes, and a copy
+    // of them costs as much as decoding them. Where the file cannot be mapped it is read.
+    uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll();
 
     QString reason;
     if (!project::decodeProject(bytes, *data, &reason)) {
@@ -192,8 +196,10 @@ WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
             r.visible = false;
         }
         r.mesh->need_normals();
-        r.mesh->need_bounding_sphere();
     }
+    // The normals run on every core already; the bounding spheres run on one each, so the meshes take
+    // theirs side by side.
+    QtConcurrent::blockingMap(data->objects, [](ObjectRecord& r) { r.mesh->need_bounding_sphere(); });
     project::deriveRecords(*data);
     return data;
 }

@@ -199,6 +199,42 @@ TEST(ProjectFileRoundTrip, ValuesComeBackBitForBit) {
 }
 
 // Older format versions, from the layouts: which settings each carries and what the others become.
+// Mesh lists are read in blocks of a few thousand values: lists of several blocks and a ragged last one
+// come back bit for bit, and a bad face index in a late block is still found.
+TEST(ProjectFileRoundTrip, ListsLongerThanAReadBlockComeBackAndAreChecked) {
+    meshkernel::Mesh m;
+    const int nv = 3001, nf = 4999;
+    for (int i = 0; i < nv; ++i) {
+        m.vertices.emplace_back(0.1f * float(i), -1e30f / float(i + 1), 1.0f / 3.0f + float(i % 7));
+        m.colors.emplace_back(float(i % 3) / 2.0f, 0.25f, 1.0f);
+        m.vertex_values.push_back(float(i) * 1e-3f);
+    }
+    for (int f = 0; f < nf; ++f)
+        m.faces.push_back({f % nv, (f * 7 + 1) % nv, (f * 13 + 2) % nv});
+    ProjectWriteData data;
+    data.objects.push_back({"big", &m, QColor(1, 1, 1), 1.0f, true, false, false});
+    const QByteArray bytes = project::encodeProject(data);
+    ProjectContents c;
+    ASSERT_TRUE(decode(bytes, c));
+    const meshkernel::Mesh& r = *c.objects[0].mesh;
+    ASSERT_EQ(r.vertices.size(), m.vertices.size());
+    EXPECT_EQ(std::memcmp(r.vertices.data(), m.vertices.data(), m.vertices.size() * sizeof(point)), 0);
+    EXPECT_EQ(r.faces, m.faces);
+    ASSERT_EQ(r.colors.size(), m.colors.size());
+    EXPECT_EQ(std::memcmp(r.colors.data(), m.colors.data(), m.colors.size() * sizeof(meshkernel::Color)), 0);
+    EXPECT_EQ(r.vertex_values, m.vertex_values);
+
+    // The last corner of the last face: after the framing, the name, the vertex count, the vertices and
+    // the face count.
+    const int lastCorner = 24 + 4 + 6 + 4 + 24 * nv + 4 + 12 * (nf - 1) + 8;
+    QByteArray damaged = bytes;
+    damaged.replace(lastCorner, 4, QByteArray::fromHex("00000bb9"));  // nv
+    ProjectContents d;
+    QString error;
+    EXPECT_FALSE(decode(damaged, d, &error));
+    EXPECT_TRUE(error.contains("names vertex 3001 of 3001")) << error.toStdString();
+}
+
 TEST(ProjectFileVersions, OlderSettingsBlocksTakeTheirDefaults) {
     const ProcessPrefs p = distinctPrefs();
     const ProcessPrefs defaults;

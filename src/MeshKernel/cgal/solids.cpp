@@ -16,7 +16,7 @@ enum class Solid { Union, Intersection, Difference };
 bool solidBoolean(Solid op, const CorkMeshRecord& first, const CorkMeshRecord& second,
                   CorkMeshRecord& result) {
     SurfaceMesh a, b, out;
-    if (!loadVolume(first, true, a) || !loadVolume(second, false, b)) return false;
+    if (!loadOperands(first, Operand::Volume, second, Operand::Volume, a, b)) return false;
     bool manifold = false;
     switch (op) {
         case Solid::Union:

@@ -2,12 +2,18 @@
 #include "MeshKernel/cgal/surface_mesh.h"
 
 #include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <omp.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <exception>
+#include <string>
 
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/cgal/triangle_soup.h"
 
 namespace corkkit {
 
@@ -16,63 +22,168 @@ namespace PMP = CGAL::Polygon_mesh_processing;
 
 namespace {
 
-// Builds a surface mesh from a record. Everything CGAL would take as a broken precondition, and so
-// answer with an exception or nonsense, is refused here with a message.
-bool toSurfaceMesh(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh) {
-    std::vector<Point> points;
-    points.reserve(record.vertexCount);
-    for (std::size_t i = 0; i < record.vertexCount; ++i) {
-        const float* p = &record.vertices[3 * i];
-        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-            error_printf("Mesh boolean: the %s operand has a vertex with a non-finite coordinate\n",
-                         operandName(first));
-            return false;
-        }
-        points.emplace_back(p[0], p[1], p[2]);
-    }
-    std::vector<std::array<std::size_t, 3>> polygons(record.triangleCount);
-    for (std::size_t t = 0; t < record.triangleCount; ++t)
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t v = record.triangles[3 * t + std::size_t(k)];
-            if (v >= record.vertexCount) {
-                error_printf("Mesh boolean: triangle %zu of the %s operand names a missing vertex\n", t,
-                             operandName(first));
-                return false;
-            }
-            polygons[t][std::size_t(k)] = v;
-        }
-    if (!PMP::is_polygon_soup_a_polygon_mesh(polygons)) {
-        error_printf("Mesh boolean: the %s operand is not a consistently oriented manifold triangle mesh\n",
-                     operandName(first));
+// An operand's load: the reason it was refused (empty when it was taken), or what CGAL threw. The two
+// operands load on threads of their own, so neither prints; the caller reports after both are done.
+struct Load {
+    std::string refusal;
+    std::exception_ptr thrown;
+
+    bool refuse(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char line[256];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(line, sizeof line, format, args);
+        va_end(args);
+        refusal = line;
         return false;
     }
-    PMP::polygon_soup_to_polygon_mesh(points, polygons, mesh);
+};
+
+// Builds a surface mesh from a record. Everything CGAL would take as a broken precondition, and so
+// answer with an exception or nonsense, is refused here. The vertices and faces go in in record order
+// through the calls CGAL's soup conversion makes, so the mesh is the one that conversion would build.
+bool toSurfaceMesh(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh, Load& load) {
+    for (std::size_t i = 0; i < record.vertexCount; ++i) {
+        const float* p = &record.vertices[3 * i];
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2]))
+            return load.refuse("Mesh boolean: the %s operand has a vertex with a non-finite coordinate\n",
+                               operandName(first));
+    }
+    for (std::size_t t = 0; t < record.triangleCount; ++t)
+        for (std::size_t k = 0; k < 3; ++k)
+            if (record.triangles[3 * t + k] >= record.vertexCount)
+                return load.refuse("Mesh boolean: triangle %zu of the %s operand names a missing vertex\n", t,
+                                   operandName(first));
+    if (!isOrientedManifoldSoup(record.triangles, record.vertexCount))
+        return load.refuse(
+            "Mesh boolean: the %s operand is not a consistently oriented manifold triangle mesh\n",
+            operandName(first));
+    mesh.reserve(SurfaceMesh::size_type(record.vertexCount), SurfaceMesh::size_type(2 * record.triangleCount),
+                 SurfaceMesh::size_type(record.triangleCount));
+    for (std::size_t i = 0; i < record.vertexCount; ++i) {
+        const float* p = &record.vertices[3 * i];
+        mesh.add_vertex(Point(p[0], p[1], p[2]));
+    }
+    for (std::size_t t = 0; t < record.triangleCount; ++t) {
+        const std::uint32_t* c = &record.triangles[3 * t];
+        mesh.add_face(VertexIndex(c[0]), VertexIndex(c[1]), VertexIndex(c[2]));
+    }
+    return true;
+}
+
+// CGAL's does_self_intersect, with the pairs of faces whose boxes meet spread over tasks: the faces are
+// cut into index ranges, and each range is tested against itself and against every later one, which
+// together are all the pairs. The pair test is the one does_self_intersect makes. With few threads
+// there is nothing to spread, and CGAL's own test runs.
+bool selfIntersects(const SurfaceMesh& mesh) {
+    constexpr int kRanges = 4;
+    if (omp_get_max_threads() < 3 || mesh.number_of_faces() < 4096) return PMP::does_self_intersect(mesh);
+
+    using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, FaceIndex,
+                                                          CGAL::Box_intersection_d::ID_FROM_BOX_ADDRESS>;
+    std::vector<Box> boxes;
+    boxes.reserve(mesh.number_of_faces());
+    for (FaceIndex f : mesh.faces()) {
+        const auto h = mesh.halfedge(f);
+        const Point &p = mesh.point(mesh.target(h)), &q = mesh.point(mesh.target(mesh.next(h))),
+                    &r = mesh.point(mesh.target(mesh.prev(h)));
+        if (CGAL::collinear(p, q, r)) return true;
+        boxes.push_back(Box(p.bbox() + q.bbox() + r.bbox(), f));
+    }
+    std::vector<const Box*> all;
+    all.reserve(boxes.size());
+    for (const Box& b : boxes)
+        all.push_back(&b);
+
+    struct Stop {};
+    std::atomic<bool> found(false);
+    std::exception_ptr thrown;
+    const Kernel kernel;
+    const auto vpm = mesh.points();
+    const auto meet = [&](const Box* b, const Box* c) {
+        if (found.load(std::memory_order_relaxed)) throw Stop();
+        if (PMP::internal::do_faces_intersect<Kernel>(mesh.halfedge(b->info()), mesh.halfedge(c->info()),
+                                                      mesh, vpm, kernel.construct_segment_3_object(),
+                                                      kernel.construct_triangle_3_object(),
+                                                      kernel.do_intersect_3_object())) {
+            found = true;
+            throw Stop();
+        }
+    };
+    // The same cutoff as does_self_intersect's.
+    constexpr std::ptrdiff_t kCutoff = 2000;
+    const std::size_t n = all.size();
+    for (int i = 0; i < kRanges; ++i)
+        for (int j = i; j < kRanges; ++j) {
+#pragma omp task default(shared) firstprivate(i, j)
+            {
+                // The box scans reorder their ranges, so each task works on copies.
+                std::vector<const Box*> one(all.begin() + std::ptrdiff_t(n * i / kRanges),
+                                            all.begin() + std::ptrdiff_t(n * (i + 1) / kRanges));
+                std::vector<const Box*> other(all.begin() + std::ptrdiff_t(n * j / kRanges),
+                                              all.begin() + std::ptrdiff_t(n * (j + 1) / kRanges));
+                try {
+                    if (!found) {
+                        if (i == j)
+                            CGAL::box_self_intersection_d<CGAL::Sequential_tag>(one.begin(), one.end(), meet,
+                                                                                kCutoff);
+                        else
+                            CGAL::box_intersection_d<CGAL::Sequential_tag>(
+                                one.begin(), one.end(), other.begin(), other.end(), meet, kCutoff);
+                    }
+                } catch (const Stop&) {
+                } catch (...) {
+#pragma omp critical(corkkit_self_intersection)
+                    if (!thrown) thrown = std::current_exception();
+                }
+            }
+        }
+#pragma omp taskwait
+    if (thrown) std::rethrow_exception(thrown);
+    return found;
+}
+
+bool loadOne(const CorkMeshRecord& record, bool first, Operand kind, SurfaceMesh& mesh, Load& load) {
+    if (!toSurfaceMesh(record, first, mesh, load)) return false;
+    if (selfIntersects(mesh))
+        return load.refuse("Mesh boolean: the %s operand intersects itself or has degenerate triangles\n",
+                           operandName(first));
+    if (kind == Operand::Surface) return true;
+    if (!CGAL::is_closed(mesh))
+        return load.refuse("Mesh boolean: the %s operand is not closed\n", operandName(first));
+    if (!PMP::does_bound_a_volume(mesh))
+        return load.refuse("Mesh boolean: the %s operand does not bound a volume\n", operandName(first));
+    return true;
+}
+
+// Whether the load failed: a refusal is printed, and what CGAL threw goes on to the adapter's handler.
+bool failed(const Load& load) {
+    if (load.thrown) std::rethrow_exception(load.thrown);
+    if (load.refusal.empty()) return false;
+    error_printf("%s", load.refusal.c_str());
     return true;
 }
 
 }  // namespace
 
-bool loadSurface(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh) {
-    if (!toSurfaceMesh(record, first, mesh)) return false;
-    if (PMP::does_self_intersect(mesh)) {
-        error_printf("Mesh boolean: the %s operand intersects itself or has degenerate triangles\n",
-                     operandName(first));
-        return false;
+bool loadOperands(const CorkMeshRecord& first, Operand firstKind, const CorkMeshRecord& second,
+                  Operand secondKind, SurfaceMesh& a, SurfaceMesh& b) {
+    Load loads[2];
+    // One task per operand, whose self-intersection test may spread over tasks of its own.
+#pragma omp parallel
+#pragma omp single
+    for (int k = 0; k < 2; ++k) {
+#pragma omp task default(shared) firstprivate(k)
+        try {
+            if (k == 0)
+                loadOne(first, true, firstKind, a, loads[0]);
+            else
+                loadOne(second, false, secondKind, b, loads[1]);
+        } catch (...) {
+            loads[k].thrown = std::current_exception();
+        }
     }
-    return true;
-}
-
-bool loadVolume(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh) {
-    if (!loadSurface(record, first, mesh)) return false;
-    if (!CGAL::is_closed(mesh)) {
-        error_printf("Mesh boolean: the %s operand is not closed\n", operandName(first));
-        return false;
-    }
-    if (!PMP::does_bound_a_volume(mesh)) {
-        error_printf("Mesh boolean: the %s operand does not bound a volume\n", operandName(first));
-        return false;
-    }
-    return true;
+    return !failed(loads[0]) && !failed(loads[1]);
 }
 
 // Appends triangle (a, b, c) of `mesh` to the record, adding each vertex on its first use; slot maps

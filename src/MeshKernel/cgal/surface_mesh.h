@@ -23,11 +23,15 @@ using EdgeIndex = SurfaceMesh::Edge_index;
 
 constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
 
-// The record as a surface mesh that CGAL's corefinement accepts: consistently oriented, manifold, free
+// What an operation asks of an operand: a surface, or a surface that bounds a volume.
+enum class Operand { Surface, Volume };
+
+// Both records as surface meshes that CGAL's corefinement accepts: consistently oriented, manifold, free
 // of self-intersections and degenerate triangles, with finite coordinates and vertex indices in range;
-// loadVolume also asks for a closed mesh bounding a volume. False with an error line otherwise.
-bool loadSurface(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh);
-bool loadVolume(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh);
+// an Operand::Volume must also be closed and bound a volume. The two are built and checked side by side.
+// False with one error line otherwise: the first operand's when both fail.
+bool loadOperands(const CorkMeshRecord& first, Operand firstKind, const CorkMeshRecord& second,
+                  Operand secondKind, SurfaceMesh& a, SurfaceMesh& b);
 
 inline std::array<VertexIndex, 3> corners(const SurfaceMesh& mesh, FaceIndex f) {
     std::array<VertexIndex, 3> c;

@@ -29,7 +29,7 @@ namespace {
 bool cutByVolume(bool keepInside, const CorkMeshRecord& first, const CorkMeshRecord& second,
                  CorkMeshRecord& result) {
     SurfaceMesh a, b;
-    if (!loadSurface(first, true, a) || !loadVolume(second, false, b)) return false;
+    if (!loadOperands(first, Operand::Surface, second, Operand::Volume, a, b)) return false;
     if (b.number_of_faces() == 0) {
         // Nothing lies inside an empty volume.
         if (!keepInside) appendFaces(a, everyFace, result);
@@ -105,7 +105,7 @@ bool corkCutDifference(const CorkMeshRecord& a, const CorkMeshRecord& b, CorkMes
 bool kitResolveIntersections(const CorkMeshRecord& first, const CorkMeshRecord& second,
                              CorkMeshRecord& result) {
     SurfaceMesh a, b;
-    if (!loadSurface(first, true, a) || !loadSurface(second, false, b)) return false;
+    if (!loadOperands(first, Operand::Surface, second, Operand::Surface, a, b)) return false;
     auto curveA = a.add_property_map<EdgeIndex, bool>("e:on_curve", false).first;
     auto curveB = b.add_property_map<EdgeIndex, bool>("e:on_curve", false).first;
     PMP::corefine(a, b, params::edge_is_constrained_map(curveA), params::edge_is_constrained_map(curveB));
