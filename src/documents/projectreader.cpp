@@ -177,11 +177,10 @@ WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
         LOG(WARNING) << data->error.toStdString();
         return data;
     }
-    // Decoded straight from the mapped file: a project of two arches is tens of megabytes, and a copy
-    // of them costs as much as decoding them. Where the file cannot be mapped it is read.
-    uchar* mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr;
-    const QByteArray bytes =
-        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll();
+    // Read, not mapped: a mapped file that shrinks or goes away under the reader (a network share, a
+    // file being replaced) would take the program down, where a read only fails.
+    const QByteArray bytes = file.readAll();
+    file.close();
 
     QString reason;
     if (!project::decodeProject(bytes, *data, &reason)) {
