@@ -96,6 +96,7 @@ Object3D::~Object3D() {
     if (refCount > 0)
         qDebug().noquote().nospace() << "ERROR: Object " << name << " still have " << refCount + 1
                                      << " references";
+    detachCollisions();
     {
         // Buffers and the vertex array object free themselves later in their own context when it is
         // not current; a texture can only be freed in its share group.

@@ -1,4 +1,5 @@
-// Object3D: the ray pick on the face octree and the bounds queries that fitting and picking use.
+// Object3D: the ray pick on the face octree with its clip test, and the bounds queries that fitting,
+// picking and the handles use.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -91,17 +92,12 @@ bool Object3D::pickFace(const point& origin, const point& direction, point& hit,
             if (!meshkernel::rayTriangleIntersect(origin, direction, m.vertices[corners[0]],
                                                   m.vertices[corners[1]], m.vertices[corners[2]], t, u, v))
                 continue;
-            // A face filed in several cells is met again with the same t; only a nearer one counts.
-            if (t <= kMinRayParameter || t >= best) continue;
+            // The cells are not walked in face order: of faces met at the same t (a ray through their
+            // shared edge) the lower index wins, as a scan of the faces in order would have it. A face
+            // filed in several cells is met again with the same t and the same index.
+            if (t <= kMinRayParameter || t > best || (t == best && f >= face)) continue;
             const point h = origin + direction * float(t);
-            bool cutAway = false;
-            if (clipping)
-                for (int c = 0; c < 6 && !cutAway; ++c) {
-                    const Plane& plane = pickClipPlanes[c];
-                    cutAway = clipActives[c] == 1 &&
-                              plane[0] * h[0] + plane[1] * h[1] + plane[2] * h[2] + plane[3] > 0.0f;
-                }
-            if (cutAway) continue;
+            if (!isPointUnclipped(h)) continue;
             best = t;
             hit = h;
             face = f;
@@ -111,22 +107,18 @@ bool Object3D::pickFace(const point& origin, const point& direction, point& hit,
     return face >= 0;
 }
 
-bool Object3D::getAverageNormal(const point& p, point& normal, float maxDist2) {
-    if (!mesh || !kdTree || mesh->vertices.empty()) return false;
-    mesh->need_normals();
-    std::vector<const float*> found;
-    if (maxDist2 > 0.0f) kdTree->points_in_radius(found, p.data(), std::sqrt(maxDist2));
-    if (found.empty()) kdTree->k_nearest_points(found, 4, p.data());
-    point sum(0.0f, 0.0f, 0.0f);
-    int used = 0;
-    for (const float* v : found) {
-        const int index = kdTree->index_of(v);
-        if (index < 0 || index >= int(mesh->normals.size())) continue;
-        sum += mesh->normals[index];
-        ++used;
+bool Object3D::intersectRay(const point& origin, const point& direction, point& hit) const {
+    int face = -1;
+    return pickFace(origin, direction, hit, face);
+}
+
+bool Object3D::isPointUnclipped(const point& p) const {
+    if (!clipping) return true;
+    for (int c = 0; c < 6; ++c) {
+        const Plane& plane = pickClipPlanes[c];
+        if (clipActives[c] == 1 && plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] + plane[3] > 0.0f)
+            return false;
     }
-    if (used == 0) return false;
-    normal = sum / float(used);
     return true;
 }
 
@@ -150,4 +142,23 @@ void Object3D::expandBoundingRadius(const point& centre, float& radius) {
     mesh->need_bounding_sphere();
     const point c = transform * mesh->bounding_sphere.center;
     radius = std::max(radius, meshkernel::dist(centre, c) + mesh->bounding_sphere.r);
+}
+
+void Object3D::getExtentAlongDirection(const point& direction, float& min, float& max, point& minVertex,
+                                       point& maxVertex) {
+    mesh->need_bounding_sphere();
+    const point centre = mesh->bounding_sphere.center;
+    min = std::numeric_limits<float>::max();
+    max = -std::numeric_limits<float>::max();
+    for (const point& v : mesh->vertices) {
+        const float d = meshkernel::dot(direction, v - centre);
+        if (d < min) {
+            min = d;
+            minVertex = v;
+        }
+        if (d > max) {
+            max = d;
+            maxVertex = v;
+        }
+    }
 }
