@@ -41,9 +41,17 @@
 //   the creases. splitFaces then holds each mesh face's three record indices; selection refreshes (fills
 //   without realloc) index through it, so they stay true to the records however the mesh was edited since.
 //
-// Queries
+// Queries and moves
 //   Every query (pickFace, intersectRay, the nearest, closest and distance queries, getAverageNormal,
-//   testCollisions) answers for the mesh as stored, through kdTree and the face octree.
+//   testCollisions) answers for the mesh as stored, through kdTree and the face octree. Interactive moves
+//   change only the GPU records: applyTransform(x, frameOnly, bufferOnly = true) moves the mesh frame, the
+//   cross-section planes, the collision boxes, the bounding-sphere centre and every record (copies too),
+//   reruns testCollisions and leaves the vertices, kdTree and the octree where they were, so the queries
+//   still see the old place; commitGeometry then copies the records back into the mesh and renews the
+//   search structures. A reallocating rebuild in between refills the records from the unmoved mesh. The
+//   buffer operations do nothing at all without GPU data (no context, or the vertex buffer will not bind).
+//   Positions written into record v also go to the records of vertexCopies[v]; those records keep their
+//   own normals, and a commit of split records takes positions only and recomputes the normals.
 //
 // Collisions
 //   Partners are not owned. An object being destroyed leaves every partner list it is in, and its own
@@ -64,6 +72,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -270,6 +279,31 @@ public:
     void setCollisionName(const QString& reported) { collisionName = reported; }
     void setInCollision(bool on) { inCollision = on; }
 
+    // --- geometry updates and transforms ---
+    // Moves the collision box centres by x; then bufferOnly: updateGeomMeshByXform(x, frameOnly);
+    // otherwise the mesh frame (and, unless frameOnly, the vertices and normals, with a full rebuild).
+    void applyTransform(const meshkernel::xform& x, bool frameOnly, bool bufferOnly);
+    // The mesh by x as asked, rebuilding everything when the vertices moved; the boxes stay.
+    void transformMesh(const meshkernel::xform& x, bool moveFrame, bool moveVertices);
+    // The buffer-only move: frame and cross-section planes, then (unless frameOnly) the bounding-sphere
+    // centre, the collision test and every record.
+    void updateGeomMeshByXform(const meshkernel::xform& x, bool frameOnly);
+    // Records 0 .. V-1 into m's positions and normals (V = this mesh's vertex count); only for an m of V
+    // vertices. Split records give positions only, and m's normals are recomputed.
+    void updateMeshByGeom(meshkernel::Mesh* m);
+    // m's positions (and, for records that are not split copies, normals) into the records; only for an m
+    // of this mesh's vertex count.
+    void updateGeomMeshByMesh(meshkernel::Mesh* m);
+    void syncGeometryFromMesh() { updateGeomMeshByMesh(mesh); }
+    // Records of the listed vertices from positions[v] and normals[v] (arrays indexed by vertex, not by
+    // list position); indices outside the vertices, the records or either array are skipped.
+    void updatePartialGeomMeshBySelection(const std::vector<int>& indices,
+                                          const std::vector<meshkernel::point>& positions,
+                                          const std::vector<meshkernel::point>& normals);
+    // The records into the mesh, then the KD-tree, bounding sphere, octree and a selection refill;
+    // resetFrame centres the frame and the reference point on the bounding sphere.
+    void commitGeometry(bool resetFrame);
+
     // --- drawing, inside the caller's paint with `program` bound ---
     // pass 0: both sides; 1: back faces of a translucent object; 2: its front faces, no selection overlay.
     void draw(QOpenGLShaderProgram* program, int pass);
@@ -380,6 +414,12 @@ public:
 
 private:
     void rebuildPickCells();
+    // The KD-tree and the octree anew, on pool threads for a scan-sized mesh while `meanwhile` runs here
+    // (it must not write the vertices, faces or bounding sphere); both exist on return.
+    void rebuildSearchStructures(const std::function<void()>& meanwhile);
+    // Cross-section plane i through the frame origin along the frame axis crossAxes[i] names (none for
+    // an axis outside 0..2).
+    void placeCrossPlane(int index);
     // Objects whose partner lists hold this one, once per entry.
     std::vector<Object3D*> collisionHolders;
     void forgetPartner(Object3D* partner);
