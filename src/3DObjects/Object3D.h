@@ -336,14 +336,27 @@ public:
     std::unique_ptr<meshkernel::FaceOctree> spatialIndex;
     // The octree's cells in pre-order with the box of the faces filed in each cell and below it, and the
     // index just past the cell's subtree. A face can reach beyond the cells it is filed in, so pickFace
-    // walks the cells by these boxes rather than by their cubes. Rebuilt with the octree.
+    // walks the cells by these boxes rather than by their cubes. The faces filed in a cell form a small
+    // bounding-box tree of their own (pickNodes from `root`, -1 for none), so that a cell of thousands of
+    // faces costs a few box tests, not thousands of triangle tests. Rebuilt with the octree.
     struct PickCell {
         const meshkernel::FaceOctree* cell;
         meshkernel::point lo;
         meshkernel::point hi;
         int next;
+        int root;
+    };
+    // count > 0: a leaf over pickFaces[first .. first + count); otherwise the left child follows the node
+    // and `first` is the right child.
+    struct PickNode {
+        meshkernel::point lo;
+        meshkernel::point hi;
+        int first;
+        int count;
     };
     std::vector<PickCell> pickCells;
+    std::vector<PickNode> pickNodes;
+    std::vector<int> pickFaces;
     std::unique_ptr<meshkernel::KDtree> kdTree;
     QString text;
     using RefCounted<Object3D>::refCount;
