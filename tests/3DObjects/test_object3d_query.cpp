@@ -312,20 +312,24 @@ bool scanForCollision(const Object3D& body, const Object3D& partner) {
 }
 
 TEST(Object3DCollision, AgreesWithAScanOfThePartnerVertices) {
-    // Random boxes in a turned frame against a cloud of partner vertices around the body.
+    // Random boxes in turned frames against a cloud of partner vertices around the body.
     std::mt19937 gen(11);
     std::uniform_real_distribution<float> u(-1.0f, 1.0f), size(0.02f, 0.3f), angle(0.0f, 6.2831853f);
     Mesh cloud;
     for (int i = 0; i < 4000; ++i)
         cloud.vertices.emplace_back(2.5f * u(gen), 2.5f * u(gen), 2.5f * u(gen));
     auto partner = object(cloud, "partner");
+    auto body = object(centredCube(), "body");
     int hits = 0;
     for (int round = 0; round < 200; ++round) {
-        auto body = object(centredCube(), "body");
+        body->clearCollisionTests();
         const float a = angle(gen), b = angle(gen);
         const point x(std::cos(a), std::sin(a), 0);
         const point y(-std::sin(a) * std::cos(b), std::cos(a) * std::cos(b), std::sin(b));
-        body->mesh->setFrame(point(), point(), x, y, meshkernel::cross(x, y));
+        // Every third frame stretched and sheared, as a scaling move leaves it.
+        const bool skew = round % 3 == 0;
+        body->mesh->setFrame(point(), point(), skew ? x * 1.3f : x, skew ? y * 0.6f + x * 0.2f : y,
+                             meshkernel::cross(x, y));
         for (int k = 0; k < 3; ++k)
             body->addCollisionBox(point(u(gen), u(gen), u(gen)), point(size(gen), size(gen), size(gen)));
         body->addCollisionPartner(partner.get(), false);
