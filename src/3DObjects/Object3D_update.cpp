@@ -4,8 +4,6 @@
 // The drag path maps the vertex buffer once per step and walks its records in one parallel loop; it
 // allocates nothing per vertex and rebuilds no search structure or index buffer. Records 0 .. V-1 are the
 // mesh vertices in every mode; the split modes append copies behind them (vertexCopies).
-#include <easylogging++.h>
-
 #include <QOpenGLWidget>
 #include <algorithm>
 

@@ -220,6 +220,8 @@ TEST(Object3DCollision, MutualPartnersRecordTheReportedName) {
     body->addCollisionBox(point(0, 0, 0), point(0.4f, 0.4f, 0.4f));
     body->addCollisionPartner(mutual.get(), true);
     body->addCollisionPartner(oneSided.get(), false);
+    body->addCollisionPartner(nullptr, true);
+    EXPECT_EQ(body->collisionPartners.size(), 2u);
     EXPECT_EQ(body->getCollisionList(), (QStringList{"mutual", "oneSided"}));
     EXPECT_EQ(mutual->getCollisionList(), QStringList{"body-clearance"});
     EXPECT_TRUE(mutual->inCollision);
