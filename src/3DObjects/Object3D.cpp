@@ -49,30 +49,39 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
     mesh = m;
     mesh->need_normals(false);
     mesh->need_bounding_sphere(false);
-    // The KD-tree and the octree only read the vertices, faces and bounding sphere, and nothing below
-    // writes those (the records and indices are read from the mesh; a new object shows no lines and no
-    // creases): on a scan-sized mesh each takes as long as the buffers, so all three are made at once.
-    // The buffers stay on this thread, which has the context current; both trees exist on return. Small
-    // elements (markers, brackets) are built in line: two tasks would cost more than they save. The tasks
-    // run on the application pool; waiting for one that has not started yet runs it here, so a busy pool
-    // only delays the build.
+    // Nothing here writes the vertices, faces or bounding sphere the trees read (the records and indices
+    // are read from the mesh; a new object shows no lines and no creases).
+    rebuildSearchStructures([this] {
+        resetClipPlanes();
+        hasFaces = !mesh->faces.empty();
+        hasColors = !mesh->colors.empty();
+        updateTextureFlag();
+        drawFaces = hasFaces;
+        useColors = hasColors;
+        useTexture = hasTexture;
+        rebuildBuffers(true);
+    });
+}
+
+void Object3D::rebuildSearchStructures(const std::function<void()>& meanwhile) {
+    pickCells.clear();
+    spatialIndex.reset();
+    kdTree.reset();
+    // On a scan-sized mesh each tree takes as long as the buffers, so all three are made at once. The
+    // buffers stay on this thread, which has the context current. Small elements (markers, brackets) are
+    // built in line: two tasks would cost more than they save. The tasks run on the application pool;
+    // waiting for one that has not started yet runs it here, so a busy pool only delays the build.
     auto buildKdTree = [this] { kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices); };
-    QFuture<void> kdBuild, octreeBuild;
-    if (mesh->vertices.size() + mesh->faces.size() >= kThreadedSearchBuild) {
-        kdBuild = QtConcurrent::run(QThreadPool::globalInstance(), buildKdTree);
-        octreeBuild = QtConcurrent::run(QThreadPool::globalInstance(), [this] { rebuildSpatialIndex(); });
-    } else {
+    if (mesh->vertices.size() + mesh->faces.size() < kThreadedSearchBuild) {
         buildKdTree();
         rebuildSpatialIndex();
+        meanwhile();
+        return;
     }
-    resetClipPlanes();
-    hasFaces = !mesh->faces.empty();
-    hasColors = !mesh->colors.empty();
-    updateTextureFlag();
-    drawFaces = hasFaces;
-    useColors = hasColors;
-    useTexture = hasTexture;
-    rebuildBuffers(true);
+    QFuture<void> kdBuild = QtConcurrent::run(QThreadPool::globalInstance(), buildKdTree);
+    QFuture<void> octreeBuild =
+        QtConcurrent::run(QThreadPool::globalInstance(), [this] { rebuildSpatialIndex(); });
+    meanwhile();
     kdBuild.waitForFinished();
     octreeBuild.waitForFinished();
 }
@@ -96,6 +105,7 @@ Object3D::~Object3D() {
     if (refCount > 0)
         qDebug().noquote().nospace() << "ERROR: Object " << name << " still have " << refCount + 1
                                      << " references";
+    detachCollisions();
     {
         // Buffers and the vertex array object free themselves later in their own context when it is
         // not current; a texture can only be freed in its share group.

@@ -41,6 +41,23 @@
 //   the creases. splitFaces then holds each mesh face's three record indices; selection refreshes (fills
 //   without realloc) index through it, so they stay true to the records however the mesh was edited since.
 //
+// Queries and moves
+//   Every query (pickFace, intersectRay, the nearest, closest and distance queries, getAverageNormal,
+//   testCollisions) answers for the mesh as stored, through kdTree and the face octree. Interactive moves
+//   change only the GPU records: applyTransform(x, frameOnly, bufferOnly = true) moves the mesh frame, the
+//   cross-section planes, the collision boxes, the bounding-sphere centre and every record (copies too),
+//   reruns testCollisions and leaves the vertices, kdTree and the octree where they were, so the queries
+//   still see the old place; commitGeometry then copies the records back into the mesh and renews the
+//   search structures. A reallocating rebuild in between refills the records from the unmoved mesh. The
+//   buffer operations do nothing at all without GPU data (no context, or the vertex buffer will not bind).
+//   Positions written into record v also go to the records of vertexCopies[v]; those records keep their
+//   own normals, and a commit of split records takes positions only and recomputes the normals.
+//
+// Collisions
+//   Partners are not owned. An object being destroyed leaves every partner list it is in, and its own
+//   partners forget it, so a tool that never calls clearCollisionTests leaves nothing dangling; the names
+//   in collisionList stay until the next test or setCollision says otherwise.
+//
 // Not kept: the deformer link (deformer, its list, the linked object and handle) has no user in the
 // system and is left out together with updateLinkedObject.
 //
@@ -55,6 +72,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -204,21 +222,87 @@ public:
     void refreshSelection(bool clear, bool realloc);
 
     // --- picking and bounds ---
-    // The nearest hit of the ray (origin, unit direction) with the triangles, through the face octree.
-    // Hits at a ray parameter not above the double epsilon and, while clipping, hits on the cut-away side
-    // of an active clip plane are ignored. Writes the hit point and the face (-1 on a miss).
+    // The nearest hit of the ray with the triangles, through the face octree; the direction need not be
+    // unit (t counts in its lengths). Hits at a ray parameter not above the double epsilon and, while
+    // clipping, hits on the cut-away side of an active clip plane are ignored; of hits at equal t the
+    // lower face wins. Writes the hit point and the face; on a miss false, face -1 and hit untouched.
     bool pickFace(const meshkernel::point& origin, const meshkernel::point& direction, meshkernel::point& hit,
                   int& face) const;
-    // The mean (not normalised) of the normals of the mesh vertices within squared distance maxDist2 of
-    // p; with maxDist2 of 0 or less, or none within it, of the 4 vertices nearest to p. False, normal
-    // unchanged, when no vertex is found.
-    bool getAverageNormal(const meshkernel::point& p, meshkernel::point& normal, float maxDist2);
+    // pickFace without the face.
+    bool intersectRay(const meshkernel::point& origin, const meshkernel::point& direction,
+                      meshkernel::point& hit) const;
+    // False when clipping is on and p lies on the cut-away side (plane . (p, 1) > 0) of an active plane.
+    bool isPointUnclipped(const meshkernel::point& p) const;
     // The mesh's bounding sphere as stored.
     void getBoundingSphere(meshkernel::point& centre, float& radius) const;
     // A visible object grows the box by its bounding sphere moved by its transform.
     void expandBoundingBox(meshkernel::point& min, meshkernel::point& max) const;
     // A visible object grows the radius about centre (never shrinks it) to cover its moved sphere.
     void expandBoundingRadius(const meshkernel::point& centre, float& radius);
+    // The least and greatest direction . (v - bounding-sphere centre) over the vertices, with the first
+    // vertex reaching each; the direction is taken as given. No vertices: +-3.4028235e38, vertices
+    // untouched.
+    void getExtentAlongDirection(const meshkernel::point& direction, float& min, float& max,
+                                 meshkernel::point& minVertex, meshkernel::point& maxVertex);
+
+    // --- points and normals; a squared distance of 0 or less stands for the KD-tree's default range ---
+    // The vertex nearest to p strictly within sqrt(maxDist2), or -1.
+    int getNearestVertex(const meshkernel::point& p, float maxDist2) const;
+    // onSurface: the closest point on the faces around the vertex nearest to p (the vertex itself when it
+    // has none); otherwise that vertex. False, out untouched, when no vertex is in range.
+    bool getClosestPoint(const meshkernel::point& p, meshkernel::point& out, float maxDist2, bool onSurface);
+    // The mean (not normalised) of the normals of the mesh vertices within squared distance maxDist2 of
+    // p; with maxDist2 of 0 or less, or none within it, of the 4 vertices nearest to p. False, normal
+    // unchanged, when no vertex is found.
+    bool getAverageNormal(const meshkernel::point& p, meshkernel::point& normal, float maxDist2);
+    // The unit normal of a face; false, normal untouched, for a face outside the mesh.
+    bool getFaceNormal(int face, meshkernel::point& normal) const;
+    // |p - q| for the closest surface point q of getClosestPoint; signed, negative unless p lies on the
+    // outer side of the nearest vertex's normal. 3.4028235e38 when no vertex is in range.
+    float getDistanceToSurface(const meshkernel::point& p, float maxDist2, bool signedDistance);
+
+    // --- collisions ---
+    // A null partner is ignored; otherwise it is appended (mutual: it also records this object's
+    // collisionName) and the test runs.
+    void addCollisionPartner(Object3D* other, bool mutual);
+    // A box about centre with the mesh frame's axes at test time; its centre moves with applyTransform.
+    void addCollisionBox(const meshkernel::point& centre, const meshkernel::point& halfExtents);
+    // Drops the boxes and the partners; collisionList, and so inCollision, stay.
+    void clearCollisionTests();
+    // For each partner: does a partner vertex within 1.5 bounding-sphere radii of this object's centre
+    // lie strictly inside a box? Records the answer in both lists (see setCollision); true when any did.
+    bool testCollisions();
+    // Adds the name once (colliding) or removes every copy; inCollision = the list is not empty.
+    void setCollision(const QString& partnerName, bool colliding);
+    void setCollisionList(const QStringList& list);
+    QStringList getCollisionList() const { return collisionList; }
+    void setCollisionName(const QString& reported) { collisionName = reported; }
+    void setInCollision(bool on) { inCollision = on; }
+
+    // --- geometry updates and transforms ---
+    // Moves the collision box centres by x; then bufferOnly: updateGeomMeshByXform(x, frameOnly);
+    // otherwise the mesh frame (and, unless frameOnly, the vertices and normals, with a full rebuild).
+    void applyTransform(const meshkernel::xform& x, bool frameOnly, bool bufferOnly);
+    // The mesh by x as asked, rebuilding everything when the vertices moved; the boxes stay.
+    void transformMesh(const meshkernel::xform& x, bool moveFrame, bool moveVertices);
+    // The buffer-only move: frame and cross-section planes, then (unless frameOnly) the bounding-sphere
+    // centre, the collision test and every record.
+    void updateGeomMeshByXform(const meshkernel::xform& x, bool frameOnly);
+    // Records 0 .. V-1 into m's positions and normals (V = this mesh's vertex count); only for an m of V
+    // vertices. Split records give positions only, and m's normals are recomputed.
+    void updateMeshByGeom(meshkernel::Mesh* m);
+    // m's positions (and, for records that are not split copies, normals) into the records; only for an m
+    // of this mesh's vertex count.
+    void updateGeomMeshByMesh(meshkernel::Mesh* m);
+    void syncGeometryFromMesh() { updateGeomMeshByMesh(mesh); }
+    // Records of the listed vertices from positions[v] and normals[v] (arrays indexed by vertex, not by
+    // list position); indices outside the vertices, the records or either array are skipped.
+    void updatePartialGeomMeshBySelection(const std::vector<int>& indices,
+                                          const std::vector<meshkernel::point>& positions,
+                                          const std::vector<meshkernel::point>& normals);
+    // The records into the mesh, then the KD-tree, bounding sphere, octree and a selection refill;
+    // resetFrame centres the frame and the reference point on the bounding sphere.
+    void commitGeometry(bool resetFrame);
 
     // --- drawing, inside the caller's paint with `program` bound ---
     // pass 0: both sides; 1: back faces of a translucent object; 2: its front faces, no selection overlay.
@@ -252,14 +336,27 @@ public:
     std::unique_ptr<meshkernel::FaceOctree> spatialIndex;
     // The octree's cells in pre-order with the box of the faces filed in each cell and below it, and the
     // index just past the cell's subtree. A face can reach beyond the cells it is filed in, so pickFace
-    // walks the cells by these boxes rather than by their cubes. Rebuilt with the octree.
+    // walks the cells by these boxes rather than by their cubes. The faces filed in a cell form a small
+    // bounding-box tree of their own (pickNodes from `root`, -1 for none), so that a cell of thousands of
+    // faces costs a few box tests, not thousands of triangle tests. Rebuilt with the octree.
     struct PickCell {
         const meshkernel::FaceOctree* cell;
         meshkernel::point lo;
         meshkernel::point hi;
         int next;
+        int root;
+    };
+    // count > 0: a leaf over pickFaces[first .. first + count); otherwise the left child follows the node
+    // and `first` is the right child.
+    struct PickNode {
+        meshkernel::point lo;
+        meshkernel::point hi;
+        int first;
+        int count;
     };
     std::vector<PickCell> pickCells;
+    std::vector<PickNode> pickNodes;
+    std::vector<int> pickFaces;
     std::unique_ptr<meshkernel::KDtree> kdTree;
     QString text;
     using RefCounted<Object3D>::refCount;
@@ -330,6 +427,17 @@ public:
 
 private:
     void rebuildPickCells();
+    // The KD-tree and the octree anew, on pool threads for a scan-sized mesh while `meanwhile` runs here
+    // (it must not write the vertices, faces or bounding sphere); both exist on return.
+    void rebuildSearchStructures(const std::function<void()>& meanwhile);
+    // Cross-section plane i through the frame origin along the frame axis crossAxes[i] names (none for
+    // an axis outside 0..2).
+    void placeCrossPlane(int index);
+    // Objects whose partner lists hold this one, once per entry.
+    std::vector<Object3D*> collisionHolders;
+    void forgetPartner(Object3D* partner);
+    // Leaves every partner list this object is in and drops its own partners' back links.
+    void detachCollisions();
 
     // A preference colour, or its factory value when there is no settings store.
     static RGB preferenceColor(RGB (Preferences::*getter)() const, RGB factory);

@@ -320,13 +320,19 @@ void Object3D::setClipPlaneActive(int index, bool on) {
 void Object3D::setCrossSection(int index, int axis, const QColor& colour, float a) {
     if (index < 0 || index > 2 || axis < 0 || axis > 2) return;
     crossAxes[index] = axis;
+    placeCrossPlane(index);
+    crossColors[index] = {float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 3.0f * a};
+}
+
+void Object3D::placeCrossPlane(int index) {
+    const int axis = crossAxes[index];
+    if (axis < 0 || axis > 2) return;
     const point direction = axis == 0   ? mesh->getFrameAxisX()
                             : axis == 1 ? mesh->getFrameAxisY()
                                         : mesh->getFrameAxisZ();
     const point origin = mesh->getFrameOrigin();
     crossOrigins[index] = origin;
     crossPlanes[index] = {direction[0], direction[1], direction[2], -meshkernel::dot(direction, origin)};
-    crossColors[index] = {float(colour.redF()), float(colour.greenF()), float(colour.blueF()), 3.0f * a};
 }
 
 void Object3D::setCrossSectionActive(int index, bool on) {

@@ -33,68 +33,89 @@ std::unique_ptr<Object3D> object(Mesh* mesh) {
     return std::make_unique<Object3D>(mesh, "floors", QString(), 1, 1, 1, true);
 }
 
-TEST(Object3DPick, NearestFaceAlongTheRayWhicheverWayItRuns) {
-    auto o = object(twoFloors());
+// Two triangles sharing the edge from (-1, 0.3) to (1, 0.3) at z = 0. Face 1's corners lie in three
+// octants of the octree's root, so it stays there; face 0's lie in two, so it goes to the children,
+// which the walk reaches after the root: a ray through the shared edge meets face 1 first.
+Mesh sharedEdge() {
+    Mesh m;
+    m.vertices = {point(-1, 0.3f, 0), point(1, 0.3f, 0), point(-0.5f, -1, 0), point(0.5f, 1, 0)};
+    m.faces = {{1, 0, 3}, {0, 1, 2}};
+    return m;
+}
+
+TEST(Object3DPick, RaysAgainstClipPlanesOriginsAndTies) {
+    enum Fixture { Floors, Edge };
     const struct {
+        const char* what;
+        Fixture fixture;
         point origin, direction;
-        int face;
+        bool clipAbove;  // an active plane cutting away z > 0.5 ...
+        bool clipping;   // ... in force
+        int face;        // -1: a miss
         float z;
     } cases[] = {
-        {point(0.75f, 0.25f, 5), point(0, 0, -1), 2, 1.0f},    // from above: the upper floor
-        {point(0.25f, 0.75f, 5), point(0, 0, -1), 3, 1.0f},    // the other triangle
-        {point(0.75f, 0.25f, -5), point(0, 0, 1), 0, 0.0f},    // from below: the lower floor
-        {point(0.25f, 0.75f, 0.5f), point(0, 0, 1), 3, 1.0f},  // from between the floors, upwards
+        {"from above: the upper floor", Floors, point(0.75f, 0.25f, 5), point(0, 0, -1), false, false, 2, 1},
+        {"the other upper triangle", Floors, point(0.25f, 0.75f, 5), point(0, 0, -1), false, false, 3, 1},
+        {"from below: the lower floor", Floors, point(0.75f, 0.25f, -5), point(0, 0, 1), false, false, 0, 0},
+        {"between the floors, upwards", Floors, point(0.25f, 0.75f, 0.5f), point(0, 0, 1), false, false, 3,
+         1},
+        {"a direction of length 4", Floors, point(0.75f, 0.25f, 5), point(0, 0, -4), false, false, 2, 1},
+        {"from the surface: not the surface it starts on", Floors, point(0.75f, 0.25f, 1), point(0, 0, -1),
+         false, false, 0, 0},
+        {"beside the squares", Floors, point(2, 2, 5), point(0, 0, -1), false, false, -1, 0},
+        {"pointing away", Floors, point(0.5f, 0.3f, 5), point(0, 0, 1), false, false, -1, 0},
+        {"clipped away: the lower floor", Floors, point(0.75f, 0.25f, 5), point(0, 0, -1), true, true, 0, 0},
+        {"plane set, clipping off", Floors, point(0.75f, 0.25f, 5), point(0, 0, -1), true, false, 2, 1},
+        {"clipping on, plane inactive", Floors, point(0.75f, 0.25f, 5), point(0, 0, -1), false, true, 2, 1},
+        {"clipped away, nothing below", Floors, point(0.75f, 0.25f, 5), point(0, 0, 1), true, true, -1, 0},
+        {"through the shared edge: the lower face", Edge, point(0, 0.3f, 5), point(0, 0, -1), false, false, 0,
+         0},
     };
     for (const auto& c : cases) {
-        point hit;
-        int face = -7;
-        ASSERT_TRUE(o->pickFace(c.origin, c.direction, hit, face));
-        EXPECT_EQ(face, c.face);
-        EXPECT_NEAR(hit[2], c.z, 1e-5f);
-        EXPECT_NEAR(hit[0], c.origin[0], 1e-5f);
+        auto o = object(c.fixture == Floors ? twoFloors() : new Mesh(sharedEdge()));
+        o->setClipPlane(0, point(0, 0, 1), point(0, 0, 0.5f));
+        o->setClipPlaneActive(0, c.clipAbove);
+        o->clipping = c.clipping;
+        const point untouched(9, 9, 9);
+        point hit = untouched, rayHit = untouched;
+        int face = 7;
+        const bool picked = o->pickFace(c.origin, c.direction, hit, face);
+        EXPECT_EQ(o->intersectRay(c.origin, c.direction, rayHit), picked) << c.what;
+        EXPECT_EQ(face, c.face) << c.what;
+        EXPECT_EQ(picked, c.face >= 0) << c.what;
+        EXPECT_EQ(rayHit, hit) << c.what;
+        if (c.face < 0) {
+            EXPECT_EQ(hit, untouched) << c.what;
+            continue;
+        }
+        EXPECT_NEAR(hit[2], c.z, 1e-6f) << c.what;
+        EXPECT_NEAR(hit[0], c.origin[0], 1e-6f) << c.what;
+        EXPECT_NEAR(hit[1], c.origin[1], 1e-6f) << c.what;
     }
 }
 
-TEST(Object3DPick, MissesReportNoFace) {
-    auto o = object(twoFloors());
-    point hit(9, 9, 9);
-    int face = 4;
-    // Beside the squares, and pointing away from them.
-    EXPECT_FALSE(o->pickFace(point(2, 2, 5), point(0, 0, -1), hit, face));
-    EXPECT_EQ(face, -1);
-    face = 4;
-    EXPECT_FALSE(o->pickFace(point(0.5f, 0.3f, 5), point(0, 0, 1), hit, face));
-    EXPECT_EQ(face, -1);
+TEST(Object3DPick, TheSharedEdgeFixtureIsATie) {
+    // What the last row above relies on: both faces are met at the very same t.
+    const Mesh m = sharedEdge();
+    double t[2], u, v;
+    for (int f = 0; f < 2; ++f)
+        ASSERT_TRUE(meshkernel::rayTriangleIntersect(point(0, 0.3f, 5), point(0, 0, -1),
+                                                     m.vertices[m.faces[f][0]], m.vertices[m.faces[f][1]],
+                                                     m.vertices[m.faces[f][2]], t[f], u, v));
+    EXPECT_EQ(t[0], t[1]);
 }
 
-TEST(Object3DPick, HitAtTheOriginIsNotTaken) {
+TEST(Object3DPick, ClipTestOfAPoint) {
     auto o = object(twoFloors());
-    point hit;
-    int face = -1;
-    // Starting on the upper floor the ray goes on to the lower one.
-    ASSERT_TRUE(o->pickFace(point(0.75f, 0.25f, 1), point(0, 0, -1), hit, face));
-    EXPECT_EQ(face, 0);
-    EXPECT_NEAR(hit[2], 0.0f, 1e-6f);
-}
-
-TEST(Object3DPick, ActiveClipPlanesCutHitsAwayOnlyWhileClipping) {
-    auto o = object(twoFloors());
-    // Everything above z = 0.5 is cut away.
-    o->setClipPlane(0, point(0, 0, 1), point(0, 0, 0.5f));
-    o->setClipPlaneActive(0, true);
-    point hit;
-    int face = -1;
-    ASSERT_TRUE(o->pickFace(point(0.75f, 0.25f, 5), point(0, 0, -1), hit, face));
-    EXPECT_EQ(face, 2) << "clipping is off: the plane does not count yet";
-
+    o->setClipPlane(3, point(0, 0, 1), point(0, 0, 0.5f));
+    o->setClipPlaneActive(3, true);
+    EXPECT_TRUE(o->isPointUnclipped(point(0, 0, 2))) << "clipping off";
     o->clipping = true;
-    ASSERT_TRUE(o->pickFace(point(0.75f, 0.25f, 5), point(0, 0, -1), hit, face));
-    EXPECT_EQ(face, 0);
-    EXPECT_NEAR(hit[2], 0.0f, 1e-6f);
-
-    o->setClipPlaneActive(0, false);
-    ASSERT_TRUE(o->pickFace(point(0.75f, 0.25f, 5), point(0, 0, -1), hit, face));
-    EXPECT_EQ(face, 2);
+    EXPECT_FALSE(o->isPointUnclipped(point(0, 0, 2)));
+    EXPECT_TRUE(o->isPointUnclipped(point(0, 0, 0.5f))) << "on the plane is kept";
+    EXPECT_TRUE(o->isPointUnclipped(point(0, 0, 0)));
+    o->setClipPlaneActive(3, false);
+    EXPECT_TRUE(o->isPointUnclipped(point(0, 0, 2)));
 }
 
 TEST(Object3DPick, FindsTheFrontOfAFineSphere) {
