@@ -1,7 +1,6 @@
 #include "documents/projectreader.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
 
 #include "MeshKernel/Mesh.h"
@@ -197,8 +196,12 @@ WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
         r.mesh->need_normals();
     }
     // The normals run on every core already; the bounding spheres run on one each, so the meshes take
-    // theirs side by side.
-    QtConcurrent::blockingMap(data->objects, [](ObjectRecord& r) { r.mesh->need_bounding_sphere(); });
+    // theirs side by side. Not on Qt's global pool: the reader itself runs there, and waiting on tasks
+    // queued behind it would hang whenever the pool has no free thread.
+    const long count = long(data->objects.size());
+#pragma omp parallel for schedule(dynamic, 1)
+    for (long i = 0; i < count; ++i)
+        data->objects[std::size_t(i)].mesh->need_bounding_sphere();
     project::deriveRecords(*data);
     return data;
 }
