@@ -5,20 +5,31 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <utility>
 #include <vector>
+
+#include <omp.h>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "MeshKernel/base/messages.h"
 
-// How it works. The hierarchy is a tree of axis-aligned boxes with four children per node, built top down
-// by binned surface-area splits; a leaf holds up to kLeafSize triangles, copied in leaf order so that a
-// leaf test reads one contiguous block. The query walks it nearest box first, comparing squared box
-// distances (four per node at once) with the best squared distance found so far; boxes are grown by a
-// few rounding steps so that rounding never prunes a triangle that would win.
+// How it works. The hierarchy is a tree of axis-aligned boxes with four children per node over the faces
+// sorted along a Morton curve of their box centres: a range splits where the highest bit of its codes
+// changes (in the middle where all codes are equal), and the boxes are gathered bottom up. A leaf holds up
+// to kLeafSize triangles, copied in curve order so that a leaf test reads one contiguous block. The query
+// walks the tree nearest box first, comparing squared box distances (four per node at once) with the best
+// squared distance found so far; boxes are grown by a few rounding steps so that rounding never prunes a
+// triangle that would win.
 //
-// The answer does not depend on the tree: every triangle is measured by the same closest-point routine in
-// the same arithmetic, and the pseudo-normals are sums taken in face order, as a serial pass over the
-// faces would take them, although they are computed in parallel.
+// The answer does not depend on the tree (but for which of two faces at exactly the same distance is
+// reported): every triangle is measured by the same closest-point routine in the same arithmetic, and the
+// pseudo-normals are sums taken in face order, as one serial pass over the faces takes them, although
+// they are computed in parallel.
 
 namespace meshkernel {
 
@@ -28,14 +39,55 @@ namespace {
 typedef float f4 __attribute__((vector_size(16)));
 
 constexpr int kLeafSize = 4;
-constexpr int kBins = 16;
 // Below this many faces the work does not repay starting a thread team or a task.
 constexpr int kParallelFaces = 8192;
 constexpr int kTaskFaces = 4096;
-// Past this depth (in four-way levels) splits halve their range, which bounds the depth and so the
-// query's stack for any mesh.
-constexpr int kMedianDepth = 24;
-constexpr int kStackSize = 3 * (kMedianDepth + 32) + 1;
+// Each split either splits on a lower bit of the 30-bit codes or halves a range of equal codes, so there are
+// at most 30 + 31 binary levels; a node takes two of them and leaves three siblings on the stack.
+constexpr int kStackSize = 3 * 32 + 1;
+
+// The allocator of the structure's big arrays. The first touch of fresh memory costs a page fault per
+// 4 KiB, which for these arrays takes longer than filling them, so arrays of 2 MiB and more ask for pages
+// of that size where the system gives them on request. Elements are default-initialised: an array sized
+// for the worst case costs only the pages written, and one about to be overwritten is not zeroed first.
+template <class T>
+struct BigArrayAllocator {
+    using value_type = T;
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+    BigArrayAllocator() = default;
+    template <class U>
+    BigArrayAllocator(const BigArrayAllocator<U>&) {}
+
+    T* allocate(std::size_t n) {
+        const std::size_t bytes = n * sizeof(T), align = bytes >= kHugePage ? kHugePage : 64;
+        const std::size_t rounded = std::max(align, (bytes + align - 1) / align * align);
+        void* p = std::aligned_alloc(align, rounded);
+        if (!p) throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (align == kHugePage) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) {
+        std::free(p);
+    }
+
+    template <class U>
+    void construct(U* p) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const BigArrayAllocator&, const BigArrayAllocator&) {
+        return true;
+    }
+};
+
+template <class T>
+using BigArray = std::vector<T, BigArrayAllocator<T>>;
 
 struct Node {
     f4 lo[3];  // per axis, the four children's lower bounds
@@ -50,16 +102,6 @@ struct LeafTriangle {
     int face;
 };
 
-// A face's box, with its face index in the unused fourth lane of lo. The index is offset by the bits of
-// 1.0f so that the lane holds a normal float: arithmetic on a denormal lane would be slow.
-struct PrimRef {
-    f4 lo;
-    f4 hi;
-    static constexpr std::uint32_t kOffset = 0x3f800000u;
-    void setFace(int f) { lo[3] = std::bit_cast<float>(std::uint32_t(f) + kOffset); }
-    int face() const { return int(std::bit_cast<std::uint32_t>(lo[3]) - kOffset); }
-};
-
 struct Box {
     f4 lo = {INFINITY, INFINITY, INFINITY, INFINITY};
     f4 hi = {-INFINITY, -INFINITY, -INFINITY, -INFINITY};
@@ -68,17 +110,6 @@ struct Box {
         hi = h > hi ? h : hi;
     }
     void grow(const Box& b) { grow(b.lo, b.hi); }
-    // Half the surface area, the cost measure of the splits.
-    float area() const {
-        const f4 d = hi - lo;
-        return d[0] * d[1] + d[1] * d[2] + d[2] * d[0];
-    }
-};
-
-struct Range {
-    int b, e;
-    Box box;
-    int size() const { return e - b; }
 };
 
 // Closest point of one triangle, with the feature it lies on and its barycentric weights.
@@ -149,147 +180,150 @@ TriangleHit closestOnTriangle(const point& a, const point& b, const point& c, co
     return {u * a + v * b + w * c, point(u, v, w), F::Interior};
 }
 
-// Interior angle at corner `at` between the edges towards `x` and `y`.
-float cornerAngle(const point& at, const point& x, const point& y) {
-    const float c = dot(normalized(x - at), normalized(y - at));
+// The interior angles at a, b and c (radians), each the acos of the dot product of the unit edge vectors
+// leaving its corner. Each edge is normalised once and its reverse is the exact negation, but for an edge
+// that normalize() replaces by (1, 0, 0) (no length, or not finite), whose reverse gets the same.
+void cornerAngles(const point& a, const point& b, const point& c, float* out) {
+    point u[3] = {b - a, c - b, a - c}, r[3];
+    for (int k = 0; k < 3; ++k) {
+        const float l = normalize(u[k]);
+        r[k] = l > 0.0f && std::isfinite(l) ? -u[k] : u[k];
+    }
     // Rounding can push the cosine of a flat corner past 1, where acos gives NaN.
-    return std::acos(std::clamp(c, -1.0f, 1.0f));
+    auto angle = [](const point& x, const point& y) { return std::acos(std::clamp(dot(x, y), -1.0f, 1.0f)); };
+    out[0] = angle(u[0], r[2]);
+    out[1] = angle(u[1], r[0]);
+    out[2] = angle(u[2], r[1]);
 }
 
-// The builder of the box tree: splits ranges of face boxes and writes the nodes, several subtrees at once
-// on OpenMP tasks.
+// Spreads the low 10 bits of x to every third bit.
+std::uint32_t spreadBits(std::uint32_t x) {
+    x &= 0x3ffu;
+    x = (x | x << 16) & 0x030000ffu;
+    x = (x | x << 8) & 0x0300f00fu;
+    x = (x | x << 4) & 0x030c30c3u;
+    x = (x | x << 2) & 0x09249249u;
+    return x;
+}
+
+// Sorts keys by their upper 32 bits, of which the low 30 are used, keeping the order of equal ones: three
+// passes of 10 bits, each chunk of the array counted and moved by its own thread.
+void sortByCode(BigArray<std::uint64_t>& keys, bool parallel) {
+    constexpr int kRadix = 1024;
+    const long n = long(keys.size());
+    BigArray<std::uint64_t> other(keys.size());
+    std::vector<long> offsets;
+    for (int shift = 32; shift < 62; shift += 10) {
+#pragma omp parallel if (parallel)
+        {
+            const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+            const long b = n * t / threads, e = n * (t + 1) / threads;
+#pragma omp single
+            offsets.assign(std::size_t(threads) * kRadix, 0);
+            long* mine = offsets.data() + std::size_t(t) * kRadix;
+            for (long i = b; i < e; ++i)
+                ++mine[(keys[i] >> shift) & (kRadix - 1)];
+#pragma omp barrier
+#pragma omp single
+            {
+                long sum = 0;
+                for (int digit = 0; digit < kRadix; ++digit)
+                    for (int u = 0; u < threads; ++u) {
+                        const long count = offsets[std::size_t(u) * kRadix + digit];
+                        offsets[std::size_t(u) * kRadix + digit] = sum;
+                        sum += count;
+                    }
+            }
+            for (long i = b; i < e; ++i)
+                other[mine[(keys[i] >> shift) & (kRadix - 1)]++] = keys[i];
+        }
+        keys.swap(other);
+    }
+}
+
+// Writes the box tree over the faces in curve order, several subtrees at once on OpenMP tasks.
 class TreeBuilder {
 public:
-    TreeBuilder(std::vector<PrimRef>& refs, Node* nodes, float pad) : refs_(refs), nodes_(nodes), pad_(pad) {}
+    TreeBuilder(const BigArray<std::uint64_t>& keys, const BigArray<LeafTriangle>& triangles, Node* nodes,
+                float pad)
+        : keys_(keys), triangles_(triangles), nodes_(nodes), pad_(pad) {}
 
-    int nodeCount() const { return next_.load(); }
-
-    // Builds the subtree over r into node k.
-    void build(const Range& r, int k, int depth) {
-        Range kids[4] = {r};
+    // Builds the subtree over the faces [b, e) into node k and returns its box.
+    Box build(int b, int e, int k) {
+        // Two levels of splits, each only of the parts too big for a leaf: two to four children.
+        int bounds[5] = {b, e};
         int n = 1;
-        while (n < 4) {
-            // The child with the largest area that is still too big for a leaf is split next.
-            int pick = -1;
-            for (int i = 0; i < n; ++i)
-                if (kids[i].size() > kLeafSize && (pick < 0 || kids[i].box.area() > kids[pick].box.area()))
-                    pick = i;
-            if (pick < 0) break;
-            Range second;
-            split(kids[pick], depth >= kMedianDepth, kids[pick], second);
-            kids[n++] = second;
+        for (int level = 0; level < 2; ++level) {
+            int next[5] = {b};
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                if (bounds[i + 1] - bounds[i] > kLeafSize) next[++m] = split(bounds[i], bounds[i + 1]);
+                next[++m] = bounds[i + 1];
+            }
+            std::copy(next, next + m + 1, bounds);
+            n = m;
         }
 
         Node& node = nodes_[k];
-        for (int i = 0; i < 4; ++i) {
-            const Box b = i < n ? kids[i].box : Box();
-            for (int a = 0; a < 3; ++a) {
-                node.lo[a][i] = b.lo[a] - pad_;
-                node.hi[a][i] = b.hi[a] + pad_;
-            }
-            node.child[i] = 0;
-        }
+        Box boxes[4];
         for (int i = 0; i < n; ++i) {
-            const Range kid = kids[i];
-            if (kid.size() <= kLeafSize) {
-                node.child[i] = ~(kid.b << 3 | (kid.size() - 1));
+            const int kb = bounds[i], ke = bounds[i + 1];
+            if (ke - kb <= kLeafSize) {
+                node.child[i] = ~(kb << 3 | (ke - kb - 1));
+                boxes[i] = leafBox(kb, ke);
                 continue;
             }
             const int c = next_.fetch_add(1);
             node.child[i] = c;
-            if (kid.size() < kTaskFaces) {
-                build(kid, c, depth + 1);
+            Box& out = boxes[i];
+            if (ke - kb < kTaskFaces) {
+                out = build(kb, ke, c);
                 continue;
             }
-#pragma omp task default(shared) firstprivate(kid, c, depth)
-            build(kid, c, depth + 1);
+#pragma omp task default(shared) firstprivate(kb, ke, c)
+            out = build(kb, ke, c);
         }
 #pragma omp taskwait
+        Box all;
+        for (int i = 0; i < 4; ++i) {
+            if (i >= n) node.child[i] = 0;
+            for (int a = 0; a < 3; ++a) {
+                node.lo[a][i] = boxes[i].lo[a] - pad_;
+                node.hi[a][i] = boxes[i].hi[a] + pad_;
+            }
+            all.grow(boxes[i]);
+        }
+        return all;
     }
 
 private:
-    // Splits r in two at the cheapest of the binned surface-area splits, or at its middle where that fails
-    // or the tree is deep already; both parts are non-empty.
-    void split(const Range r, bool halve, Range& first, Range& second) const {
-        const f4 lo = r.box.lo, size = r.box.hi - r.box.lo;
-        int axis = size[0] >= size[1] ? 0 : 1;
-        if (size[2] > size[axis]) axis = 2;
-        int bin = -1;
-        f4 scale = {0, 0, 0, 0};
-        for (int a = 0; a < 3; ++a)
-            if (size[a] > 0.0f) scale[a] = kBins * 0.99999f / size[a];
-        if (!halve) findSplit(r, lo, scale, axis, bin);
-
-        int m;
-        if (bin >= 0) {
-            const float at = lo[axis], s = scale[axis];
-            const auto mid = std::partition(refs_.begin() + r.b, refs_.begin() + r.e, [&](const PrimRef& p) {
-                return binOf((p.lo[axis] + p.hi[axis]) * 0.5f, at, s) < bin;
-            });
-            m = int(mid - refs_.begin());
-        } else {
-            m = (r.b + r.e) / 2;
-            std::nth_element(refs_.begin() + r.b, refs_.begin() + m, refs_.begin() + r.e,
-                             [axis](const PrimRef& x, const PrimRef& y) {
-                                 return x.lo[axis] + x.hi[axis] < y.lo[axis] + y.hi[axis];
-                             });
-        }
-        first = {r.b, m, boxOf(r.b, m)};
-        second = {m, r.e, boxOf(m, r.e)};
+    // Where the highest differing bit of the codes in [b, e) turns on; the middle when all are equal.
+    int split(int b, int e) const {
+        const std::uint32_t first = code(b), last = code(e - 1);
+        if (first == last) return (b + e) / 2;
+        const std::uint32_t bit = 1u << (31 - std::countl_zero(first ^ last));
+        return int(
+            std::partition_point(keys_.begin() + b, keys_.begin() + e,
+                                 [&](std::uint64_t key) { return !(std::uint32_t(key >> 32) & bit); }) -
+            keys_.begin());
     }
 
-    static int binOf(float centre, float lo, float scale) {
-        return std::clamp(int((centre - lo) * scale), 0, kBins - 1);
+    std::uint32_t code(int i) const {
+        return std::uint32_t(keys_[i] >> 32);
     }
 
-    // The cheapest split over all three axes: bin is the first bin of the second part, or stays -1 when
-    // every centre falls into one bin.
-    void findSplit(const Range& r, const f4& lo, const f4& scale, int& axis, int& bin) const {
-        Box boxes[3][kBins];
-        int counts[3][kBins] = {};
-        for (int i = r.b; i < r.e; ++i) {
-            const PrimRef& p = refs_[i];
-            const f4 centre = (p.lo + p.hi) * 0.5f;
-            for (int a = 0; a < 3; ++a) {
-                const int k = binOf(centre[a], lo[a], scale[a]);
-                boxes[a][k].grow(p.lo, p.hi);
-                ++counts[a][k];
-            }
-        }
-        float best = std::numeric_limits<float>::infinity();
-        for (int a = 0; a < 3; ++a) {
-            float rightCost[kBins];
-            Box acc;
-            int n = 0;
-            for (int k = kBins - 1; k > 0; --k) {
-                acc.grow(boxes[a][k]);
-                n += counts[a][k];
-                rightCost[k] = n ? acc.area() * float(n) : 0.0f;
-            }
-            acc = Box();
-            n = 0;
-            for (int k = 1; k < kBins; ++k) {
-                acc.grow(boxes[a][k - 1]);
-                n += counts[a][k - 1];
-                if (n == 0 || n == r.size()) continue;
-                const float cost = acc.area() * float(n) + rightCost[k];
-                if (cost < best) {
-                    best = cost;
-                    axis = a;
-                    bin = k;
-                }
-            }
-        }
-    }
-
-    Box boxOf(int b, int e) const {
+    Box leafBox(int b, int e) const {
         Box box;
         for (int i = b; i < e; ++i)
-            box.grow(refs_[i].lo, refs_[i].hi);
+            for (const point& v : triangles_[i].v) {
+                const f4 p = {v[0], v[1], v[2], 0.0f};
+                box.grow(p, p);
+            }
         return box;
     }
 
-    std::vector<PrimRef>& refs_;
+    const BigArray<std::uint64_t>& keys_;
+    const BigArray<LeafTriangle>& triangles_;
     Node* nodes_;
     const float pad_;
     std::atomic<int> next_{1};
@@ -299,11 +333,11 @@ private:
 
 struct TriangleBVH::Impl {
     const Mesh* mesh = nullptr;
-    std::unique_ptr<Node[]> nodes;
-    std::vector<LeafTriangle> triangles;  // in leaf order
-    std::vector<point> faceNormals;
-    std::vector<point> edgeNormals[3];  // per face: edges V0-V1, V1-V2, V2-V0
-    std::vector<point> vertexNormals;
+    BigArray<Node> nodes;
+    BigArray<LeafTriangle> triangles;  // in leaf order
+    BigArray<point> faceNormals;
+    BigArray<point> edgeNormals[3];  // per face: edges V0-V1, V1-V2, V2-V0
+    BigArray<point> vertexNormals;
     bool valid = false;
 
     bool facesUsable() const;
@@ -329,51 +363,69 @@ bool TriangleBVH::Impl::facesUsable() const {
 
 void TriangleBVH::Impl::buildTree() {
     const std::vector<point>& v = mesh->vertices;
-    const int nf = int(mesh->faces.size());
-    std::vector<PrimRef> refs(nf);
-    Range all{0, nf, Box()};
+    const std::vector<Mesh::Face>& faces = mesh->faces;
+    const int nf = int(faces.size());
+    const bool parallel = nf > kParallelFaces;
+
+    // The box of the faces' corners (vertices used by no face may lie anywhere) and their largest
+    // coordinate.
+    point lo = v[faces[0][0]], hi = lo;
     float largest = 0.0f;
-#pragma omp parallel if (nf > kParallelFaces)
+#pragma omp parallel if (parallel)
     {
-        Box box;
-        float big = 0.0f;
+        point myLo = lo, myHi = hi;
 #pragma omp for nowait
-        for (int f = 0; f < nf; ++f) {
-            const Mesh::Face& t = mesh->faces[f];
-            PrimRef& p = refs[f];
-            for (int a = 0; a < 3; ++a) {
-                p.lo[a] = std::min({v[t[0]][a], v[t[1]][a], v[t[2]][a]});
-                p.hi[a] = std::max({v[t[0]][a], v[t[1]][a], v[t[2]][a]});
-                big = std::max({big, -p.lo[a], p.hi[a]});
+        for (int f = 0; f < nf; ++f)
+            for (int c = 0; c < 3; ++c) {
+                myLo = myLo.min(v[faces[f][c]]);
+                myHi = myHi.max(v[faces[f][c]]);
             }
-            p.setFace(f);
-            p.hi[3] = 0.0f;
-            box.grow(p.lo, p.hi);
-        }
 #pragma omp critical
         {
-            all.box.grow(box);
-            largest = std::max(largest, big);
+            lo = lo.min(myLo);
+            hi = hi.max(myHi);
         }
     }
+    for (int a = 0; a < 3; ++a)
+        largest = std::max({largest, -lo[a], hi[a]});
 
-    // Each inner node holds at least two children, so there are fewer inner nodes than faces; the array
-    // is not initialised, so the part left unused is never touched.
-    nodes.reset(new Node[std::max(nf, 1)]);
-    // A few rounding steps of the largest coordinate: more than a closest point, computed in floats, can
-    // stray outside its triangle's box.
-    TreeBuilder builder(refs, nodes.get(), largest * 0x1p-20f);
-#pragma omp parallel if (nf > kParallelFaces)
-#pragma omp single
-    builder.build(all, 0, 0);
+    // Each face's code from the centre of its box, quantised to 10 bits per axis.
+    point scale;
+    for (int a = 0; a < 3; ++a)
+        scale[a] = hi[a] > lo[a] ? 1023.0f / (hi[a] - lo[a]) : 0.0f;
+    BigArray<std::uint64_t> keys(nf);
+#pragma omp parallel for if (parallel)
+    for (int f = 0; f < nf; ++f) {
+        const point& a = v[faces[f][0]];
+        const point& b = v[faces[f][1]];
+        const point& c = v[faces[f][2]];
+        std::uint32_t code = 0;
+        for (int k = 0; k < 3; ++k) {
+            const float centre = 0.5f * (std::min({a[k], b[k], c[k]}) + std::max({a[k], b[k], c[k]}));
+            const float q = std::clamp((centre - lo[k]) * scale[k], 0.0f, 1023.0f);
+            code |= spreadBits(std::uint32_t(q)) << (2 - k);
+        }
+        keys[f] = std::uint64_t(code) << 32 | std::uint32_t(f);
+    }
+    sortByCode(keys, parallel);
 
     triangles.resize(nf);
-#pragma omp parallel for if (nf > kParallelFaces)
+#pragma omp parallel for if (parallel)
     for (int i = 0; i < nf; ++i) {
-        const int f = refs[i].face();
-        const Mesh::Face& t = mesh->faces[f];
+        const int f = int(std::uint32_t(keys[i]));
+        const Mesh::Face& t = faces[f];
         triangles[i] = {{v[t[0]], v[t[1]], v[t[2]]}, f};
     }
+
+    // Each inner node holds at least two children, so there are fewer inner nodes than faces; the part
+    // of the array left unused is never touched.
+    nodes.resize(std::max(nf, 1));
+    // A few rounding steps of the largest coordinate: more than a closest point, computed in floats, can
+    // stray outside its triangle's box.
+    TreeBuilder builder(keys, triangles, nodes.data(), largest * 0x1p-20f);
+#pragma omp parallel if (parallel)
+#pragma omp single
+    builder.build(0, nf, 0);
 }
 
 // Every sum below is taken in face order (and corner order within a face), the order of one serial pass
@@ -386,67 +438,89 @@ void TriangleBVH::Impl::computeNormals() {
     const bool parallel = nf > kParallelFaces;
 
     faceNormals.resize(nf);
-    std::vector<int> first(nv + 1, 0);  // corners of vertex i: corners[first[i] .. first[i + 1])
+    BigArray<float> angles(3 * std::size_t(nf));  // at each face's V0, V1, V2
 #pragma omp parallel for if (parallel)
     for (int f = 0; f < nf; ++f) {
         faceNormals[f] = mesh->faceNormal(f);
-        for (int c = 0; c < 3; ++c) {
-#pragma omp atomic
-            ++first[faces[f][c] + 1];
-        }
+        cornerAngles(v[faces[f][0]], v[faces[f][1]], v[faces[f][2]], &angles[3 * std::size_t(f)]);
     }
-    for (int i = 0; i < nv; ++i)
-        first[i + 1] += first[i];
-    std::vector<int> corners(3 * std::size_t(nf)), fill(first.begin(), first.end() - 1);
-#pragma omp parallel for if (parallel)
-    for (int f = 0; f < nf; ++f)
-        for (int c = 0; c < 3; ++c) {
-            int slot;
-#pragma omp atomic capture
-            slot = fill[faces[f][c]]++;
-            corners[slot] = 3 * f + c;
-        }
 
-    vertexNormals.resize(nv);
-#pragma omp parallel for if (parallel) schedule(static, 1024)
-    for (int i = 0; i < nv; ++i) {
-        std::sort(corners.begin() + first[i], corners.begin() + first[i + 1]);
-        point n;
-        for (int k = first[i]; k < first[i + 1]; ++k) {
-            const int f = corners[k] / 3, c = corners[k] % 3;
-            const Mesh::Face& t = faces[f];
-            n += cornerAngle(v[t[c]], v[t[(c + 1) % 3]], v[t[(c + 2) % 3]]) * faceNormals[f];
-        }
-        vertexNormals[i] = normalized(n);
+    // A counting sort of the corners by vertex. Each thread owns a slice of the vertices and reads every
+    // face for the corners in its slice: no two threads write the same place, and each vertex's corners
+    // come out in face order.
+    BigArray<int> first(nv + 1, 0);  // corners of vertex i: corners[first[i] .. first[i + 1])
+    BigArray<int> corners(3 * std::size_t(nf));
+#pragma omp parallel if (parallel)
+    {
+        const int threads = omp_get_num_threads(), t = omp_get_thread_num();
+        const int vb = int(long(nv) * t / threads), ve = int(long(nv) * (t + 1) / threads);
+        for (int f = 0; f < nf; ++f)
+            for (int c = 0; c < 3; ++c) {
+                const int i = faces[f][c];
+                if (i >= vb && i < ve) ++first[i + 1];
+            }
+#pragma omp barrier
+#pragma omp single
+        for (int i = 0; i < nv; ++i)
+            first[i + 1] += first[i];
+        std::vector<int> fill(first.begin() + vb, first.begin() + ve);
+        for (int f = 0; f < nf; ++f)
+            for (int c = 0; c < 3; ++c) {
+                const int i = faces[f][c];
+                if (i >= vb && i < ve) corners[fill[i - vb]++] = 3 * f + c;
+            }
     }
 
     // An edge's pseudo-normal is the sum of the normals of the faces using it, once per use: the faces
     // around its lower vertex, each counted as often as one of its edges (V0, V1), (V1, V2), (V0, V2)
     // joins the same two vertices.
-    auto edgeNormal = [&](int i, int j) {
-        const int lo = std::min(i, j), hi = std::max(i, j);
+    auto edgeNormal = [&](const std::vector<int>& around, int lo, int hi) {
+        auto same = [lo, hi](int x, int y) { return std::min(x, y) == lo && std::max(x, y) == hi; };
         point n;
-        int previous = -1;
-        for (int k = first[lo]; k < first[lo + 1]; ++k) {
-            const int g = corners[k] / 3;
-            if (g == previous) continue;
-            previous = g;
+        for (const int g : around) {
             const Mesh::Face& t = faces[g];
-            auto same = [lo, hi](int x, int y) { return std::min(x, y) == lo && std::max(x, y) == hi; };
             const int uses = int(same(t[0], t[1])) + int(same(t[1], t[2])) + int(same(t[0], t[2]));
             for (int u = 0; u < uses; ++u)
                 n += faceNormals[g];
         }
         return normalized(n);
     };
+
+    vertexNormals.resize(nv);
     for (auto& e : edgeNormals)
         e.resize(nf);
-#pragma omp parallel for if (parallel)
-    for (int f = 0; f < nf; ++f) {
-        const Mesh::Face& t = faces[f];
-        edgeNormals[0][f] = edgeNormal(t[0], t[1]);
-        edgeNormals[1][f] = edgeNormal(t[1], t[2]);
-        edgeNormals[2][f] = edgeNormal(t[2], t[0]);
+#pragma omp parallel if (parallel)
+    {
+        std::vector<int> around;  // the faces around a vertex, each once, in face order
+        struct Edge {
+            int other;
+            point normal;
+        };
+        std::vector<Edge> edges;  // the edges from a vertex to higher ones (or to itself), each once
+#pragma omp for schedule(static, 1024)
+        for (int i = 0; i < nv; ++i) {
+            point n;
+            around.clear();
+            for (int k = first[i]; k < first[i + 1]; ++k) {
+                const int f = corners[k] / 3;
+                n += angles[corners[k]] * faceNormals[f];
+                if (around.empty() || around.back() != f) around.push_back(f);
+            }
+            vertexNormals[i] = normalized(n);
+            // The edges whose lower vertex is this one; every edge of every face has one such vertex.
+            edges.clear();
+            for (const int f : around)
+                for (int e = 0; e < 3; ++e) {
+                    const int a = faces[f][e], b = faces[f][(e + 1) % 3];
+                    if (std::min(a, b) != i) continue;
+                    const int other = std::max(a, b);
+                    auto known = std::find_if(edges.begin(), edges.end(),
+                                              [other](const Edge& x) { return x.other == other; });
+                    if (known == edges.end())
+                        known = edges.insert(edges.end(), {other, edgeNormal(around, i, other)});
+                    edgeNormals[e][f] = known->normal;
+                }
+        }
     }
 }
 
