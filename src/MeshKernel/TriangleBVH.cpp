@@ -389,10 +389,11 @@ void TriangleBVH::Impl::buildTree() {
     for (int a = 0; a < 3; ++a)
         largest = std::max({largest, -lo[a], hi[a]});
 
-    // Each face's code from the centre of its box, quantised to 10 bits per axis.
-    point scale;
-    for (int a = 0; a < 3; ++a)
-        scale[a] = hi[a] > lo[a] ? 1023.0f / (hi[a] - lo[a]) : 0.0f;
+    // Each face's code from the centre of its box, quantised to 10 bits per axis on one scale for all
+    // three, so that the curve's cells are cubes: with a scale per axis, a thin axis would be split as
+    // often as the wide ones, leaving the boxes long along those.
+    const float extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
+    const float scale = extent > 0.0f ? 1023.0f / extent : 0.0f;
     BigArray<std::uint64_t> keys(nf);
 #pragma omp parallel for if (parallel)
     for (int f = 0; f < nf; ++f) {
@@ -402,7 +403,8 @@ void TriangleBVH::Impl::buildTree() {
         std::uint32_t code = 0;
         for (int k = 0; k < 3; ++k) {
             const float centre = 0.5f * (std::min({a[k], b[k], c[k]}) + std::max({a[k], b[k], c[k]}));
-            const float q = std::clamp((centre - lo[k]) * scale[k], 0.0f, 1023.0f);
+            // Written so that a NaN (a mesh near the largest floats) gives 0.
+            const float t = (centre - lo[k]) * scale, q = t > 0.0f ? std::min(t, 1023.0f) : 0.0f;
             code |= spreadBits(std::uint32_t(q)) << (2 - k);
         }
         keys[f] = std::uint64_t(code) << 32 | std::uint32_t(f);
