@@ -38,7 +38,7 @@ namespace {
 // Four floats in one SSE register (NEON elsewhere): the boxes of a node's four children, one axis each.
 typedef float f4 __attribute__((vector_size(16)));
 
-constexpr int kLeafSize = 4;
+constexpr int kLeafSize = 3;
 // Below this many faces the work does not repay starting a thread team or a task.
 constexpr int kParallelFaces = 8192;
 constexpr int kTaskFaces = 4096;
