@@ -569,7 +569,9 @@ void TriangleBVH::Impl::search(const point& p, ClosestPointResult& r) const {
         dx = dx > zero ? dx : zero;
         dy = dy > zero ? dy : zero;
         dz = dz > zero ? dz : zero;
-        const f4 d2 = dx * dx + dy * dy + dz * dz;
+        // Shrunk by a few rounding steps, so that the rounding of this sum never prunes a box holding a
+        // triangle that would win.
+        const f4 d2 = (dx * dx + dy * dy + dz * dz) * (1.0f - 0x1p-20f);
         // The children in reach, farthest first onto the stack so that the nearest is searched first.
         Pending reach[4];
         int n = 0;
