@@ -1,7 +1,8 @@
 // TriangleBVH against the peers, on a closed solid of about 500 k triangles (TAVRO_BENCH_SMALL=1: about
 // 2 000) and a regular grid of 1 M points around it (small: 343):
-// - building: ours, Embree's scene (what its point query runs on) and CGAL's AABB tree with its distance
-//   accelerator, timed by the wall clock on OMP_NUM_THREADS threads (Embree is given as many);
+// - building: ours and Embree's scene (what its point query runs on), by the wall clock on OMP_NUM_THREADS
+//   threads (Embree's device is given as many), and CGAL's AABB tree with its distance accelerator (one
+//   thread);
 // - signed distance: ours and CGAL's (AABB tree distance, sign from Side_of_triangle_mesh), beside the
 //   closest point of Embree's point query (rtcPointQuery with an exact point-to-triangle callback), which
 //   gives no sign;
@@ -157,7 +158,8 @@ private:
         const meshkernel::Mesh::Face& t = self.mesh_.faces[args->primID];
         const point p(args->query->x, args->query->y, args->query->z);
         const point& a = self.mesh_.vertices[t[0]];
-        const float d = dist(p, closestOnTriangle(p, a, self.mesh_.vertices[t[1]], self.mesh_.vertices[t[2]]));
+        const float d =
+            dist(p, closestOnTriangle(p, a, self.mesh_.vertices[t[1]], self.mesh_.vertices[t[2]]));
         if (!(d < args->query->radius)) return false;
         args->query->radius = d;
         return true;
