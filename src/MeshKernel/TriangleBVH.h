@@ -1,9 +1,10 @@
 // Signed distance to a closed, consistently oriented triangle mesh: negative inside, positive outside.
 //
-//   TriangleBVH bvh(&mesh)        builds a bounding-sphere hierarchy (one triangle per leaf) and the
-//                                 angle-weighted pseudo-normals of vertices, edges and faces. The mesh is
-//                                 referenced, not copied: keep it alive and unchanged while querying, and
-//                                 build a new structure after changing it.
+//   TriangleBVH bvh(&mesh)        builds a bounding-box hierarchy (four children per node, a few triangles
+//                                 per leaf) and the angle-weighted pseudo-normals of vertices, edges and
+//                                 faces, on several threads for a large mesh. The mesh is referenced, not
+//                                 copied: keep it alive and unchanged while querying, and build a new
+//                                 structure after changing it.
 //   bvh.signedDistance(p)         signed distance to the surface; +infinity for a mesh without faces
 //   bvh.closestPoint(p)           the closest surface point with its face, feature, barycentric weights and
 //                                 the signed distance
@@ -14,7 +15,7 @@
 // found = false (face -1, distance the largest finite double) and signedDistance returns +infinity. So does
 // a mesh with a face whose vertex index is out of range or whose corner is not finite (with an error line),
 // and, on any mesh, a query point with non-finite coordinates. Faces without area are measured along their
-// edges. Queries only read the structure and may run on many threads at once; the build uses OpenMP tasks.
+// edges. Queries only read the structure and may run on many threads at once; the build uses OpenMP.
 #pragma once
 
 #include <memory>
@@ -25,20 +26,6 @@ namespace meshkernel {
 
 class TriangleBVH {
 public:
-    struct Sphere {
-        point center;
-        double radius = 0.0;
-    };
-
-    // An inner node holds the spheres of its two children. A terminal node has firstChild = -1 and holds
-    // its face's index in secondChild; its own sphere is stored in its parent.
-    struct Node {
-        Sphere first;
-        Sphere second;
-        int firstChild = -1;
-        int secondChild = -1;
-    };
-
     // Features a closest point may lie on.
     enum Feature : int { Vertex0 = 0, Vertex1, Vertex2, Edge01, Edge12, Edge20, Interior };
 

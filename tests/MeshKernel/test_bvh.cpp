@@ -1,5 +1,6 @@
 // Closest point and signed distance of the triangle hierarchy, against brute force.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -270,6 +271,40 @@ TEST(TriangleBVH, LargeMeshBuiltConcurrentlyMatchesBruteForce) {
     const Mesh sphere = fixtures::makeSphere(5);
     ASSERT_GT(sphere.faces.size(), 16384u);
     expectMatchesBruteForce(sphere, randomPointsAround(sphere, 100, 5), true);
+}
+
+TEST(TriangleBVH, AnyThreadCountGivesTheSameAnswers) {
+    // Large enough for the parallel build, with faces that repeat a corner so that the per-vertex sums
+    // meet a face more than once.
+    Mesh m = fixtures::makeSphere(5);
+    for (int i = 0; i < 40; ++i)
+        m.faces.push_back({i, i, i + 1});
+    std::vector<point> points = randomPointsAround(m, 2000, 11);
+    const std::vector<point> near = pointsNearFeatures(m, 12);
+    for (std::size_t i = 0; i < near.size(); i += 4)  // two points by each vertex, one by each edge
+        points.push_back(near[i]);
+
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(1);
+    std::vector<Result> expected;
+    {
+        const TriangleBVH bvh(&m);
+        for (const point& p : points)
+            expected.push_back(bvh.closestPoint(p));
+    }
+    for (int threads : {2, 3, 8}) {
+        omp_set_num_threads(threads);
+        const TriangleBVH bvh(&m);
+        int differing = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Result r = bvh.closestPoint(points[i]);
+            const Result& e = expected[i];
+            differing += r.distance != e.distance || std::signbit(r.distance) != std::signbit(e.distance) ||
+                         r.face != e.face || r.feature != e.feature || !(r.closestPoint == e.closestPoint);
+        }
+        EXPECT_EQ(differing, 0) << threads << " threads";
+    }
+    omp_set_num_threads(saved);
 }
 
 TEST(TriangleBVH, DegenerateFacesGiveTheirEdgeDistance) {
