@@ -188,15 +188,17 @@ bool parallelFaceNormals(Mesh& m) {
 #pragma omp for schedule(static)
                 for (long j = 0; j < n; ++j) {
                     const Mesh::Face& f = m.faces[l[j]];
-                    faceShares(m, f,
-                               [&](int k, const point& share) { atomicAddShare<checked>(m.normals[f[k]], share); });
+                    faceShares(m, f, [&](int k, const point& share) {
+                        atomicAddShare<checked>(m.normals[f[k]], share);
+                    });
                 }
             }
 #pragma omp for schedule(static)
             for (long b = 0; b < blocks; ++b) {
                 const long first = b << BlockSums::kBits;
-                finite = normalizeAll(m.normals.data() + first, std::min<long>(BlockSums::kSize, nv - first)) &&
-                         finite;
+                finite =
+                    normalizeAll(m.normals.data() + first, std::min<long>(BlockSums::kSize, nv - first)) &&
+                    finite;
             }
         }
     }
@@ -236,7 +238,8 @@ void stripNormals(Mesh& m) {
         for (std::size_t t = first; t + 2 < end; ++t) {
             const int c[3] = {s[t], s[t + 1], s[t + 2]};
             if (!validIndex(c[0], nv) || !validIndex(c[1], nv) || !validIndex(c[2], nv)) continue;
-            triangleNormal(m.vertices[c[0]], m.vertices[c[1]], m.vertices[c[2]], ((t - first) & 1) ? -1.0f : 1.0f,
+            triangleNormal(m.vertices[c[0]], m.vertices[c[1]], m.vertices[c[2]],
+                           ((t - first) & 1) ? -1.0f : 1.0f,
                            [&](int k, const point& share) { addShare<true>(m.normals[c[k]], share); });
         }
         i = end;
