@@ -2,14 +2,20 @@
 // the two Embree casters: rtCore's nearest hit and EmbreeScene's yes-or-no test, on one thread, and the
 // yes-or-no test from every thread at once as the undercut map uses it. Two ray sets: rays from above the
 // solid towards random points of its bounding box (most of them hit), and rays from every vertex straight
-// up (the undercut map's rays, which mostly escape). Building each caster is measured too.
+// up (the undercut map's rays, which mostly escape). Building each caster is measured too. The peer is raw
+// Embree on the same mesh and rays: a scene of one triangle geometry with each caster's flags, asked
+// directly, with no wrapper between; it must give the casters' answers.
 #include <benchmark/benchmark.h>
+#include <embree3/rtcore.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/intersect.h"
 #include "MeshKernel/rt/EmbreeScene.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "bench_meshes.h"
@@ -59,6 +65,100 @@ void setCounters(benchmark::State& state, long rays, long hits) {
     state.counters["triangles"] = double(data().mesh.faces.size());
 }
 
+// Raw Embree: the mesh copied into a committed scene, and the bare queries.
+class RawScene {
+public:
+    RawScene(const meshkernel::Mesh& m, RTCSceneFlags flags) : device_(rtcNewDevice(nullptr)) {
+        scene_ = rtcNewScene(device_);
+        rtcSetSceneFlags(scene_, flags);
+        RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
+        auto* v = static_cast<float*>(
+            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, m.vertices.size()));
+        auto* f = static_cast<unsigned*>(
+            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, m.faces.size()));
+        std::memcpy(v, m.vertices.data(), 12 * m.vertices.size());
+        std::memcpy(f, m.faces.data(), 12 * m.faces.size());
+        rtcCommitGeometry(g);
+        rtcAttachGeometry(scene_, g);
+        rtcReleaseGeometry(g);
+        rtcCommitScene(scene_);
+    }
+    ~RawScene() {
+        rtcReleaseScene(scene_);
+        rtcReleaseDevice(device_);
+    }
+    RawScene(const RawScene&) = delete;
+    RawScene& operator=(const RawScene&) = delete;
+
+    // The nearest hit's face, or ~0u; t receives its distance.
+    unsigned nearest(const Ray& r, float tNear, float tFar, float& t) const {
+        RTCRayHit h{};
+        setRay(h.ray, r, tNear, tFar);
+        h.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        rtcIntersect1(scene_, &context, &h);
+        t = h.ray.tfar;
+        return h.hit.geomID == RTC_INVALID_GEOMETRY_ID ? ~0u : h.hit.primID;
+    }
+    bool occluded(const Ray& r, float tNear, float tFar) const {
+        RTCRay ray{};
+        setRay(ray, r, tNear, tFar);
+        RTCIntersectContext context;
+        rtcInitIntersectContext(&context);
+        rtcOccluded1(scene_, &context, &ray);
+        return ray.tfar < 0.0f;  // Embree marks a blocked ray with tfar = -inf
+    }
+
+private:
+    static void setRay(RTCRay& ray, const Ray& r, float tNear, float tFar) {
+        ray.org_x = r.o[0], ray.org_y = r.o[1], ray.org_z = r.o[2];
+        ray.dir_x = r.d[0], ray.dir_y = r.d[1], ray.dir_z = r.d[2];
+        ray.tnear = tNear;
+        ray.tfar = tFar;
+        ray.mask = ~0u;
+    }
+
+    RTCDevice device_;
+    RTCScene scene_;
+};
+
+// Whether the ray meets the mesh's face f at t.
+bool meets(const Ray& r, unsigned f, float t) {
+    const meshkernel::Mesh& m = data().mesh;
+    if (f >= m.faces.size()) return false;
+    const meshkernel::Mesh::Face& face = m.faces[f];
+    double tf, u, v;
+    return meshkernel::rayTriangleIntersect(r.o, r.d, m.vertices[face[0]], m.vertices[face[1]],
+                                            m.vertices[face[2]], tf, u, v) &&
+           std::abs(tf - double(t)) <= 1e-4 * (1.0 + std::abs(tf));
+}
+
+// What the casters answer for a ray set, computed once for the peer's check: rtCore's face and distance
+// of the nearest hit, and EmbreeScene's yes or no.
+struct Answers {
+    std::vector<unsigned> face;
+    std::vector<float> t;
+    std::vector<char> hits;
+};
+
+const Answers& casterAnswers(const benchmark::State& state) {
+    static std::unique_ptr<Answers> answers[2];
+    std::unique_ptr<Answers>& a = answers[state.range(0) ? 1 : 0];
+    if (a) return *a;
+    a = std::make_unique<Answers>();
+    const std::vector<Ray>& rays = raysFor(state);
+    meshkernel::rtCore rt(&data().mesh);
+    const meshkernel::EmbreeScene scene(&data().mesh);
+    for (const Ray& r : rays) {
+        rt.intersect(&r.o[0], &r.d[0], 1e-6f, 1e30f, false);
+        a->face.push_back(rt.hitFaceId());
+        a->t.push_back(rt.hitDistance());
+        a->hits.push_back(scene.hits(r.o, r.d, 1e-6f, 1e30f));
+    }
+    return *a;
+}
+
 void BM_RtCoreBuild(benchmark::State& state) {
     const meshkernel::Mesh& m = data().mesh;
     for (auto _ : state) {
@@ -77,7 +177,8 @@ void BM_EmbreeSceneBuild(benchmark::State& state) {
     state.counters["triangles"] = double(m.faces.size());
 }
 
-// Nearest hit, both sides of the triangles, as the visibility step of the undercut model casts them.
+// Nearest hit, both sides of the triangles. (The undercut model's visibility step culls back faces, which
+// takes a filter on every candidate hit: raw Embree has no such query to compare with.)
 void BM_RtCoreNearest(benchmark::State& state) {
     const std::vector<Ray>& rays = raysFor(state);
     meshkernel::rtCore rt(&data().mesh);
@@ -120,12 +221,85 @@ void BM_EmbreeSceneHitsParallel(benchmark::State& state) {
     setCounters(state, n, hits);
 }
 
+// Argument: the scene flags of rtCore (1, robust) or EmbreeScene (0, none).
+void BM_RawEmbreeBuild(benchmark::State& state) {
+    const meshkernel::Mesh& m = data().mesh;
+    for (auto _ : state) {
+        RawScene raw(m, state.range(0) ? RTC_SCENE_FLAG_ROBUST : RTC_SCENE_FLAG_NONE);
+        benchmark::DoNotOptimize(&raw);
+    }
+    state.counters["triangles"] = double(m.faces.size());
+}
+
+// The peer of BM_RtCoreNearest: the same rays on a robust scene. Ends of the range and faces seen from
+// behind are Embree's affair here, which on these rays makes no difference.
+void BM_RawEmbreeNearest(benchmark::State& state) {
+    const std::vector<Ray>& rays = raysFor(state);
+    const RawScene raw(data().mesh, RTC_SCENE_FLAG_ROBUST);
+    const long n = long(rays.size());
+    std::vector<unsigned> face(rays.size());
+    std::vector<float> t(rays.size());
+    long hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (long i = 0; i < n; ++i)
+            hits += (face[i] = raw.nearest(rays[i], 1e-6f, 1e30f, t[i])) != ~0u;
+        benchmark::DoNotOptimize(hits);
+    }
+    // A ray through an edge or a corner meets several faces at the same t; either may be reported.
+    const Answers& ours = casterAnswers(state);
+    long differ = 0;
+    for (long i = 0; i < n; ++i) {
+        const bool hit = face[i] != ~0u;
+        differ += hit != (ours.face[i] != ~0u) || (hit && t[i] != ours.t[i]) ||
+                  (hit && face[i] != ours.face[i] && !meets(rays[i], ours.face[i], t[i]));
+    }
+    state.counters["differ"] = double(differ);
+    if (differ) state.SkipWithError("rtCore's nearest hits differ");
+    setCounters(state, n, hits);
+}
+
+// The peer of BM_EmbreeSceneHits and, over every thread, of BM_EmbreeSceneHitsParallel.
+void rawOccluded(benchmark::State& state, bool parallel) {
+    const std::vector<Ray>& rays = raysFor(state);
+    const RawScene raw(data().mesh, RTC_SCENE_FLAG_NONE);
+    const long n = long(rays.size());
+    std::vector<char> blocked(rays.size());
+    long hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+#pragma omp parallel for schedule(static) reduction(+ : hits) if (parallel)
+        for (long i = 0; i < n; ++i)
+            hits += (blocked[i] = raw.occluded(rays[i], 1e-6f, 1e30f));
+        benchmark::DoNotOptimize(hits);
+    }
+    const Answers& ours = casterAnswers(state);
+    long differ = 0;
+    for (long i = 0; i < n; ++i)
+        differ += blocked[i] != ours.hits[i];
+    state.counters["differ"] = double(differ);
+    if (differ) state.SkipWithError("EmbreeScene's answers differ");
+    setCounters(state, n, hits);
+}
+
+void BM_RawEmbreeOccluded(benchmark::State& state) {
+    rawOccluded(state, false);
+}
+
+void BM_RawEmbreeOccludedParallel(benchmark::State& state) {
+    rawOccluded(state, true);
+}
+
 // Argument 0: aimed rays; 1: upward rays from the vertices.
 BENCHMARK(BM_RtCoreBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmbreeSceneBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RtCoreNearest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmbreeSceneHits)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EmbreeSceneHitsParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawEmbreeBuild)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawEmbreeNearest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawEmbreeOccluded)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawEmbreeOccludedParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -5,13 +5,19 @@
 //   need_curvatures()    per-face least-squares fit of the curvature tensor (Rusinkiewicz 2004),
 //                        averaged per vertex by corner area and diagonalised
 //
-// The face loops run in parallel and add into shared per-vertex sums with atomic float additions, so
-// results may differ in the last bits between runs. Degenerate triangles, vertices without area and
-// out-of-range vertex indices contribute nothing; no NaN reaches a normal, an area or a curvature.
+// The face loops run in parallel. Each thread sums the vertex normals of a run of faces of its own and the
+// runs are added up in thread order, so normals come out within rounding of one thread's and alike on every
+// run with as many threads (unless the faces come in no order at all: some are then added atomically).
+// Areas and curvatures add into shared per-vertex sums with atomic float additions, so they may differ in
+// the last bits between runs. Degenerate triangles, vertices without area and out-of-range vertex indices
+// contribute nothing; no NaN reaches a normal, an area or a curvature.
+#include <omp.h>
+
 #include <Eigen/Cholesky>
 #include <Eigen/Eigenvalues>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,36 +38,189 @@ inline void atomicAdd(point& target, const point& value) {
         atomicAdd(target[i], value[i]);
 }
 
+// Bitwise rather than short-circuit tests: branch-free in the face loops.
 inline bool validIndex(int v, int nv) {
-    return v >= 0 && v < nv;
+    return unsigned(v) < unsigned(nv);
 }
 
 inline bool validFace(const Mesh::Face& f, int nv) {
-    return validIndex(f[0], nv) && validIndex(f[1], nv) && validIndex(f[2], nv);
+    return validIndex(f[0], nv) & validIndex(f[1], nv) & validIndex(f[2], nv);
 }
 
-// Adds the normal of triangle (a, b, c), scaled by sign, to its corners. Weighting each corner by the
-// inverse squared lengths of its two edges gives exact normals for vertices on a sphere. A weighted
-// contribution that over- or underflows is dropped rather than turning the sum into NaN.
-void addTriangleNormal(const std::vector<point>& v, std::vector<point>& normals, int a, int b, int c,
-                       float sign) {
-    const point &pa = v[a], &pb = v[b], &pc = v[c];
-    point n = cross(pb - pa, pc - pb) * sign;
-    float lab = dist2(pa, pb), lbc = dist2(pb, pc), lca = dist2(pc, pa);
-    if (lab == 0.0f || lbc == 0.0f || lca == 0.0f) return;
-    const point na = n / (lab * lca), nb = n / (lab * lbc), nc = n / (lca * lbc);
-    if (isFinite(na)) atomicAdd(normals[a], na);
-    if (isFinite(nb)) atomicAdd(normals[b], nb);
-    if (isFinite(nc)) atomicAdd(normals[c], nc);
+// The normal of triangle (pa, pb, pc), scaled by sign, weighted for each corner k and handed to
+// add(k, share). Weighting each corner by the inverse squared lengths of its two edges gives exact normals
+// for vertices on a sphere. A triangle with a zero-length edge has no shares.
+template <class Add>
+inline void triangleNormal(const point& pa, const point& pb, const point& pc, float sign, Add&& add) {
+    const point n = cross(pb - pa, pc - pb) * sign;
+    const float lab = dist2(pa, pb), lbc = dist2(pb, pc), lca = dist2(pc, pa);
+    if ((lab == 0.0f) | (lbc == 0.0f) | (lca == 0.0f)) return;
+    add(0, n / (lab * lca));
+    add(1, n / (lab * lbc));
+    add(2, n / (lca * lbc));
+}
+
+template <class Add>
+inline void faceShares(const Mesh& m, const Mesh::Face& f, Add&& add) {
+    triangleNormal(m.vertices[f[0]], m.vertices[f[1]], m.vertices[f[2]], 1.0f, add);
+}
+
+// A share that over- or underflows is dropped rather than turning the sum into NaN. Testing every share
+// costs a third of the face loop, so the face loops first add them all unchecked: a share that is not
+// finite leaves a sum that is not finite behind for good, so when every sum is finite no share was
+// dropped and the sums are exactly the checked ones. Only otherwise are the faces summed again, checked.
+template <bool checked>
+inline void addShare(point& sum, const point& share) {
+    if (!checked || isFinite(share)) sum += share;
+}
+
+template <bool checked>
+inline void atomicAddShare(point& sum, const point& share) {
+    if (!checked || isFinite(share)) atomicAdd(sum, share);
+}
+
+// Normalises the sums; false when one of them was not finite (or too long to measure, which an overflow
+// of finite shares also gives: summing again with checks then gives the same sums).
+inline bool normalizeAll(point* n, long count) {
+    bool finite = true;
+    for (long i = 0; i < count; ++i)
+        finite &= std::isfinite(normalize(n[i]));
+    return finite;
+}
+
+// Below this many faces one thread is done before a team has made its sums.
+constexpr long kParallelFaces = 32768;
+
+// One thread's sums over its run of faces, kept in blocks of vertices that are made when a face first
+// reaches them. Faces of a scan come in runs over nearby vertices, so a thread makes about its share of the
+// blocks and only those at the seams between runs are made twice. At most `budget` blocks are made, so that
+// faces in no order at all cannot claim a copy of every normal per thread; at() is null beyond that.
+class BlockSums {
+public:
+    static constexpr int kBits = 12;
+    static constexpr int kSize = 1 << kBits;
+
+    BlockSums(int nv, long budget) : blocks_(std::size_t(nv >> kBits) + 1, nullptr), budget_(budget) {}
+
+    point* at(int v) {
+        point*& b = blocks_[std::size_t(v >> kBits)];
+        if (!b) {
+            if (long(owned_.size()) >= budget_) return nullptr;
+            owned_.push_back(std::make_unique<point[]>(kSize));
+            b = owned_.back().get();
+        }
+        return b + (v & (kSize - 1));
+    }
+    const point* block(std::size_t b) const { return blocks_[b]; }
+    std::size_t blockCount() const { return blocks_.size(); }
+
+private:
+    std::vector<point*> blocks_;
+    std::vector<std::unique_ptr<point[]>> owned_;
+    long budget_;
+};
+
+// Each thread sums a contiguous run of faces into BlockSums of its own; the blocks are then added up in
+// thread order into the normals and normalised, block by block. No sum is shared while it grows, so there
+// is nothing to synchronise, a vertex reached by one thread only gets exactly the one-thread sum, and a
+// thread count always gives the same normals. Faces that find their thread's budget spent are added
+// afterwards with atomic additions. False when a sum was not finite.
+template <bool checked>
+bool parallelFaceNormals(Mesh& m) {
+    const int nv = int(m.vertices.size());
+    const long nf = long(m.faces.size());
+    m.normals.resize(std::size_t(nv));  // every entry is written below
+    std::vector<BlockSums> sums;
+    std::vector<std::vector<long>> late;
+    bool finite = true;
+#pragma omp parallel reduction(&& : finite)
+    {
+#pragma omp single
+        {
+            const int threads = omp_get_num_threads();
+            const long blocks = long(nv >> BlockSums::kBits) + 1;
+            sums.reserve(std::size_t(threads));
+            for (int t = 0; t < threads; ++t)
+                sums.emplace_back(nv, 2 * blocks / threads + 4);
+            late.resize(std::size_t(threads));
+        }
+        BlockSums& own = sums[std::size_t(omp_get_thread_num())];
+        std::vector<long>& ownLate = late[std::size_t(omp_get_thread_num())];
+#pragma omp for schedule(static)
+        for (long i = 0; i < nf; ++i) {
+            const Mesh::Face& f = m.faces[i];
+            if (!validFace(f, nv)) continue;
+            point* const target[3] = {own.at(f[0]), own.at(f[1]), own.at(f[2])};
+            if (!target[0] || !target[1] || !target[2]) {
+                ownLate.push_back(i);
+                continue;
+            }
+            faceShares(m, f, [&](int k, const point& share) { addShare<checked>(*target[k], share); });
+        }
+        bool anyLate = false;
+        for (const std::vector<long>& l : late)
+            anyLate = anyLate || !l.empty();
+
+        const long blocks = long(sums[0].blockCount());
+#pragma omp for schedule(static)
+        for (long b = 0; b < blocks; ++b) {
+            const long first = b << BlockSums::kBits;
+            const long count = std::min<long>(BlockSums::kSize, nv - first);
+            point* out = m.normals.data() + first;
+            bool started = false;
+            for (const BlockSums& s : sums) {
+                const point* p = s.block(std::size_t(b));
+                if (!p) continue;
+                if (started)
+                    for (long j = 0; j < count; ++j)
+                        out[j] += p[j];
+                else
+                    std::copy(p, p + count, out);
+                started = true;
+            }
+            if (!started) std::fill(out, out + count, point());
+            if (!anyLate) finite = normalizeAll(out, count) && finite;
+        }
+
+        if (anyLate) {
+            for (const std::vector<long>& l : late) {
+                const long n = long(l.size());
+#pragma omp for schedule(static)
+                for (long j = 0; j < n; ++j) {
+                    const Mesh::Face& f = m.faces[l[j]];
+                    faceShares(m, f, [&](int k, const point& share) {
+                        atomicAddShare<checked>(m.normals[f[k]], share);
+                    });
+                }
+            }
+#pragma omp for schedule(static)
+            for (long b = 0; b < blocks; ++b) {
+                const long first = b << BlockSums::kBits;
+                finite =
+                    normalizeAll(m.normals.data() + first, std::min<long>(BlockSums::kSize, nv - first)) &&
+                    finite;
+            }
+        }
+    }
+    return finite;
+}
+
+template <bool checked>
+bool serialFaceNormals(Mesh& m) {
+    const int nv = int(m.vertices.size());
+    m.normals.assign(std::size_t(nv), point());
+    for (const Mesh::Face& f : m.faces)
+        if (validFace(f, nv))
+            faceShares(m, f, [&](int k, const point& share) { addShare<checked>(m.normals[f[k]], share); });
+    return normalizeAll(m.normals.data(), nv);
 }
 
 void faceNormals(Mesh& m) {
-    const int nv = int(m.vertices.size());
-    const long nf = long(m.faces.size());
-#pragma omp parallel for
-    for (long i = 0; i < nf; ++i) {
-        const Mesh::Face& f = m.faces[i];
-        if (validFace(f, nv)) addTriangleNormal(m.vertices, m.normals, f[0], f[1], f[2], 1.0f);
+    // Called from a running team, this thread works alone, as any kernel loop does there.
+    if (long(m.faces.size()) >= kParallelFaces && omp_get_max_threads() > 1 && !omp_in_parallel()) {
+        if (!parallelFaceNormals<false>(m)) parallelFaceNormals<true>(m);
+    } else {
+        if (!serialFaceNormals<false>(m)) serialFaceNormals<true>(m);
     }
 }
 
@@ -77,9 +236,11 @@ void stripNormals(Mesh& m) {
         if (count < 0 || std::size_t(count) > n - i - 1) break;
         const std::size_t first = i + 1, end = first + std::size_t(count);
         for (std::size_t t = first; t + 2 < end; ++t) {
-            int a = s[t], b = s[t + 1], c = s[t + 2];
-            if (!validIndex(a, nv) || !validIndex(b, nv) || !validIndex(c, nv)) continue;
-            addTriangleNormal(m.vertices, m.normals, a, b, c, ((t - first) & 1) ? -1.0f : 1.0f);
+            const int c[3] = {s[t], s[t + 1], s[t + 2]};
+            if (!validIndex(c[0], nv) || !validIndex(c[1], nv) || !validIndex(c[2], nv)) continue;
+            triangleNormal(m.vertices[c[0]], m.vertices[c[1]], m.vertices[c[2]],
+                           ((t - first) & 1) ? -1.0f : 1.0f,
+                           [&](int k, const point& share) { addShare<true>(m.normals[c[k]], share); });
         }
         i = end;
     }
@@ -221,20 +382,21 @@ void Mesh::need_normals(bool force) {
     }
     if (!force && normals.size() == vertices.size()) return;
 
-    const int nv = int(vertices.size());
-    normals.assign(std::size_t(nv), point());
     verbose_printf("Computing normals... ");
-    if (!tristrips.empty())
-        stripNormals(*this);
-    else if (!faces.empty())
+    if (tristrips.empty() && !faces.empty()) {
         faceNormals(*this);
-    else
-        cloudNormals(*this);
-
+    } else {
+        normals.assign(vertices.size(), point());
+        if (!tristrips.empty())
+            stripNormals(*this);
+        else
+            cloudNormals(*this);
         // normalize() also turns a zero or non-finite sum into (1, 0, 0).
+        const long nv = long(vertices.size());
 #pragma omp parallel for
-    for (int i = 0; i < nv; ++i)
-        normalize(normals[i]);
+        for (long i = 0; i < nv; ++i)
+            normalize(normals[i]);
+    }
     verbose_printf("Done. \n");
 }
 

@@ -114,8 +114,9 @@ Mesh* poissonSurfaceFromPoints(Mesh* points, const std::string& inputPlyPath,
         error_printf("poissonSurfaceFromPoints: no points, or a file path is missing\n");
         return nullptr;
     }
-    // A failed write must stop here: the reconstruction would otherwise run on whatever file was there.
-    if (!owned->saveString("norm:ply_ascii:" + inputPlyPath)) {
+    // Binary PLY passes the points exactly and is quick to write and to read. A failed write must stop here:
+    // the reconstruction would otherwise run on whatever file was there.
+    if (!owned->saveString("norm:le:" + inputPlyPath)) {
         error_printf("poissonSurfaceFromPoints: the points could not be written to %s\n",
                      inputPlyPath.c_str());
         return nullptr;

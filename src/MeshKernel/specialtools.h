@@ -15,7 +15,7 @@
 //       zero or not finite, a model whose edges have no length, nothing left visible, a curtain of more
 //       points than a mesher takes (2^28), or when no reconstruction succeeds.
 //   poissonSurfaceFromPoints(points, inPly, outPly)
-//       writes the points with their normals as ASCII PLY to inPly, deletes the point set (always, also on
+//       writes the points with their normals as binary PLY to inPly, deletes the point set (always, also on
 //       failure), reconstructs to outPly (depth 9, Dirichlet boundary) and reads, welds and cleans the
 //       result: a new mesh, or null with an error line when a file cannot be written or read or the
 //       reconstruction fails. A file left at outPly by an earlier run is never taken for the result.

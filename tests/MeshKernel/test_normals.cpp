@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MeshKernel/base/messages.h"
@@ -276,6 +278,46 @@ TEST(NormalsThreads, SharedSumsMatchOneThread) {
                 1e-3f * std::fabs(serial.principal_curv1[0]));
     EXPECT_NEAR(threaded.principal_curv2[0], serial.principal_curv2[0],
                 1e-3f * std::fabs(serial.principal_curv2[0]));
+}
+
+// Big enough for the threads to sum faces of their own: in scan order, in no order at all (the threads then
+// run out of private sums and add the rest into shared ones), and with a triangle so small that its shares
+// overflow, which sends the sums round again with every share checked. One thread is the reference.
+TEST(NormalsThreads, PrivateSumsMatchOneThread) {
+    Mesh scan = fixtures::makeGrid(199);
+    for (point& p : scan.vertices)
+        p[2] = 0.2f * std::sin(9.0f * p[0]) * std::cos(7.0f * p[1]);
+    ASSERT_GE(scan.faces.size(), 65536u);
+    Mesh shuffled = scan;
+    std::shuffle(shuffled.faces.begin(), shuffled.faces.end(), std::mt19937(3));
+    Mesh sliver = scan;
+    const int first = int(sliver.vertices.size());
+    sliver.vertices.emplace_back(0.0f, 0.0f, 1.0f);
+    sliver.vertices.emplace_back(1e-15f, 0.0f, 1.0f);
+    sliver.vertices.emplace_back(0.0f, 1e-15f, 1.0f);
+    sliver.vertices.emplace_back(0.1f, 0.0f, 1.0f);
+    sliver.faces.push_back({first, first + 1, first + 2});
+    sliver.faces.push_back({first, first + 3, first + 1});
+    sliver.faces.push_back({first, 7, first + 9});  // out of range
+
+    const int savedThreads = omp_get_max_threads();
+    for (const auto& [name, mesh] : {std::pair<const char*, const Mesh*>{"scan order", &scan},
+                                     {"shuffled", &shuffled},
+                                     {"overflowing sliver", &sliver}}) {
+        Mesh serial = *mesh, threaded = *mesh, again = *mesh;
+        omp_set_num_threads(1);
+        serial.need_normals();
+        omp_set_num_threads(4);
+        threaded.need_normals();
+        again.need_normals();
+        ASSERT_EQ(threaded.normals.size(), serial.normals.size()) << name;
+        for (std::size_t i = 0; i < serial.normals.size(); ++i)
+            EXPECT_LT(dist(threaded.normals[i], serial.normals[i]), 1e-6f) << name << " vertex " << i;
+        if (mesh == &scan) {
+            EXPECT_EQ(again.normals, threaded.normals) << "the same thread count, other sums";
+        }
+    }
+    omp_set_num_threads(savedThreads);
 }
 
 // --- point and corner areas ---

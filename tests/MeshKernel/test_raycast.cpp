@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MeshKernel/intersect.h"
@@ -207,6 +208,40 @@ TEST(RtCore, CullingCountsOnlyFacesTurnedTowardsTheOrigin) {
     EXPECT_TRUE(one.intersect(kAbove.data(), kDown.data(), 0, 10, true));
     EXPECT_FALSE(one.intersect(below.data(), (-kDown).data(), 0, 10, true));
     EXPECT_TRUE(one.intersect(below.data(), (-kDown).data(), 0, 10, false));
+}
+
+// Rays without culling are cast without the filter when they can be. With every face turned towards the
+// rays, culling changes nothing, and a culled ray always goes through the filter: the unculled answers must
+// be the same, for hits that fall exactly on an end of the range and for rays through shared edges and
+// corners, whose faces are all hit at the same t.
+TEST(RtCore, UnculledRaysAnswerAsFilteredOnes) {
+    Mesh layers = fixtures::makeGrid(8);
+    const int nv = int(layers.vertices.size()), nf = int(layers.faces.size());
+    for (int i = 0; i < nv; ++i)
+        layers.vertices.push_back(layers.vertices[i] - point(0, 0, 1));
+    for (int f = 0; f < nf; ++f)
+        layers.faces.push_back({layers.faces[f][0] + nv, layers.faces[f][1] + nv, layers.faces[f][2] + nv});
+    rtCore rt(&layers);
+    auto answer = [&](const point& o, float tMin, float tMax, bool cull) {
+        rt.intersect(o.data(), kDown.data(), tMin, tMax, cull);
+        return std::make_pair(rt.hitFaceId(), rt.hitDistance());
+    };
+    int ends = 0;
+    for (int j = 1; j < 16; ++j)
+        for (int i = 1; i < 16; ++i) {
+            // Inner corners, edge midpoints and face interiors of the upper layer, seen from above.
+            const point o(i / 16.0f, j / 16.0f, 1.0f);
+            const std::string where = "ray at " + std::to_string(i) + ", " + std::to_string(j);
+            const auto first = answer(o, 0, 10, true);
+            ASSERT_NE(first.first, kNoFace) << where;
+            EXPECT_EQ(answer(o, 0, 10, false), first) << where;
+            // Ranges that end exactly on the upper hit: from it the lower layer is next; up to it, nothing.
+            const float t = first.second;
+            EXPECT_EQ(answer(o, t, 10, false), answer(o, t, 10, true)) << where << ", from the hit";
+            EXPECT_EQ(answer(o, -1, t, false), answer(o, -1, t, true)) << where << ", up to the hit";
+            ends += answer(o, t, 10, false).first >= unsigned(nf);
+        }
+    EXPECT_GT(ends, 150) << "the lower layer should be found past most upper hits";
 }
 
 TEST(RtCore, MissResetsTheLastHit) {

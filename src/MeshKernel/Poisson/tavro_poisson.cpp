@@ -110,10 +110,6 @@ public:
     void put(const void* p, std::size_t n) {
         if (error_ == 0 && std::fwrite(p, 1, n, f_) != n) error_ = errno ? errno : EIO;
     }
-    void putFloat(double v) {
-        float f = static_cast<float>(v);
-        put(&f, sizeof f);
-    }
     // Closes the file; a failed write or close removes it, so no partial mesh is left behind.
     bool finish() {
         if (std::fclose(f_) != 0 && error_ == 0) error_ = errno ? errno : EIO;
@@ -141,17 +137,28 @@ int writeMesh(const std::string& path, const open3d::geometry::TriangleMesh& mes
     header += "element face " + std::to_string(mesh.triangles_.size()) +
               "\nproperty list uchar int vertex_indices\nend_header\n";
     w.put(header.data(), header.size());
+    // The body is laid out in memory and written at once: a write call for every number took a tenth of a
+    // second for a scan-sized surface.
+    const std::size_t vertexBytes = (density ? 4 : 3) * sizeof(float);
+    const std::size_t faceBytes = 1 + 3 * sizeof(std::int32_t);
+    std::vector<unsigned char> body(mesh.vertices_.size() * vertexBytes + mesh.triangles_.size() * faceBytes);
+    unsigned char* at = body.data();
+    auto put = [&at](const void* p, std::size_t n) {
+        std::memcpy(at, p, n);
+        at += n;
+    };
     for (std::size_t i = 0; i < mesh.vertices_.size(); ++i) {
-        for (int k = 0; k < 3; ++k)
-            w.putFloat(mesh.vertices_[i][k]);
-        if (density) w.putFloat((*density)[i]);
+        const float v[4] = {float(mesh.vertices_[i][0]), float(mesh.vertices_[i][1]),
+                            float(mesh.vertices_[i][2]), density ? float((*density)[i]) : 0.0f};
+        put(v, vertexBytes);
     }
     for (const Eigen::Vector3i& t : mesh.triangles_) {
         const unsigned char three = 3;
         const std::int32_t idx[3] = {t[0], t[1], t[2]};
-        w.put(&three, 1);
-        w.put(idx, sizeof idx);
+        put(&three, 1);
+        put(idx, sizeof idx);
     }
+    w.put(body.data(), body.size());
     w.finish();
     return w.error();
 }

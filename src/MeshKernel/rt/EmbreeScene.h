@@ -35,7 +35,9 @@ public:
     bool hitPoint(const point& origin, const point& direction, point& out, float tNear, float tFar) const;
 
 private:
-    bool nearestHit(const point& origin, const point& direction, float tNear, float tFar, float& t) const;
+    enum class Answer { anyHit, nearestHit };  // t is set for the nearest hit only
+    bool cast(const point& origin, const point& direction, float tNear, float tFar, Answer answer,
+              float& t) const;
 
     RTCDeviceTy* device_ = nullptr;
     RTCSceneTy* scene_ = nullptr;

@@ -106,20 +106,26 @@ RTCScene newTriangleScene(RTCDevice device, const Mesh* mesh, const char* owner,
 
 bool prepareRay(const float origin[3], const float direction[3], float tNear, float tFar, RTCRayHit& rayHit,
                 float& offset) {
-    if (!std::isfinite(tNear) || !(tNear < tFar)) return false;
-    float o[3], d[3];
+    // Bitwise tests keep the usual ray free of branches.
+    bool usable = std::isfinite(tNear) & (tNear < tFar);
     bool moving = false;
     for (int k = 0; k < 3; ++k) {
-        if (!withinLimit(origin[k]) || !withinLimit(direction[k])) return false;
-        d[k] = direction[k];
-        moving = moving || d[k] != 0.0f;
+        usable &= withinLimit(origin[k]) & withinLimit(direction[k]);
+        moving |= direction[k] != 0.0f;
     }
-    if (!moving) return false;
+    if (!(usable & moving)) return false;
     offset = tNear < 0.0f ? tNear : 0.0f;
+    float o[3], d[3];
     for (int k = 0; k < 3; ++k) {
-        o[k] = float(double(origin[k]) + double(offset) * double(d[k]));
-        if (!withinLimit(o[k])) return false;
+        d[k] = direction[k];
+        o[k] = origin[k] + offset * d[k];  // exact with offset 0, as the sum in doubles below
     }
+    // Moved back to a negative tNear, the origin is computed in doubles so that it stays on the ray.
+    if (offset != 0.0f)
+        for (int k = 0; k < 3; ++k) {
+            o[k] = float(double(origin[k]) + double(offset) * double(d[k]));
+            if (!withinLimit(o[k])) return false;
+        }
 
     rayHit = RTCRayHit{};
     rayHit.ray.org_x = o[0];

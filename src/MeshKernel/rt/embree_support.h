@@ -12,10 +12,10 @@
 //       usable faces, or a build Embree reported an error for. faceIds (may be null) receives the mesh
 //       face of each primitive.
 //   rt::prepareRay(origin, direction, tNear, tFar, rayHit, offset)
-//       fills a ray-hit record for rtcIntersect1, or returns false for a ray Embree must not see (its
-//       debug checks abort the process): a coordinate that is not finite or beyond Embree's limit, a zero
-//       direction, an empty or NaN range. A negative tNear is served by moving the origin back to it;
-//       offset is then what to add to the t Embree reports.
+//       fills a ray-hit record for rtcIntersect1 (its ray for rtcOccluded1), or returns false for a ray
+//       Embree must not see (its debug checks abort the process): a coordinate that is not finite or beyond
+//       Embree's limit, a zero direction, an empty or NaN range. A negative tNear is served by moving the
+//       origin back to it; offset is then what to add to the t Embree reports.
 #pragma once
 
 #include <embree3/rtcore.h>

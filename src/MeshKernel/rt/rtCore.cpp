@@ -37,12 +37,21 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
     }
 }
 
+// Faces that meet at an edge or a corner the ray passes through are hit at the same t, and Embree breaks
+// such a tie one way when a filter runs and another way when none does. A hit this close to an edge is
+// therefore cast again with the filter, so that the face reported never depends on the way the query took.
+constexpr float kNearEdge = 1e-4f;
+
+bool nearEdge(const RTCHit& hit) {
+    return hit.u <= kNearEdge || hit.v <= kNearEdge || hit.u + hit.v >= 1.0f - kNearEdge;
+}
+
 }  // namespace
 
 struct rtCoreImpl {
     RTCDevice device = nullptr;
     RTCScene scene = nullptr;
-    std::vector<unsigned> faceIds;  // mesh face of each primitive
+    std::vector<unsigned> faceIds;  // mesh face of each primitive; empty when they are the same
     unsigned hitFace = kNoFace;
     float hitT = 0.0f;
 
@@ -56,8 +65,13 @@ rtCore::rtCore(const Mesh* mesh) : impl_(std::make_unique<rtCoreImpl>()) {
     TimeMeasure clock;
     if (mesh && !mesh->faces.empty()) {
         impl_->device = rt::newDevice();
-        impl_->scene = rt::newTriangleScene(impl_->device, mesh, "rtCore", RTC_SCENE_FLAG_ROBUST, filterHit,
-                                            &impl_->faceIds);
+        // The filter goes with the query, not the geometry, so that queries which need none run without.
+        impl_->scene = rt::newTriangleScene(
+            impl_->device, mesh, "rtCore",
+            RTCSceneFlags(RTC_SCENE_FLAG_ROBUST | RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION), nullptr,
+            &impl_->faceIds);
+        // Looking a face up in a table as large as the mesh costs a cache miss per hit.
+        if (impl_->faceIds.size() == mesh->faces.size()) impl_->faceIds = {};
     }
     clock.printElapsed("rtCore build time");
 }
@@ -77,9 +91,20 @@ bool rtCore::intersect(const float origin[3], const float direction[3], float tM
     query.tNear = rayHit.ray.tnear;
     query.tFar = rayHit.ray.tfar;
     query.cullBackFaces = cullBackFaces;
+    // Calling the filter on every candidate costs a quarter of the query. Without culling it only excludes
+    // the ends of the range, so the ray is cast without it first, and cast again with it only when the hit
+    // found lies on an end (or beyond, by rounding): the filter then looks past it.
+    const RTCRayHit unfiltered = rayHit;
+    if (cullBackFaces) query.base.filter = filterHit;
     rtcIntersect1(impl_->scene, &query.base, &rayHit);
+    if (!cullBackFaces && rayHit.hit.geomID != RTC_INVALID_GEOMETRY_ID &&
+        (!(rayHit.ray.tfar > query.tNear && rayHit.ray.tfar < query.tFar) || nearEdge(rayHit.hit))) {
+        rayHit = unfiltered;
+        query.base.filter = filterHit;
+        rtcIntersect1(impl_->scene, &query.base, &rayHit);
+    }
     if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
-    impl_->hitFace = impl_->faceIds[rayHit.hit.primID];
+    impl_->hitFace = impl_->faceIds.empty() ? rayHit.hit.primID : impl_->faceIds[rayHit.hit.primID];
     impl_->hitT = rayHit.ray.tfar + offset;
     return true;
 }
