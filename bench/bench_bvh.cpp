@@ -11,7 +11,6 @@
 // Before timing, every grid point's answer is checked against both peers: distances within 1e-4 mm, signs
 // equal to CGAL's away from the surface; a disagreement fails every benchmark of the program.
 #include <benchmark/benchmark.h>
-#include <embree3/rtcore.h>
 #include <omp.h>
 
 #include <CGAL/AABB_face_graph_triangle_primitive.h>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "MeshKernel/TriangleBVH.h"
+#include "bench_embree.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -114,26 +114,8 @@ std::unique_ptr<Tree> cgalTree() {
 // Embree's scene of the mesh on a device of OMP_NUM_THREADS threads, built as its point query needs it.
 class EmbreeMesh {
 public:
-    explicit EmbreeMesh(const meshkernel::Mesh& m) : mesh_(m) {
-        const std::string config = "threads=" + std::to_string(omp_get_max_threads());
-        device_ = rtcNewDevice(config.c_str());
-        scene_ = rtcNewScene(device_);
-        RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
-                                                              3 * sizeof(float), m.vertices.size()));
-        std::copy_n(m.vertices[0].data(), 3 * m.vertices.size(), v);
-        auto* f = static_cast<int*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                                                            3 * sizeof(int), m.faces.size()));
-        std::copy_n(m.faces[0].data(), 3 * m.faces.size(), f);
-        rtcCommitGeometry(g);
-        rtcAttachGeometry(scene_, g);
-        rtcReleaseGeometry(g);
-        rtcCommitScene(scene_);
-    }
-    ~EmbreeMesh() {
-        rtcReleaseScene(scene_);
-        rtcReleaseDevice(device_);
-    }
+    explicit EmbreeMesh(const meshkernel::Mesh& m)
+        : mesh_(m), raw_(m, ("threads=" + std::to_string(omp_get_max_threads())).c_str()) {}
     EmbreeMesh(const EmbreeMesh&) = delete;
     EmbreeMesh& operator=(const EmbreeMesh&) = delete;
 
@@ -148,7 +130,7 @@ public:
         query.radius = std::numeric_limits<float>::infinity();
         RTCPointQueryContext context;
         rtcInitPointQueryContext(&context);
-        rtcPointQuery(scene_, &query, &context, &EmbreeMesh::measure, const_cast<EmbreeMesh*>(this));
+        rtcPointQuery(raw_.scene(), &query, &context, &EmbreeMesh::measure, const_cast<EmbreeMesh*>(this));
         return query.radius;
     }
 
@@ -187,8 +169,7 @@ private:
     }
 
     const meshkernel::Mesh& mesh_;
-    RTCDevice device_;
-    RTCScene scene_;
+    benchdata::RawEmbree raw_;
 };
 
 // Every grid point against both peers: distances to 1e-4 mm (a millionth of the solid's size, well above

@@ -7,7 +7,6 @@
 // at the same distance, and distances never below CGAL's exact ones. The element is made without a view:
 // queries need no GPU data and no display.
 #include <benchmark/benchmark.h>
-#include <embree3/rtcore.h>
 
 #include <CGAL/AABB_face_graph_triangle_primitive.h>
 #include <CGAL/AABB_traits.h>
@@ -26,6 +25,7 @@
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
+#include "bench_embree.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -41,36 +41,11 @@ struct Ray {
     point o, d;
 };
 
-// Embree's triangle scene over a copy of the mesh (its vertex buffer wants 16 bytes readable past the
-// last vertex).
+// Embree's triangle scene over a copy of the mesh.
 struct EmbreeScene {
-    RTCDevice device = nullptr;
-    RTCScene scene = nullptr;
+    benchdata::RawEmbree raw;
 
-    explicit EmbreeScene(const Mesh& m) : device(rtcNewDevice(nullptr)) {
-        scene = rtcNewScene(device);
-        RTCGeometry g = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
-                                                              3 * sizeof(float), m.vertices.size() + 1));
-        for (std::size_t i = 0; i < m.vertices.size(); ++i)
-            for (int k = 0; k < 3; ++k)
-                v[3 * i + k] = m.vertices[i][k];
-        auto* f = static_cast<unsigned*>(rtcSetNewGeometryBuffer(
-            g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(unsigned), m.faces.size()));
-        for (std::size_t i = 0; i < m.faces.size(); ++i)
-            for (int k = 0; k < 3; ++k)
-                f[3 * i + k] = unsigned(m.faces[i][k]);
-        rtcCommitGeometry(g);
-        rtcAttachGeometry(scene, g);
-        rtcReleaseGeometry(g);
-        rtcCommitScene(scene);
-    }
-    ~EmbreeScene() {
-        rtcReleaseScene(scene);
-        rtcReleaseDevice(device);
-    }
-    EmbreeScene(const EmbreeScene&) = delete;
-    EmbreeScene& operator=(const EmbreeScene&) = delete;
+    explicit EmbreeScene(const Mesh& m) : raw(m) {}
 
     // The nearest t along the ray, infinity on a miss.
     float nearest(const Ray& r) const {
@@ -87,7 +62,7 @@ struct EmbreeScene {
         hit.ray.tfar = std::numeric_limits<float>::infinity();
         hit.ray.mask = ~0u;
         hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(scene, &context, &hit);
+        rtcIntersect1(raw.scene(), &context, &hit);
         return hit.hit.geomID == RTC_INVALID_GEOMETRY_ID ? std::numeric_limits<float>::infinity()
                                                          : hit.ray.tfar;
     }
@@ -208,7 +183,7 @@ void BM_Object3D_BuildPickIndex(benchmark::State& state) {
 void BM_Embree_Build(benchmark::State& state) {
     for (auto _ : state) {
         EmbreeScene embree(*data().object->mesh);
-        benchmark::DoNotOptimize(embree.scene);
+        benchmark::DoNotOptimize(embree.raw.scene());
     }
     state.counters["triangles"] = double(data().object->mesh->faces.size());
 }

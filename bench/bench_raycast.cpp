@@ -6,10 +6,8 @@
 // Embree on the same mesh and rays: a scene of one triangle geometry with each caster's flags, asked
 // directly, with no wrapper between; it must give the casters' answers.
 #include <benchmark/benchmark.h>
-#include <embree3/rtcore.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "MeshKernel/intersect.h"
 #include "MeshKernel/rt/EmbreeScene.h"
 #include "MeshKernel/rt/rtCore.h"
+#include "bench_embree.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -68,27 +67,7 @@ void setCounters(benchmark::State& state, long rays, long hits) {
 // Raw Embree: the mesh copied into a committed scene, and the bare queries.
 class RawScene {
 public:
-    RawScene(const meshkernel::Mesh& m, RTCSceneFlags flags) : device_(rtcNewDevice(nullptr)) {
-        scene_ = rtcNewScene(device_);
-        rtcSetSceneFlags(scene_, flags);
-        RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
-        auto* v = static_cast<float*>(
-            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, m.vertices.size()));
-        auto* f = static_cast<unsigned*>(
-            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, m.faces.size()));
-        std::memcpy(v, m.vertices.data(), 12 * m.vertices.size());
-        std::memcpy(f, m.faces.data(), 12 * m.faces.size());
-        rtcCommitGeometry(g);
-        rtcAttachGeometry(scene_, g);
-        rtcReleaseGeometry(g);
-        rtcCommitScene(scene_);
-    }
-    ~RawScene() {
-        rtcReleaseScene(scene_);
-        rtcReleaseDevice(device_);
-    }
-    RawScene(const RawScene&) = delete;
-    RawScene& operator=(const RawScene&) = delete;
+    RawScene(const meshkernel::Mesh& m, RTCSceneFlags flags) : raw_(m, nullptr, flags) {}
 
     // The nearest hit's face, or ~0u; t receives its distance.
     unsigned nearest(const Ray& r, float tNear, float tFar, float& t) const {
@@ -97,7 +76,7 @@ public:
         h.hit.geomID = RTC_INVALID_GEOMETRY_ID;
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
-        rtcIntersect1(scene_, &context, &h);
+        rtcIntersect1(raw_.scene(), &context, &h);
         t = h.ray.tfar;
         return h.hit.geomID == RTC_INVALID_GEOMETRY_ID ? ~0u : h.hit.primID;
     }
@@ -106,7 +85,7 @@ public:
         setRay(ray, r, tNear, tFar);
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
-        rtcOccluded1(scene_, &context, &ray);
+        rtcOccluded1(raw_.scene(), &context, &ray);
         return ray.tfar < 0.0f;  // Embree marks a blocked ray with tfar = -inf
     }
 
@@ -119,8 +98,7 @@ private:
         ray.mask = ~0u;
     }
 
-    RTCDevice device_;
-    RTCScene scene_;
+    benchdata::RawEmbree raw_;
 };
 
 // Whether the ray meets the mesh's face f at t.
