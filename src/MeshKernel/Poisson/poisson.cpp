@@ -60,6 +60,9 @@ private:
 
 // Waits for the child until the deadline; kills and reaps it when the deadline passes. The pause grows
 // from a millisecond so that quick runs return quickly and long ones cost no busy waiting.
+// runTool's answer when the program died of a memory fault: worth one more run.
+constexpr int kToolCrashed = -1;
+
 int waitForTool(pid_t pid, double timeLimitSeconds, int& status) {
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::duration<double>(timeLimitSeconds);
@@ -111,7 +114,7 @@ int runTool(const std::string& toolPath, double timeLimitSeconds, const std::vec
     if (WIFSIGNALED(status)) {
         error_printf("poissonReconstruction: the reconstruction program died of signal %d\n",
                      WTERMSIG(status));
-        return POISSON_TOOL_FAILED;
+        return WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGBUS ? kToolCrashed : POISSON_TOOL_FAILED;
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error_printf("poissonReconstruction: the reconstruction program failed with status %d\n",
@@ -141,7 +144,15 @@ int reconstruct(const std::string& toolPath, double timeLimitSeconds, const char
                                      std::to_string(boundaryType)};
     if (density) args.push_back("--density");
     args.insert(args.end(), {"--", inputPath, outputPath});
-    if (int r = runTool(toolPath, timeLimitSeconds, args)) return r;
+    // The solver's threads race now and then while they spread the points over the octree (about one
+    // run in a hundred and fifty dies of it on a busy machine); the same input then succeeds when run again.
+    int r = runTool(toolPath, timeLimitSeconds, args);
+    if (r == kToolCrashed && removeFile(outputPath)) {
+        error_printf("poissonReconstruction: running the reconstruction program once more\n");
+        r = runTool(toolPath, timeLimitSeconds, args);
+    }
+    if (r == kToolCrashed) return POISSON_TOOL_FAILED;
+    if (r) return r;
 
     std::unique_ptr<Mesh> mesh(Mesh::load(outputPath));
     if (!mesh || mesh->faces.empty()) {

@@ -13,6 +13,7 @@
 //
 // The reconstruction runs in the program tavro_poisson (Open3D's screened Poisson), started with an
 // argument vector, never through a shell, and killed when it runs longer than kPoissonTimeLimitSeconds.
+// A program that dies of a memory fault is run once more, with the same time limit.
 // The program is looked for at the path in the environment variable TAVRO_POISSON_TOOL when that is set
 // and not empty (test and benchmark programs set it), otherwise beside the running executable.
 // Several calls may run at once as long as their output paths differ.
