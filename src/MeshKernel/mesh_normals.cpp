@@ -44,7 +44,8 @@ inline bool validIndex(int v, int nv) {
 }
 
 inline bool validFace(const Mesh::Face& f, int nv) {
-    return validIndex(f[0], nv) & validIndex(f[1], nv) & validIndex(f[2], nv);
+    const unsigned n = unsigned(nv);
+    return (unsigned(f[0]) < n) & (unsigned(f[1]) < n) & (unsigned(f[2]) < n);
 }
 
 // The normal of triangle (pa, pb, pc), scaled by sign, weighted for each corner k and handed to
