@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "3DObjects/GlyphMatrices.h"
 #include "3DObjects/MeshUpload.h"
 #include "3DObjects/ViewContextScope.h"
 #include "MeshKernel/Mesh.h"
@@ -24,9 +25,8 @@ using meshkernel::xform;
 
 constexpr int kRecordBytes = 24;
 
-// The rotation turning +z onto the direction of n about the axis z x n. A normal along +z or -z has no
-// such axis and gets the identity, so a disc facing -z is drawn facing +z (both sides look the same).
-// The angle comes from the normalised z, clamped: a float z a hair above 1 would give no angle at all.
+// The rotation turning +z onto the direction of n. A normal along +z or -z has no such axis and gets the
+// identity, so a disc facing -z is drawn facing +z (both sides look the same).
 xform rotationOntoNormal(const point& n, const QString& name) {
     const float length = meshkernel::len(n);
     if (!(length > 0.0f) || !std::isfinite(length)) {
@@ -35,25 +35,9 @@ xform rotationOntoNormal(const point& n, const QString& name) {
         return xform();
     }
     const point u = n / length;
+    // The angle comes from the normalised z, clamped: a float z a hair above 1 would give no angle at all.
     const float angle = std::acos(std::clamp(u[2], -1.0f, 1.0f));
-    double ax = -double(u[1]), ay = double(u[0]);
-    const double axisLength = std::hypot(ax, ay);
-    if (axisLength == 0.0) return xform();
-    ax /= axisLength;
-    ay /= axisLength;
-    // Axis-angle with a_z = 0.
-    const double c = std::cos(double(angle)), s = std::sin(double(angle)), t = 1.0 - c;
-    xform r;
-    r(0, 0) = t * ax * ax + c;
-    r(0, 1) = t * ax * ay;
-    r(0, 2) = s * ay;
-    r(1, 0) = t * ax * ay;
-    r(1, 1) = t * ay * ay + c;
-    r(1, 2) = -s * ax;
-    r(2, 0) = -s * ay;
-    r(2, 1) = s * ax;
-    r(2, 2) = c;
-    return r;
+    return glyph::rotationFromZ(u[0], u[1], angle);
 }
 
 // A forward-compatible core context refuses lines wider than 1 (an error, and the width stays).

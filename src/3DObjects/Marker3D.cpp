@@ -5,18 +5,11 @@
 #include <QVector3D>
 #include <cmath>
 
+#include "3DObjects/GlyphMatrices.h"
 #include "3DObjects/VBOHandler.h"
 #include "MeshKernel/XForm.h"
 
 namespace {
-
-QMatrix4x4 toMatrix(const meshkernel::xform& m) {
-    QMatrix4x4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col)
-            r(row, col) = float(m(row, col));
-    return r;
-}
 
 meshkernel::xform transposed(const meshkernel::xform& m) {
     meshkernel::xform t;
@@ -65,5 +58,5 @@ void Marker3D::draw(QOpenGLShaderProgram* program, bool depthPass, double viewSc
         meshkernel::xform::trans(position[0], position[1], position[2]) * meshkernel::xform::scale(r, r, r);
     // invert_xform answers the identity for a singular matrix, whose transpose is the identity too.
     const meshkernel::xform normal = transposed(meshkernel::invert_xform(model));
-    if (glyph) glyph->draw(program, toMatrix(model), toMatrix(normal), alpha, depthPass);
+    if (glyph) glyph->draw(program, glyph::toQMatrix(model), glyph::toQMatrix(normal), alpha, depthPass);
 }
