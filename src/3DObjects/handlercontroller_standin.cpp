@@ -8,7 +8,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DObjects/handler3d_standin.h"
+#include "3DObjects/Handler3D.h"
 #include "MeshKernel/Mesh.h"
 
 using meshkernel::point;
@@ -58,7 +58,7 @@ bool HandlerController::hasObjectHandlers(Object3D* object) const {
 Handler3D* HandlerController::addEntry(std::vector<Entry>& list, int kind, const QString& name,
                                        const point& position, const point& axisX, const point& axisY,
                                        const point& axisZ, float size) {
-    Handler3D* handle = scene->addHandler3D(kind, position, size, kindColour(kind), name, 0.0f);
+    Handler3D* handle = scene->addHandler3D(kind, position, size, kindColour(kind), name, 1.0f);
     // The scene hands back a handle already registered under the name; it is not filed twice.
     for (const Entry& e : list)
         if (e.handle == handle) return handle;
@@ -78,7 +78,7 @@ void HandlerController::setObjectHandlersEnabled(Object3D* object, bool enabled)
     auto it = objectHandles.find(object);
     if (it == objectHandles.end()) return;
     for (Entry& e : it->second)
-        e.handle->enabled = enabled;
+        e.handle->setEnabled(enabled);
 }
 
 void HandlerController::removeEntries(std::vector<Entry>& list) {
@@ -97,7 +97,7 @@ void HandlerController::removeObjectHandlers(Object3D* object) {
     refreshHandlers();
 }
 
-Handler3D* HandlerController::addEditorHandler(SpecialConstructor* owner, int kind, const QString& name,
+Handler3D* HandlerController::addEditorHandler(HandlerOwner* owner, int kind, const QString& name,
                                                const point& position, const point& axisX, const point& axisY,
                                                const point& axisZ, const point&, float size, bool,
                                                const point&) {
@@ -105,7 +105,7 @@ Handler3D* HandlerController::addEditorHandler(SpecialConstructor* owner, int ki
     return addEntry(editorHandles[owner], kind, name, position, axisX, axisY, axisZ, size);
 }
 
-Handler3D* HandlerController::addNumberedEditorHandler(SpecialConstructor* owner, int kind, int number,
+Handler3D* HandlerController::addNumberedEditorHandler(HandlerOwner* owner, int kind, int number,
                                                        const point& position, const point& axisX,
                                                        const point& axisY, const point& axisZ,
                                                        const point& reference, float size, bool flag,
@@ -114,15 +114,15 @@ Handler3D* HandlerController::addNumberedEditorHandler(SpecialConstructor* owner
                             axisZ, reference, size, flag, extra);
 }
 
-void HandlerController::setEditorHandlersEnabled(SpecialConstructor* owner, bool enabled) {
+void HandlerController::setEditorHandlersEnabled(HandlerOwner* owner, bool enabled) {
     auto it = editorHandles.find(owner);
     if (it != editorHandles.end())
         for (Entry& e : it->second)
-            e.handle->enabled = enabled;
+            e.handle->setEnabled(enabled);
     refreshHandlers();
 }
 
-void HandlerController::removeEditorHandler(SpecialConstructor* owner, Handler3D* handle) {
+void HandlerController::removeEditorHandler(HandlerOwner* owner, Handler3D* handle) {
     auto it = editorHandles.find(owner);
     if (it == editorHandles.end()) return;
     auto& list = it->second;
@@ -134,7 +134,7 @@ void HandlerController::removeEditorHandler(SpecialConstructor* owner, Handler3D
     refreshHandlers();
 }
 
-void HandlerController::removeEditorHandlers(SpecialConstructor* owner) {
+void HandlerController::removeEditorHandlers(HandlerOwner* owner) {
     auto it = editorHandles.find(owner);
     if (it == editorHandles.end()) return;
     removeEntries(it->second);
@@ -151,7 +151,7 @@ void HandlerController::refreshHandlers() {
         for (Entry& e : list)
             current.push_back(e.handle);
     for (Handler3D* h : current)
-        h->active = false;
+        h->setActive(false);
     currentHandle = nullptr;
     updatePickTree();
 }
@@ -167,9 +167,9 @@ QString HandlerController::activateHandler(Handler3D* handle, int kind, float va
     Object3D* object = ownerOf(handle);
     if (!object) return QString();
     setObjectHandlersEnabled(object, true);
-    if (currentHandle) currentHandle->active = false;
+    if (currentHandle) currentHandle->setActive(false);
     currentHandle = handle;
-    handle->active = true;
+    handle->setActive(true);
     if (kind < 5 || kind > 7 || value == 0.0f || !std::isfinite(value)) return QString();
     const Entry* entry = nullptr;
     for (const Entry& e : objectHandles[object])
@@ -186,14 +186,14 @@ QString HandlerController::activateHandler(Handler3D* handle, int kind, float va
     mesh->need_bounding_box(true);
     object->updateMesh(true, nullptr, false);
     for (Entry& e : objectHandles[object])
-        e.handle->position += d;
+        e.handle->setPosition(e.handle->getPosition() + d);
     return object->name;
 }
 
 void HandlerController::updatePickTree() {
     pickData.clear();
     for (Handler3D* h : current)
-        if (h->enabled && h->visible) pickData.emplace_back(h, scene->projectToScreen(h->position));
+        if (h->isEnabled() && h->isVisible()) pickData.emplace_back(h, scene->projectToScreen(h->getPosition()));
 }
 
 void HandlerController::setShiftOverride(bool shift) {
@@ -206,13 +206,13 @@ void HandlerController::clearShiftOverride() {
 }
 
 bool HandlerController::pickHandler(const point& screen, bool, bool, bool emitSignal) {
-    if (currentHandle) currentHandle->active = false;
+    if (currentHandle) currentHandle->setActive(false);
     currentHandle = nullptr;
     if (pickData.empty()) return false;
     const float reach = scene->getScaleFactor(2);
     float best = std::numeric_limits<float>::infinity();
     for (const auto& [h, p] : pickData) {
-        if (!h->enabled) continue;
+        if (!h->isEnabled()) continue;
         const float d = meshkernel::dist(point(screen[0], screen[1], 0), p);
         if (d <= reach && d < best) {
             best = d;
@@ -220,8 +220,8 @@ bool HandlerController::pickHandler(const point& screen, bool, bool, bool emitSi
         }
     }
     if (!currentHandle) return false;
-    currentHandle->active = true;
-    if (emitSignal) scene->notifyHandlerSelected(currentHandle->kind);
+    currentHandle->setActive(true);
+    if (emitSignal) scene->notifyHandlerSelected(currentHandle->getKind());
     return true;
 }
 
@@ -230,14 +230,14 @@ void HandlerController::dragHandler(const point&, bool) {}
 void HandlerController::endDrag(bool) {}
 
 bool HandlerController::releaseActiveHandler(bool) {
-    if (!currentHandle || !currentHandle->active) return false;
-    currentHandle->active = false;
+    if (!currentHandle || !currentHandle->isActive()) return false;
+    currentHandle->setActive(false);
     return true;
 }
 
 void HandlerController::disableAll() {
     for (Handler3D* h : current) {
-        h->enabled = false;
-        h->active = false;
+        h->setEnabled(false);
+        h->setActive(false);
     }
 }

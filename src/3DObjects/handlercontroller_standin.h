@@ -15,7 +15,7 @@
 class CustomOpenGLScene;
 class Handler3D;
 class Object3D;
-class SpecialConstructor;
+class HandlerOwner;
 
 class HandlerController {
 public:
@@ -34,19 +34,19 @@ public:
     void setObjectHandlersEnabled(Object3D* object, bool enabled);
     void removeObjectHandlers(Object3D* object);
 
-    Handler3D* addEditorHandler(SpecialConstructor* owner, int kind, const QString& name,
+    Handler3D* addEditorHandler(HandlerOwner* owner, int kind, const QString& name,
                                 const meshkernel::point& position, const meshkernel::point& axisX,
                                 const meshkernel::point& axisY, const meshkernel::point& axisZ,
                                 const meshkernel::point& reference, float size, bool flag,
                                 const meshkernel::point& extra);
-    Handler3D* addNumberedEditorHandler(SpecialConstructor* owner, int kind, int number,
+    Handler3D* addNumberedEditorHandler(HandlerOwner* owner, int kind, int number,
                                         const meshkernel::point& position, const meshkernel::point& axisX,
                                         const meshkernel::point& axisY, const meshkernel::point& axisZ,
                                         const meshkernel::point& reference, float size, bool flag,
                                         const meshkernel::point& extra);
-    void setEditorHandlersEnabled(SpecialConstructor* owner, bool enabled);
-    void removeEditorHandler(SpecialConstructor* owner, Handler3D* handle);
-    void removeEditorHandlers(SpecialConstructor* owner);
+    void setEditorHandlersEnabled(HandlerOwner* owner, bool enabled);
+    void removeEditorHandler(HandlerOwner* owner, Handler3D* handle);
+    void removeEditorHandlers(HandlerOwner* owner);
 
     // The current handles from the maps; the pick data is renewed and no handle stays active.
     void refreshHandlers();
@@ -81,7 +81,7 @@ private:
 
     CustomOpenGLScene* scene;
     std::map<Object3D*, std::vector<Entry>> objectHandles;
-    std::map<SpecialConstructor*, std::vector<Entry>> editorHandles;
+    std::map<HandlerOwner*, std::vector<Entry>> editorHandles;
     std::vector<Handler3D*> current;
     std::vector<std::pair<Handler3D*, meshkernel::point>> pickData;
     Handler3D* currentHandle = nullptr;

@@ -64,7 +64,7 @@ class QGraphicsProxyWidget;
 class QGraphicsRectItem;
 class QOpenGLShaderProgram;
 class SelectorItem;
-class SpecialConstructor;
+class HandlerOwner;
 class ToolBarOnScene;
 class TreeViewFrame;
 class VBOHandler;
@@ -156,7 +156,7 @@ public:
 
     // Used by the handler controller. An existing handle of the name is returned.
     Handler3D* addHandler3D(int kind, const meshkernel::point& position, float size, const QColor& colour,
-                            const QString& name, float value);
+                            const QString& name, float alpha);
     void removeHandler3D(Handler3D* handle, bool update);
     void deleteAllHandlers();
 
@@ -232,19 +232,20 @@ public:
     void removeObjectHandlers(Object3D* object);
     bool hasObjectHandlers(Object3D* object) const;
     bool hasHandlers() const;
-    Handler3D* addEditorHandler(SpecialConstructor* owner, int kind, const QString& name,
+    // Handles of a scene editor (every editor is a HandlerOwner), kept per owner.
+    Handler3D* addEditorHandler(HandlerOwner* owner, int kind, const QString& name,
                                 const meshkernel::point& position, const meshkernel::point& axisX,
                                 const meshkernel::point& axisY, const meshkernel::point& axisZ,
                                 const meshkernel::point& reference, float size, bool flag,
                                 const meshkernel::point& extra);
     // The handle is named by the number in three zero-padded digits.
-    Handler3D* addNumberedEditorHandler(SpecialConstructor* owner, int kind, int number,
+    Handler3D* addNumberedEditorHandler(HandlerOwner* owner, int kind, int number,
                                         const meshkernel::point& position, const meshkernel::point& axisX,
                                         const meshkernel::point& axisY, const meshkernel::point& axisZ,
                                         const meshkernel::point& reference, float size, bool flag,
                                         const meshkernel::point& extra);
-    void removeEditorHandler(SpecialConstructor* owner, Handler3D* handle);
-    void removeEditorHandlers(SpecialConstructor* owner);
+    void removeEditorHandler(HandlerOwner* owner, Handler3D* handle);
+    void removeEditorHandlers(HandlerOwner* owner);
     // A numeric move as if the handle had been dragged by value (radians or model units); false, and
     // no signal, when nothing moved.
     bool moveByHandler(Handler3D* handle, int kind, float value);

@@ -13,7 +13,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DObjects/ViewContextScope.h"
 #include "3DObjects/curve3d_standin.h"
-#include "3DObjects/handler3d_standin.h"
+#include "3DObjects/Handler3D.h"
 #include "3DObjects/measure3d_standin.h"
 #include "3DObjects/plane3d_standin.h"
 

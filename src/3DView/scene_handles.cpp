@@ -35,7 +35,7 @@ bool CustomOpenGLScene::hasHandlers() const {
     return handlerController && handlerController->hasHandlers();
 }
 
-Handler3D* CustomOpenGLScene::addEditorHandler(SpecialConstructor* owner, int kind, const QString& name,
+Handler3D* CustomOpenGLScene::addEditorHandler(HandlerOwner* owner, int kind, const QString& name,
                                                const point& position, const point& axisX, const point& axisY,
                                                const point& axisZ, const point& reference, float size,
                                                bool flag, const point& extra) {
@@ -46,7 +46,7 @@ Handler3D* CustomOpenGLScene::addEditorHandler(SpecialConstructor* owner, int ki
     return handle;
 }
 
-Handler3D* CustomOpenGLScene::addNumberedEditorHandler(SpecialConstructor* owner, int kind, int number,
+Handler3D* CustomOpenGLScene::addNumberedEditorHandler(HandlerOwner* owner, int kind, int number,
                                                        const point& position, const point& axisX,
                                                        const point& axisY, const point& axisZ,
                                                        const point& reference, float size, bool flag,
@@ -58,12 +58,12 @@ Handler3D* CustomOpenGLScene::addNumberedEditorHandler(SpecialConstructor* owner
     return handle;
 }
 
-void CustomOpenGLScene::removeEditorHandler(SpecialConstructor* owner, Handler3D* handle) {
+void CustomOpenGLScene::removeEditorHandler(HandlerOwner* owner, Handler3D* handle) {
     handlerController->removeEditorHandler(owner, handle);
     emit interactionModeChanged();
 }
 
-void CustomOpenGLScene::removeEditorHandlers(SpecialConstructor* owner) {
+void CustomOpenGLScene::removeEditorHandlers(HandlerOwner* owner) {
     handlerController->removeEditorHandlers(owner);
     emit interactionModeChanged();
 }

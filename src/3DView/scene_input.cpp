@@ -99,7 +99,7 @@ QPoint CustomOpenGLScene::viewportPosition(const QPointF& screenPos) const {
 bool CustomOpenGLScene::dispatchPick(const QPoint& p, Qt::KeyboardModifiers modifiers, bool altPress) {
     if (hasHandlers()) {
         Handler3D* handle = handlerController->currentHandler();
-        if (handle && handle->active) {
+        if (handle && handle->isActive()) {
             emit handlerPicked(handle->name, modifiers);
             return true;
         }

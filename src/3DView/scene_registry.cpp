@@ -378,11 +378,11 @@ void CustomOpenGLScene::setCurvesVisibilityByName(bool hideListed, const QString
 // --- handles ---
 
 Handler3D* CustomOpenGLScene::addHandler3D(int kind, const point& position, float size, const QColor& colour,
-                                           const QString& name, float value) {
+                                           const QString& name, float alpha) {
     Handler3D* handle = firstNamed(handlers3D, name);
     if (!handle) {
         ViewContextScope context(viewWidget);
-        handle = new Handler3D(kind, position, size, scene::channels(colour), name, value);
+        handle = new Handler3D(kind, position, size, scene::colourPoint(colour), name, alpha);
         handle->setGlyphs(viewGlyphs());
         handlers3D.push_back(handle);
     }

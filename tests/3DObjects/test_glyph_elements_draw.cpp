@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Handler3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/VBOHandler.h"
@@ -183,6 +184,88 @@ TEST_F(GlyphElementsTest, FixedScreenSizeMarkerKeepsItsPixelSize) {
     const QImage image = drawWith(4, [&](QOpenGLShaderProgram* p) { marker->draw(p, true, 0.04); });
     EXPECT_GT(image.pixelColor(100 + 45, 75).red(), 60);
     EXPECT_TRUE(near(image.pixelColor(100 + 55, 75), kBlack, 2));
+}
+
+// ---- Handler3D
+
+// Size 0.018 / 0.18 = 0.1: the sphere 10 pixels in radius, the arrow's cones 18 to 35 pixels out.
+constexpr double kHandleScale = 0.18;
+
+TEST_F(GlyphElementsTest, HandleDrawsItsSphereAndItsArrowAlongTheActingAxis) {
+    const struct {
+        const char* name;
+        int kind;
+        point pivot;
+        bool active;
+        QColor sphere;
+        bool arrow;
+        bool greyArrow;
+    } cases[] = {
+        {"translation along X", 5, {0, 0, 0}, false, QColor(255, 0, 0), true, false},
+        {"active takes the highlight, the arrow does not",
+         5,
+         {0, 0, 0},
+         true,
+         QColor(0, 255, 255),
+         true,
+         false},
+        // Pivot below: the circle's tangent at the handle runs along x.
+        {"rotation about Z", 2, {0, -1, 0}, false, QColor(255, 0, 0), true, true},
+        {"plane translation has no arrow", 14, {0, 0, 0}, false, QColor(255, 0, 0), false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Handler3D h(c.kind, point(0, 0, 0), 1.0f, point(1, 0, 0), "h", 1.0f);
+        h.setGlyphs(view->getVBOHandlers());
+        h.setPivot(c.pivot);
+        h.setActive(c.active);
+        const QImage image = drawWith(4, [&](QOpenGLShaderProgram* p) { h.draw(p, true, kHandleScale); });
+        EXPECT_FLOAT_EQ(h.getSize(), 0.1f);
+        const QPoint centre = pixelOf(0, 0);
+        EXPECT_TRUE(near(image.pixelColor(centre), c.sphere, 3))
+            << image.pixelColor(centre).name().toStdString();
+        EXPECT_TRUE(near(image.pixelColor(centre + QPoint(0, 25)), kBlack, 2)) << "nothing across the axis";
+        const QColor cone = image.pixelColor(centre + QPoint(25, 0));
+        const QColor otherCone = image.pixelColor(centre - QPoint(25, 0));
+        if (!c.arrow) {
+            EXPECT_TRUE(near(cone, kBlack, 2));
+            continue;
+        }
+        EXPECT_GT(cone.red(), 60);
+        EXPECT_GT(otherCone.red(), 60) << "the arrow has two heads";
+        if (c.greyArrow) {
+            EXPECT_NEAR(cone.green(), cone.red(), 6);
+            EXPECT_NEAR(cone.blue(), cone.red(), 6);
+        } else {
+            // Red made lighter: green and blue rise together, well below red.
+            EXPECT_GT(cone.green(), 20);
+            EXPECT_NEAR(cone.green(), cone.blue(), 6);
+            EXPECT_GT(cone.red(), cone.green() + 40);
+        }
+    }
+}
+
+TEST_F(GlyphElementsTest, HandlesThatDrawNothing) {
+    const struct {
+        const char* name;
+        std::function<void(Handler3D&)> setup;
+    } cases[] = {
+        {"disabled", [](Handler3D& h) { h.setEnabled(false); }},
+        {"not shown", [](Handler3D& h) { h.setShown(false); }},
+        {"hidden, then enabled",
+         [](Handler3D& h) {
+             h.setHidden(true);
+             h.setEnabled(true);
+         }},
+        {"no glyphs", [](Handler3D& h) { h.setGlyphs(nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Handler3D h(5, point(0, 0, 0), 1.0f, point(1, 0, 0), "h", 1.0f);
+        h.setGlyphs(view->getVBOHandlers());
+        c.setup(h);
+        EXPECT_TRUE(allBlack(drawWith(4, [&](QOpenGLShaderProgram* p) { h.draw(p, true, kHandleScale); })));
+    }
 }
 
 // ---- Axis3D

@@ -11,7 +11,7 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/overlaylogframe.h"
-#include "3DObjects/handler3d_standin.h"
+#include "3DObjects/Handler3D.h"
 #include "scene_input_support.h"
 #include "scene_test_support.h"
 
@@ -35,7 +35,7 @@ protected:
     }
 
     // Scene editors are only keys to the controller.
-    SpecialConstructor* editor(int& tag) { return reinterpret_cast<SpecialConstructor*>(&tag); }
+    HandlerOwner* editor(int& tag) { return reinterpret_cast<HandlerOwner*>(&tag); }
 
     glWidget view;
     HandleScene scene{&view};
@@ -47,15 +47,15 @@ TEST_F(SceneHandlesTest, ObjectHandleIsRegisteredUnderTheSuffixEnabledOrNot) {
     Handler3D* disabled = scene.addObjectHandler(model, 5, false);
     ASSERT_NE(disabled, nullptr);
     EXPECT_EQ(disabled->name, "model_TRNX");
-    EXPECT_FALSE(disabled->enabled);
+    EXPECT_FALSE(disabled->isEnabled());
     EXPECT_TRUE(scene.hasObjectHandlers(model));
     EXPECT_TRUE(scene.hasHandlers());
     EXPECT_EQ(log.take(), QStringList{"interactionModeChanged"});
 
     Handler3D* enabled = scene.addObjectHandler(model, 2, true);
     EXPECT_EQ(enabled->name, "model_ROTXY");
-    EXPECT_TRUE(enabled->enabled);
-    EXPECT_TRUE(disabled->enabled) << "enabling works on all handles of the object";
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_TRUE(disabled->isEnabled()) << "enabling works on all handles of the object";
     EXPECT_EQ(scene.handlers3D.size(), 2u);
 
     scene.removeObjectHandlers(model);
@@ -68,7 +68,7 @@ TEST_F(SceneHandlesTest, ObjectHandleIsRegisteredUnderTheSuffixEnabledOrNot) {
 
 TEST_F(SceneHandlesTest, EditorHandlesEmitOneModeChangeEach) {
     int tag = 0;
-    SpecialConstructor* owner = editor(tag);
+    HandlerOwner* owner = editor(tag);
     const point o(1, 2, 3), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     Handler3D* named = scene.addEditorHandler(owner, 8, "tip", o, x, y, z, o, 1.0f, false, o);
     Handler3D* numbered = scene.addNumberedEditorHandler(owner, 5, 7, o + x, x, y, z, o, 1.0f, false, o);
@@ -76,7 +76,7 @@ TEST_F(SceneHandlesTest, EditorHandlesEmitOneModeChangeEach) {
     ASSERT_NE(numbered, nullptr);
     EXPECT_EQ(named->name, "tip");
     EXPECT_EQ(numbered->name, "007");
-    EXPECT_TRUE(named->enabled && numbered->enabled);
+    EXPECT_TRUE(named->isEnabled() && numbered->isEnabled());
     EXPECT_EQ(log.take(), (QStringList{"interactionModeChanged", "interactionModeChanged"}));
     EXPECT_TRUE(scene.hasHandlers());
 
@@ -112,7 +112,7 @@ TEST_F(SceneHandlesTest, SuccessfulMoveReportsTheObjectOnce) {
     EXPECT_TRUE(scene.moveByHandler(handle, 5, 1.5f));
     EXPECT_EQ(log.take(), (QStringList{"undoRedoStateChanged", "objectChanged model"}));
     EXPECT_TRUE(repaints.requested());
-    EXPECT_TRUE(handle->enabled) << "the moved object's handles are enabled";
+    EXPECT_TRUE(handle->isEnabled()) << "the moved object's handles are enabled";
 }
 
 TEST_F(SceneHandlesTest, ControllerSignalsPassThroughUnchanged) {

@@ -12,7 +12,7 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/selectoritem.h"
-#include "3DObjects/handler3d_standin.h"
+#include "3DObjects/Handler3D.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "scene_input_support.h"
 #include "scene_test_support.h"
@@ -305,11 +305,11 @@ TEST_F(SceneInputTest, ObjectPickOnTheBackgroundDisablesAllHandles) {
     log.clear();
     doubleClick(QPoint(20, 300));
     EXPECT_EQ(log.take(), QStringList{"objectPicked "});
-    EXPECT_FALSE(handle->enabled);
+    EXPECT_FALSE(handle->isEnabled());
     // Picking the object enables its handles again.
     doubleClick(QPoint(400, 300));
     EXPECT_EQ(log.take().value(0), "objectPicked model");
-    EXPECT_TRUE(handle->enabled);
+    EXPECT_TRUE(handle->isEnabled());
 }
 
 TEST_F(SceneInputTest, AltPressActsAsDoubleClickWhenTheSettingSaysSo) {
@@ -438,11 +438,11 @@ TEST_F(SceneInputTest, HoverSelectsAHandleAndDoubleClickReportsIt) {
     Object3D* model = addSphere("model", point(0, 0, 0));
     scene.frame();
     Handler3D* handle = scene.addObjectHandler(model, 6, true);
-    const QPoint at = pixelOf(handle->position);
+    const QPoint at = pixelOf(handle->getPosition());
     log.clear();
     move(at + QPoint(1, 0), Qt::NoButton);
     EXPECT_EQ(log.take(), QStringList{"handlerSelected 6"});
-    EXPECT_TRUE(handle->active);
+    EXPECT_TRUE(handle->isActive());
     doubleClick(at, Qt::ShiftModifier);
     EXPECT_EQ(log.take(), QStringList{QString("handlerPicked model_TRNY %1").arg(int(Qt::ShiftModifier))});
 

@@ -15,7 +15,7 @@
 #include "3DView/standins/bondingform_standin.h"
 #include "3DObjects/curve3d_standin.h"
 #include "3DObjects/Disk3D.h"
-#include "3DObjects/handler3d_standin.h"
+#include "3DObjects/Handler3D.h"
 #include "3DView/overlays/measurelegend_standin.h"
 #include "3DObjects/plane3d_standin.h"
 #include "scene_test_support.h"
@@ -339,7 +339,7 @@ TEST_F(SceneRegistryTest, HandlesAndDiscsAreOwnedByTheScene) {
     scene.handlersDirty = false;
     EXPECT_EQ(scene.addHandler3D(6, point(1, 1, 1), 2.0f, QColor(0, 255, 0), "obj_TRNX", 1.0f), handle);
     EXPECT_TRUE(scene.handlersDirty) << "set for an existing handle too";
-    EXPECT_EQ(handle->kind, 5);
+    EXPECT_EQ(handle->getKind(), 5);
     EXPECT_EQ(scene.handlers3D.size(), 1u);
 
     Disk3D* disk = scene.addDisk3D(point(0, 0, 0), point(0, 0, 1), 2.0f, QColor(0, 0, 255), "ring", 0.5f);
