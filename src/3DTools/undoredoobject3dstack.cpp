@@ -9,10 +9,10 @@
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
+#include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DObjects/curve3d_standin.h"
-#include "3DObjects/measure3d_standin.h"
 #include "3DObjects/plane3d_standin.h"
 #include "MeshKernel/Mesh.h"
 

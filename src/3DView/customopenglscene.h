@@ -169,6 +169,8 @@ public:
     // The measure adds its two end markers, its label marker and its axis itself.
     Measure3D* addMeasure3D(const meshkernel::point& from, const meshkernel::point& to, const QString& name,
                             const QString& text, const QString& unitText);
+    // Takes the measure out together with the parts it brought, then releases it (which lets go of
+    // every part once).
     void removeMeasure3D(Measure3D* measure, bool update);
 
     Label3D* addLabel3D(const meshkernel::point& position, const QString& text, const QString& name,
@@ -452,6 +454,8 @@ private:
     void forgetElement(const Object3D* object);
     void forgetElement(const Marker3D* marker);
     void removeMarkerLabel(Marker3D* marker);
+    // Takes a listed marker out with its label item without releasing it; false when not listed.
+    bool takeMarkerOut(Marker3D* marker);
     // Takes a counted element out of its list and releases it; an element not listed is left alone.
     template <class T>
     void releaseFrom(std::vector<T*>& list, T* element, bool update);

@@ -10,11 +10,11 @@
 #include "3DObjects/Disk3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
+#include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DObjects/ViewContextScope.h"
 #include "3DObjects/curve3d_standin.h"
 #include "3DObjects/Handler3D.h"
-#include "3DObjects/measure3d_standin.h"
 #include "3DObjects/plane3d_standin.h"
 
 namespace scene {

@@ -48,6 +48,11 @@ bool takeOut(std::vector<T*>& list, const T* element) {
 }
 
 template <class T>
+bool listed(const std::vector<T*>& list, const T* element) {
+    return std::find(list.begin(), list.end(), element) != list.end();
+}
+
+template <class T>
 bool setVisibilityByName(std::vector<T*>& list, bool hideListed, const QStringList& names) {
     for (T* element : list)
         element->setVisible(names.contains(nameOf(element), Qt::CaseSensitive) != hideListed);
@@ -190,11 +195,17 @@ Marker3D* CustomOpenGLScene::getMarker3D(const QString& name) const {
 
 void CustomOpenGLScene::removeMarker3D(Marker3D* marker, bool update) {
     ViewContextScope context(viewWidget);
-    if (!takeOut(markers3D, marker)) return;
-    removeMarkerLabel(marker);
-    forgetElement(marker);
+    if (!takeMarkerOut(marker)) return;
     marker->release();
     if (update) requestRepaint();
+}
+
+// Out of the list with its label item, not released; false when the marker is not listed.
+bool CustomOpenGLScene::takeMarkerOut(Marker3D* marker) {
+    if (!takeOut(markers3D, marker)) return false;
+    removeMarkerLabel(marker);
+    forgetElement(marker);
+    return true;
 }
 
 void CustomOpenGLScene::insertMarker3D(Marker3D* marker) {
@@ -440,19 +451,30 @@ Measure3D* CustomOpenGLScene::addMeasure3D(const point& from, const point& to, c
     return measure;
 }
 
+// The parts the measurement brought leave with it, without a release of their own: they count the
+// measurement's holders, and its release lets go of each of them once.
 void CustomOpenGLScene::removeMeasure3D(Measure3D* measure, bool update) {
-    releaseFrom(measures3D, measure, update);
+    ViewContextScope context(viewWidget);
+    if (!takeOut(measures3D, measure)) return;
+    for (Marker3D* marker : {measure->getFromMarker(), measure->getToMarker(), measure->getLabelMarker()})
+        if (measure->ownsMarker(marker)) takeMarkerOut(marker);
+    if (Axis3D* axis = measure->getAxis()) takeOut(axes3D, axis);
+    measure->release();
+    if (update) requestRepaint();
 }
 
+// The retain counts the parts; a part listed already (a marker shared with another measurement) is not
+// listed twice.
 void CustomOpenGLScene::insertMeasure3D(Measure3D* measure) {
     ViewContextScope context(viewWidget);
     measures3D.push_back(measure->retain());
     for (Marker3D* marker : {measure->getFromMarker(), measure->getToMarker(), measure->getLabelMarker()}) {
-        if (!marker) continue;
+        if (!measure->ownsMarker(marker) || listed(markers3D, marker)) continue;
         markers3D.push_back(marker);
         addMarkerLabel(marker);
     }
-    if (Axis3D* axis = measure->getAxis()) axes3D.push_back(axis);
+    Axis3D* axis = measure->getAxis();
+    if (axis && !listed(axes3D, axis)) axes3D.push_back(axis);
     fitView(false);
 }
 

@@ -5,12 +5,12 @@
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Marker3D.h"
+#include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "3DObjects/curve3d_standin.h"
-#include "3DObjects/measure3d_standin.h"
 #include "3DObjects/plane3d_standin.h"
 #include "Commands/cmdimportmodel.h"
 #include "MeshKernel/Mesh.h"
@@ -188,12 +188,8 @@ void CmdImportModel::addLineElements(WorkerDataIM& data) {
         const QString label = r.name.left(std::max(0, int(r.name.size()) - 5));
         Measure3D* measure = scene->addMeasure3D(r.origin, r.origin + r.direction * r.length, label,
                                                  QString(), QStringLiteral("mm"));
-        Axis3D* line = measure->getAxis();
-        line->setMeasureAxis(true);
-        line->stored = r.axisFlag;
-        line->setVisible(r.visible);
-        for (Marker3D* marker : {measure->getFromMarker(), measure->getToMarker(), measure->getLabelMarker()})
-            marker->setVisible(r.visible);
+        measure->setAxisFlag(r.axisFlag);
+        measure->setVisible(r.visible);
         measure->setColor(r.color);
     }
     for (const MarkerRecord& r : data.markers) {

@@ -1,6 +1,7 @@
 // The project save command in the real main window: the dialog's proposal, the file it writes (read back
 // through the project reader), the document's title, modified flag and recent list after a save and
-// after a failure, the scenes it refuses to write, and the writer running on after the window is gone.
+// after a failure, the scenes it refuses to write, the writer running on after the window is gone, and a
+// measurement that opens again from the saved file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,9 @@
 #include <thread>
 
 #include "../documents/project_bytes.h"
+#include "3DObjects/Axis3D.h"
+#include "3DObjects/Marker3D.h"
+#include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
@@ -94,6 +98,32 @@ TEST_F(SaveCommandTest, SavesEveryStoredModelAndMakesTheFileTheSavedDocument) {
     ASSERT_EQ(dialogs.proposed.size(), 2);
     EXPECT_EQ(dialogs.proposed[1], file("smith"));
     EXPECT_FALSE(window->isModified());
+}
+
+// A shown measurement whose extra holder (an undo record) let go is saved as its line and comes back
+// whole when the project opens again.
+TEST_F(SaveCommandTest, AMeasurementComesBackFromTheSavedProject) {
+    addModel("upperArch", 0);
+    Measure3D* measure = scene()->addMeasure3D({0, 0, 0}, {3, 4, 0}, "gap", "", "mm");
+    measure->setColor(QColor(10, 20, 30));
+    measure->retain()->release();
+    const QString path = file("measured.3dw");
+    ASSERT_TRUE(saveAs(path));
+
+    window->resetDocument();
+    ASSERT_EQ(scene()->getAxis3D("gap-axis"), nullptr);
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    Axis3D* line = scene()->getAxis3D("gap-axis");
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isMeasureAxis());
+    EXPECT_EQ(line->getColor(), QColor(10, 20, 30));
+    Marker3D* label = scene()->getMarker3D("gap-label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->labelText, "5.00mm");
+    EXPECT_EQ(label->getPosition(), meshkernel::point(1.5f, 2, 0));
+    EXPECT_NE(scene()->getMarker3D("gap-from"), nullptr);
+    EXPECT_NE(scene()->getMarker3D("gap-to"), nullptr);
 }
 
 TEST_F(SaveCommandTest, AFailedWriteIsReportedAndLeavesTheOldFileAndTheDocumentAsTheyWere) {

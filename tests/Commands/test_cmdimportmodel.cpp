@@ -213,6 +213,12 @@ TEST_F(OpenCommandTest, AProjectIsRebuiltByNameAndHandedToTheWorkflow) {
     ASSERT_NE(measureLine, nullptr);
     EXPECT_TRUE(measureLine->stored);
     EXPECT_TRUE(measureLine->isMeasureAxis());
+    EXPECT_TRUE(measureLine->isVisible());
+    EXPECT_FALSE(measureEnd->isVisible()) << "a measurement shows its line and label, not its ends";
+    Marker3D* measureLabel = scene()->getMarker3D("m1-label");
+    ASSERT_NE(measureLabel, nullptr);
+    EXPECT_EQ(measureLabel->labelText, "4.00mm");
+    EXPECT_TRUE(measureLabel->isVisible());
     EXPECT_NE(scene()->getAxis3D("axis_x"), nullptr);
     Plane3D* plane = scene()->getPlane3D("plane_a");
     ASSERT_NE(plane, nullptr);

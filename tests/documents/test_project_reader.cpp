@@ -8,6 +8,7 @@
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Marker3D.h"
+#include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
 #include "3DObjects/curve3d_standin.h"
@@ -282,6 +283,30 @@ TEST_F(ProjectWriterTest, SavedFileOpensAgain) {
     EXPECT_EQ(back->notes[0]->title(), "Q");
     EXPECT_EQ(back->scheme, 9);
     EXPECT_EQ(back->designerName, "Ann");
+}
+
+// A project stores a measurement as its line; a holder letting go of a shown measurement (an undo record
+// dropping off the stack) must leave that line for the next save.
+TEST_F(ProjectWriterTest, AShownMeasurementIsSavedAfterAnExtraHolderLetsGo) {
+    scene.addObject3D(octahedron(point(0, 0, 0), 1), "upperArch", false, false);
+    Measure3D* measure = scene.addMeasure3D(point(1, 2, 3), point(4, 6, 3), "gap", "", "mm");
+    measure->setAxisFlag(true);
+    measure->retain()->release();
+    fillSave();
+    save.fileName = path("measured.3dw");
+    EXPECT_EQ(saveProjectFile(&save), &save);
+    ASSERT_TRUE(save.saved);
+
+    std::unique_ptr<WorkerDataIM> back(loadProjectFile(save.fileName, "measured"));
+    ASSERT_TRUE(back->error.isEmpty()) << back->error.toStdString();
+    EXPECT_TRUE(back->axes.empty());
+    ASSERT_EQ(back->measureAxes.size(), 1u);
+    const AxisRecord& line = back->measureAxes[0];
+    EXPECT_EQ(line.name, "gap-axis");
+    EXPECT_EQ(line.origin, point(1, 2, 3));
+    EXPECT_FLOAT_EQ(line.length, 5.0f);
+    EXPECT_TRUE(line.seeThrough);
+    EXPECT_TRUE(line.axisFlag);
 }
 
 TEST_F(ProjectWriterTest, FailedSaveReportsItAndLeavesNoFile) {
