@@ -4,7 +4,7 @@
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Marker3D.h"
-#include "3DView/customopenglscene.h"
+#include "3DObjects/MeasureHost.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ const QColor labelColour(145, 182, 212, 200);
 
 }  // namespace
 
-Measure3D::Measure3D(CustomOpenGLScene* scene_, const meshkernel::point& from, const meshkernel::point& to,
+Measure3D::Measure3D(MeasureHost* scene_, const meshkernel::point& from, const meshkernel::point& to,
                      const QString& name_, const QString& text_, const QString& unitText_)
     : scene(scene_), text(text_), unitText(unitText_), name(name_) {
     // A marker found under its name is someone else's: this measurement holds it once more.

@@ -25,12 +25,12 @@
 #include "MeshKernel/Vec.h"
 
 class Axis3D;
-class CustomOpenGLScene;
+class MeasureHost;
 class Marker3D;
 
 class Measure3D : public RefCounted<Measure3D> {
 public:
-    Measure3D(CustomOpenGLScene* scene, const meshkernel::point& from, const meshkernel::point& to,
+    Measure3D(MeasureHost* scene, const meshkernel::point& from, const meshkernel::point& to,
               const QString& name, const QString& text, const QString& unitText);
     virtual ~Measure3D();
     Measure3D(const Measure3D&) = delete;
@@ -62,7 +62,7 @@ public:
 private:
     std::array<Marker3D*, 3> markers() const { return {fromMarker, toMarker, labelMarker}; }
 
-    CustomOpenGLScene* scene;  // not owned
+    MeasureHost* scene;  // not owned
     QString text;
     QString unitText;
     bool visible = true;

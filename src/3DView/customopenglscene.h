@@ -39,6 +39,7 @@
 #include <numbers>
 #include <vector>
 
+#include "3DObjects/MeasureHost.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
 
@@ -74,7 +75,7 @@ namespace meshkernel {
 class Mesh;
 }
 
-class CustomOpenGLScene : public QGraphicsScene {
+class CustomOpenGLScene : public QGraphicsScene, public MeasureHost {
     Q_OBJECT
 
 public:
@@ -114,13 +115,14 @@ public:
 
     // An existing marker of the name is returned unchanged.
     Marker3D* addMarker3D(const meshkernel::point& position, float radius, const QColor& colour,
-                          const QString& name, const QString& labelText, const QString& toolTip, float alpha);
-    Marker3D* getMarker3D(const QString& name) const;
-    void removeMarker3D(Marker3D* marker, bool update);
+                          const QString& name, const QString& labelText, const QString& toolTip,
+                          float alpha) override;
+    Marker3D* getMarker3D(const QString& name) const override;
+    void removeMarker3D(Marker3D* marker, bool update) override;
     QString uniqueMarker3DName(const QString& name) const;
     QList<Marker3D*> getMarkers3DContaining(const QString& text) const;
     Marker3D* getFirstMarker3DContaining(const QString& text) const;
-    QList<Marker3D*> getMarkers3D() const;
+    QList<Marker3D*> getMarkers3D() const override;
     void setMarkersVisibilityByName(bool hideListed, const QStringList& names);
     // A new 2-D label item for the marker, replacing an earlier one.
     void addMarkerLabel(Marker3D* marker);
@@ -135,12 +137,12 @@ public:
     Axis3D* addAxis3D(const meshkernel::point& origin, const meshkernel::point& direction, float length,
                       const QColor& colour, int width, const QString& name);
     Axis3D* addAxis3DFromPoints(const meshkernel::point& from, const meshkernel::point& to,
-                                const QColor& colour, int width, const QString& name);
+                                const QColor& colour, int width, const QString& name) override;
     Axis3D* getAxis3D(const QString& name) const;
-    void removeAxis3D(Axis3D* axis, bool update);
+    void removeAxis3D(Axis3D* axis, bool update) override;
     QString uniqueAxis3DName(const QString& name) const;
     QList<Axis3D*> getAxes3DContaining(const QString& text) const;
-    QList<Axis3D*> getAxes3D() const;
+    QList<Axis3D*> getAxes3D() const override;
 
     // The curve takes the point (and colour) sequences.
     Curve3D* addCurve3D(std::vector<meshkernel::point> points, const QColor& colour, const QString& name,
