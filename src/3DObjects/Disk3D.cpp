@@ -2,21 +2,21 @@
 
 #include <easylogging++.h>
 
-#include <QOpenGLContext>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLWidget>
-#include <QSurfaceFormat>
 #include <QVector3D>
 #include <algorithm>
 #include <cmath>
 
+#include "3DObjects/GlFeatures.h"
 #include "3DObjects/GlyphMatrices.h"
 #include "3DObjects/MeshUpload.h"
+#include "3DObjects/SurfaceUniforms.h"
 #include "3DObjects/ViewContextScope.h"
+#include "MeshKernel/filter.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"
-#include "MeshKernel/filter.h"
 
 namespace {
 
@@ -38,14 +38,6 @@ xform rotationOntoNormal(const point& n, const QString& name) {
     // The angle comes from the normalised z, clamped: a float z a hair above 1 would give no angle at all.
     const float angle = std::acos(std::clamp(u[2], -1.0f, 1.0f));
     return glyph::rotationFromZ(u[0], u[1], angle);
-}
-
-// A forward-compatible core context refuses lines wider than 1 (an error, and the width stays).
-bool wideLinesAllowed() {
-    const QOpenGLContext* c = QOpenGLContext::currentContext();
-    if (!c) return false;
-    const QSurfaceFormat f = c->format();
-    return f.profile() != QSurfaceFormat::CoreProfile || f.testOption(QSurfaceFormat::DeprecatedFunctions);
 }
 
 QVector3D vec(const Disk3D::RGB& c) {
@@ -134,14 +126,7 @@ void Disk3D::draw(QOpenGLShaderProgram* program, bool filled, bool seeThroughPas
     // The line programs have none of these; setting them there does nothing.
     program->setUniformValue("clipping", 0);
     program->setUniformValue("crossing", 0);
-    program->setUniformValue("bcenter", QVector3D(centre[0], centre[1], centre[2]));
-    program->setUniformValue("xray", 0);
-    program->setUniformValue("xray_params", QVector3D(0, 0, 0));
-    program->setUniformValue("pbr", 0);
-    program->setUniformValue("F0", 0.8f);
-    program->setUniformValue("roughness", 0.1f);
-    program->setUniformValue("k", 0.2f);
-    program->setUniformValue("metallic", 0.0f);
+    setPlainSurfaceUniforms(program, centre);
     indexBuffer.bind();
 
     if (filled) {

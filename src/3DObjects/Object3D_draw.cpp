@@ -1,13 +1,11 @@
 // Object3D: drawing inside the scene's paint, and the clip and cross-section planes kept for the shaders.
 #include <QColor>
-#include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
-#include <QOpenGLFunctions_3_3_Core>
 #include <QOpenGLShaderProgram>
 #include <QOpenGLTexture>
-#include <QOpenGLVersionFunctionsFactory>
 #include <QVector3D>
 
+#include "3DObjects/GlFeatures.h"
 #include "3DObjects/Object3D.h"
 #include "3DObjects/VertexArrayScope.h"
 #include "settings/preferences.h"
@@ -18,31 +16,6 @@ namespace {
 
 QVector3D vec(const Object3D::RGB& c) {
     return QVector3D(c[0], c[1], c[2]);
-}
-
-bool coreProfile(QOpenGLContext* c) {
-    return c && c->format().profile() == QSurfaceFormat::CoreProfile;
-}
-
-// The fixed-function calls exist in compatibility contexts only.
-QOpenGLFunctions_2_1* legacyFunctions() {
-    QOpenGLContext* c = QOpenGLContext::currentContext();
-    return c && !coreProfile(c) ? QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_2_1>(c) : nullptr;
-}
-
-void setPointSize(float size) {
-    QOpenGLContext* c = QOpenGLContext::currentContext();
-    if (coreProfile(c)) {
-        if (auto* f = QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_3_3_Core>(c)) f->glPointSize(size);
-    } else if (QOpenGLFunctions_2_1* f = legacyFunctions()) {
-        f->glPointSize(size);
-    }
-}
-
-// A forward-compatible core context (Qt's default for the core profile) refuses widths above 1.
-bool wideLinesAllowed() {
-    QOpenGLContext* c = QOpenGLContext::currentContext();
-    return c && !(coreProfile(c) && !c->format().testOption(QSurfaceFormat::DeprecatedFunctions));
 }
 
 // Blending, culling and depth writes as the caller had them, for the paths that change them.

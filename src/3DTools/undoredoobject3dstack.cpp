@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/Plane3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DObjects/curve3d_standin.h"
-#include "3DObjects/plane3d_standin.h"
 #include "MeshKernel/Mesh.h"
 
 using Change = Object3DChange;

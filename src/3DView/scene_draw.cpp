@@ -81,9 +81,9 @@ void CustomOpenGLScene::drawBackground(QPainter* painter, const QRectF&) {
         for (Axis3D* axis : axes3D)
             if (axis->isSeeThrough()) axis->draw(p, true);
         for (Curve3D* curve : curves3D)
-            if (!curve->colored && curve->isSeeThrough()) curve->draw(p, true);
+            if (!curve->hasPointColors() && curve->isSeeThrough()) curve->draw(p, true);
         for (Plane3D* plane : planes3D)
-            if (!plane->grid && plane->isSeeThrough()) plane->draw(p, false, true, false);
+            if (!plane->isGridShown() && plane->isSeeThrough()) plane->draw(p, false, true, false);
         for (Disk3D* disk : disks3D)
             disk->draw(p, false, true);
         f->glDepthFunc(GL_LEQUAL);
@@ -93,11 +93,11 @@ void CustomOpenGLScene::drawBackground(QPainter* painter, const QRectF&) {
     // 6: lines.
     if (QOpenGLShaderProgram* p = unlit(Lines)) {
         for (Plane3D* plane : planes3D)
-            if (plane->grid) plane->draw(p, false, false, true);
+            if (plane->isGridShown()) plane->draw(p, false, false, true);
         for (Axis3D* axis : axes3D)
             axis->draw(p, false);
         for (Curve3D* curve : curves3D)
-            if (!curve->colored) curve->draw(p, false);
+            if (!curve->hasPointColors()) curve->draw(p, false);
         for (Plane3D* plane : planes3D)
             plane->draw(p, false, false, false);
         for (Disk3D* disk : disks3D)
@@ -122,11 +122,11 @@ void CustomOpenGLScene::drawBackground(QPainter* painter, const QRectF&) {
             legacy->glEnable(GL_LINE_STIPPLE);
         }
         for (Curve3D* curve : curves3D)
-            if (curve->colored && curve->isSeeThrough()) curve->draw(p, true);
+            if (curve->hasPointColors() && curve->isSeeThrough()) curve->draw(p, true);
         if (legacy) legacy->glDisable(GL_LINE_STIPPLE);
         f->glDepthFunc(GL_LEQUAL);
         for (Curve3D* curve : curves3D)
-            if (curve->colored) curve->draw(p, false);
+            if (curve->hasPointColors()) curve->draw(p, false);
         p->release();
     }
 

@@ -7,15 +7,15 @@
 #include <array>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Disk3D.h"
+#include "3DObjects/Handler3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/Plane3D.h"
 #include "3DObjects/ViewContextScope.h"
-#include "3DObjects/curve3d_standin.h"
-#include "3DObjects/Handler3D.h"
-#include "3DObjects/plane3d_standin.h"
 
 namespace scene {
 

@@ -271,7 +271,8 @@ void CustomOpenGLScene::deleteAllMarkers() {
 
 Plane3D* CustomOpenGLScene::addPlane3D(const PlaneData& data) {
     ViewContextScope context(viewWidget);
-    auto* plane = new Plane3D(data, {1, 1, 1});
+    auto* plane = new Plane3D(data.centre, data.normal, data.axisX, data.axisY, data.size, data.alpha,
+                              data.name, {1, 1, 1}, viewWidget);
     plane->setColor(data.colour);
     planes3D.push_back(plane);
     requestRepaint();
@@ -343,7 +344,8 @@ QList<Axis3D*> CustomOpenGLScene::getAxes3D() const {
 Curve3D* CustomOpenGLScene::addCurve3D(std::vector<point> points, const QColor& colour, const QString& name,
                                        int width) {
     ViewContextScope context(viewWidget);
-    auto* curve = new Curve3D(std::move(points), scene::channels(colour), name, width);
+    auto* curve = new Curve3D(std::move(points), scene::channels(colour), name, false, viewWidget);
+    curve->setLineWidth(width);
     curves3D.push_back(curve);
     requestRepaint();
     return curve;
@@ -352,7 +354,9 @@ Curve3D* CustomOpenGLScene::addCurve3D(std::vector<point> points, const QColor& 
 Curve3D* CustomOpenGLScene::addColoredCurve3D(std::vector<point> points, std::vector<point> colours,
                                               const QColor& colour, const QString& name, int width) {
     ViewContextScope context(viewWidget);
-    auto* curve = new Curve3D(std::move(points), std::move(colours), scene::channels(colour), name, width);
+    auto* curve =
+        new Curve3D(std::move(points), std::move(colours), scene::channels(colour), name, false, viewWidget);
+    curve->setLineWidth(width);
     curves3D.push_back(curve);
     requestRepaint();
     return curve;

@@ -5,13 +5,13 @@
 #include <QSet>
 #include <cmath>
 
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/standins/bondingform_standin.h"
-#include "3DObjects/curve3d_standin.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "documents/note.h"

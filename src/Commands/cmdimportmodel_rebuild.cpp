@@ -4,14 +4,14 @@
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/Plane3D.h"
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "3DObjects/curve3d_standin.h"
-#include "3DObjects/plane3d_standin.h"
 #include "Commands/cmdimportmodel.h"
 #include "MeshKernel/Mesh.h"
 #include "app/mainwindow.h"
@@ -208,20 +208,19 @@ void CmdImportModel::addLineElements(WorkerDataIM& data) {
     }
     for (const PlaneRecord& r : data.planes) {
         Plane3D* plane = scene->addPlane3D(planeDataOf(r));
-        plane->seeThrough = r.seeThrough;
-        plane->grid = r.grid;
-        plane->gridStep = r.gridStep;
-        plane->planeFlag = r.planeFlag;
-        plane->visible = r.visible;
+        plane->setSeeThrough(r.seeThrough);
+        plane->setGrid(r.grid, r.gridStep);
+        plane->stored = r.planeFlag;
+        plane->setVisible(r.visible);
     }
     const bool barDefinitions = !(loadedScheme >= 6 && loadedScheme <= 9);
     for (const CurveRecord& r : data.curves) {
         const bool bar = r.name.contains(QLatin1String("bar_"));
         if (bar && r.name.contains(QLatin1String("_old"))) continue;
         Curve3D* curve = scene->addCurve3D(r.points, r.color, r.name, r.lineWidth);
-        curve->seeThrough = r.seeThrough;
-        curve->curveFlag = r.curveFlag;
-        curve->visible = r.visible;
+        curve->setSeeThrough(r.seeThrough);
+        curve->stored = r.curveFlag;
+        curve->setVisible(r.visible);
         if (bar && barDefinitions) addBarDefinition(r);
     }
 }

@@ -3,9 +3,9 @@
 // their supports, and the TAD fasteners. Each repair skips quietly whatever it cannot find.
 #include <memory>
 
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DObjects/curve3d_standin.h"
 #include "Commands/cmdimportmodel.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/cleaner.h"
@@ -108,9 +108,10 @@ void CmdImportModel::cutBarsFromFramework(Object3D* framework) {
         std::vector<const float*> found;
         for (Curve3D* curve : scene->getCurves3DContaining(QStringLiteral("bar_"))) {
             const BarCut cut = barCutFor(loadedScheme, curve->getName(), loadedPrefs.supportsRadius);
-            const int count = int(curve->points.size());
+            const int count = curve->getPointCount();
             for (int i = cut.firstPoint; i < count - cut.firstPoint - 1; ++i) {
-                tree.points_in_radius(found, curve->points[size_t(i)].data(), cut.radius);
+                const meshkernel::point centre = curve->getPoint(i);
+                tree.points_in_radius(found, centre.data(), cut.radius);
                 for (const float* p : found) {
                     const bool select =
                         cut.everyVertex || (undercutTree && !undercutTree->nearest_point(p, 0.04f));

@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "3DObjects/curve3d_standin.h"
-#include "3DObjects/plane3d_standin.h"
+#include "3DObjects/Plane3D.h"
 #include "MeshKernel/base/messages.h"
 #include "documents/projectfile.h"
 #include "easylogging++.h"
@@ -53,19 +53,19 @@ ProjectWriteData writeDataOf(const WorkerDataEM& data) {
     for (const Plane3D* p : data.planes) {
         if (!p) continue;
         PlaneRecord r;
-        r.axisX = p->data.axisX;
-        r.axisY = p->data.axisY;
-        r.axisZ = p->data.normal;
-        r.centre = p->data.centre;
+        r.axisX = p->getAxisU();
+        r.axisY = p->getAxisV();
+        r.axisZ = p->getNormal();
+        r.centre = p->getCentre();
         r.scale = p->getScale();
         r.name = p->getName();
         r.visible = p->isVisible();
         r.seeThrough = p->isSeeThrough();
         r.alpha = p->getAlpha();
         r.color = p->getColor();
-        r.grid = p->grid;
+        r.grid = p->isGridShown();
         r.gridStep = p->getGridStep();
-        r.planeFlag = p->planeFlag;
+        r.planeFlag = p->stored;
         w.planes.push_back(r);
     }
     for (const Axis3D* a : data.axes) {
@@ -73,9 +73,9 @@ ProjectWriteData writeDataOf(const WorkerDataEM& data) {
         (a->isMeasureAxis() ? w.measureAxes : w.axes).push_back(axisRecordOf(a));
     }
     for (const Curve3D* c : data.curves) {
-        if (!c || !c->savedInProject) continue;
-        w.curves.push_back(
-            {c->getName(), c->points, c->getColor(), c->width, c->isVisible(), false, c->curveFlag});
+        if (!c || !c->persistent) continue;
+        w.curves.push_back({c->getName(), c->getPoints(false), c->getColor(), c->getLineWidth(),
+                            c->isVisible(), false, c->stored});
     }
     for (const Marker3D* m : data.markers) {
         if (!m || !m->isPersistent()) continue;

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/Plane3D.h"
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/glwidget.h"
-#include "3DObjects/curve3d_standin.h"
-#include "3DObjects/plane3d_standin.h"
 #include "scene_test_support.h"
 
 namespace {

@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
-#include "3DObjects/Marker3D.h"
-#include "3DObjects/Object3D.h"
-#include "3DView/glwidget.h"
-#include "3DView/overlays/qgraphicslabel.h"
-#include "3DView/standins/bondingform_standin.h"
-#include "3DObjects/curve3d_standin.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Disk3D.h"
 #include "3DObjects/Handler3D.h"
+#include "3DObjects/Marker3D.h"
+#include "3DObjects/Object3D.h"
+#include "3DObjects/Plane3D.h"
+#include "3DView/glwidget.h"
 #include "3DView/overlays/measurelegend_standin.h"
-#include "3DObjects/plane3d_standin.h"
+#include "3DView/overlays/qgraphicslabel.h"
+#include "3DView/standins/bondingform_standin.h"
 #include "scene_test_support.h"
 
 namespace {

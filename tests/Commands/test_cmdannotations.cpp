@@ -14,10 +14,10 @@
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/standins/bondingform_standin.h"
-#include "3DObjects/curve3d_standin.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/wizard.h"
 #include "documents/annotationfile.h"

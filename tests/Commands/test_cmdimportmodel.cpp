@@ -16,13 +16,13 @@
 
 #include "../documents/project_bytes.h"
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/Plane3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "3DObjects/curve3d_standin.h"
-#include "3DObjects/plane3d_standin.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "documents/note.h"
 #include "forms/mainwindowform.h"
@@ -222,8 +222,8 @@ TEST_F(OpenCommandTest, AProjectIsRebuiltByNameAndHandedToTheWorkflow) {
     EXPECT_NE(scene()->getAxis3D("axis_x"), nullptr);
     Plane3D* plane = scene()->getPlane3D("plane_a");
     ASSERT_NE(plane, nullptr);
-    EXPECT_TRUE(plane->grid);
-    EXPECT_EQ(plane->gridStep, 2.0f);
+    EXPECT_TRUE(plane->isGridShown());
+    EXPECT_EQ(plane->getGridStep(), 2.0f);
 
     // The document, the project information and the hand-over.
     EXPECT_EQ(window->windowTitle(), "3DTavro Viewer 3.0.50 - case.3dw ");

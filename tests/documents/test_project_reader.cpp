@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
-#include "3DObjects/curve3d_standin.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/TriangleBVH.h"
@@ -244,7 +244,7 @@ TEST_F(ProjectWriterTest, StoresOnlyWhatTheFileKeeps) {
     hidden->setMeasureAxis(true);
     hidden->persistent = false;
     scene.addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "kept", 6);
-    scene.addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "temporary", 6)->savedInProject = false;
+    scene.addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "temporary", 6)->persistent = false;
     scene.addMarker3D(point(0, 0, 0), 1, Qt::blue, "pin", "", "", 1)->setPersistent(true);
     scene.addMarker3D(point(0, 0, 0), 1, Qt::blue, "pick", "", "", 1);
     fillSave();

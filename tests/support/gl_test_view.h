@@ -12,10 +12,12 @@
 #include <QImage>
 #include <QMatrix3x3>
 #include <QMatrix4x4>
+#include <QOpenGLBuffer>
 #include <QOpenGLContext>
 #include <QOpenGLExtraFunctions>
 #include <QOpenGLShaderProgram>
 #include <QVector3D>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -86,6 +88,12 @@ protected:
         return image;
     }
 
+    // One frame cleared to `background` with the depth test on (less or equal), then `draw` with the
+    // program of `slot` bound under orthoView(), lit or not; glError keeps the first error OpenGL reported
+    // while `draw` ran.
+    QImage drawOrtho(int slot, const QColor& background, bool lit,
+                     std::function<void(QOpenGLShaderProgram*)> draw);
+
     int currentProgram() {
         GLint id = -1;
         view->gl()->glGetIntegerv(GL_CURRENT_PROGRAM, &id);
@@ -93,6 +101,7 @@ protected:
     }
 
     std::unique_ptr<TestView> view;
+    GLenum glError = GL_NO_ERROR;
 };
 
 // Channel-wise closeness of a pixel to a colour.
@@ -124,11 +133,43 @@ inline std::vector<float> floatUniform(QOpenGLExtraFunctions* gl, QOpenGLShaderP
     return v;
 }
 
+// What a buffer of the current context holds, as values of T (float records, 32-bit indices).
+template <class T>
+std::vector<T> bufferContents(QOpenGLBuffer& buffer) {
+    if (!buffer.isCreated() || !buffer.bind()) return {};
+    std::vector<T> values(std::size_t(std::max(0, buffer.size())) / sizeof(T));
+    EXPECT_TRUE(values.empty() || buffer.read(0, values.data(), int(values.size() * sizeof(T))));
+    buffer.release();
+    return values;
+}
+
 // An orthographic view of x -1..1 and y -0.75..0.75 (the fixture's 4:3 frame) looking down -z.
 inline QMatrix4x4 orthoView() {
     QMatrix4x4 m;
     m.ortho(-1, 1, -0.75f, 0.75f, -10, 10);
     return m;
+}
+
+// Where a model point lands in that frame of 200 x 150 pixels: 100 pixels per model unit.
+inline QPoint pixelOf(float x, float y) {
+    return QPoint(int(100 + x * 100), int(75 - y * 100));
+}
+
+inline QImage GlWidgetTest::drawOrtho(int slot, const QColor& background, bool lit,
+                                      std::function<void(QOpenGLShaderProgram*)> draw) {
+    return frame([&](TestView& v) {
+        v.gl()->glClearColor(background.redF(), background.greenF(), background.blueF(), 1);
+        v.gl()->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        v.gl()->glEnable(GL_DEPTH_TEST);
+        v.gl()->glDepthFunc(GL_LEQUAL);
+        QOpenGLShaderProgram* p = v.use(slot, orthoView(), lit);
+        ASSERT_NE(p, nullptr);
+        while (v.gl()->glGetError() != GL_NO_ERROR) {
+        }
+        draw(p);
+        glError = v.gl()->glGetError();
+        v.releaseShader(slot);
+    });
 }
 
 }  // namespace gltest
