@@ -20,7 +20,7 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/scene_elements.h"
 #include "3DView/standins/bondingform_standin.h"
-#include "3DObjects/handlercontroller_standin.h"
+#include "3DObjects/HandlerController.h"
 #include "3DView/overlays/measurelegend_standin.h"
 
 CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), viewWidget(view) {
@@ -90,6 +90,8 @@ CustomOpenGLScene::~CustomOpenGLScene() {
 
 void CustomOpenGLScene::clearAll() {
     ViewContextScope context(viewWidget);
+    // The handles, their owners and the reference glyphs all go below; the controller must not keep them.
+    if (handlerController) handlerController->forgetAll();
     pickTarget = nullptr;
     for (Object3D* object : objects3D)
         delete object;

@@ -250,9 +250,10 @@ public:
                                         const meshkernel::point& extra);
     void removeEditorHandler(HandlerOwner* owner, Handler3D* handle);
     void removeEditorHandlers(HandlerOwner* owner);
-    // A numeric move as if the handle had been dragged by value (radians or model units); false, and
-    // no signal, when nothing moved.
-    bool moveByHandler(Handler3D* handle, int kind, float value);
+    // A numeric move of the handle's own object by the handle's kind and value (radians or model units);
+    // frameOnly moves only its frame and handles (commands pass false). False, and no signal, when
+    // nothing moved.
+    bool moveByHandler(Handler3D* handle, bool frameOnly, float value);
     // on: the controller's picks and drags take shift for the Shift state; off: the real state again.
     void setHandlerShiftOverride(bool on, bool shift);
     // The controller raises the handle signals through these.

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "3DObjects/handlercontroller_standin.h"
+#include "3DObjects/HandlerController.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/qgraphicslabel.h"

@@ -3,7 +3,7 @@
 // controller raises through the scene.
 #include "3DView/customopenglscene.h"
 #include "3DView/scene_elements.h"
-#include "3DObjects/handlercontroller_standin.h"
+#include "3DObjects/HandlerController.h"
 #include "MeshKernel/Mesh.h"
 
 using meshkernel::point;
@@ -68,8 +68,8 @@ void CustomOpenGLScene::removeEditorHandlers(HandlerOwner* owner) {
     emit interactionModeChanged();
 }
 
-bool CustomOpenGLScene::moveByHandler(Handler3D* handle, int kind, float value) {
-    const QString description = handlerController->activateHandler(handle, kind, value);
+bool CustomOpenGLScene::moveByHandler(Handler3D* handle, bool frameOnly, float value) {
+    const QString description = handlerController->activateHandler(handle, frameOnly, value);
     if (description.isEmpty()) return false;
     handlerController->updatePickTree();
     emit undoRedoStateChanged();

@@ -9,7 +9,7 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/selectoritem.h"
 #include "3DView/scene_elements.h"
-#include "3DObjects/handlercontroller_standin.h"
+#include "3DObjects/HandlerController.h"
 #include "settings/appcontext.h"
 #include "settings/preferences.h"
 
@@ -210,7 +210,7 @@ void CustomOpenGLScene::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     // A finished selection stays on screen as the command saw it: no navigation under it.
     if (selector->hasPoints()) return;
     if (handlerGrabbed && buttons == Qt::LeftButton) {
-        handlerController->dragHandler(screenPoint(p), shiftAlone);
+        handlerController->dragHandler(p, shiftAlone);
         return;
     }
     if (!cameraDragging) handlerController->pickHandler(screenPoint(p), false, shiftAlone, true);

@@ -9,7 +9,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/selectoritem.h"
 #include "3DView/scene_elements.h"
-#include "3DObjects/handlercontroller_standin.h"
+#include "3DObjects/HandlerController.h"
 #include "MeshKernel/kdtree.h"
 
 using meshkernel::point;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "3DView/customopenglscene.h"
+#include "3DObjects/HandlerController.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/scene_elements.h"
@@ -111,6 +112,8 @@ void CustomOpenGLScene::removeObject3D(Object3D* object, bool fitView) {
     ViewContextScope context(viewWidget);
     if (!takeOut(objects3D, object)) return;
     forgetElement(object);
+    // The last release deletes the object: its handles go first, so the controller keeps no dangling owner.
+    if (object->refCount == 0 && handlerController) handlerController->removeObjectHandlers(object);
     object->release();
     if (fitView)
         this->fitView(false);

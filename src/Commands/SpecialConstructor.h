@@ -7,8 +7,8 @@
 // The name keeps no "_": each becomes "-", so the handle names built from it ("name" + "_TRNX" + "007")
 // split cleanly at the kind's suffix.
 //
-// An editor removes all of its handles from the scene in its own destructor, before its members go: the
-// controller would otherwise call into a deleted editor. This base destructor does not touch the scene.
+// The base destructor removes the editor's handles from the scene, so the controller never calls into a
+// deleted editor; an editor whose slots need its own members removes them earlier, in its own destructor.
 // GUI thread only.
 #pragma once
 

@@ -12,6 +12,7 @@
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/overlaylogframe.h"
 #include "3DObjects/Handler3D.h"
+#include "recording_handler_owner.h"
 #include "scene_input_support.h"
 #include "scene_test_support.h"
 
@@ -34,8 +35,6 @@ protected:
         log.clear();
     }
 
-    // Scene editors are only keys to the controller.
-    HandlerOwner* editor(int& tag) { return reinterpret_cast<HandlerOwner*>(&tag); }
 
     glWidget view;
     HandleScene scene{&view};
@@ -67,15 +66,15 @@ TEST_F(SceneHandlesTest, ObjectHandleIsRegisteredUnderTheSuffixEnabledOrNot) {
 }
 
 TEST_F(SceneHandlesTest, EditorHandlesEmitOneModeChangeEach) {
-    int tag = 0;
-    HandlerOwner* owner = editor(tag);
+    RecordingHandlerOwner editor("ed");
+    HandlerOwner* owner = &editor;
     const point o(1, 2, 3), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
     Handler3D* named = scene.addEditorHandler(owner, 8, "tip", o, x, y, z, o, 1.0f, false, o);
     Handler3D* numbered = scene.addNumberedEditorHandler(owner, 5, 7, o + x, x, y, z, o, 1.0f, false, o);
     ASSERT_NE(named, nullptr);
     ASSERT_NE(numbered, nullptr);
-    EXPECT_EQ(named->name, "tip");
-    EXPECT_EQ(numbered->name, "007");
+    EXPECT_EQ(named->name, "edtip") << "the tooth kinds take no kind suffix for editors";
+    EXPECT_EQ(numbered->name, "ed_TRNX007");
     EXPECT_TRUE(named->isEnabled() && numbered->isEnabled());
     EXPECT_EQ(log.take(), (QStringList{"interactionModeChanged", "interactionModeChanged"}));
     EXPECT_TRUE(scene.hasHandlers());
@@ -93,15 +92,15 @@ TEST_F(SceneHandlesTest, MoveThatMovesNothingIsFalseAndSilent) {
     Handler3D* handle = scene.addObjectHandler(model, 5, false);
     log.clear();
     RepaintCounter repaints(&scene);
-    EXPECT_FALSE(scene.moveByHandler(handle, 5, 0.0f));
+    EXPECT_FALSE(scene.moveByHandler(handle, false, 0.0f));
     EXPECT_TRUE(log.take().isEmpty());
     EXPECT_FALSE(repaints.requested());
     // A handle that belongs to no object moves nothing either.
-    int tag = 0;
+    RecordingHandlerOwner editor("ed");
     const point o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    Handler3D* editorHandle = scene.addEditorHandler(editor(tag), 5, "p", o, x, y, z, o, 1, false, o);
+    Handler3D* editorHandle = scene.addEditorHandler(&editor, 5, "p", o, x, y, z, o, 1, false, o);
     log.clear();
-    EXPECT_FALSE(scene.moveByHandler(editorHandle, 5, 1.0f));
+    EXPECT_FALSE(scene.moveByHandler(editorHandle, false, 1.0f));
     EXPECT_TRUE(log.take().isEmpty());
 }
 
@@ -109,7 +108,7 @@ TEST_F(SceneHandlesTest, SuccessfulMoveReportsTheObjectOnce) {
     Handler3D* handle = scene.addObjectHandler(model, 5, false);
     log.clear();
     RepaintCounter repaints(&scene);
-    EXPECT_TRUE(scene.moveByHandler(handle, 5, 1.5f));
+    EXPECT_TRUE(scene.moveByHandler(handle, false, 1.5f));
     EXPECT_EQ(log.take(), (QStringList{"undoRedoStateChanged", "objectChanged model"}));
     EXPECT_TRUE(repaints.requested());
     EXPECT_TRUE(handle->isEnabled()) << "the moved object's handles are enabled";

@@ -437,18 +437,18 @@ TEST_F(SceneInputTest, SelectionModeLeavesPointModeAndEscapeDropsTheRectangle) {
 TEST_F(SceneInputTest, HoverSelectsAHandleAndDoubleClickReportsIt) {
     Object3D* model = addSphere("model", point(0, 0, 0));
     scene.frame();
-    Handler3D* handle = scene.addObjectHandler(model, 6, true);
+    Handler3D* handle = scene.addObjectHandler(model, 5, true);
     const QPoint at = pixelOf(handle->getPosition());
     log.clear();
     move(at + QPoint(1, 0), Qt::NoButton);
-    EXPECT_EQ(log.take(), QStringList{"handlerSelected 6"});
+    EXPECT_EQ(log.take(), QStringList{"handlerSelected 5"});
     EXPECT_TRUE(handle->isActive());
     doubleClick(at, Qt::ShiftModifier);
-    EXPECT_EQ(log.take(), QStringList{QString("handlerPicked model_TRNY %1").arg(int(Qt::ShiftModifier))});
+    EXPECT_EQ(log.take(), QStringList{QString("handlerPicked model_TRNX %1").arg(int(Qt::ShiftModifier))});
 
     // A press grabs it, and the release ends the drag with an undo state change.
     press(at);
-    EXPECT_EQ(log.take(), QStringList{"handlerSelected 6"});
+    EXPECT_EQ(log.take(), QStringList{"handlerSelected 5"});
     move(at + QPoint(30, 0), Qt::LeftButton);
     EXPECT_EQ(scene.alpha, std::numbers::pi / 2) << "a handle drag does not turn the view";
     release(at + QPoint(30, 0));

@@ -17,6 +17,7 @@
 #include "gl_test_support.h"
 #include "gl_test_view.h"
 #include "scene_input_support.h"
+#include "scene_view_fixture.h"
 
 namespace {
 
@@ -26,24 +27,8 @@ using meshkernel::point;
 const QColor kBackground(241, 241, 241);
 const QColor kModel(40, 90, 200);
 
-class SceneInputViewTest : public ::testing::Test {
+class SceneInputViewTest : public SceneViewFixture {
 protected:
-    void SetUp() override {
-        view = std::make_unique<CustomGraphicsView>();
-        view->resize(800, 600);
-        view->show();
-        ASSERT_TRUE(waitUntilValid(viewport())) << "no OpenGL context";
-        QCoreApplication::processEvents();
-        log = std::make_unique<SignalLog>(scene());
-    }
-    void TearDown() override {
-        log.reset();
-        view.reset();
-    }
-
-    CustomOpenGLScene* scene() { return static_cast<CustomOpenGLScene*>(view->scene()); }
-    glWidget* viewport() { return static_cast<glWidget*>(view->viewport()); }
-
     // A fine sphere of the given centre and radius in the model colour; the view is fitted to it.
     Object3D* addSphere(const QString& name, point centre, float radius) {
         meshkernel::Mesh* m = meshkernel::MeshGenerator().sphere(96, 48);
@@ -53,11 +38,6 @@ protected:
                                              kModel.blueF(), true);
     }
 
-    void mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QMouseEvent event(type, QPointF(p), QPointF(viewport()->mapToGlobal(p)), button, buttons, modifiers);
-        QCoreApplication::sendEvent(viewport(), &event);
-    }
     void drag(QPoint from, QPoint to, Qt::MouseButton button,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         mouse(QEvent::MouseButtonPress, from, button, button, modifiers);
@@ -83,14 +63,6 @@ protected:
             QCoreApplication::processEvents();
         return readFramebuffer(viewport());
     }
-    // Where a model point shows in the last drawn frame.
-    QPoint pixelOf(point p) {
-        const point s = scene()->projectToScreen(p);
-        return QPoint(int(std::lround(s[0])), int(std::lround(s[1])));
-    }
-
-    std::unique_ptr<CustomGraphicsView> view;
-    std::unique_ptr<SignalLog> log;
 };
 
 TEST_F(SceneInputViewTest, RightDragPansThePictureWithTheMouse) {
