@@ -291,8 +291,12 @@ TEST_F(HandlerControllerTest, RotationAboutZHasOneSenseFromBothSides) {
         log->clear();
         const point target = rotatedAboutZ(h->getPosition(), 0.3f);
         dragHandle(h, target);
-        EXPECT_NEAR(lastValue(log->take(), "handlerRotation 2"), 0.3f, 0.02f);
+        const float angle = lastValue(log->take(), "handlerRotation 2");
+        EXPECT_NEAR(angle, 0.3f, 0.02f);
         expectNear(h->getPosition(), target, 0.2f);
+        // The records turned by the angle reported: the +x corner lands at 10 (cos, sin).
+        model->commitGeometry(false);
+        expectNear(model->mesh->vertices[0], point(10 * std::cos(angle), 10 * std::sin(angle), 0), 1e-3f);
         scene()->removeObjectHandlers(model);
         scene()->removeObject3D(model, false);
     }
