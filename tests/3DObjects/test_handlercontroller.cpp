@@ -264,6 +264,19 @@ TEST_F(HandlerControllerTest, TranslationDragMovesRecordsHandlesAndCommittedMesh
     EXPECT_NEAR(model->mesh->vertices[1][0], -10.0f + moved, 1e-3f);
 }
 
+TEST_F(HandlerControllerTest, ShiftTranslationReseatsTheFrameAndLeavesTheObject) {
+    Object3D* model = addModel("arch");
+    look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    Handler3D* h = scene()->addObjectHandler(model, 5, true);
+    frame();
+    dragHandle(h, h->getPosition() + point(3, 0, 0), Qt::ShiftModifier);
+    const float moved = model->mesh->getFrameOrigin()[0];
+    EXPECT_NEAR(moved, 3.0f, 0.1f);
+    EXPECT_NEAR(h->getPosition()[0], moved + 13.0f, 1e-3f) << "placed again from the moved frame";
+    model->commitGeometry(false);
+    EXPECT_NEAR(model->mesh->vertices[0][0], 10.0f, 1e-5f) << "the drawn object stayed";
+}
+
 TEST_F(HandlerControllerTest, PanDragFollowsTheCursor) {
     Object3D* model = addModel("model");
     look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
