@@ -8,13 +8,13 @@
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Disk3D.h"
+#include "3DObjects/HandleHost.h"
 #include "3DObjects/Handler3D.h"
 #include "3DObjects/HandlerOwner.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "3DView/customopenglscene.h"
-#include "MeshKernel/Mesh.h"
 #include "MeshKernel/kdtree.h"
+#include "MeshKernel/Mesh.h"
 
 using meshkernel::point;
 
@@ -49,7 +49,7 @@ void toothPlacement(int kind, const point& foot, const point& axisX, const point
 
 }  // namespace
 
-HandlerController::HandlerController(CustomOpenGLScene* owner) : scene(owner) {}
+HandlerController::HandlerController(HandleHost* owner) : scene(owner) {}
 
 HandlerController::~HandlerController() {
     if (refCR) scene->removeMarker3D(refCR, true);

@@ -26,7 +26,7 @@
 #include "MeshKernel/XForm.h"
 
 class Axis3D;
-class CustomOpenGLScene;
+class HandleHost;
 class Disk3D;
 class Handler3D;
 class HandlerOwner;
@@ -39,7 +39,7 @@ class KDtree;
 
 class HandlerController {
 public:
-    explicit HandlerController(CustomOpenGLScene* scene);
+    explicit HandlerController(HandleHost* scene);
     virtual ~HandlerController();
     HandlerController(const HandlerController&) = delete;
     HandlerController& operator=(const HandlerController&) = delete;
@@ -112,7 +112,7 @@ private:
     void applyToEditorHandle(const meshkernel::xform& M);
     meshkernel::point pickRayOrigin(const meshkernel::point& screen) const;
 
-    CustomOpenGLScene* scene;
+    HandleHost* scene;
     std::multimap<Object3D*, Handler3D*> objectHandles;
     std::map<Handler3D*, Object3D*> handleObject;
     std::multimap<HandlerOwner*, Handler3D*> editorHandles;

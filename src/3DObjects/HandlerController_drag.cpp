@@ -5,15 +5,15 @@
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Disk3D.h"
+#include "3DObjects/HandleHost.h"
 #include "3DObjects/Handler3D.h"
 #include "3DObjects/HandlerController.h"
 #include "3DObjects/HandlerOwner.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "3DView/customopenglscene.h"
-#include "MeshKernel/Mesh.h"
 #include "MeshKernel/intersect.h"
 #include "MeshKernel/kdtree.h"
+#include "MeshKernel/Mesh.h"
 
 using meshkernel::point;
 using meshkernel::xform;
@@ -92,7 +92,7 @@ bool HandlerController::pickHandler(const point& screenPoint, bool startDrag, bo
     const point p(screenPoint[0], screenPoint[1], 0);
     const int index = pickTree->nearest_index(p.data(), r * r);
     if (index < 0 || index >= int(pickableHandles.size())) {
-        scene->update();
+        scene->redraw();
         return false;
     }
     Handler3D* h = pickableHandles[index];
@@ -117,7 +117,7 @@ bool HandlerController::pickHandler(const point& screenPoint, bool startDrag, bo
     }
     if (editor) editor->highlightedHandler(h->name, true);
     if (emitSignal) scene->notifyHandlerSelected(activeKind);
-    scene->update();
+    scene->redraw();
     return true;
 }
 
@@ -247,7 +247,7 @@ void HandlerController::dragHandler(const QPoint& m, bool shift) {
         refToothAxis->setOriginAndDirection(h->getCentre() - h->getAxisZ() * 2.0f, h->getAxisZ());
         if (activeKind >= 11 && refCR) refCR->setPosition(h->getCentre());
     }
-    scene->update();
+    scene->redraw();
 }
 
 void HandlerController::applyToObject(const xform& M, bool frameOnly) {

@@ -39,6 +39,7 @@
 #include <numbers>
 #include <vector>
 
+#include "3DObjects/HandleHost.h"
 #include "3DObjects/MeasureHost.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
@@ -75,7 +76,7 @@ namespace meshkernel {
 class Mesh;
 }
 
-class CustomOpenGLScene : public QGraphicsScene, public MeasureHost {
+class CustomOpenGLScene : public QGraphicsScene, public MeasureHost, public HandleHost {
     Q_OBJECT
 
 public:
@@ -135,10 +136,10 @@ public:
     QList<Plane3D*> getPlanes3D() const;
 
     Axis3D* addAxis3D(const meshkernel::point& origin, const meshkernel::point& direction, float length,
-                      const QColor& colour, int width, const QString& name);
+                      const QColor& colour, int width, const QString& name) override;
     Axis3D* addAxis3DFromPoints(const meshkernel::point& from, const meshkernel::point& to,
                                 const QColor& colour, int width, const QString& name) override;
-    Axis3D* getAxis3D(const QString& name) const;
+    Axis3D* getAxis3D(const QString& name) const override;
     void removeAxis3D(Axis3D* axis, bool update) override;
     QString uniqueAxis3DName(const QString& name) const;
     QList<Axis3D*> getAxes3DContaining(const QString& text) const;
@@ -158,15 +159,15 @@ public:
 
     // Used by the handler controller. An existing handle of the name is returned.
     Handler3D* addHandler3D(int kind, const meshkernel::point& position, float size, const QColor& colour,
-                            const QString& name, float alpha);
-    void removeHandler3D(Handler3D* handle, bool update);
-    void deleteAllHandlers();
+                            const QString& name, float alpha) override;
+    void removeHandler3D(Handler3D* handle, bool update) override;
+    void deleteAllHandlers() override;
 
     // An existing disc of the name is returned unchanged.
     Disk3D* addDisk3D(const meshkernel::point& centre, const meshkernel::point& normal, float radius,
-                      const QColor& colour, const QString& name, float alpha);
-    Disk3D* getDisk3D(const QString& name) const;
-    void removeDisk3D(Disk3D* disk, bool update);
+                      const QColor& colour, const QString& name, float alpha) override;
+    Disk3D* getDisk3D(const QString& name) const override;
+    void removeDisk3D(Disk3D* disk, bool update) override;
 
     // The measure adds its two end markers, its label marker and its axis itself.
     Measure3D* addMeasure3D(const meshkernel::point& from, const meshkernel::point& to, const QString& name,
@@ -220,13 +221,13 @@ public:
     // The picking ray through a viewport point: it starts in front of everything visible and runs along
     // the unit viewing direction.
     void screenToRay(const QPoint& position, meshkernel::point& origin, meshkernel::point& direction) const;
-    void getPickRay(const QPoint& position, meshkernel::point& origin, meshkernel::point& direction) const;
+    void getPickRay(const QPoint& position, meshkernel::point& origin, meshkernel::point& direction) const override;
     // Pixel position (x, y, 0) of a model point in the last drawn frame.
-    meshkernel::point projectToScreen(const meshkernel::point& p) const;
+    meshkernel::point projectToScreen(const meshkernel::point& p) const override;
     // 1: the scale; 0: pixels per model unit; other: 1 % of the shorter viewport side in pixels.
-    float getScaleFactor(int mode) const;
+    float getScaleFactor(int mode) const override;
     // Unit model-space direction pointing away from the viewer.
-    meshkernel::point getViewDirection() const;
+    meshkernel::point getViewDirection() const override;
     // The point of the central ray at the depth of p, moved offset towards the viewer.
     meshkernel::point pointOnViewAxis(const meshkernel::point& p, float offset) const;
 
@@ -257,12 +258,13 @@ public:
     // on: the controller's picks and drags take shift for the Shift state; off: the real state again.
     void setHandlerShiftOverride(bool on, bool shift);
     // The controller raises the handle signals through these.
-    void notifyHandlerSelected(int htype);
-    void notifyHandlerTranslation(int htype, float value);
-    void notifyHandlerRotation(int htype, float radians);
-    void notifyHandlerMovement(int htype, const meshkernel::point& d);
-    void notifyHandlerTransform(meshkernel::xform xf);
-    void notifyHandlerMovementCompleted(int htype);
+    void notifyHandlerSelected(int htype) override;
+    void notifyHandlerTranslation(int htype, float value) override;
+    void notifyHandlerRotation(int htype, float radians) override;
+    void notifyHandlerMovement(int htype, const meshkernel::point& d) override;
+    void notifyHandlerTransform(meshkernel::xform xf) override;
+    void notifyHandlerMovementCompleted(int htype) override;
+    void redraw() override { update(); }
 
     // --- messages (scene_messages.cpp) ---
     // Shows the text with all three flags false when show is set; otherwise nothing.
