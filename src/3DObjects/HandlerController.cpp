@@ -61,6 +61,8 @@ HandlerController::~HandlerController() {
 }
 
 void HandlerController::forgetAll() {
+    for (auto it = objectHandles.begin(); it != objectHandles.end(); it = objectHandles.upper_bound(it->first))
+        it->first->removeWatcher(this);
     objectHandles.clear();
     handleObject.clear();
     editorHandles.clear();
@@ -106,6 +108,7 @@ void HandlerController::ensureReferenceGlyphs() {
 // The factory hands back an existing handle of the same name; such a handle is filed once only.
 Handler3D* HandlerController::registerObjectHandle(Object3D* object, Handler3D* handle) {
     if (!handleObject.count(handle) && !handleEditor.count(handle)) {
+        object->addWatcher(this);
         objectHandles.emplace(object, handle);
         handleObject[handle] = object;
     }
@@ -252,6 +255,7 @@ void HandlerController::removeObjectHandlers(Object3D* object) {
     for (auto it = first; it != last; ++it)
         dropHandle(it->second);
     objectHandles.erase(object);
+    object->removeWatcher(this);
     if (refDisk && refDisk->isVisible()) {
         refDisk->setVisible(false);
         if (refFrom) refFrom->setVisible(false);

@@ -6,6 +6,8 @@
 //
 //   handles     owned by the scene's handle list (CustomOpenGLScene::addHandler3D / removeHandler3D)
 //   glyphs      owned by the scene; made once by ensureReferenceGlyphs, removed by the destructor
+//   watching    every object with handles is watched (Object3DWatcher): its destruction, by whoever
+//               holds it last, drops its handles
 //   forgetAll   drops every pointer without touching the scene: the scene calls it before it deletes
 //               everything at once (CustomOpenGLScene::clearAll)
 //
@@ -22,6 +24,7 @@
 #include <memory>
 #include <vector>
 
+#include "3DObjects/Object3DWatcher.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
 
@@ -37,7 +40,7 @@ namespace meshkernel {
 class KDtree;
 }
 
-class HandlerController {
+class HandlerController : private Object3DWatcher {
 public:
     explicit HandlerController(HandleHost* scene);
     virtual ~HandlerController();
@@ -98,6 +101,8 @@ public:
     const std::vector<Handler3D*>& getPickableHandles() const { return pickableHandles; }
 
 private:
+    // An object deleted elsewhere (an undo record's, after it left the scene) takes its handles along.
+    void objectDestroyed(Object3D* object) override { removeObjectHandlers(object); }
     Handler3D* registerObjectHandle(Object3D* object, Handler3D* handle);
     Handler3D* registerEditorHandle(HandlerOwner* editor, Handler3D* handle);
     void showToothFrame(Object3D* object);

@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <utility>
 
 #include "3DObjects/ViewContextScope.h"
 #include "settings/appcontext.h"
@@ -105,6 +106,8 @@ Object3D::~Object3D() {
     if (refCount > 0)
         qDebug().noquote().nospace() << "ERROR: Object " << name << " still have " << refCount + 1
                                      << " references";
+    for (Object3DWatcher* watcher : std::exchange(watchers, {}))
+        watcher->objectDestroyed(this);
     detachCollisions();
     {
         // Buffers and the vertex array object free themselves later in their own context when it is
@@ -119,6 +122,15 @@ Object3D::~Object3D() {
     spatialIndex.reset();
     kdTree.reset();
     delete mesh;
+}
+
+void Object3D::addWatcher(Object3DWatcher* watcher) {
+    if (watcher && std::find(watchers.begin(), watchers.end(), watcher) == watchers.end())
+        watchers.push_back(watcher);
+}
+
+void Object3D::removeWatcher(Object3DWatcher* watcher) {
+    watchers.erase(std::remove(watchers.begin(), watchers.end(), watcher), watchers.end());
 }
 
 void Object3D::updateMesh(bool force, Mesh* newMesh, bool resetFrame) {

@@ -11,7 +11,8 @@
 //   calls retain() and later release(); release() at refCount 0 deletes the object. Destroying an object
 //   that is still referenced writes "ERROR: Object <name> still have <refCount + 1> references" to Qt's
 //   debug stream. The object deletes its mesh on destruction and in updateMesh with a new mesh; setMesh
-//   leaves the previous mesh to its caller.
+//   leaves the previous mesh to its caller. Watchers (holders of plain pointers, such as the handle
+//   controller) are told first thing on destruction, so whoever deletes the object leaves none dangling.
 //
 // OpenGL
 //   The view is given to the constructor (the scene passes its glWidget). The constructor and every later
@@ -76,6 +77,7 @@
 #include <memory>
 #include <vector>
 
+#include "3DObjects/Object3DWatcher.h"
 #include "3DObjects/refcounted.h"
 #include "MeshKernel/FaceOctree.h"
 #include "MeshKernel/Mesh.h"
@@ -177,6 +179,10 @@ public:
     virtual ~Object3D();
     Object3D(const Object3D&) = delete;
     Object3D& operator=(const Object3D&) = delete;
+
+    // --- watchers: told once when this object is destroyed, never owned; each watcher once ---
+    void addWatcher(Object3DWatcher* watcher);
+    void removeWatcher(Object3DWatcher* watcher);
 
     // --- mesh management ---
     // Renews the KD-tree, the normals and bounding sphere (recomputed only with force), the octree and
@@ -435,6 +441,7 @@ private:
     void placeCrossPlane(int index);
     // Objects whose partner lists hold this one, once per entry.
     std::vector<Object3D*> collisionHolders;
+    std::vector<Object3DWatcher*> watchers;
     void forgetPartner(Object3D* partner);
     // Leaves every partner list this object is in and drops its own partners' back links.
     void detachCollisions();

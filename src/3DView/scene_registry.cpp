@@ -112,8 +112,8 @@ void CustomOpenGLScene::removeObject3D(Object3D* object, bool fitView) {
     ViewContextScope context(viewWidget);
     if (!takeOut(objects3D, object)) return;
     forgetElement(object);
-    // The last release deletes the object: its handles go first, so the controller keeps no dangling owner.
-    if (object->refCount == 0 && handlerController) handlerController->removeObjectHandlers(object);
+    // A held object keeps its handles for its way back (undo); the controller watches it and drops them
+    // when the last holder deletes it, here or later.
     object->release();
     if (fitView)
         this->fitView(false);

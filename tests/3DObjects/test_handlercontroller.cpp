@@ -315,6 +315,64 @@ TEST_F(HandlerControllerTest, RotationAboutZHasOneSenseFromBothSides) {
     }
 }
 
+TEST_F(HandlerControllerTest, ViewRotationTurnsAboutTheViewAxisThroughThePivot) {
+    // Looking along +y with z up: the handle sits 5 above the frame origin, straight up on screen.
+    Object3D* model = addModel("model");
+    look(point(1, 0, 0), point(0, 0, 1), point(0, -1, 0));
+    Handler3D* h = scene()->addObjectHandler(model, 1, true);
+    frame();
+    expectNear(h->getPosition(), point(0, 0, 5), 1e-5f);
+    log->clear();
+    const float a = 0.3f;
+    const point target(5 * std::sin(a), 0, 5 * std::cos(a));
+    dragHandle(h, target);
+    const float angle = lastValue(log->take(), "handlerRotation 1");
+    EXPECT_NEAR(std::fabs(angle), a, 0.02f);
+    expectNear(h->getPosition(), target, 0.2f);
+    // The whole object turned with the handle about the view axis through the origin: +z corner included.
+    model->commitGeometry(false);
+    expectNear(model->mesh->vertices[4], target * 2.0f, 0.4f);
+    EXPECT_NEAR(model->mesh->vertices[2][1], 10.0f, 1e-3f) << "the view axis itself stays put";
+}
+
+TEST_F(HandlerControllerTest, ToothTranslationsMoveAlongTheirFrameAxis) {
+    // The tooth frame: X along world z, Y along world x, Z along world y. Each row looks so that the
+    // moving axis lies in the screen plane: from the side for X, from the front for Y and Z.
+    const struct {
+        int kind;
+        point axis, right, up, along;
+    } rows[] = {{11, {0, 0, 1}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+                {12, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+                {13, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        Object3D* model = addModel(QString("tooth%1").arg(row.kind), point(0, 0, 0), true);
+        look(row.right, row.up, row.along);
+        // Room for handles 12.5 to 13.5 from the centre.
+        scene()->fitViewToBox(point(-20, -20, -20), point(20, 20, 20), false);
+        Handler3D* h = scene()->addObjectHandler(model, row.kind, true);
+        frame();
+        ASSERT_EQ(controller()->getPickableHandles().size(), 1u);
+        log->clear();
+        const point p0 = h->getPosition();
+        const QPoint step = pixelOf(p0 + row.axis) - pixelOf(p0);
+        ASSERT_GE(step.manhattanLength(), 5) << "the axis lies in the screen plane";
+        ASSERT_TRUE(viewport()->rect().contains(pixelOf(p0)));
+        // 1.5 stays inside the tooth translations' travel limit of 2; a pixel is about 0.15 here.
+        const float travel = 1.5f;
+        dragHandle(h, p0 + row.axis * travel);
+        EXPECT_NEAR(lastValue(log->take(), QString("handlerTranslation %1").arg(row.kind)), travel, 0.15f);
+        expectNear(model->mesh->getFrameOrigin(), row.axis * travel, 0.15f);
+        expectNear(h->getPosition(), p0 + row.axis * travel, 0.15f);
+        // The resistance-centre marker shows at the handle's centre while a tooth translation runs.
+        Marker3D* cr = scene()->getMarker3D("RefCR");
+        ASSERT_NE(cr, nullptr);
+        expectNear(cr->getPosition(), h->getCentre(), 1e-4f);
+        scene()->removeObjectHandlers(model);
+        scene()->removeObject3D(model, false);
+    }
+}
+
 TEST_F(HandlerControllerTest, TravelLimitStopsTheDragAndCarriesItsOffset) {
     Object3D* model = addModel("tooth", point(0, 0, 0), true);
     look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
@@ -436,6 +494,30 @@ TEST_F(HandlerControllerTest, ClearAllLeavesNothingToReach) {
     Object3D* again = addModel("again");
     EXPECT_NE(scene()->addObjectHandler(again, 2, true), nullptr);
     EXPECT_NE(scene()->getDisk3D("RefDisk"), nullptr);
+}
+
+TEST_F(HandlerControllerTest, HeldObjectKeepsItsHandlesUntilItsLastHolderDeletesIt) {
+    // An undo record's hold: the object leaves the scene, comes back with its handles, leaves again and
+    // is deleted by the record; the controller must not keep a dangling owner.
+    Object3D* model = addModel("model");
+    look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    Handler3D* h = scene()->addObjectHandler(model, 5, true);
+    model->retain();
+    scene()->removeObject3D(model, false);
+    EXPECT_TRUE(scene()->hasHandlers());
+    scene()->insertObject3D(model);
+    frame();
+    EXPECT_EQ(controller()->objectHasEnabledHandler(model), true);
+    EXPECT_TRUE(scene()->moveByHandler(h, false, 1.0f));
+    scene()->removeObject3D(model, false);
+    model->release();
+    EXPECT_FALSE(scene()->hasHandlers());
+    frame();
+    mouse(QEvent::MouseMove, QPoint(400, 300), Qt::NoButton, Qt::NoButton);
+    // A handle made afterwards for a new object is the only one filed.
+    Object3D* again = addModel("again");
+    EXPECT_NE(scene()->addObjectHandler(again, 5, true), nullptr);
+    EXPECT_EQ(controller()->getPickableHandles().size(), 1u);
 }
 
 TEST_F(HandlerControllerTest, ObjectDeletedByTheSceneLosesItsHandlesFirst) {
