@@ -32,6 +32,7 @@ Catalogue catalogueModels() {
     Catalogue catalogue;
     addBracketSystemModels(catalogue);
     addDistalizerModels(catalogue);
+    addExpanderModels(catalogue);
     return catalogue;
 }
 
