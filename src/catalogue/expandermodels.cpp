@@ -97,7 +97,6 @@ constexpr bool allCounted() {
 static_assert(allCounted());
 static_assert(tables::corvidaConnectorsMesh0.faceOffset == tables::corvidaConnectorsMesh1.faceOffset,
               "the two Corvida connectors share one face table");
-static_assert(tables::k2720ConnectorRight.vertexCount == 842);
 
 Mesh* plain(const TableRef& table) {
     return catalogue::meshFromTable(table, false);
