@@ -3,7 +3,7 @@
 // Makes the built-in model tables, a generated approximation, not the maker's model, and writes into the
 // folder:
 //   catalogue_vertices.bin   every vertex table, little-endian float triples, one after the other
-//   catalogue_faces.bin      every face table, little-endian int32 triples
+//   catalogue_faces.bin      every face table, little-endian int32 triples, each distinct one once
 //   catalogue_tables.h       one catalogue::TableRef per table and the per-tooth lists
 //   catalogue_blob.cpp       links the two tables into the program (.incbin), with their checksum
 //   catalogue_manifest.txt   one line per table: counts, topology, extents, checksum
@@ -32,6 +32,7 @@ Catalogue catalogueModels() {
     Catalogue catalogue;
     addBracketSystemModels(catalogue);
     addDistalizerModels(catalogue);
+    addExpanderModels(catalogue);
     return catalogue;
 }
 
@@ -238,18 +239,27 @@ int main(int argc, char** argv) {
 
     std::string vertexBytes, faceBytes;
     std::map<std::string, const Table*> byName;
+    std::map<std::uint64_t, std::uint32_t> faceTables;  // checksum of a face table -> its offset
     for (Table& t : tables) {
         if (!byName.emplace(t.recipe->name, &t).second) {
             std::fprintf(stderr, "catalogue_generator: two tables named %s\n", t.recipe->name.c_str());
             return 1;
         }
         t.vertexOffset = std::uint32_t(vertexBytes.size() / 4);
-        t.faceOffset = std::uint32_t(faceBytes.size() / 4);
         const std::size_t vbytes = t.mesh.vertices.size() * sizeof(point),
                           fbytes = t.mesh.faces.size() * sizeof(Mesh::Face);
         static_assert(sizeof(point) == 12 && sizeof(Mesh::Face) == 12, "tables hold packed triples");
         vertexBytes.append(reinterpret_cast<const char*>(t.mesh.vertices.data()), vbytes);
-        faceBytes.append(reinterpret_cast<const char*>(t.mesh.faces.data()), fbytes);
+        // Models made on one face table (the same surface at other coordinates) store it once.
+        const char* faceData = reinterpret_cast<const char*>(t.mesh.faces.data());
+        const auto [stored, added] =
+            faceTables.try_emplace(fnv1a(faceData, fbytes), std::uint32_t(faceBytes.size() / 4));
+        if (added || faceBytes.compare(std::size_t(stored->second) * 4, fbytes, faceData, fbytes) != 0) {
+            t.faceOffset = std::uint32_t(faceBytes.size() / 4);
+            faceBytes.append(faceData, fbytes);
+        } else {
+            t.faceOffset = stored->second;
+        }
         t.checksum = fnv1a(t.mesh.faces.data(), fbytes, fnv1a(t.mesh.vertices.data(), vbytes));
     }
 

@@ -50,8 +50,9 @@ struct Catalogue {
 
 Catalogue catalogueModels();
 
-// The two halves of the catalogue: bracket systems 0 and 1 by tooth, and the distalizer's system 2.
+// The parts of the catalogue: bracket systems 0 and 1 by tooth, the distalizer's system 2, the expanders.
 void addBracketSystemModels(Catalogue& catalogue);
 void addDistalizerModels(Catalogue& catalogue);
+void addExpanderModels(Catalogue& catalogue);
 
 }  // namespace catalogue_generator
