@@ -97,17 +97,21 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso) {
     const std::int64_t nx = grid.nx, ny = grid.ny, nz = grid.nz;
     const int threads = omp_get_max_threads();
     std::vector<std::vector<point>> blocks(static_cast<std::size_t>(threads));
+    std::int64_t offset[8];
+    for (int c = 0; c < 8; ++c) offset[c] = kCorner[c][2] + nz * (kCorner[c][1] + ny * kCorner[c][0]);
 #pragma omp parallel num_threads(threads)
     {
         std::vector<point>& soup = blocks[std::size_t(omp_get_thread_num())];
 #pragma omp for schedule(static)
         for (std::int64_t i = 0; i < nx - 1; ++i)
-            for (std::int64_t j = 0; j < ny - 1; ++j)
+            for (std::int64_t j = 0; j < ny - 1; ++j) {
+                // The corners' samples along this row of cubes, at fixed offsets from its first sample.
+                const double* row = grid.values.get() + nz * (j + ny * i);
                 for (std::int64_t k = 0; k < nz - 1; ++k) {
                     double v[8];
                     int index = 0;
                     for (int c = 0; c < 8; ++c) {
-                        v[c] = grid.at(i + kCorner[c][0], j + kCorner[c][1], k + kCorner[c][2]);
+                        v[c] = row[k + offset[c]];
                         if (iso > v[c]) index |= 1 << c;
                     }
                     if (index == 0 || index == 255) continue;
@@ -129,6 +133,7 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso) {
                         soup.emplace_back(float(q[0]), float(q[1]), float(q[2]));
                     }
                 }
+            }
     }
     // The blocks in the order of the schedule (ascending x), whatever order the threads finished in.
     std::size_t total = 0;

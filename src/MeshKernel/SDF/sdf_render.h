@@ -31,7 +31,6 @@ struct SDF_Grid {
     std::unique_ptr<double[]> values;
 
     std::uint64_t sampleCount() const { return std::uint64_t(nx) * std::uint64_t(ny) * std::uint64_t(nz); }
-    double at(std::int64_t i, std::int64_t j, std::int64_t k) const { return values[k + nz * (j + ny * i)]; }
 };
 
 class SDF_Render {
