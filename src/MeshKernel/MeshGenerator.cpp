@@ -1,7 +1,14 @@
 #include "MeshKernel/MeshGenerator.h"
 
 #include <cmath>
+#include <memory>
 #include <numbers>
+
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/filter.h"
+#include "MeshKernel/planarloops.h"
+#include "MeshKernel/regulartriangulation.h"
 
 namespace meshkernel {
 namespace {
@@ -340,6 +347,141 @@ Mesh* MeshGenerator::revolve(int segments, const std::vector<point>& profile) co
         }
     }
     return m;
+}
+
+namespace {
+
+// The ring-to-ring stitch between rows a and b of m vertex indices (row(r, i) gives index i of row r).
+template <class Row>
+void stitchRows(Mesh& mesh, Row row, int a, int b, int m, bool closed) {
+    const int last = closed ? m : m - 1;
+    for (int i = 0; i < last; ++i) {
+        const int e = (i + 1) % m;
+        MeshGenerator::addTriangle(mesh, row(a, i), row(b, i), row(b, e));
+        MeshGenerator::addTriangle(mesh, row(a, i), row(b, e), row(a, e));
+    }
+}
+
+// Rows of m consecutive vertices, row r starting at r * m, stitched in order and welded.
+Mesh* stitchedRows(Mesh* mesh, int rows, int m, bool closed) {
+    const auto row = [m](int r, int i) { return r * m + i; };
+    for (int r = 0; r + 1 < rows; ++r) stitchRows(*mesh, row, r, r + 1, m, closed);
+    return weldMesh(mesh, false, false, 0.000001f);
+}
+
+}  // namespace
+
+Mesh* MeshGenerator::extrude(const point& target, point& direction, const std::vector<point>& outline,
+                             bool& pointsLost, int rings, bool closed, bool caps, float capSpacing,
+                             float outlineOffset, float offsetSign) const {
+    if (rings < 1 || outline.size() < 2) return nullptr;
+    normalize(direction);  // a zero direction becomes (1, 0, 0)
+    const point d = direction;
+    const auto loops = std::make_unique<PlanarLoops>(target, d, outline, outlineOffset, offsetSign, 0.0001f);
+    const std::vector<point> loop = loops->loopPoints(-1);
+    const int n = int(loop.size());
+    pointsLost = loop.size() < outline.size();
+
+    Mesh* m = new Mesh;
+    m->vertices.reserve(std::size_t(rings) * std::size_t(n));
+    // One ring is the loop alone: there is no step towards the plane to divide.
+    const float steps = rings > 1 ? float(rings - 1) : 1.0f;
+    for (int i = 0; i < rings; ++i)
+        for (const point& q : loop) m->vertices.push_back(q + d * (dot(target - q, d) / steps * float(i)));
+
+    if (n >= 2)
+        for (int i = 0; i + 1 < rings; ++i) {
+            const int r0 = i * n, r1 = (i + 1) * n;
+            for (int j = 0; j + 1 < n; ++j) {
+                addTriangle(*m, r1 + j, r1 + j + 1, r0 + j + 1);
+                addTriangle(*m, r1 + j, r0 + j + 1, r0 + j);
+            }
+            if (closed) {
+                addTriangle(*m, r1 + n - 1, r1, r0);
+                addTriangle(*m, r1 + n - 1, r0, r0 + n - 1);
+            }
+        }
+
+    if (caps) {
+        if (capSpacing > 0.0f) {
+            // The regular cap keeps its own vertices; appendMesh takes it over.
+            if (Mesh* cap = regularTriangulatedOnPlane(loops.get(), capSpacing)) appendMesh(m, cap, true);
+        } else {
+            const int o = n * (rings - 1);
+            const std::vector<std::uint32_t> tri = loops->triangulateLargestLoop();
+            for (std::size_t t = 0; t + 2 < tri.size(); t += 3)
+                addTriangle(*m, o + int(tri[t]), o + int(tri[t + 2]), o + int(tri[t + 1]));
+            orient(m);
+        }
+    }
+    return m;
+}
+
+Mesh* MeshGenerator::loftRings(std::vector<std::vector<point>> rings, bool closed) const {
+    if (rings.size() < 2) return nullptr;
+    const std::size_t m = rings.front().size();
+    for (const auto& r : rings)
+        if (r.size() < m) return nullptr;
+    Mesh* mesh = new Mesh;
+    mesh->vertices.reserve(rings.size() * m);
+    for (auto& r : rings) {
+        mesh->vertices.insert(mesh->vertices.end(), r.begin(), r.begin() + std::ptrdiff_t(m));
+        std::vector<point>().swap(r);
+    }
+    return stitchedRows(mesh, int(rings.size()), int(m), closed);
+}
+
+Mesh* MeshGenerator::extendFromLoop(Mesh* mesh, const std::vector<int>& loop,
+                                    const std::vector<std::vector<point>>& rings, bool closed) const {
+    if (!mesh || rings.empty()) return nullptr;
+    const std::size_t m = rings.front().size();
+    // The index table is read m entries a row: a loop of another length, an index that names no vertex
+    // or a short ring would read or stitch past the end.
+    if (loop.size() != m) return nullptr;
+    for (int v : loop)
+        if (v < 0 || std::size_t(v) >= mesh->vertices.size()) return nullptr;
+    for (const auto& r : rings)
+        if (r.size() < m) return nullptr;
+
+    std::vector<int> table(loop);
+    table.reserve(m * (rings.size() + 1));
+    for (const auto& r : rings)
+        for (std::size_t i = 0; i < m; ++i) {
+            table.push_back(int(mesh->vertices.size()));
+            mesh->vertices.push_back(r[i]);
+        }
+    const auto row = [&table, m](int r, int i) { return table[std::size_t(r) * m + std::size_t(i)]; };
+    for (int r = 0; r < int(rings.size()); ++r) stitchRows(*mesh, row, r, r + 1, int(m), closed);
+    // New faces and vertices: the cached neighbourhoods no longer hold.
+    mesh->clear_connectivity();
+    mesh->bounding_box.valid = false;
+    mesh->bounding_sphere.valid = false;
+    mesh->need_normals(true);
+    return mesh;
+}
+
+Mesh* MeshGenerator::loft(std::vector<point> first, std::vector<point> second, bool closed, int steps) const {
+    if (first.size() != second.size()) return nullptr;
+    if (steps < 0) steps = 0;
+    const std::size_t n = first.size();
+    Mesh* mesh = new Mesh;
+    mesh->vertices.reserve(n * std::size_t(steps + 2));
+    mesh->vertices.insert(mesh->vertices.end(), first.begin(), first.end());
+    for (int i = 0; i < steps; ++i) {
+        const float f = float(i + 1) / float(steps + 1);
+        for (std::size_t j = 0; j < n; ++j) mesh->vertices.push_back(first[j] + (second[j] - first[j]) * f);
+    }
+    mesh->vertices.insert(mesh->vertices.end(), second.begin(), second.end());
+    std::vector<point>().swap(first);
+    std::vector<point>().swap(second);
+    return stitchedRows(mesh, steps + 2, int(n), closed);
+}
+
+Mesh* MeshGenerator::grid(std::vector<point> points, int columns, int rows, bool closed) const {
+    if (columns < 0 || rows < 0 || std::size_t(columns) * std::size_t(rows) != points.size()) return nullptr;
+    Mesh* mesh = new Mesh;
+    mesh->vertices = std::move(points);
+    return stitchedRows(mesh, rows, columns, closed);
 }
 
 }  // namespace meshkernel

@@ -10,6 +10,28 @@
 //   sphere(s, n)                    unit sphere, south pole first, n divisions from pole to pole
 //   revolve(s, profile)             profile turned about z; null for fewer than 2 profile points
 //
+// Meshes from caller-computed point lists:
+//   extrude(target, dir, outline, lost, rings, closed, caps, spacing, offset, sign)
+//                                   the outline's largest simple loop (PlanarLoops on the plane through target
+//                                   normal to dir) swept in `rings` rings onto that plane and capped there
+//                                   (spacing > 0: regular triangulation, else ear clipping and orient); dir
+//                                   is normalised in place (zero: (1, 0, 0)); `lost` tells that the loop
+//                                   has fewer points than the outline. Null for rings < 1 or < 2 points.
+//   loftRings(rings, closed)        the rows of the first m points of each ring (m = the first ring's
+//                                   length) stitched in order, welded at 1e-6. Null for fewer than 2 rings
+//                                   or a ring shorter than the first.
+//   extendFromLoop(mesh, loop, rings, closed)
+//                                   appends the rings' first m points to the mesh and stitches the loop to
+//                                   the first ring and ring to ring; normals recomputed, connectivity
+//                                   dropped. Null, with the mesh unchanged, for no rings, a loop of other
+//                                   than m indices or naming no vertex of the mesh, or a short ring.
+//   loft(a, b, closed, steps)       a, `steps` interpolated rings and b stitched, welded; null for lengths
+//                                   that differ
+//   grid(points, cols, rows, closed) row after row of `cols` points stitched, welded; null unless the
+//                                   point count is cols x rows
+// The stitch of two rows A, B of m indices: (A[i], B[i], B[e]) and (A[i], B[e], A[e]), e = i + 1, for
+// i up to m - 2, and m - 1 with e = 0 when closed.
+//
 // Every result is a new mesh owned by the caller, closed solids wound outward (counter-clockwise seen
 // from outside). Vertex and face order are fixed, so callers may address vertices by index. Counts
 // below their minimum are raised to it silently (3 segments, 1 ring, n = 1 for the cube, 3 sphere
@@ -32,6 +54,15 @@ public:
     Mesh* cylinder(int segments, int rings, float radius) const;
     Mesh* sphere(int segments, int n) const;
     Mesh* revolve(int segments, const std::vector<point>& profile) const;
+
+    Mesh* extrude(const point& target, point& direction, const std::vector<point>& outline, bool& pointsLost,
+                  int rings, bool closed, bool caps, float capSpacing, float outlineOffset,
+                  float offsetSign) const;
+    Mesh* loftRings(std::vector<std::vector<point>> rings, bool closed) const;
+    Mesh* extendFromLoop(Mesh* mesh, const std::vector<int>& loop, const std::vector<std::vector<point>>& rings,
+                         bool closed) const;
+    Mesh* loft(std::vector<point> first, std::vector<point> second, bool closed, int steps) const;
+    Mesh* grid(std::vector<point> points, int columns, int rows, bool closed) const;
 
     // The one rule by which every generator appends a triangle: it is kept only when its corners are
     // pairwise different vertices that already exist, so degenerate triangles drop out silently.

@@ -1,0 +1,51 @@
+// Marching cubes over a signed-distance tree (sdf_entities.h).
+//
+//   SDF_Render().toMesh(root, cell, iso)
+//       samples the root on a regular grid over its box (grown by 0.1 on every side; ceil(extent / cell) + 1
+//       samples per axis, so that the grid reaches the far side), extracts the iso surface cube by cube and
+//       welds the soup at 1e-5. A new mesh owned by the caller, wound outward (away from negative
+//       values), or null when no triangle results.
+//   march_cube_new(root, cell, iso)  the same; toMesh forwards to it.
+//
+// Samples that are exactly 0 are stored as 1e-6, samples that are not finite as a large positive value
+// (outside), so no vertex is made from them. Refused with a verbose line and null: a null root, cell sizes
+// or a box that are not finite and positive, and a grid of more than kMaxSamples samples (4 GB).
+//
+// Both loops run on OpenMP threads over ascending x blocks (static schedule); the blocks are joined in
+// that order, so the mesh is the same on any thread count. The tree is only read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/SDF/sdf_entities.h"
+
+namespace meshkernel {
+
+// The sampled grid: sample (i, j, k) at origin + (i, j, k) * cell, stored at k + nz * (j + ny * i).
+struct SDF_Grid {
+    dpoint origin;
+    dpoint cell;
+    std::int64_t nx = 0, ny = 0, nz = 0;
+    std::unique_ptr<double[]> values;
+
+    std::uint64_t sampleCount() const { return std::uint64_t(nx) * std::uint64_t(ny) * std::uint64_t(nz); }
+};
+
+class SDF_Render {
+public:
+    // The sample budget: 4 GB of doubles.
+    static constexpr std::uint64_t kMaxSamples = (std::uint64_t(4) << 30) / sizeof(double);
+
+    Mesh* toMesh(const SDF_Base* root, const double cell[3], double iso);
+    Mesh* march_cube_new(const SDF_Base* root, const double cell[3], double iso);
+
+    // The steps of march_cube_new, without its messages: sampling (false, with a verbose line, when the
+    // grid is refused) and the cube loop, which gives the unwelded soup (face t = 3t, 3t + 1, 3t + 2) or
+    // null when no triangle results.
+    static bool sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid);
+    static Mesh* marchGrid(const SDF_Grid& grid, double iso);
+};
+
+}  // namespace meshkernel
