@@ -25,7 +25,7 @@ struct Surface {
 
 struct Shape {
     bool closed;
-    int pieces;
+    int pieces;  // 0: a point set, its points all in the tail
     int holes;  // through-holes of a closed surface
 };
 
@@ -40,7 +40,8 @@ struct ModelRecipe {
 
 struct TableList {
     std::string name;                 // identifier of the array in the generated header
-    std::vector<std::string> tables;  // one recipe name per tooth slot
+    std::vector<std::string> tables;  // one recipe name per entry (per tooth slot unless said otherwise)
+    std::string comment = "By tooth slot (catalogue::toothSlot).";
 };
 
 struct Catalogue {
@@ -50,8 +51,10 @@ struct Catalogue {
 
 Catalogue catalogueModels();
 
-// The two halves of the catalogue: bracket systems 0 and 1 by tooth, and the distalizer's system 2.
+// The parts of the catalogue: bracket systems 0 and 1 by tooth, and the distalizer's system 2.
 void addBracketSystemModels(Catalogue& catalogue);
 void addDistalizerModels(Catalogue& catalogue);
+// TAD and face-mask parts, tube, blocks, hook and glyphs.
+void addPeripheryModels(Catalogue& catalogue);
 
 }  // namespace catalogue_generator
