@@ -1,13 +1,17 @@
 // The largest bracket-system model builds (tables to a mesh with normals) beside the two ways around the
 // tables held in the program: the same model read from a binary PLY file by the kernel's reader (normals
 // computed alike), and the bare copy of the two tables into a mesh's arrays as the floor. Reports
-// vertices per second. The models are fixed, so TAVRO_BENCH_SMALL=1 changes nothing but is accepted.
+// vertices per second. Then every factory of the catalogue's periphery (TAD and face-mask parts, tubes,
+// blocks, hook, ring, all glyphs) in microseconds per model, and the largest model, the TAD screw, beside
+// reading it back from a binary STL file with the kernel's reader (welded, normals computed alike).
+// The models are fixed, so TAVRO_BENCH_SMALL=1 changes nothing but is accepted.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,10 +20,14 @@
 #include "MeshKernel/base/messages.h"
 #include "catalogue/bracketmodels.h"
 #include "catalogue/distalizermodels.h"
+#include "catalogue/facemaskmodels.h"
+#include "catalogue/ringsglyphs.h"
+#include "catalogue/tadmodels.h"
 
 namespace {
 
 using meshkernel::Mesh;
+using meshkernel::point;
 
 struct Model {
     const char* name;
@@ -105,6 +113,88 @@ void BM_TableCopyOnly(benchmark::State& state) {
     setRate(state, source->vertices.size());
 }
 BENCHMARK(BM_TableCopyOnly)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+point g_point, g_normal;
+
+const Model kPeriphery[] = {
+    {"tadScrewMesh", tadScrewMesh},
+    {"tadHeadTemplateMesh", [] { return tadHeadTemplateMesh(g_point, g_normal); }},
+    {"tadHolderMesh", tadHolderMesh},
+    {"scanBodyTemplateMesh", [] { return scanBodyTemplateMesh(g_point, g_normal); }},
+    {"tadHolderMeshPsm", tadHolderMeshPsm},
+    {"scanBodyTemplateMeshPsm", [] { return scanBodyTemplateMeshPsm(g_point, g_normal); }},
+    {"tadFastenerMesh", tadFastenerMesh},
+    {"tadAnalogMesh", tadAnalogMesh},
+    {"tadAnalogHoleMesh", tadAnalogHoleMesh},
+    {"tadAnalogChannelMesh", tadAnalogChannelMesh},
+    {"faceMaskBarMesh", faceMaskBarMesh},
+    {"faceMaskBarOuterMesh", faceMaskBarOuterMesh},
+    {"faceMaskFrontConnectorMesh", faceMaskFrontConnectorMesh},
+    {"faceMaskFrontSupportMesh", faceMaskFrontSupportMesh},
+    {"faceMaskFrontShapeMesh", faceMaskFrontShapeMesh},
+    {"faceMaskChinConnectorMesh", faceMaskChinConnectorMesh},
+    {"faceMaskChinSupportMesh", faceMaskChinSupportMesh},
+    {"faceMaskChinShapeMesh", faceMaskChinShapeMesh},
+    {"faceMaskChinHolderMesh", faceMaskChinHolderMesh},
+    {"faceMaskFrontSensorMesh", faceMaskFrontSensorMesh},
+    {"faceMaskFrontHolderMesh", faceMaskFrontHolderMesh},
+    {"tubeMeshRight", tubeMeshRight},
+    {"tubeMeshLeft", tubeMeshLeft},
+    {"tubeCutMesh", tubeCutMesh},
+    {"tubeCutMeshMirrored", tubeCutMeshMirrored},
+    {"barTagBaseMesh", barTagBaseMesh},
+    {"hookTemplatePoints", hookTemplatePoints},
+    {"makeRingMesh", [] { return makeRingMesh(1.125f, 2.0f, 60); }},
+    {"characterMesh('@')", [] { return characterMesh(u'@'); }},
+};
+constexpr int kPeripheryCount = int(std::size(kPeriphery));
+
+void BM_PeripheryModel(benchmark::State& state) {
+    const Model& model = kPeriphery[state.range(0)];
+    for (auto _ : state) {
+        std::unique_ptr<Mesh> m(model.build());
+        benchmark::DoNotOptimize(m->vertices.data());
+    }
+    state.SetLabel(model.name);
+}
+BENCHMARK(BM_PeripheryModel)->DenseRange(0, kPeripheryCount - 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// All 95 glyphs, as text embossing asks for them one after the other.
+void BM_EveryGlyph(benchmark::State& state) {
+    for (auto _ : state) {
+        for (char16_t c = 33; c <= 125; ++c) {
+            std::unique_ptr<Mesh> m(characterMesh(c));
+            benchmark::DoNotOptimize(m->vertices.data());
+        }
+        for (char16_t c : {u'\u2122', u'\u26A0'}) {
+            std::unique_ptr<Mesh> m(characterMesh(c));
+            benchmark::DoNotOptimize(m->vertices.data());
+        }
+    }
+    state.SetLabel("95 glyphs");
+}
+BENCHMARK(BM_EveryGlyph)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The screw written as binary STL and read back by the kernel's reader, which welds the corners.
+void BM_TadScrewFromStlFile(benchmark::State& state) {
+    std::unique_ptr<Mesh> screw(tadScrewMesh());
+    const std::string path = (g_files->dir / "tadScrew.stl").string();
+    if (!screw->save(path.c_str())) {
+        state.SkipWithError("cannot write the STL file");
+        return;
+    }
+    for (auto _ : state) {
+        Mesh m;
+        if (!Mesh::read_file(path.c_str(), &m) || m.faces.size() != screw->faces.size()) {
+            state.SkipWithError("the STL file does not give the screw back");
+            break;
+        }
+        m.need_normals();
+        benchmark::DoNotOptimize(m.normals.data());
+    }
+    state.SetLabel("tadScrewMesh");
+}
+BENCHMARK(BM_TadScrewFromStlFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
