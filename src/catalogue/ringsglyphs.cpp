@@ -65,15 +65,17 @@ Mesh* barTagBaseMesh() {
 }
 
 Mesh* hookTemplatePoints() {
-    return pointSetFromTable(catalogue::tableVertices(tables::hookTemplate), tables::hookTemplate.vertexCount);
+    return pointSetFromTable(catalogue::tableVertices(tables::hookTemplate),
+                             tables::hookTemplate.vertexCount);
 }
 
 Mesh* makeRingMesh(float radiusA, float radiusB, int segments) {
     // The profile runs counter-clockwise in the x-z plane only with A inside B; the other order would
     // come out inside-out, so the radii are taken in order.
     const float a = std::min(radiusA, radiusB), b = std::max(radiusA, radiusB), m = (a + b) / 2;
-    const std::vector<point> profile = {{b, 0, -0.5f}, {b, 0, 0},     {b, 0, 0.5f},  {m, 0, 0.5f}, {a, 0, 0.5f},
-                                        {a, 0, 0},     {a, 0, -0.5f}, {m, 0, -0.5f}, {b, 0, -0.5f}};
+    const std::vector<point> profile = {{b, 0, -0.5f}, {b, 0, 0},     {b, 0, 0.5f},
+                                        {m, 0, 0.5f},  {a, 0, 0.5f},  {a, 0, 0},
+                                        {a, 0, -0.5f}, {m, 0, -0.5f}, {b, 0, -0.5f}};
     Mesh* ring = meshkernel::MeshGenerator().revolve(segments, profile);
     if (ring) ring->need_normals(false);
     return ring;

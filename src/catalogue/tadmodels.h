@@ -34,7 +34,8 @@ meshkernel::Mesh* tadHeadTemplateMesh(meshkernel::point& referencePoint, meshker
 meshkernel::Mesh* tadHolderMesh();
 meshkernel::Mesh* scanBodyTemplateMesh(meshkernel::point& referencePoint, meshkernel::point& referenceNormal);
 meshkernel::Mesh* tadHolderMeshPsm();
-meshkernel::Mesh* scanBodyTemplateMeshPsm(meshkernel::point& referencePoint, meshkernel::point& referenceNormal);
+meshkernel::Mesh* scanBodyTemplateMeshPsm(meshkernel::point& referencePoint,
+                                          meshkernel::point& referenceNormal);
 meshkernel::Mesh* tadFastenerMesh();
 meshkernel::Mesh* tadAnalogMesh();
 meshkernel::Mesh* tadAnalogHoleMesh();

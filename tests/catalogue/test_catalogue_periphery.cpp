@@ -31,14 +31,17 @@ Topology topologyOf(const Mesh& m) {
     std::vector<int> parent(m.vertices.size());
     std::iota(parent.begin(), parent.end(), 0);
     const auto root = [&](int x) {
-        while (parent[std::size_t(x)] != x) x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
+        while (parent[std::size_t(x)] != x)
+            x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
         return x;
     };
     for (const Mesh::Face& f : m.faces)
-        for (int k = 1; k < 3; ++k) parent[std::size_t(root(f[k]))] = root(f[0]);
+        for (int k = 1; k < 3; ++k)
+            parent[std::size_t(root(f[k]))] = root(f[0]);
     std::vector<bool> used(m.vertices.size(), false);
     for (const Mesh::Face& f : m.faces)
-        for (int k = 0; k < 3; ++k) used[std::size_t(f[k])] = true;
+        for (int k = 0; k < 3; ++k)
+            used[std::size_t(f[k])] = true;
     Topology t;
     int usedVertices = 0;
     for (std::size_t v = 0; v < used.size(); ++v) {
@@ -54,7 +57,8 @@ Topology topologyOf(const Mesh& m) {
 
 void boxOf(const Mesh& m, point& lo, point& hi) {
     lo = hi = m.vertices.front();
-    for (const point& p : m.vertices) lo = lo.min(p), hi = hi.max(p);
+    for (const point& p : m.vertices)
+        lo = lo.min(p), hi = hi.max(p);
 }
 
 struct Row {
@@ -93,53 +97,242 @@ void checkRow(const Row& row) {
 const std::vector<Row>& partRows() {
     static const std::vector<Row> rows = {
         // TAD parts: y is the device axis.
-        {"tadScrewMesh", tadScrewMesh, 29438, 58872, true, 1, 0, {-1.62f, -0.5f, -1.62f}, {1.62f, 11.0f, 1.62f}},
-        {"tadHeadTemplateMesh", [] { point p, n; return tadHeadTemplateMesh(p, n); }, 8535, 16932, false, 1, 0,
-         {-1.62f, -0.5f, -1.62f}, {1.62f, 2.0f, 1.62f}},
-        {"tadHolderMesh", tadHolderMesh, 13751, 27325, false, 1, 0, {-2.2f, -5.8f, -2.2f}, {2.2f, 2.0f, 2.2f}},
-        {"scanBodyTemplateMesh", [] { point p, n; return scanBodyTemplateMesh(p, n); }, 8958, 17552, false, 1, 0,
-         {-2.2f, -5.8f, -2.2f}, {2.2f, -2.1f, 2.2f}},
-        {"tadHolderMeshPsm", tadHolderMeshPsm, 10502, 20917, false, 1, 0, {-2.5f, -6.03f, -2.5f}, {2.5f, 1.95f, 2.5f}},
-        {"scanBodyTemplateMeshPsm", [] { point p, n; return scanBodyTemplateMeshPsm(p, n); }, 5331, 10546, false, 1,
-         0, {-1.5f, -6.03f, -2.0f}, {2.0f, -1.59f, 2.0f}},
-        {"tadFastenerMesh", tadFastenerMesh, 3171, 6338, true, 1, 0, {-1.75f, -1.7f, -1.75f}, {1.75f, 1.5f, 1.75f}},
-        {"tadAnalogMesh", tadAnalogMesh, 1673, 3342, true, 1, 0, {-1.65f, -0.5f, -1.65f}, {1.65f, 11.0f, 1.65f}},
-        {"tadAnalogHoleMesh", tadAnalogHoleMesh, 790, 1576, true, 1, 0, {-1.5f, 1.8f, -1.5f}, {1.5f, 11.0f, 1.5f}},
-        {"tadAnalogChannelMesh", tadAnalogChannelMesh, 840, 1676, true, 1, 0, {-0.55f, 8.8f, -0.55f},
+        {"tadScrewMesh",
+         tadScrewMesh,
+         29438,
+         58872,
+         true,
+         1,
+         0,
+         {-1.62f, -0.5f, -1.62f},
+         {1.62f, 11.0f, 1.62f}},
+        {"tadHeadTemplateMesh",
+         [] {
+             point p, n;
+             return tadHeadTemplateMesh(p, n);
+         },
+         8535,
+         16932,
+         false,
+         1,
+         0,
+         {-1.62f, -0.5f, -1.62f},
+         {1.62f, 2.0f, 1.62f}},
+        {"tadHolderMesh",
+         tadHolderMesh,
+         13751,
+         27325,
+         false,
+         1,
+         0,
+         {-2.2f, -5.8f, -2.2f},
+         {2.2f, 2.0f, 2.2f}},
+        {"scanBodyTemplateMesh",
+         [] {
+             point p, n;
+             return scanBodyTemplateMesh(p, n);
+         },
+         8958,
+         17552,
+         false,
+         1,
+         0,
+         {-2.2f, -5.8f, -2.2f},
+         {2.2f, -2.1f, 2.2f}},
+        {"tadHolderMeshPsm",
+         tadHolderMeshPsm,
+         10502,
+         20917,
+         false,
+         1,
+         0,
+         {-2.5f, -6.03f, -2.5f},
+         {2.5f, 1.95f, 2.5f}},
+        {"scanBodyTemplateMeshPsm",
+         [] {
+             point p, n;
+             return scanBodyTemplateMeshPsm(p, n);
+         },
+         5331,
+         10546,
+         false,
+         1,
+         0,
+         {-1.5f, -6.03f, -2.0f},
+         {2.0f, -1.59f, 2.0f}},
+        {"tadFastenerMesh",
+         tadFastenerMesh,
+         3171,
+         6338,
+         true,
+         1,
+         0,
+         {-1.75f, -1.7f, -1.75f},
+         {1.75f, 1.5f, 1.75f}},
+        {"tadAnalogMesh",
+         tadAnalogMesh,
+         1673,
+         3342,
+         true,
+         1,
+         0,
+         {-1.65f, -0.5f, -1.65f},
+         {1.65f, 11.0f, 1.65f}},
+        {"tadAnalogHoleMesh",
+         tadAnalogHoleMesh,
+         790,
+         1576,
+         true,
+         1,
+         0,
+         {-1.5f, 1.8f, -1.5f},
+         {1.5f, 11.0f, 1.5f}},
+        {"tadAnalogChannelMesh",
+         tadAnalogChannelMesh,
+         840,
+         1676,
+         true,
+         1,
+         0,
+         {-0.55f, 8.8f, -0.55f},
          {0.55f, 49.0f, 0.55f}},
         // Face-mask parts.
         {"faceMaskBarMesh", faceMaskBarMesh, 400, 796, true, 1, 0, {-2, -116.8f, -82.2f}, {2, 112.1f, 1.6f}},
-        {"faceMaskBarOuterMesh", faceMaskBarOuterMesh, 3509, 7010, true, 2, 0, {-3.4f, -118.1f, -84.0f},
+        {"faceMaskBarOuterMesh",
+         faceMaskBarOuterMesh,
+         3509,
+         7010,
+         true,
+         2,
+         0,
+         {-3.4f, -118.1f, -84.0f},
          {3.4f, 113.5f, 3.4f}},
-        {"faceMaskFrontConnectorMesh", faceMaskFrontConnectorMesh, 1782, 3568, true, 1, 2, {-10, -5, -8.6f},
+        {"faceMaskFrontConnectorMesh",
+         faceMaskFrontConnectorMesh,
+         1782,
+         3568,
+         true,
+         1,
+         2,
+         {-10, -5, -8.6f},
          {10, 5, 9.4f}},
-        {"faceMaskFrontSupportMesh", faceMaskFrontSupportMesh, 632, 1236, false, 1, 0, {-10, -12.5f, -5.9f},
+        {"faceMaskFrontSupportMesh",
+         faceMaskFrontSupportMesh,
+         632,
+         1236,
+         false,
+         1,
+         0,
+         {-10, -12.5f, -5.9f},
          {10, 12.5f, 12.3f}},
-        {"faceMaskFrontShapeMesh", faceMaskFrontShapeMesh, 2620, 5000, false, 1, 0, {-41.6f, -16.1f, -6},
+        {"faceMaskFrontShapeMesh",
+         faceMaskFrontShapeMesh,
+         2620,
+         5000,
+         false,
+         1,
+         0,
+         {-41.6f, -16.1f, -6},
          {41.4f, 15.9f, -6}},
-        {"faceMaskChinConnectorMesh", faceMaskChinConnectorMesh, 1467, 2934, true, 1, 1, {-5, -5, -3.3f}, {5, 5, 9.4f}},
-        {"faceMaskChinSupportMesh", faceMaskChinSupportMesh, 896, 1729, false, 1, 0, {-7.5f, -7.5f, -6.0f},
+        {"faceMaskChinConnectorMesh",
+         faceMaskChinConnectorMesh,
+         1467,
+         2934,
+         true,
+         1,
+         1,
+         {-5, -5, -3.3f},
+         {5, 5, 9.4f}},
+        {"faceMaskChinSupportMesh",
+         faceMaskChinSupportMesh,
+         896,
+         1729,
+         false,
+         1,
+         0,
+         {-7.5f, -7.5f, -6.0f},
          {7.5f, 7.5f, 6.7f}},
-        {"faceMaskChinShapeMesh", faceMaskChinShapeMesh, 2598, 4971, false, 1, 0, {-32.8f, -19.8f, -6},
+        {"faceMaskChinShapeMesh",
+         faceMaskChinShapeMesh,
+         2598,
+         4971,
+         false,
+         1,
+         0,
+         {-32.8f, -19.8f, -6},
          {32.9f, 20.1f, -6}},
-        {"faceMaskChinHolderMesh", faceMaskChinHolderMesh, 3278, 6470, false, 1, 0, {-3.25f, -58.7f, -3.4f},
+        {"faceMaskChinHolderMesh",
+         faceMaskChinHolderMesh,
+         3278,
+         6470,
+         false,
+         1,
+         0,
+         {-3.25f, -58.7f, -3.4f},
          {3.25f, 59.2f, 28.1f}},
-        {"faceMaskFrontSensorMesh", faceMaskFrontSensorMesh, 5243, 10482, true, 1, 0, {-6.4f, -4.5f, -4.6f},
+        {"faceMaskFrontSensorMesh",
+         faceMaskFrontSensorMesh,
+         5243,
+         10482,
+         true,
+         1,
+         0,
+         {-6.4f, -4.5f, -4.6f},
          {6.5f, 4.4f, -0.1f}},
-        {"faceMaskFrontHolderMesh", faceMaskFrontHolderMesh, 894, 1784, true, 1, 0, {-7, -5, -10.8f}, {7, 5, 3.5f}},
+        {"faceMaskFrontHolderMesh",
+         faceMaskFrontHolderMesh,
+         894,
+         1784,
+         true,
+         1,
+         0,
+         {-7, -5, -10.8f},
+         {7, 5, 3.5f}},
         // Tubes and blocks, after the quarter turn about z.
-        {"tubeMeshRight", tubeMeshRight, 7352, 14704, true, 1, 1, {-2.13f, -0.95f, -2.75f}, {0.72f, 2.63f, 2.75f}},
-        {"tubeMeshLeft", tubeMeshLeft, 7352, 14704, true, 1, 1, {-0.72f, -0.95f, -2.75f}, {2.13f, 2.63f, 2.75f}},
+        {"tubeMeshRight",
+         tubeMeshRight,
+         7352,
+         14704,
+         true,
+         1,
+         1,
+         {-2.13f, -0.95f, -2.75f},
+         {0.72f, 2.63f, 2.75f}},
+        {"tubeMeshLeft",
+         tubeMeshLeft,
+         7352,
+         14704,
+         true,
+         1,
+         1,
+         {-0.72f, -0.95f, -2.75f},
+         {2.13f, 2.63f, 2.75f}},
         {"tubeCutMesh", tubeCutMesh, 249, 494, true, 1, 0, {-2.13f, -1.05f, -2.85f}, {0.98f, 1.05f, 2.85f}},
-        {"tubeCutMeshMirrored", tubeCutMeshMirrored, 249, 494, true, 1, 0, {-0.98f, -1.05f, -2.85f},
+        {"tubeCutMeshMirrored",
+         tubeCutMeshMirrored,
+         249,
+         494,
+         true,
+         1,
+         0,
+         {-0.98f, -1.05f, -2.85f},
          {2.13f, 1.05f, 2.85f}},
-        {"barTagBaseMesh", barTagBaseMesh, 24, 40, true, 2, 0, {-1.07f, -0.75f, -1.31f}, {1.60f, 0.75f, 1.30f}},
+        {"barTagBaseMesh",
+         barTagBaseMesh,
+         24,
+         40,
+         true,
+         2,
+         0,
+         {-1.07f, -0.75f, -1.31f},
+         {1.60f, 0.75f, 1.30f}},
     };
     return rows;
 }
 
 TEST(CataloguePeriphery, EveryPartHasItsCountsTopologyAndExtents) {
-    for (const Row& row : partRows()) checkRow(row);
+    for (const Row& row : partRows())
+        checkRow(row);
 }
 
 TEST(CataloguePeriphery, TemplatesReferenceAComputedNormalFacingMinusYOnTheAxis) {
@@ -170,7 +363,8 @@ TEST(CataloguePeriphery, TemplatesReferenceAComputedNormalFacingMinusYOnTheAxis)
 TEST(CataloguePeriphery, FaceMaskShapesLieInTheirPlaneAndPartsCarryTheirObjectNames) {
     for (const auto& build : {faceMaskFrontShapeMesh, faceMaskChinShapeMesh}) {
         MeshPtr m(build());
-        for (const point& p : m->vertices) ASSERT_EQ(p[2], -6.0f);
+        for (const point& p : m->vertices)
+            ASSERT_EQ(p[2], -6.0f);
     }
     const std::pair<const char*, const char*> names[] = {
         {facemask::kBarObject, "FM_Bar"},
@@ -184,14 +378,15 @@ TEST(CataloguePeriphery, FaceMaskShapesLieInTheirPlaneAndPartsCarryTheirObjectNa
         {facemask::kFrontSensorObject, "FM_FrontSensor"},
         {facemask::kFrontHolderObject, "FM_FrontHoler"},
     };
-    for (const auto& [name, spelled] : names) EXPECT_STREQ(name, spelled);
+    for (const auto& [name, spelled] : names)
+        EXPECT_STREQ(name, spelled);
 }
 
 // The left model is the right one reflected in x = 0, vertex by vertex, with two indices of every face
 // swapped so that both are wound outward; the turned normals are those the faces give.
 TEST(CataloguePeriphery, LeftTubeAndMirroredCutAreTheRightOnesReflectedInX) {
     const std::pair<Mesh* (*)(), Mesh* (*)()> pairs[] = {{tubeMeshRight, tubeMeshLeft},
-                                                          {tubeCutMesh, tubeCutMeshMirrored}};
+                                                         {tubeCutMesh, tubeCutMeshMirrored}};
     for (const auto& [rightFn, leftFn] : pairs) {
         MeshPtr right(rightFn()), left(leftFn());
         ASSERT_EQ(right->vertices.size(), left->vertices.size());
@@ -255,9 +450,11 @@ TEST(CataloguePeriphery, RingLiesBetweenItsRadiiAndFacesOutwardInEitherOrder) {
             ASSERT_LE(p[2], 0.5f);
         }
         const float m = (inner + outer) / 2;
-        const point profile[9] = {{outer, 0, -0.5f}, {outer, 0, 0}, {outer, 0, 0.5f}, {m, 0, 0.5f}, {inner, 0, 0.5f},
-                                  {inner, 0, 0},     {inner, 0, -0.5f}, {m, 0, -0.5f}, {outer, 0, -0.5f}};
-        for (int j = 0; j < 9; ++j) EXPECT_LT(dist(ring->vertices[std::size_t(j * s)], profile[j]), 1e-6f) << j;
+        const point profile[9] = {{outer, 0, -0.5f}, {outer, 0, 0},    {outer, 0, 0.5f},
+                                  {m, 0, 0.5f},      {inner, 0, 0.5f}, {inner, 0, 0},
+                                  {inner, 0, -0.5f}, {m, 0, -0.5f},    {outer, 0, -0.5f}};
+        for (int j = 0; j < 9; ++j)
+            EXPECT_LT(dist(ring->vertices[std::size_t(j * s)], profile[j]), 1e-6f) << j;
         // Mid-height of the outer wall faces away from the axis, of the inner wall towards it.
         EXPECT_LT(dist(ring->normals[std::size_t(1 * s)], point(1, 0, 0)), 1e-3f);
         EXPECT_LT(dist(ring->normals[std::size_t(5 * s)], point(-1, 0, 0)), 1e-3f);
@@ -273,7 +470,8 @@ TEST(CataloguePeriphery, RingLiesBetweenItsRadiiAndFacesOutwardInEitherOrder) {
 
 std::vector<char16_t> glyphKeys() {
     std::vector<char16_t> keys;
-    for (char16_t c = 33; c <= 125; ++c) keys.push_back(c);
+    for (char16_t c = 33; c <= 125; ++c)
+        keys.push_back(c);
     keys.push_back(u'\u2122');
     keys.push_back(u'\u26A0');
     return keys;
@@ -317,11 +515,11 @@ TEST(CataloguePeriphery, GlyphsHaveTheirStatedCountsAndPieces) {
         char16_t code;
         int vertices, faces, pieces, holes;
     } rows[] = {
-        {u'.', 32, 60, 1, 0},     {u'!', 40, 72, 2, 0},     {u'0', 66, 132, 1, 1},    {u'A', 22, 44, 1, 1},
-        {u'g', 92, 184, 1, 1},    {u'@', 168, 336, 1, 1},   {u'\u2122', 96, 192, 1, 1}, {u'\u26A0', 46, 84, 3, 1},
-        {u'-', 8, 12, 1, 0},      {u'I', 8, 12, 1, 0},      {u'l', 8, 12, 1, 0},      {u'|', 8, 12, 1, 0},
-        {u'\'', 8, 12, 1, 0},     {u'/', 8, 12, 1, 0},      {u'`', 8, 12, 1, 0},      {u'[', 16, 28, 1, 0},
-        {u'{', 16, 28, 1, 0},     {u']', 16, 28, 1, 0},     {u'}', 16, 28, 1, 0},     {u'8', 92, 188, 1, 2},
+        {u'.', 32, 60, 1, 0},  {u'!', 40, 72, 2, 0},   {u'0', 66, 132, 1, 1},      {u'A', 22, 44, 1, 1},
+        {u'g', 92, 184, 1, 1}, {u'@', 168, 336, 1, 1}, {u'\u2122', 96, 192, 1, 1}, {u'\u26A0', 46, 84, 3, 1},
+        {u'-', 8, 12, 1, 0},   {u'I', 8, 12, 1, 0},    {u'l', 8, 12, 1, 0},        {u'|', 8, 12, 1, 0},
+        {u'\'', 8, 12, 1, 0},  {u'/', 8, 12, 1, 0},    {u'`', 8, 12, 1, 0},        {u'[', 16, 28, 1, 0},
+        {u'{', 16, 28, 1, 0},  {u']', 16, 28, 1, 0},   {u'}', 16, 28, 1, 0},       {u'8', 92, 188, 1, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(int(row.code));

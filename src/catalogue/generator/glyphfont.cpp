@@ -143,7 +143,8 @@ std::vector<double> numbers(const std::string& text) {
     std::vector<double> out;
     std::stringstream in(text);
     std::string item;
-    while (std::getline(in, item, ',')) out.push_back(std::stod(item));
+    while (std::getline(in, item, ','))
+        out.push_back(std::stod(item));
     return out;
 }
 
@@ -175,7 +176,8 @@ void parse(const char* text, StrokeGraph& graph, std::vector<Region>& dots) {
             if (token == "o") {
                 tokens >> token;
                 const std::vector<double> d = numbers(token);
-                dots.push_back(polygonRegion(d[0] * kStep, d[1] * kStep, kDotRadius, d.size() > 2 ? int(d[2]) : 16));
+                dots.push_back(
+                    polygonRegion(d[0] * kStep, d[1] * kStep, kDotRadius, d.size() > 2 ? int(d[2]) : 16));
             } else if (token[0] == '@') {
                 const std::vector<double> e = numbers(token.substr(1));
                 if (e.size() == 5) {
@@ -197,16 +199,19 @@ void parse(const char* text, StrokeGraph& graph, std::vector<Region>& dots) {
                 add({p[0], p[1]});
             }
         }
-        for (std::size_t i = 1; i < run.size(); ++i) graph.edges.emplace_back(run[i - 1], run[i]);
+        for (std::size_t i = 1; i < run.size(); ++i)
+            graph.edges.emplace_back(run[i - 1], run[i]);
     }
-    for (auto& p : graph.nodes) p = {p.first * kStep, p.second * kStep};
+    for (auto& p : graph.nodes)
+        p = {p.first * kStep, p.second * kStep};
 }
 
 }  // namespace
 
 std::vector<int> glyphCodes() {
     std::vector<int> codes;
-    for (const Glyph& g : kGlyphs) codes.push_back(g.code);
+    for (const Glyph& g : kGlyphs)
+        codes.push_back(g.code);
     return codes;
 }
 
@@ -223,12 +228,15 @@ std::vector<Region> glyphRegions(int code) {
     // Centred on x = 0; the grid's baseline stroke centre is z = -1.24 + h.
     double lo = 1e9, hi = -1e9;
     for (const Region& r : regions)
-        for (const auto& [x, z] : r.outline) lo = std::min(lo, x), hi = std::max(hi, x);
+        for (const auto& [x, z] : r.outline)
+            lo = std::min(lo, x), hi = std::max(hi, x);
     const double dx = -(lo + hi) / 2, dz = -1.24 + kHalfWidth;
     for (Region& r : regions) {
-        for (auto& p : r.outline) p = {p.first + dx, p.second + dz};
+        for (auto& p : r.outline)
+            p = {p.first + dx, p.second + dz};
         for (auto& hole : r.holes)
-            for (auto& p : hole) p = {p.first + dx, p.second + dz};
+            for (auto& p : hole)
+                p = {p.first + dx, p.second + dz};
     }
     return regions;
 }

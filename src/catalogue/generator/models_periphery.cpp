@@ -28,8 +28,8 @@ Profile resample(const Profile& profile, int points) {
     std::vector<double> lengths;
     double total = 0;
     for (std::size_t i = 1; i < profile.size(); ++i) {
-        lengths.push_back(std::hypot(profile[i].first - profile[i - 1].first,
-                                     profile[i].second - profile[i - 1].second));
+        lengths.push_back(
+            std::hypot(profile[i].first - profile[i - 1].first, profile[i].second - profile[i - 1].second));
         total += lengths.back();
     }
     const int segments = points - 1;
@@ -111,7 +111,8 @@ Surface bar(const std::vector<std::vector<std::pair<double, double>>>& arms, dou
     for (const auto& arm : arms) {
         const int first = int(graph.nodes.size());
         graph.nodes.insert(graph.nodes.end(), arm.begin(), arm.end());
-        for (int i = first + 1; i < int(graph.nodes.size()); ++i) graph.edges.emplace_back(i - 1, i);
+        for (int i = first + 1; i < int(graph.nodes.size()); ++i)
+            graph.edges.emplace_back(i - 1, i);
     }
     Mesh mesh = extrudeRegions(thickenStrokes(graph, halfWidth), -halfX, halfX);
     place(mesh, cycleAxes());
@@ -123,7 +124,8 @@ Surface bar(const std::vector<std::vector<std::pair<double, double>>>& arms, dou
 Surface pierced(const meshkernel::PolygonRing& outline, const std::vector<std::pair<double, double>>& holes,
                 double holeRadius, float halfY, const point& lo, const point& hi) {
     Region region{outline, {}};
-    for (const auto& [x, y] : holes) region.holes.push_back(clockwise(polygonRegion(x, y, holeRadius, 16).outline));
+    for (const auto& [x, y] : holes)
+        region.holes.push_back(clockwise(polygonRegion(x, y, holeRadius, 16).outline));
     Mesh mesh = extrudeRegions({region}, -halfY, halfY);
     place(mesh, standUp());
     fitToBox(mesh, lo, hi);
@@ -134,7 +136,8 @@ Surface pierced(const meshkernel::PolygonRing& outline, const std::vector<std::p
 template <typename F>
 Surface patch(int rim, int rings, F f) {
     Mesh mesh = ellipticPatch(rim, rings, 1.0f, 1.0f, 0.0f);
-    for (point& p : mesh.vertices) p = f(double(p[0]), double(-p[2]));
+    for (point& p : mesh.vertices)
+        p = f(double(p[0]), double(-p[2]));
     return {std::move(mesh), {}};
 }
 
@@ -154,18 +157,20 @@ Surface tube() {
 }
 
 Surface barTag() {
-    Mesh mesh = extrudeRegions({polygonRegion(-0.4, 0.0, 0.62, 6), polygonRegion(0.95, 0.0, 0.62, 6)}, -0.75f, 0.75f);
+    Mesh mesh =
+        extrudeRegions({polygonRegion(-0.4, 0.0, 0.62, 6), polygonRegion(0.95, 0.0, 0.62, 6)}, -0.75f, 0.75f);
     place(mesh, standUp());
     fitToBox(mesh, point(-1.07f, -0.75f, -1.31f), point(1.60f, 0.75f, 1.30f));
     return {std::move(mesh), {}};
 }
 
 Surface hook() {
-    const double xz[12][2] = {{-1.67, -0.67}, {-1.98, 0.1}, {-2.07, 0.9},  {-1.85, 1.65},
-                              {-1.2, 2.2},    {-0.3, 2.36}, {0.6, 2.28},   {1.45, 1.85},
-                              {1.95, 1.1},    {2.01, 0.2},  {1.7, -1.2},   {1.12, -2.65}};
+    const double xz[12][2] = {{-1.67, -0.67}, {-1.98, 0.1}, {-2.07, 0.9}, {-1.85, 1.65},
+                              {-1.2, 2.2},    {-0.3, 2.36}, {0.6, 2.28},  {1.45, 1.85},
+                              {1.95, 1.1},    {2.01, 0.2},  {1.7, -1.2},  {1.12, -2.65}};
     Surface s;
-    for (const auto& p : xz) s.tail.emplace_back(float(p[0]), 0.0f, float(p[1]));
+    for (const auto& p : xz)
+        s.tail.emplace_back(float(p[0]), 0.0f, float(p[1]));
     return s;
 }
 
@@ -188,7 +193,8 @@ void addGlyphs(Catalogue& catalogue) {
         int vertices = 0, faces = 0;
         for (const Region& r : regions) {
             int points = int(r.outline.size());
-            for (const auto& hole : r.holes) points += int(hole.size());
+            for (const auto& hole : r.holes)
+                points += int(hole.size());
             shape.holes += int(r.holes.size());
             vertices += 2 * points;
             faces += 4 * points + 4 * int(r.holes.size()) - 4;
@@ -197,8 +203,9 @@ void addGlyphs(Catalogue& catalogue) {
             if (c == code) vertices = counts.first, faces = counts.second;
         char description[48];
         std::snprintf(description, sizeof description, "glyph U+%04X", code);
-        catalogue.models.push_back({glyphTable(code), description, vertices, faces, shape,
-                                    [code] { return Surface{glyphMesh(code), {}}; }});
+        catalogue.models.push_back({glyphTable(code), description, vertices, faces, shape, [code] {
+                                        return Surface{glyphMesh(code), {}};
+                                    }});
     }
     catalogue.lists.push_back(std::move(list));
 }
@@ -216,32 +223,58 @@ void addPeripheryModels(Catalogue& catalogue) {
                           return tadTemplate(136, head, 33, 4271);
                       }});
     models.push_back({"tadHolder", "TAD holder", 13751, 27325, open, [] {
-                          return revolvedPart(172, resample({{0.0, -5.8}, {2.0, -5.8}, {2.2, -5.6}, {2.2, 1.7},
-                                                              {1.9, 2.0}, {1.25, 2.0}, {1.25, 0.0}},
-                                                             40));
+                          return revolvedPart(172, resample({{0.0, -5.8},
+                                                             {2.0, -5.8},
+                                                             {2.2, -5.6},
+                                                             {2.2, 1.7},
+                                                             {1.9, 2.0},
+                                                             {1.25, 2.0},
+                                                             {1.25, 0.0}},
+                                                            40));
                       }});
-    models.push_back({"scanBodyTemplate", "scan body template (reference vertex 8139)", 8958, 17552, open,
-                      [] { return tadTemplate(180, {{0.0, -5.8}, {2.0, -5.8}, {2.2, -5.6}, {2.2, -2.1}}, 47, 8139); }});
+    models.push_back(
+        {"scanBodyTemplate", "scan body template (reference vertex 8139)", 8958, 17552, open, [] {
+             return tadTemplate(180, {{0.0, -5.8}, {2.0, -5.8}, {2.2, -5.6}, {2.2, -2.1}}, 47, 8139);
+         }});
     models.push_back({"tadHolderPsm", "TAD holder, PSM kind", 10502, 20917, open, [] {
-                          return revolvedPart(84, resample({{0.0, -6.03}, {2.3, -6.03}, {2.5, -5.83}, {2.5, 1.65},
-                                                             {2.2, 1.95}, {1.3, 1.95}, {1.3, 0.2}},
-                                                            60));
+                          return revolvedPart(84, resample({{0.0, -6.03},
+                                                            {2.3, -6.03},
+                                                            {2.5, -5.83},
+                                                            {2.5, 1.65},
+                                                            {2.2, 1.95},
+                                                            {1.3, 1.95},
+                                                            {1.3, 0.2}},
+                                                           60));
                       }});
-    models.push_back({"scanBodyTemplatePsm", "scan body template, PSM kind (reference vertex 2485)", 5331, 10546,
-                      open, [] {
-                          Surface s = tadTemplate(112, {{0.0, -6.03}, {1.8, -6.03}, {2.0, -5.83}, {2.0, -1.59}}, 24,
-                                                  2485);
-                          // The flat side of the PSM body.
-                          for (point& p : s.mesh.vertices) p[0] = std::max(p[0], -1.5f);
-                          return s;
-                      }});
+    models.push_back(
+        {"scanBodyTemplatePsm", "scan body template, PSM kind (reference vertex 2485)", 5331, 10546, open,
+         [] {
+             Surface s = tadTemplate(112, {{0.0, -6.03}, {1.8, -6.03}, {2.0, -5.83}, {2.0, -1.59}}, 24, 2485);
+             // The flat side of the PSM body.
+             for (point& p : s.mesh.vertices)
+                 p[0] = std::max(p[0], -1.5f);
+             return s;
+         }});
     models.push_back({"tadFastener", "TAD fastener", 3171, 6338, closed, [] {
-                          return revolvedPart(48, {{0.0, -1.7}, {1.5, -1.7}, {1.75, -1.45}, {1.75, -0.2},
-                                                   {1.45, 0.0}, {1.75, 0.2}, {1.75, 1.25}, {1.5, 1.5}, {0.0, 1.5}});
+                          return revolvedPart(48, {{0.0, -1.7},
+                                                   {1.5, -1.7},
+                                                   {1.75, -1.45},
+                                                   {1.75, -0.2},
+                                                   {1.45, 0.0},
+                                                   {1.75, 0.2},
+                                                   {1.75, 1.25},
+                                                   {1.5, 1.5},
+                                                   {0.0, 1.5}});
                       }});
     models.push_back({"tadAnalog", "TAD laboratory analog", 1673, 3342, closed, [] {
-                          return revolvedPart(32, {{0.0, -0.5}, {1.45, -0.5}, {1.65, -0.3}, {1.65, 2.0},
-                                                   {1.2, 2.3}, {1.2, 10.6}, {0.9, 11.0}, {0.0, 11.0}});
+                          return revolvedPart(32, {{0.0, -0.5},
+                                                   {1.45, -0.5},
+                                                   {1.65, -0.3},
+                                                   {1.65, 2.0},
+                                                   {1.2, 2.3},
+                                                   {1.2, 10.6},
+                                                   {0.9, 11.0},
+                                                   {0.0, 11.0}});
                       }});
     models.push_back({"tadAnalogHole", "hole cut around the TAD analog", 790, 1576, closed, [] {
                           return revolvedPart(32, {{0.0, 1.8}, {1.5, 1.8}, {1.5, 11.0}, {0.0, 11.0}});
@@ -255,41 +288,45 @@ void addPeripheryModels(Catalogue& catalogue) {
     models.push_back({"faceMaskBar", "face mask bar, core", 400, 796, closed, [=] {
                           std::vector<std::pair<double, double>> arch = left;
                           arch.insert(arch.end(), right.begin(), right.end());
-                          return bar({arch}, 1.6, 2.0f, point(-2.0f, -116.8f, -82.2f), point(2.0f, 112.1f, 1.6f));
+                          return bar({arch}, 1.6, 2.0f, point(-2.0f, -116.8f, -82.2f),
+                                     point(2.0f, 112.1f, 1.6f));
                       }});
-    models.push_back({"faceMaskBarOuter", "face mask bar, outer part (two pieces)", 3509, 7010, Shape{true, 2, 0},
-                      [=] {
-                          std::vector<std::pair<double, double>> a = left, b = right;
-                          a.emplace_back(-10.0, 0.0);
-                          b.insert(b.begin(), {10.0, 0.0});
-                          return bar({a, b}, 3.4, 3.4f, point(-3.4f, -118.1f, -84.0f), point(3.4f, 113.5f, 3.4f));
-                      }});
-    models.push_back({"faceMaskFrontConnector", "face mask front connector", 1782, 3568, Shape{true, 1, 2}, [] {
-                          return pierced(superellipseOutline(24, 0.0, 0.4, 10.0, 9.0, 4.0), {{-5.0, 0.4}, {5.0, 0.4}},
-                                         2.5, 5.0f, point(-10.0f, -5.0f, -8.6f), point(10.0f, 5.0f, 9.4f));
-                      }});
-    models.push_back({"faceMaskFrontSupport", "face mask front support (stored 5 below its place)", 632, 1236, open,
-                      [] {
-                          Surface s = patch(26, 24, [](double u, double v) {
-                              return point(float(10 * u), float(12.5 * v), float(7.3 - 18.2 * u * u));
-                          });
-                          fitToBox(s.mesh, point(-10.0f, -12.5f, -10.9f), point(10.0f, 12.5f, 7.3f));
-                          return s;
-                      }});
-    models.push_back({"faceMaskFrontShape", "face mask front shape (its stored z unused)", 2620, 5000, open, [] {
-                          Surface s = patch(238, 11, [](double u, double v) {
-                              return point(float(41.5 * u), float(16 * v), float(2.0 + u * u + v * v));
-                          });
-                          fitToBox(s.mesh, point(-41.6f, -16.1f, 2.0f), point(41.4f, 15.9f, 3.0f));
-                          return s;
-                      }});
+    models.push_back(
+        {"faceMaskBarOuter", "face mask bar, outer part (two pieces)", 3509, 7010, Shape{true, 2, 0}, [=] {
+             std::vector<std::pair<double, double>> a = left, b = right;
+             a.emplace_back(-10.0, 0.0);
+             b.insert(b.begin(), {10.0, 0.0});
+             return bar({a, b}, 3.4, 3.4f, point(-3.4f, -118.1f, -84.0f), point(3.4f, 113.5f, 3.4f));
+         }});
+    models.push_back(
+        {"faceMaskFrontConnector", "face mask front connector", 1782, 3568, Shape{true, 1, 2}, [] {
+             return pierced(superellipseOutline(24, 0.0, 0.4, 10.0, 9.0, 4.0), {{-5.0, 0.4}, {5.0, 0.4}}, 2.5,
+                            5.0f, point(-10.0f, -5.0f, -8.6f), point(10.0f, 5.0f, 9.4f));
+         }});
+    models.push_back(
+        {"faceMaskFrontSupport", "face mask front support (stored 5 below its place)", 632, 1236, open, [] {
+             Surface s = patch(26, 24, [](double u, double v) {
+                 return point(float(10 * u), float(12.5 * v), float(7.3 - 18.2 * u * u));
+             });
+             fitToBox(s.mesh, point(-10.0f, -12.5f, -10.9f), point(10.0f, 12.5f, 7.3f));
+             return s;
+         }});
+    models.push_back(
+        {"faceMaskFrontShape", "face mask front shape (its stored z unused)", 2620, 5000, open, [] {
+             Surface s = patch(238, 11, [](double u, double v) {
+                 return point(float(41.5 * u), float(16 * v), float(2.0 + u * u + v * v));
+             });
+             fitToBox(s.mesh, point(-41.6f, -16.1f, 2.0f), point(41.4f, 15.9f, 3.0f));
+             return s;
+         }});
     models.push_back({"faceMaskChinConnector", "face mask chin connector", 1467, 2934, Shape{true, 1, 1}, [] {
-                          return pierced(superellipseOutline(20, 0.0, 3.05, 5.0, 6.35, 4.0), {{0.0, 4.0}}, 2.0, 5.0f,
-                                         point(-5.0f, -5.0f, -3.3f), point(5.0f, 5.0f, 9.4f));
+                          return pierced(superellipseOutline(20, 0.0, 3.05, 5.0, 6.35, 4.0), {{0.0, 4.0}},
+                                         2.0, 5.0f, point(-5.0f, -5.0f, -3.3f), point(5.0f, 5.0f, 9.4f));
                       }});
     models.push_back({"faceMaskChinSupport", "face mask chin support", 896, 1729, open, [] {
                           Surface s = patch(61, 14, [](double u, double v) {
-                              return point(float(7.5 * u), float(7.5 * v), float(6.7 - 12.7 * (u * u + v * v)));
+                              return point(float(7.5 * u), float(7.5 * v),
+                                           float(6.7 - 12.7 * (u * u + v * v)));
                           });
                           fitToBox(s.mesh, point(-7.5f, -7.5f, -6.0f), point(7.5f, 7.5f, 6.7f));
                           return s;
@@ -313,7 +350,8 @@ void addPeripheryModels(Catalogue& catalogue) {
     models.push_back({"faceMaskFrontHolder", "face mask front sensor holder", 894, 1784, closed,
                       [] { return roundedPart(5, point(-7.0f, -5.0f, -10.8f), point(7.0f, 5.0f, 3.5f)); }});
 
-    models.push_back({"tube", "framework tube, before its quarter turn", 7352, 14704, Shape{true, 1, 1}, tube});
+    models.push_back(
+        {"tube", "framework tube, before its quarter turn", 7352, 14704, Shape{true, 1, 1}, tube});
     models.push_back({"tubeCut", "cut block of the tube, before its quarter turn", 249, 494, closed, [] {
                           return roundedPart(2, point(-1.05f, -0.98f, -2.85f), point(1.05f, 2.13f, 2.85f));
                       }});

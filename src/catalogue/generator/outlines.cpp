@@ -9,23 +9,35 @@ namespace catalogue_generator {
 namespace {
 
 using meshkernel::Mesh;
+using meshkernel::point;
 using meshkernel::PolygonPoint;
 using meshkernel::PolygonRing;
-using meshkernel::point;
 
 struct V2 {
     double x, y;
 };
-V2 operator+(V2 a, V2 b) { return {a.x + b.x, a.y + b.y}; }
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-V2 operator*(V2 a, double s) { return {a.x * s, a.y * s}; }
-double dotp(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-double crossp(V2 a, V2 b) { return a.x * b.y - a.y * b.x; }
+V2 operator+(V2 a, V2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+V2 operator-(V2 a, V2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+V2 operator*(V2 a, double s) {
+    return {a.x * s, a.y * s};
+}
+double dotp(V2 a, V2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+double crossp(V2 a, V2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 V2 unit(V2 a) {
     const double l = std::hypot(a.x, a.y);
     return {a.x / l, a.y / l};
 }
-V2 left(V2 d) { return {-d.y, d.x}; }
+V2 left(V2 d) {
+    return {-d.y, d.x};
+}
 
 double signedArea(const PolygonRing& ring) {
     double a = 0;
@@ -38,14 +50,15 @@ double signedArea(const PolygonRing& ring) {
 }
 
 int findRoot(std::vector<int>& parent, int x) {
-    while (parent[std::size_t(x)] != x) x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
+    while (parent[std::size_t(x)] != x)
+        x = parent[std::size_t(x)] = parent[std::size_t(parent[std::size_t(x)])];
     return x;
 }
 
 bool crossing(const PolygonPoint& a, const PolygonPoint& b, const PolygonPoint& c, const PolygonPoint& d,
               PolygonPoint& at) {
     const V2 p{a.first, a.second}, r = V2{b.first, b.second} - p, q{c.first, c.second},
-             s = V2{d.first, d.second} - q;
+                                   s = V2{d.first, d.second} - q;
     const double denominator = crossp(r, s);
     if (std::abs(denominator) < 1e-15) return false;
     const double t = crossp(q - p, s) / denominator, u = crossp(q - p, r) / denominator;
@@ -87,7 +100,9 @@ void removeLocalLoops(PolygonRing& ring) {
 
 std::vector<Region> thickenStrokes(const StrokeGraph& graph, double h) {
     const int n = int(graph.nodes.size());
-    const auto at = [&](int i) { return V2{graph.nodes[std::size_t(i)].first, graph.nodes[std::size_t(i)].second}; };
+    const auto at = [&](int i) {
+        return V2{graph.nodes[std::size_t(i)].first, graph.nodes[std::size_t(i)].second};
+    };
     // Neighbours of every node, counter-clockwise by direction.
     std::vector<std::vector<int>> around(static_cast<std::size_t>(n));
     std::vector<int> parent(static_cast<std::size_t>(n));
@@ -107,7 +122,8 @@ std::vector<Region> thickenStrokes(const StrokeGraph& graph, double h) {
     // Every face of the graph lies on the left of its half-edges; the next half-edge after u -> v leaves v
     // towards the neighbour just clockwise of u.
     std::map<std::pair<int, int>, bool> visited;
-    for (const auto& [a, b] : graph.edges) visited[{a, b}] = visited[{b, a}] = false;
+    for (const auto& [a, b] : graph.edges)
+        visited[{a, b}] = visited[{b, a}] = false;
     std::map<int, std::vector<PolygonRing>> ringsOf;
     for (auto& [start, seen] : visited) {
         if (seen) continue;
@@ -121,7 +137,8 @@ std::vector<Region> thickenStrokes(const StrokeGraph& graph, double h) {
             const V2 p = at(v), d1 = unit(p - at(u));
             const V2 n1 = left(d1);
             if (w == u) {
-                for (const V2& c : {p + d1 * h + n1 * h, p + d1 * h - n1 * h}) ring.emplace_back(c.x, c.y);
+                for (const V2& c : {p + d1 * h + n1 * h, p + d1 * h - n1 * h})
+                    ring.emplace_back(c.x, c.y);
             } else {
                 const V2 d2 = unit(at(w) - p), n2 = left(d2);
                 const double turn = crossp(d1, d2);
@@ -130,7 +147,8 @@ std::vector<Region> thickenStrokes(const StrokeGraph& graph, double h) {
                     const double reach = h * std::sqrt(2 / (1 + cosine));
                     const V2 bisector = unit(n1 + n2);
                     if (turn < 0 && reach > 2.5 * h) {
-                        for (const V2& c : {p + n1 * h, p + n2 * h}) ring.emplace_back(c.x, c.y);
+                        for (const V2& c : {p + n1 * h, p + n2 * h})
+                            ring.emplace_back(c.x, c.y);
                     } else {
                         const V2 c = p + bisector * reach;
                         ring.emplace_back(c.x, c.y);
@@ -173,11 +191,13 @@ Mesh extrudeRegions(const std::vector<Region>& regions, float z0, float z1, int 
         std::vector<PolygonRing> rings = {region.outline};
         rings.insert(rings.end(), region.holes.begin(), region.holes.end());
         int count = 0;
-        for (const PolygonRing& r : rings) count += int(r.size());
+        for (const PolygonRing& r : rings)
+            count += int(r.size());
         const int base = int(mesh.vertices.size());
         for (float z : {z0, z1})
             for (const PolygonRing& r : rings)
-                for (const auto& [x, y] : r) mesh.vertices.emplace_back(float(x), float(y), z);
+                for (const auto& [x, y] : r)
+                    mesh.vertices.emplace_back(float(x), float(y), z);
         std::vector<PolygonRing> clipped = rings;
         const int shift = capRotation % int(rings[0].size());
         std::rotate(clipped[0].begin(), clipped[0].begin() + shift, clipped[0].end());
@@ -206,13 +226,15 @@ Mesh extrudeRegions(const std::vector<Region>& regions, float z0, float z1, int 
 
 void fitToBox(Mesh& mesh, const point& lo, const point& hi) {
     point a = mesh.vertices.front(), b = a;
-    for (const point& p : mesh.vertices) a = a.min(p), b = b.max(p);
+    for (const point& p : mesh.vertices)
+        a = a.min(p), b = b.max(p);
     for (point& p : mesh.vertices)
         for (int k = 0; k < 3; ++k)
             p[k] = b[k] > a[k] ? lo[k] + (p[k] - a[k]) * ((hi[k] - lo[k]) / (b[k] - a[k])) : lo[k];
     // Exact ends: the scaled extremes may miss the bounds by a rounding step.
     for (point& p : mesh.vertices)
-        for (int k = 0; k < 3; ++k) p[k] = std::clamp(p[k], lo[k], hi[k]);
+        for (int k = 0; k < 3; ++k)
+            p[k] = std::clamp(p[k], lo[k], hi[k]);
 }
 
 void moveVertex(Mesh& mesh, int from, int to) {

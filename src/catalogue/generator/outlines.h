@@ -13,7 +13,8 @@
 //                                  2N vertices and 4N + 4H - 4 faces per region of N points and H holes;
 //                                  capRotation > 0 ear-clips the caps from that outline point on (another
 //                                  triangulation of the same vertices)
-//   fitToBox(mesh, lo, hi)         scales and shifts each axis so that the vertices' box is [lo, hi]; a flat axis
+//   fitToBox(mesh, lo, hi)         scales and shifts each axis so that the vertices' box is [lo, hi]; a flat
+//   axis
 //                                  is set to lo
 //   moveVertex(mesh, from, to)     swaps two vertices and renames them in the faces
 //
