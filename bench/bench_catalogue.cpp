@@ -8,6 +8,10 @@
 // (body, connectors, handler points, clearance boxes) beside reading the same two meshes from binary STL
 // files with the kernel's reader, normals computed alike; the change should take at most a tenth of the
 // read.
+//
+// The periphery: every factory (TAD and face-mask parts, tubes, blocks, hook, ring, all glyphs) in
+// microseconds per model, and the largest, the TAD screw, beside reading it back from a binary STL file
+// with the kernel's reader (welded, normals computed alike).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -26,10 +30,14 @@
 #include "catalogue/distalizermodels.h"
 #include "catalogue/expandermodels.h"
 #include "catalogue/expanderpoints.h"
+#include "catalogue/facemaskmodels.h"
+#include "catalogue/ringsglyphs.h"
+#include "catalogue/tadmodels.h"
 
 namespace {
 
 using meshkernel::Mesh;
+using meshkernel::point;
 
 struct Model {
     const char* name;
@@ -305,6 +313,89 @@ void BM_LargestExpanderFromStlFile(benchmark::State& state) {
     setRate(state, reference->vertices.size(), "k2710DModelMesh3");
 }
 BENCHMARK(BM_LargestExpanderFromStlFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+
+point g_point, g_normal;
+
+const Model kPeriphery[] = {
+    {"tadScrewMesh", tadScrewMesh},
+    {"tadHeadTemplateMesh", [] { return tadHeadTemplateMesh(g_point, g_normal); }},
+    {"tadHolderMesh", tadHolderMesh},
+    {"scanBodyTemplateMesh", [] { return scanBodyTemplateMesh(g_point, g_normal); }},
+    {"tadHolderMeshPsm", tadHolderMeshPsm},
+    {"scanBodyTemplateMeshPsm", [] { return scanBodyTemplateMeshPsm(g_point, g_normal); }},
+    {"tadFastenerMesh", tadFastenerMesh},
+    {"tadAnalogMesh", tadAnalogMesh},
+    {"tadAnalogHoleMesh", tadAnalogHoleMesh},
+    {"tadAnalogChannelMesh", tadAnalogChannelMesh},
+    {"faceMaskBarMesh", faceMaskBarMesh},
+    {"faceMaskBarOuterMesh", faceMaskBarOuterMesh},
+    {"faceMaskFrontConnectorMesh", faceMaskFrontConnectorMesh},
+    {"faceMaskFrontSupportMesh", faceMaskFrontSupportMesh},
+    {"faceMaskFrontShapeMesh", faceMaskFrontShapeMesh},
+    {"faceMaskChinConnectorMesh", faceMaskChinConnectorMesh},
+    {"faceMaskChinSupportMesh", faceMaskChinSupportMesh},
+    {"faceMaskChinShapeMesh", faceMaskChinShapeMesh},
+    {"faceMaskChinHolderMesh", faceMaskChinHolderMesh},
+    {"faceMaskFrontSensorMesh", faceMaskFrontSensorMesh},
+    {"faceMaskFrontHolderMesh", faceMaskFrontHolderMesh},
+    {"tubeMeshRight", tubeMeshRight},
+    {"tubeMeshLeft", tubeMeshLeft},
+    {"tubeCutMesh", tubeCutMesh},
+    {"tubeCutMeshMirrored", tubeCutMeshMirrored},
+    {"barTagBaseMesh", barTagBaseMesh},
+    {"hookTemplatePoints", hookTemplatePoints},
+    {"makeRingMesh", [] { return makeRingMesh(1.125f, 2.0f, 60); }},
+    {"characterMesh('@')", [] { return characterMesh(u'@'); }},
+};
+constexpr int kPeripheryCount = int(std::size(kPeriphery));
+
+void BM_PeripheryModel(benchmark::State& state) {
+    const Model& model = kPeriphery[state.range(0)];
+    for (auto _ : state) {
+        std::unique_ptr<Mesh> m(model.build());
+        benchmark::DoNotOptimize(m->vertices.data());
+    }
+    state.SetLabel(model.name);
+}
+BENCHMARK(BM_PeripheryModel)->DenseRange(0, kPeripheryCount - 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// All 95 glyphs, as text embossing asks for them one after the other.
+void BM_EveryGlyph(benchmark::State& state) {
+    for (auto _ : state) {
+        for (char16_t c = 33; c <= 125; ++c) {
+            std::unique_ptr<Mesh> m(characterMesh(c));
+            benchmark::DoNotOptimize(m->vertices.data());
+        }
+        for (char16_t c : {u'\u2122', u'\u26A0'}) {
+            std::unique_ptr<Mesh> m(characterMesh(c));
+            benchmark::DoNotOptimize(m->vertices.data());
+        }
+    }
+    state.SetLabel("95 glyphs");
+}
+BENCHMARK(BM_EveryGlyph)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The screw written as binary STL and read back by the kernel's reader, which welds the corners.
+void BM_TadScrewFromStlFile(benchmark::State& state) {
+    std::unique_ptr<Mesh> screw(tadScrewMesh());
+    const std::string path = (g_files->dir / "tadScrew.stl").string();
+    if (!screw->save(path.c_str())) {
+        state.SkipWithError("cannot write the STL file");
+        return;
+    }
+    for (auto _ : state) {
+        Mesh m;
+        if (!Mesh::read_file(path.c_str(), &m) || m.faces.size() != screw->faces.size()) {
+            state.SkipWithError("the STL file does not give the screw back");
+            break;
+        }
+        m.need_normals();
+        benchmark::DoNotOptimize(m.normals.data());
+    }
+    state.SetLabel("tadScrewMesh");
+}
+BENCHMARK(BM_TadScrewFromStlFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/mesh_remove.h"
-#include "catalogue/catalogue_standin.h"
+#include "catalogue/tadmodels.h"
 #include "easylogging++.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "catalogue/catalogue_standin.h"
+#include "catalogue/ringsglyphs.h"
 #include "Commands/command.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"

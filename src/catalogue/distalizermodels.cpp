@@ -3,6 +3,7 @@
 #include "catalogue/tables.h"
 #include "catalogue_tables.h"
 
+using catalogue::hasCounts;
 using catalogue::TableRef;
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -11,9 +12,6 @@ namespace tables = catalogue_tables;
 namespace {
 
 // The counts the distalizer and the project reader rely on; the generator must have met them.
-constexpr bool hasCounts(const TableRef& t, int vertices, int faces) {
-    return t.vertexCount == vertices && t.faceCount == faces;
-}
 static_assert(hasCounts(tables::ddAttachmentGroup0, 1364, 2607));
 static_assert(hasCounts(tables::ddAttachmentGroup1, 799, 1468));
 static_assert(hasCounts(tables::ddAttachmentGroup2, 2101, 4178));

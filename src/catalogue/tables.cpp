@@ -23,4 +23,8 @@ meshkernel::Mesh* meshFromTable(const TableRef& table, bool mirror) {
                           mirror);
 }
 
+meshkernel::Mesh* meshFromTableBy(TableCopy rule, const TableRef& table) {
+    return meshFromTablesBy(rule, tableVertices(table), table.vertexCount, tableFaces(table), table.faceCount);
+}
+
 }  // namespace catalogue

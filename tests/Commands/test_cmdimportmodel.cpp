@@ -509,6 +509,30 @@ TEST_F(OpenCommandTest, AFrameworkSavedWithoutSupportsIsRepairedOrKept) {
     }
 }
 
+// A TAD scheme puts the catalogue's fastener on every screw, in the screw's frame.
+TEST_F(OpenCommandTest, ATadSchemePlacesAFastenerOnEachScrew) {
+    std::unique_ptr<meshkernel::Mesh> screw(octahedron({10, 0, 0}, 1));
+    ProjectWriteData w;
+    w.objects.push_back({"screw_1", screw.get(), Qt::gray, 1.0f, true, false, false});
+    w.scheme = 3;
+    window->openDocument(writeProjectFile(file("tad.3dw"), w));
+    ASSERT_TRUE(waitForLoads(command));
+    Object3D* placedScrew = scene()->getObject3D("screw_1");
+    Object3D* fastener = scene()->getObject3D("fastener_1");
+    ASSERT_NE(placedScrew, nullptr);
+    ASSERT_NE(fastener, nullptr);
+    EXPECT_EQ(fastener->mesh->vertices.size(), 3171u);
+    EXPECT_EQ(fastener->mesh->faces.size(), 6338u);
+    EXPECT_FALSE(fastener->persistent);
+    const point origin = placedScrew->mesh->getFrameOrigin();
+    EXPECT_LT(dist(fastener->mesh->getFrameOrigin(), origin), 1e-4f);
+    point centre;
+    float radius = 0;
+    fastener->getBoundingSphere(centre, radius);
+    EXPECT_LT(dist(centre, origin), 0.2f);
+    EXPECT_EQ(scene()->getObject3D("fastener_0"), nullptr);
+}
+
 TEST_F(OpenCommandTest, AnIndirectBondingProjectLosesItsTransferBites) {
     std::vector<std::unique_ptr<meshkernel::Mesh>> meshes;
     ProjectWriteData w;

@@ -33,6 +33,7 @@ Catalogue catalogueModels() {
     addBracketSystemModels(catalogue);
     addDistalizerModels(catalogue);
     addExpanderModels(catalogue);
+    addPeripheryModels(catalogue);
     return catalogue;
 }
 
@@ -80,6 +81,12 @@ struct UnionFind {
 // positive volume when closed. Fills a one-line description for the manifest.
 bool checkTopology(const Mesh& mesh, int used, const Shape& shape, std::string& description,
                    std::string& why) {
+    // A point set: no surface at all, every point in the tail.
+    if (shape.pieces == 0) {
+        description = "points only";
+        if (used != 0 || !mesh.faces.empty()) why = "a point set with a surface";
+        return used == 0 && mesh.faces.empty();
+    }
     std::vector<bool> usedVertex(std::size_t(used), false);
     std::map<std::pair<int, int>, int> directed;
     UnionFind faces(mesh.faces.size());
@@ -274,7 +281,7 @@ int main(int argc, char** argv) {
                << "u, " << t.mesh.vertices.size() << ", " << t.faceOffset << "u, " << t.mesh.faces.size()
                << "};\n";
     for (const catalogue_generator::TableList& list : catalogue.lists) {
-        header << "\n// By tooth slot (catalogue::toothSlot).\ninline constexpr catalogue::TableRef "
+        header << "\n// " << list.comment << "\ninline constexpr catalogue::TableRef "
                << list.name << "[" << list.tables.size() << "] = {";
         for (const std::string& name : list.tables) {
             if (!byName.count(name)) {

@@ -25,7 +25,7 @@ struct Surface {
 
 struct Shape {
     bool closed;
-    int pieces;
+    int pieces;  // 0: a point set, its points all in the tail
     int holes;  // through-holes of a closed surface
 };
 
@@ -40,7 +40,8 @@ struct ModelRecipe {
 
 struct TableList {
     std::string name;                 // identifier of the array in the generated header
-    std::vector<std::string> tables;  // one recipe name per tooth slot
+    std::vector<std::string> tables;  // one recipe name per entry (per tooth slot unless said otherwise)
+    std::string comment = "By tooth slot (catalogue::toothSlot).";
 };
 
 struct Catalogue {
@@ -50,9 +51,11 @@ struct Catalogue {
 
 Catalogue catalogueModels();
 
-// The parts of the catalogue: bracket systems 0 and 1 by tooth, the distalizer's system 2, the expanders.
+// The parts of the catalogue: bracket systems 0 and 1 by tooth, the distalizer's system 2, the expanders,
+// and the periphery (TAD and face-mask parts, tube, blocks, hook and glyphs).
 void addBracketSystemModels(Catalogue& catalogue);
 void addDistalizerModels(Catalogue& catalogue);
 void addExpanderModels(Catalogue& catalogue);
+void addPeripheryModels(Catalogue& catalogue);
 
 }  // namespace catalogue_generator
