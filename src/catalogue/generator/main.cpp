@@ -32,6 +32,7 @@ Catalogue catalogueModels() {
     Catalogue catalogue;
     addBracketSystemModels(catalogue);
     addDistalizerModels(catalogue);
+    addToothTemplateModels(catalogue);
     return catalogue;
 }
 

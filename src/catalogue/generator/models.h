@@ -53,5 +53,6 @@ Catalogue catalogueModels();
 // The two halves of the catalogue: bracket systems 0 and 1 by tooth, and the distalizer's system 2.
 void addBracketSystemModels(Catalogue& catalogue);
 void addDistalizerModels(Catalogue& catalogue);
+void addToothTemplateModels(Catalogue& catalogue);
 
 }  // namespace catalogue_generator
