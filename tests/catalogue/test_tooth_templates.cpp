@@ -429,6 +429,39 @@ TEST(ToothTemplates, RefusedPlacementsKeepOrClearStateAsTheyShould) {
     EXPECT_EQ(p, point(4, 5, 6));
 }
 
+// What the arch carried before does not leak into the placement: a selection on another crown is not
+// cut out with the tooth, and is cleared with the placement's own.
+TEST(ToothTemplates, AnEarlierArchSelectionIsNotCutOutWithTheTooth) {
+    ArchFixture f(1, {4, 6, 5}, {-3, 5, 2});
+    const syntheticarch::Crown &c = f.arch.crowns[1], &other = f.arch.crowns[2];
+    f.arch.mesh->deselectAll();
+    for (int v = other.firstVertex; v < other.firstVertex + other.vertexCount; ++v)
+        f.arch.mesh->vertex_selection.set(std::size_t(v));
+    ASSERT_TRUE(f.place(c));
+    MeshPtr region(f.library.placedTemplate());
+    ASSERT_TRUE(region);
+    for (const point& p : region->vertices)
+        ASSERT_TRUE(f.nearMargin(c, f.tree->nearest_index(p.data(), 1e-6f)));
+    EXPECT_TRUE(f.arch.mesh->vertex_selection.empty());
+}
+
+// Picked points far from the arch: no vertex near their vertical ray (the occlusal drop is skipped) and
+// none to start an outline from; the neighbourhood is registered onto instead, without harm.
+TEST(ToothTemplates, PickedPointsFarFromTheArchStillPlace) {
+    ArchFixture f(3, {7, 6, 5}, {4, -2, 3});
+    const syntheticarch::Crown& c = f.arch.crowns[1];
+    point l1, l2;
+    f.library.landmark(3, c.type, 1, l1, false, false);
+    f.library.landmark(3, c.type, 2, l2, false, false);
+    EXPECT_TRUE(f.library.placeTemplate(3, c.type, point(5000, 0, 0), point(5000, 10, 0), {}, c.pose * l2,
+                                        c.pose * l1));
+    EXPECT_TRUE(f.library.points().empty());
+    EXPECT_LE(f.library.fitScore(), 100.0f);
+    MeshPtr region(f.library.placedTemplate());
+    ASSERT_TRUE(region);
+    EXPECT_GT(region->faces.size(), std::size_t(c.vertexCount));
+}
+
 TEST(ToothTemplates, SnappedLandmarksAreArchVerticesWithinAMillimetre) {
     ArchFixture f(3, {6, 5, 7}, {0, 4, -3});
     const syntheticarch::Crown& c = f.arch.crowns[0];
