@@ -30,8 +30,9 @@
 // A refused placement (no arch for the jaw) changes nothing; any other starts from a cleared state.
 // Outline points with no arch vertex within 0.316 mm are left out. A given outline that encloses no
 // region leaves nothing to register onto: the placement then ends false with the identity pose and the
-// score 100. The library selects on the arch meshes and builds their neighbour lists; it clears the
-// selections it made. One thread at a time.
+// score 100. Cutting a region selects on the arch mesh and builds its neighbour lists; the arch's
+// selections are cleared before (an earlier selection would be cut out with the tooth) and after.
+// One thread at a time.
 #pragma once
 
 #include <memory>
