@@ -34,6 +34,7 @@ Catalogue catalogueModels() {
     addDistalizerModels(catalogue);
     addExpanderModels(catalogue);
     addPeripheryModels(catalogue);
+    addToothTemplateModels(catalogue);
     return catalogue;
 }
 

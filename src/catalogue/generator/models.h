@@ -52,10 +52,11 @@ struct Catalogue {
 Catalogue catalogueModels();
 
 // The parts of the catalogue: bracket systems 0 and 1 by tooth, the distalizer's system 2, the expanders,
-// and the periphery (TAD and face-mask parts, tube, blocks, hook and glyphs).
+// the periphery (TAD and face-mask parts, tube, blocks, hook and glyphs) and the tooth template crowns.
 void addBracketSystemModels(Catalogue& catalogue);
 void addDistalizerModels(Catalogue& catalogue);
 void addExpanderModels(Catalogue& catalogue);
 void addPeripheryModels(Catalogue& catalogue);
+void addToothTemplateModels(Catalogue& catalogue);
 
 }  // namespace catalogue_generator
