@@ -17,7 +17,7 @@
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
 #include "catalogue/toothtemplates.h"
-#include "synthetic_arch.h"
+#include "template_crown_arch.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "MeshKernel/kdtree.h"
 #include "catalogue/toothtemplates.h"
 #include "mesh_checks.h"
-#include "synthetic_arch.h"
+#include "template_crown_arch.h"
 
 namespace {
 
