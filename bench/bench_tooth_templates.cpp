@@ -25,14 +25,14 @@ using meshkernel::point;
 
 struct Placement {
     ToothTemplateLibrary library;
-    syntheticarch::Arch arch;
+    templatearch::Arch arch;
     std::unique_ptr<meshkernel::KDtree> tree;
-    syntheticarch::Crown crown;
+    templatearch::Crown crown;
     point first, second, firstReference, secondReference;
     std::vector<point> outline;
 
     Placement() {
-        arch = syntheticarch::buildArchRow(library, 1, {3, 4, 6, 7}, {4, -6, 3, -2}, 2.0f);
+        arch = templatearch::buildArchRow(library, 1, {3, 4, 6, 7}, {4, -6, 3, -2}, 2.0f);
         for (long level = 0, levels = benchdata::size(3, 1); level < levels; ++level)
             meshkernel::subdiv(arch.mesh.get(), 0);
         arch.mesh->need_normals(false);

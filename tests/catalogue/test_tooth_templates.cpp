@@ -44,7 +44,7 @@ std::set<int> listedKinds(int quadrant, int type) {
 }
 
 int borderLoops(const Mesh& m) {
-    const std::vector<int> loop = syntheticarch::borderLoop(m);
+    const std::vector<int> loop = templatearch::borderLoop(m);
     return loop.size() == std::size_t(meshchecks::borderEdges(m)) ? 1 : 0;
 }
 
@@ -87,7 +87,7 @@ TEST(ToothTemplates, CrownsHaveTheirCountsOneMarginAndPointAwayFromIt) {
             float zMin = FLT_MAX, zMax = -FLT_MAX;
             for (const point& v : m->vertices)
                 zMin = std::min(zMin, v[2]), zMax = std::max(zMax, v[2]);
-            for (int v : syntheticarch::borderLoop(*m))
+            for (int v : templatearch::borderLoop(*m))
                 EXPECT_EQ(m->vertices[v][2], 0.0f);
             if (upper) {
                 EXPECT_EQ(zMax, 0.0f);
@@ -121,7 +121,7 @@ TEST(ToothTemplates, EvenQuadrantsMirrorTheStoredCrownsAndOtherKeysHaveNone) {
 
 TEST(ToothTemplates, TheArchFrameCarriesCrownAndFrame) {
     ToothTemplateLibrary library;
-    const xform frame = syntheticarch::turnAboutZ(30, 5, -2) * xform::trans(0, 0, 1);
+    const xform frame = templatearch::turnAboutZ(30, 5, -2) * xform::trans(0, 0, 1);
     MeshPtr plain(library.templateMesh(2, 4));
     library.setFrames(frame, xform());
     MeshPtr moved(library.templateMesh(2, 4));
@@ -232,12 +232,12 @@ TEST(ToothTemplates, FitScoreIsTheDistanceUpTo100) {
 // One arch, its tree and a library set up on it.
 struct ArchFixture {
     int quadrant;
-    syntheticarch::Arch arch;
+    templatearch::Arch arch;
     std::unique_ptr<KDtree> tree;
     ToothTemplateLibrary library;
 
     ArchFixture(int q, const std::vector<int>& types, const std::vector<double>& angles) : quadrant(q) {
-        arch = syntheticarch::buildArchRow(library, q, types, angles, 2.0f);
+        arch = templatearch::buildArchRow(library, q, types, angles, 2.0f);
         tree = std::make_unique<KDtree>(arch.mesh->vertices);
         const bool upper = q <= 2;
         library.setArches(upper ? arch.mesh.get() : nullptr, upper ? tree.get() : nullptr,
@@ -247,7 +247,7 @@ struct ArchFixture {
 
     // Reference points near the pose's side landmarks, off by a few tenths so that registration has
     // work to do.
-    bool place(const syntheticarch::Crown& c, const std::vector<point>& outline = {}) {
+    bool place(const templatearch::Crown& c, const std::vector<point>& outline = {}) {
         point l1, l2;
         library.landmark(quadrant, c.type, 1, l1, false, false);
         library.landmark(quadrant, c.type, 2, l2, false, false);
@@ -258,7 +258,7 @@ struct ArchFixture {
     }
 
     // The fitted pose carries every landmark and the axis origin where the crown's own pose does.
-    void expectPoseRecovered(const syntheticarch::Crown& c, float tolerance) {
+    void expectPoseRecovered(const templatearch::Crown& c, float tolerance) {
         for (int kind : listedKinds(quadrant, c.type)) {
             point fitted, plain;
             ASSERT_TRUE(library.landmark(quadrant, c.type, kind, fitted, true, false));
@@ -272,7 +272,7 @@ struct ArchFixture {
     }
 
     // Within the crown or its collar of gum: no farther than the collar from the crown's margin.
-    bool nearMargin(const syntheticarch::Crown& c, int v) const {
+    bool nearMargin(const templatearch::Crown& c, int v) const {
         if (v >= c.firstVertex && v < c.firstVertex + c.vertexCount) return true;
         for (int m : c.margin)
             if (dist(arch.mesh->vertices[std::size_t(m)], arch.mesh->vertices[std::size_t(v)]) < 0.65f)
@@ -282,7 +282,7 @@ struct ArchFixture {
 
     // The outline: a closed loop of arch vertices, each next to the one before, round this crown's margin
     // (on it, or on the collar of gum beside it).
-    void expectOutlineOnArch(const syntheticarch::Crown& c) {
+    void expectOutlineOnArch(const templatearch::Crown& c) {
         const std::vector<point> outline = library.points();
         ASSERT_GE(outline.size(), 10u);
         arch.mesh->need_vertex_neighbors(false);
@@ -315,7 +315,7 @@ TEST(ToothTemplates, PlacementOnASyntheticArchRecoversEachPose) {
         ArchFixture f(k.quadrant, k.types, k.angles);
         // The fixture is one surface whose only border is the gum's rectangle.
         EXPECT_EQ(meshchecks::borderEdges(*f.arch.mesh), 4);
-        for (const syntheticarch::Crown& c : f.arch.crowns) {
+        for (const templatearch::Crown& c : f.arch.crowns) {
             SCOPED_TRACE("quadrant " + std::to_string(k.quadrant) + " type " + std::to_string(c.type));
             ASSERT_TRUE(f.place(c));
             f.expectPoseRecovered(c, 0.1f);
@@ -341,7 +341,7 @@ TEST(ToothTemplates, PlacementOnASyntheticArchRecoversEachPose) {
 
 TEST(ToothTemplates, GivenOutlinesCutTheRegionOrRegisterNothing) {
     ArchFixture f(3, {6, 4, 7, 5}, {5, -8, 3, 6});
-    const syntheticarch::Crown& c = f.arch.crowns[0];
+    const templatearch::Crown& c = f.arch.crowns[0];
     ASSERT_TRUE(f.place(c));
     const std::vector<point> traced = f.library.points();
 
@@ -390,7 +390,7 @@ TEST(ToothTemplates, RefusedPlacementsKeepOrClearStateAsTheyShould) {
     }
 
     ArchFixture f(3, {5, 6, 4}, {3, -4, 2});
-    const syntheticarch::Crown& c = f.arch.crowns[0];
+    const templatearch::Crown& c = f.arch.crowns[0];
     ASSERT_TRUE(f.place(c));
     const std::vector<point> outline = f.library.points();
     const float score = f.library.fitScore();
@@ -433,7 +433,7 @@ TEST(ToothTemplates, RefusedPlacementsKeepOrClearStateAsTheyShould) {
 // cut out with the tooth, and is cleared with the placement's own.
 TEST(ToothTemplates, AnEarlierArchSelectionIsNotCutOutWithTheTooth) {
     ArchFixture f(1, {4, 6, 5}, {-3, 5, 2});
-    const syntheticarch::Crown &c = f.arch.crowns[1], &other = f.arch.crowns[2];
+    const templatearch::Crown &c = f.arch.crowns[1], &other = f.arch.crowns[2];
     f.arch.mesh->deselectAll();
     for (int v = other.firstVertex; v < other.firstVertex + other.vertexCount; ++v)
         f.arch.mesh->vertex_selection.set(std::size_t(v));
@@ -449,7 +449,7 @@ TEST(ToothTemplates, AnEarlierArchSelectionIsNotCutOutWithTheTooth) {
 // none to start an outline from; the neighbourhood is registered onto instead, without harm.
 TEST(ToothTemplates, PickedPointsFarFromTheArchStillPlace) {
     ArchFixture f(3, {7, 6, 5}, {4, -2, 3});
-    const syntheticarch::Crown& c = f.arch.crowns[1];
+    const templatearch::Crown& c = f.arch.crowns[1];
     point l1, l2;
     f.library.landmark(3, c.type, 1, l1, false, false);
     f.library.landmark(3, c.type, 2, l2, false, false);
@@ -464,7 +464,7 @@ TEST(ToothTemplates, PickedPointsFarFromTheArchStillPlace) {
 
 TEST(ToothTemplates, SnappedLandmarksAreArchVerticesWithinAMillimetre) {
     ArchFixture f(3, {6, 5, 7}, {0, 4, -3});
-    const syntheticarch::Crown& c = f.arch.crowns[0];
+    const templatearch::Crown& c = f.arch.crowns[0];
     ASSERT_TRUE(f.place(c));
     point snapped, fitted;
     ASSERT_TRUE(f.library.landmark(3, 6, 7, snapped, false, true));

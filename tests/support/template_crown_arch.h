@@ -25,7 +25,7 @@
 #include "MeshKernel/filter.h"
 #include "catalogue/toothtemplates.h"
 
-namespace syntheticarch {
+namespace templatearch {
 
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -193,4 +193,4 @@ inline Arch buildArchRow(const ToothTemplateLibrary& library, int quadrant, cons
     return arch;
 }
 
-}  // namespace syntheticarch
+}  // namespace templatearch
