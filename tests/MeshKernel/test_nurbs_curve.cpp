@@ -166,6 +166,44 @@ TEST(NurbsCurve, RefineFlattensTheControlPolygonAndKeepsTheCurve) {
     EXPECT_EQ(sampled.getNumCols(), 4);
 }
 
+// Refinement as plainly stated: one insertion at a time, the windows walked again after each.
+void referenceRefine(nlCurve& c, double tol) {
+    const int p = c.getDegree();
+    for (bool inserted = true; inserted;) {
+        inserted = false;
+        for (uint32_t i = 0; i + p < c.getNet()->getNumPts();) {
+            if (!(c.getNet()->getMaxChordDev(i, static_cast<uint32_t>(p + 1)) > tol)) {
+                ++i;
+                continue;
+            }
+            const auto& U = c.getKnotVector()->knots();
+            c.insertKnot(U[i + p] + (U[i + p + 1] - U[i + p]) * 0.5, true);
+            inserted = true;
+            i += 2;
+        }
+    }
+}
+
+TEST(NurbsCurve, RefinePassesMatchOneInsertionAtATime) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> uni(-3.0, 3.0);
+    for (int p : {2, 3, 4}) {
+        std::vector<nlPoint> pts;
+        for (int i = 0; i < 15; ++i)
+            pts.emplace_back(i, uni(rng), uni(rng), 1.0);
+        const nlCurve fit(pts.data(), 15, 0, p, false, nullptr);
+        nlCurve fast = fit, plain = fit;
+        fast.refine(1e-3);
+        referenceRefine(plain, 1e-3);
+        EXPECT_GT(fast.getNumCtrlPts(), 15);
+        EXPECT_EQ(fast.getKnotVector()->knots(), plain.getKnotVector()->knots()) << p;
+        ASSERT_EQ(fast.getNumCtrlPts(), plain.getNumCtrlPts());
+        for (int i = 0; i < fast.getNumCtrlPts(); ++i)
+            EXPECT_EQ(static_cast<const nlPoint&>(fast.getNet()->getPts()[i]),
+                      static_cast<const nlPoint&>(plain.getNet()->getPts()[i]));
+    }
+}
+
 TEST(NurbsCurve, RefineStopsOnToleranceItCannotReach) {
     nlCurve c(3, 4, ctrl(kBezier), nullptr);
     for (double tol : {0.0, -1.0, std::nan("")}) {

@@ -33,6 +33,41 @@ TEST(NurbsKnotVector, FindSpanOnTheClampedCubic) {
     EXPECT_EQ(nlKnotVector(std::vector<double>{2.0}, 0, true).findSpan(2.0), 0);
 }
 
+// The span search as plainly stated: a forward scan, or a backward one at the last knot.
+int linearSpan(const std::vector<double>& U, double u) {
+    const int m = static_cast<int>(U.size());
+    if (m <= 1) return 0;
+    if (u > U[m - 1]) u = U[m - 1];
+    if (u < U[m - 1] || std::isnan(u)) {
+        int found = 0;
+        for (int i = 0; i <= m - 2; ++i)
+            if (U[i] <= u && u < U[i + 1]) found = i;
+        return found;
+    }
+    for (int i = 0; i <= m - 2; ++i)
+        if (U[i] < u && u <= U[i + 1]) return i;
+    return 0;
+}
+
+TEST(NurbsKnotVector, BisectionFindsTheSpansOfTheLinearScan) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> step(0, 3);
+    for (int trial = 0; trial < 50; ++trial) {
+        std::vector<double> U;
+        double t = 0;
+        for (int i = 0; i < 4 + trial % 20; ++i) {
+            U.push_back(t);
+            t += step(rng) * 0.25;  // repeated knots where the step is 0
+        }
+        const nlKnotVector K(U, 2, true);
+        std::vector<double> probes{-1.0, U.back() + 1, std::nan("")};
+        for (double k : U)
+            probes.insert(probes.end(), {k, k + 0.1, std::nextafter(k, -10.0)});
+        for (double u : probes)
+            EXPECT_EQ(K.findSpan(u), linearSpan(U, u)) << "trial " << trial << " u " << u;
+    }
+}
+
 TEST(NurbsKnotVector, ClampedEndsAreExactAndTheUnclampedSchemeRunsAtTheEnd) {
     const nlKnotVector clamped(kCubic, 3, true), open(kCubic, 3, false);
     EXPECT_EQ(clamped.basisFunctions(0.0), (std::vector<double>{1, 0, 0, 0}));

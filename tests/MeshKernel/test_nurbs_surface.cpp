@@ -237,6 +237,43 @@ TEST(NurbsSurface, CurvedLoftTessellationStaysWithinTheTolerance) {
         }
 }
 
+TEST(NurbsSurface, RefinementPassMatchesOneInsertionAtATime) {
+    const auto C = sections(5, bent);
+    const nlSurface skin(raw(C).data(), 5, false);
+    for (int direction : {0, 1}) {
+        nlSurface fast(skin), plain(skin);
+        const double tol = 1e-3;
+        direction == 0 ? fast.refineU(tol, true) : fast.refineV(tol, true);
+        // The marked spans, then their midpoints inserted one by one.
+        const nlKnotVector W = direction == 0 ? *skin.getKnotsU() : *skin.getKnotsV();
+        const int p = direction == 0 ? skin.getDegreeU() : skin.getDegreeV();
+        const auto& net = *skin.getNet();
+        const uint32_t lines = direction == 0 ? net.getNumCols() : net.getNumRows();
+        std::vector<double> mids;
+        for (int k = W.firstSpan(), j = 0; j == 0 || k != 0; k = W.nextSpan(k), ++j)
+            for (uint32_t l = 0; l < lines; ++l) {
+                const double dev = direction == 0 ? net.getColChordDev(k - p, l, p + 1)
+                                                  : net.getRowChordDev(l, k - p, p + 1);
+                if (dev > tol) {
+                    mids.push_back(W.getKnot(k) + (W.getKnot(k + 1) - W.getKnot(k)) * 0.5);
+                    break;
+                }
+            }
+        ASSERT_FALSE(mids.empty());
+        for (double m : mids)
+            plain.insertKnot(m, direction, true);
+        const auto& a = *fast.getNet();
+        const auto& b = *plain.getNet();
+        ASSERT_EQ(a.getNumRows(), b.getNumRows());
+        ASSERT_EQ(a.getNumCols(), b.getNumCols());
+        for (uint32_t i = 0; i < a.getNumPts(); ++i)
+            EXPECT_EQ(static_cast<const nlPoint&>(a.getPts()[i]), static_cast<const nlPoint&>(b.getPts()[i]))
+                << i;
+        EXPECT_EQ(fast.getKnotsU()->knots(), plain.getKnotsU()->knots());
+        EXPECT_EQ(fast.getKnotsV()->knots(), plain.getKnotsV()->knots());
+    }
+}
+
 TEST(NurbsSurface, RefinementEndsOnHostileTolerances) {
     const auto C = sections(3, bent);
     nlSurface s(raw(C).data(), 3, false);

@@ -299,14 +299,21 @@ std::vector<nlPoint> nlCurve::derivativesHomogeneous(double u, int k) const {
         out[0] = nlPoint();
         return out;
     }
+    const std::size_t P = static_cast<std::size_t>(p_) + 1;
+    const std::size_t need = (static_cast<std::size_t>(k) + 1) * P + nlKnotVector::derivativeWorkSize(p_);
+    std::array<double, 512> local;
+    std::vector<double> heap;
+    double* ders = local.data();
+    if (need > local.size()) heap.resize(need), ders = heap.data();
     const int s = knots_->evalSpan(u);
-    const auto ders = knots_->basisDerivatives(u, k);
-    const nlCtrlPoint* P = net_->getPts() + (s - p_);
+    knots_->basisDerivativesInto(u, s, k, ders, ders + (static_cast<std::size_t>(k) + 1) * P);
+    const nlCtrlPoint* Pts = net_->getPts() + (s - p_);
     for (int d = 0; d <= k; ++d) {
+        const double* row = ders + static_cast<std::size_t>(d) * P;
         double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
         for (int i = 0; i <= p_; ++i) {
-            const double Ni = ders[d][i];
-            x += Ni * P[i].x(), y += Ni * P[i].y(), z += Ni * P[i].z(), w += Ni * P[i].w();
+            const double Ni = row[i];
+            x += Ni * Pts[i].x(), y += Ni * Pts[i].y(), z += Ni * Pts[i].z(), w += Ni * Pts[i].w();
         }
         out[d].set(x, y, z, w);
     }

@@ -203,16 +203,34 @@ std::vector<double> nlKnotVector::basisFunctions(double u) const {
 std::vector<std::vector<double>> nlKnotVector::basisDerivatives(double u, int n) const {
     const int p = std::max(degree_, 0);
     n = std::max(n, 0);
-    std::vector<std::vector<double>> ders(static_cast<std::size_t>(n) + 1,
-                                          std::vector<double>(static_cast<std::size_t>(p) + 1, 0.0));
+    const std::size_t P = static_cast<std::size_t>(p) + 1;
+    std::vector<std::vector<double>> ders(static_cast<std::size_t>(n) + 1, std::vector<double>(P, 0.0));
     if (static_cast<int>(knots_.size()) < 2 * p + 2) {
         ders[0][0] = 1.0;
         return ders;
     }
-    const int s = evalSpan(u);
-    const double* U = knots_.data();
+    std::vector<double> flat((static_cast<std::size_t>(n) + 1) * P), work(derivativeWorkSize(p));
+    basisDerivativesInto(u, evalSpan(u), n, flat.data(), work.data());
+    for (int k = 0; k <= n; ++k)
+        std::copy_n(flat.begin() + static_cast<std::ptrdiff_t>(k * P), P, ders[k].begin());
+    return ders;
+}
+
+std::size_t nlKnotVector::derivativeWorkSize(int p) {
+    const std::size_t P = static_cast<std::size_t>(std::max(p, 0)) + 1;
+    return P * P + 4 * P;
+}
+
+void nlKnotVector::basisDerivativesInto(double u, int s, int n, double* out, double* work) const {
+    const int p = degree_;
     const std::size_t P = static_cast<std::size_t>(p) + 1;
-    std::vector<double> ndu(P * P), left(P), right(P), a(2 * P);
+    const double* U = knots_.data();
+    double* ndu = work;
+    double* left = ndu + P * P;
+    double* right = left + P;
+    double* a0 = right + P;
+    double* a1 = a0 + P;
+    std::fill(out, out + (static_cast<std::size_t>(n) + 1) * P, 0.0);
     auto NDU = [&](int i, int j) -> double& { return ndu[static_cast<std::size_t>(i) * P + j]; };
     NDU(0, 0) = 1.0;
     for (int j = 1; j <= p; ++j) {
@@ -228,23 +246,21 @@ std::vector<std::vector<double>> nlKnotVector::basisDerivatives(double u, int n)
         NDU(j, j) = saved;
     }
     for (int j = 0; j <= p; ++j)
-        ders[0][j] = NDU(j, p);
+        out[j] = NDU(j, p);
     const int top = std::min(n, p);
     for (int r = 0; r <= p; ++r) {
-        double* a0 = a.data();
-        double* a1 = a.data() + P;
-        int s1 = 0, s2 = 1;
         double* rows[2] = {a0, a1};
+        int s1 = 0, s2 = 1;
         rows[0][0] = 1.0;
         for (int k = 1; k <= top; ++k) {
             double d = 0.0;
-            int rk = r - k, pk = p - k;
+            const int rk = r - k, pk = p - k;
             if (r >= k) {
                 rows[s2][0] = rows[s1][0] / NDU(pk + 1, rk);
                 d = rows[s2][0] * NDU(rk, pk);
             }
-            int j1 = rk >= -1 ? 1 : -rk;
-            int j2 = (r - 1 <= pk) ? k - 1 : p - r;
+            const int j1 = rk >= -1 ? 1 : -rk;
+            const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
             for (int j = j1; j <= j2; ++j) {
                 rows[s2][j] = (rows[s1][j] - rows[s1][j - 1]) / NDU(pk + 1, rk + j);
                 d += rows[s2][j] * NDU(rk + j, pk);
@@ -253,17 +269,16 @@ std::vector<std::vector<double>> nlKnotVector::basisDerivatives(double u, int n)
                 rows[s2][k] = -rows[s1][k - 1] / NDU(pk + 1, r);
                 d += rows[s2][k] * NDU(r, pk);
             }
-            ders[k][r] = d;
+            out[static_cast<std::size_t>(k) * P + r] = d;
             std::swap(s1, s2);
         }
     }
     int f = p;
     for (int k = 1; k <= top; ++k) {
-        for (int j = 0; j <= p; ++j)
-            ders[k][j] *= f;
+        for (std::size_t j = 0; j < P; ++j)
+            out[static_cast<std::size_t>(k) * P + j] *= f;
         f *= p - k;
     }
-    return ders;
 }
 
 void nlKnotVector::insertKnot(double u, int r) {

@@ -136,6 +136,9 @@ public:
     std::vector<std::vector<double>> basisDerivatives(double u, int n) const;
     // The basis functions of span s into N (degree + 1 values); scratch holds 2·(degree + 1) doubles.
     void basisInto(double u, int s, double* N, double* scratch) const;
+    // The derivatives of span s into out ((n + 1) rows of degree + 1); work holds derivativeWorkSize.
+    void basisDerivativesInto(double u, int s, int n, double* out, double* work) const;
+    static std::size_t derivativeWorkSize(int degree);
 
     double getKnot(int i) const { return knots_[static_cast<std::size_t>(i)]; }
     uint32_t getNumKnots() const { return static_cast<uint32_t>(knots_.size()); }
