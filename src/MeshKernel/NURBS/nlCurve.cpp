@@ -59,20 +59,6 @@ struct BinomialTable {
 };
 const BinomialTable kBinomial;
 
-// Basis buffers on the stack for the degrees in use; a heap fallback above.
-struct BasisBuffers {
-    explicit BasisBuffers(int p) {
-        if (p + 1 > kInline) heap.resize(3 * static_cast<std::size_t>(p + 1));
-        N = heap.empty() ? inl.data() : heap.data();
-        scratch = N + p + 1;
-    }
-    static constexpr int kInline = 16;
-    std::array<double, 3 * kInline> inl{};
-    std::vector<double> heap;
-    double* N;
-    double* scratch;
-};
-
 }  // namespace
 
 int binomial(int j, int i) {
@@ -202,7 +188,7 @@ bool nlCurve::interpolate(int paramType, const nlPoint* P, int n, int p, std::ve
     auto at = [&](int r, int c) -> double& { return band[static_cast<std::size_t>(r) * w + (c - r + kl)]; };
     at(0, 0) = 1.0;
     at(n - 1, n - 1) = 1.0;
-    BasisBuffers buf(p);
+    nurbs_detail::BasisBuffers buf(p);
     for (int k = 1; k <= n - 2; ++k) {
         const int s = spans[k];
         if (s < 0) continue;
@@ -274,7 +260,7 @@ nlPoint nlCurve::evaluateHomogeneous(double u) const {
     if (isEmpty()) return nlPoint();
     const nlKnotVector& K = *knots_;
     const int s = K.evalSpan(u);
-    BasisBuffers buf(p_);
+    nurbs_detail::BasisBuffers buf(p_);
     K.basisInto(u, s, buf.N, buf.scratch);
     const nlCtrlPoint* P = net_->getPts() + (s - p_);
     double x = 0.0, y = 0.0, z = 0.0, w = 0.0;

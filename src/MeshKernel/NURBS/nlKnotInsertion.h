@@ -7,10 +7,12 @@
 //                     a_i·P[s-p+1+i] + (1 - a_i)·P[s-p+i] (flag of P[s-p+1+i]) takes s-p+1..s, the points
 //                     from s on move up one place
 //   boehmRatios       the ratios for inserting u in span s of the knots U
+//   BasisBuffers      basis functions and their scratch on the stack for the degrees in use
 //   spanFrom          the span of u (u below the last knot) searched forward from a span known to lie at or
 //                     before it; -1 when u is not below the last knot
 #pragma once
 
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -82,5 +84,19 @@ int spanFrom(Knots& U, double u, int from) {
         ++i;
     return static_cast<int>(i);
 }
+
+// Basis buffers on the stack for the degrees in use; a heap fallback above.
+struct BasisBuffers {
+    explicit BasisBuffers(int p) {
+        if (p + 1 > kInline) heap.resize(3 * static_cast<std::size_t>(p + 1));
+        N = heap.empty() ? inl.data() : heap.data();
+        scratch = N + p + 1;
+    }
+    static constexpr int kInline = 16;
+    std::array<double, 3 * kInline> inl;  // every entry is written before it is read
+    std::vector<double> heap;
+    double* N;
+    double* scratch;
+};
 
 }  // namespace meshkernel::nurbs_detail

@@ -178,9 +178,9 @@ bool nlSurface::clampParams(double& u, double& v) const {
 nlPoint nlSurface::evaluateHomogeneous(double u, double v, const double* Nu, const double* Nv) const {
     if (isEmpty()) return nlPoint();
     const int s = knotsU_->evalSpan(u), t = knotsV_->evalSpan(v);
-    std::vector<double> bu, bv;
-    if (!Nu) bu = knotsU_->basisFunctions(u), Nu = bu.data();
-    if (!Nv) bv = knotsV_->basisFunctions(v), Nv = bv.data();
+    nurbs_detail::BasisBuffers bu(p_), bv(q_);
+    if (!Nu) knotsU_->basisInto(u, s, bu.N, bu.scratch), Nu = bu.N;
+    if (!Nv) knotsV_->basisInto(v, t, bv.N, bv.scratch), Nv = bv.N;
     double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
     for (int i = 0; i <= p_; ++i) {
         double tx = 0.0, ty = 0.0, tz = 0.0, tw = 0.0;
