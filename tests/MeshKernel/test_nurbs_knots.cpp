@@ -194,6 +194,49 @@ TEST(NurbsNets, SelectionExtremesAndChordDeviation) {
     EXPECT_EQ(net.getCnctPts(2, out), 2);
 }
 
+std::vector<double> xs(const nlCtrlPointNet& net) {
+    std::vector<double> out;
+    for (uint32_t i = 0; i < net.getNumPts(); ++i)
+        out.push_back(net.getPts()[i].x());
+    return out;
+}
+
+TEST(NurbsNets, ReplaceGrowShrinkAndTrim) {
+    auto make = [] {
+        std::vector<nlCtrlPoint> pts;
+        for (int i = 0; i < 6; ++i)
+            pts.push_back(cp(i, 0, 0));
+        return nlCtrlPointNetCurve(pts);
+    };
+    const nlCtrlPoint two[] = {cp(10, 0, 0), cp(11, 0, 0)};
+    struct ReplaceCase {
+        uint32_t n, pos, m;
+        std::vector<double> expected;
+    };
+    // The array keeps its size: more points push the tail out, fewer pull it in (the end repeats).
+    for (const ReplaceCase& c : std::vector<ReplaceCase>{{2, 1, 1, {0, 10, 11, 2, 3, 4}},
+                                                         {2, 1, 2, {0, 10, 11, 3, 4, 5}},
+                                                         {1, 1, 3, {0, 10, 4, 5, 4, 5}},
+                                                         {2, 5, 1, {0, 1, 2, 3, 4, 5}}}) {
+        nlCtrlPointNetCurve net = make();
+        net.replacePts(two, c.n, c.pos, c.m);
+        EXPECT_EQ(xs(net), c.expected) << c.n << " at " << c.pos << " for " << c.m;
+    }
+    nlCtrlPointNetCurve net = make();
+    net.getPt(5)->setSel(true);
+    net.appendPts(two, 2);
+    EXPECT_EQ(xs(net), (std::vector<double>{0, 1, 2, 3, 4, 5, 10, 11}));
+    EXPECT_TRUE(net.isSel(5));
+    net.shrinkPts(3);
+    EXPECT_EQ(xs(net), (std::vector<double>{0, 1, 2, 3, 4}));
+    nlCtrlPointNetCurve head = net, tail = net;
+    head.trimPts(2, false);
+    tail.trimPts(2, true);
+    EXPECT_EQ(xs(head), (std::vector<double>{0, 1, 2}));
+    EXPECT_EQ(xs(tail), (std::vector<double>{2, 3, 4}));
+    EXPECT_EQ(nlCtrlPointNetCurve().appendPt(), nullptr);
+}
+
 TEST(NurbsNets, SurfaceNetGrowsRowsAndColumns) {
     std::vector<nlCtrlPoint> pts;
     for (int r = 0; r < 2; ++r)
