@@ -106,6 +106,26 @@ TEST(NurbsSurface, ZeroChordsAreReportedAndLeftOutOfTheAverage) {
     EXPECT_EQ(s.getKnotsU()->knots(), (std::vector<double>{0, 0, 0, 1, 1, 1}));
 }
 
+TEST(NurbsSurface, ALineOfNoLengthIsLeftOutOfTheAverage) {
+    // A pole: column 0 is one point in every section (a cone's apex); two zero chords are reported.
+    auto cone = [](int i, int j) { return nlCtrlPoint(nlPoint(j, j == 0 ? 0 : i * (1 + 0.5 * i), 0, 1)); };
+    const auto C = sections(4, cone);
+    testing::internal::CaptureStdout();
+    const nlSurface s(raw(C).data(), 4, false);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(occurrences(out, "Zero Chord Length @: "), 3);
+    ASSERT_FALSE(s.isEmpty());
+    // The parameters come from the other columns alone, which all share the row chords 1.5, 2.5, 3.5
+    // (centripetal: their square roots).
+    const double a = std::sqrt(1.5), b = std::sqrt(2.5), c = std::sqrt(3.5);
+    const std::vector<double>& U = s.getKnotsU()->knots();
+    ASSERT_EQ(U.size(), 7u);
+    EXPECT_NEAR(U[3], (a / (a + b + c) + (a + b) / (a + b + c)) / 2, 1e-12);
+    std::unique_ptr<Mesh> mesh(s.tessellate(0.0));
+    for (const point& v : mesh->vertices)
+        EXPECT_TRUE(isFinite(v));
+}
+
 struct Refusal {
     std::string name;
     std::vector<std::unique_ptr<nlCurve>> curves;

@@ -37,12 +37,13 @@ nlSurface::nlSurface(const nlCurve* const* C, int count, bool curvesAsColumns) :
         verbose_printf("nlSurface: %d sections cannot be skinned; the surface is empty\n", count);
         return;
     }
+    // Section 0 is checked first, so the others are compared with a section that exists.
     for (int i = 0; i < count; ++i) {
         const nlCurve* c = C[i];
-        if (!c || c->isEmpty() || c->getNumCtrlPts() != C[0]->getNumCtrlPts() ||
-            (C[0]->isEmpty()
-                 ? false
-                 : c->getDegree() != C[0]->getDegree() || !(*c->getKnotVector() == *C[0]->getKnotVector()))) {
+        const bool differs = !c || c->isEmpty() || c->getNumCtrlPts() != C[0]->getNumCtrlPts() ||
+                             c->getDegree() != C[0]->getDegree() ||
+                             !(*c->getKnotVector() == *C[0]->getKnotVector());
+        if (differs) {
             verbose_printf("nlSurface: section %d is empty or differs from the first; the surface is empty\n",
                            i);
             return;
