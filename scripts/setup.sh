@@ -11,6 +11,7 @@ packages=(
   libeigen3-dev libcgal-dev libgmp-dev libmpfr-dev libeasyloggingpp-dev libhidapi-dev libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev libopen3d-dev clang libclang-rt-14-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libxcomposite-dev
+  libocct-modeling-data-dev libocct-modeling-algorithms-dev
 )
 
 missing=()
