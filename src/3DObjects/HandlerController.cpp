@@ -366,6 +366,12 @@ bool HandlerController::objectHasEnabledHandler(Object3D* object) const {
     return std::any_of(first, last, [](const auto& e) { return e.second->isEnabled(); });
 }
 
+Handler3D* HandlerController::objectHandler(Object3D* object, int kind) const {
+    auto [first, last] = objectHandles.equal_range(object);
+    auto it = std::find_if(first, last, [kind](const auto& e) { return e.second->getKind() == kind; });
+    return it == last ? nullptr : it->second;
+}
+
 Object3D* HandlerController::objectOf(const Handler3D* handle) const {
     auto it = handleObject.find(const_cast<Handler3D*>(handle));
     return it == handleObject.end() ? nullptr : it->second;

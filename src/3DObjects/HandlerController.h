@@ -80,6 +80,8 @@ public:
     bool hasHandlers() const { return !currentHandles.empty(); }
     bool hasObjectHandlers(Object3D* object) const;
     bool objectHasEnabledHandler(Object3D* object) const;
+    // The object's first filed handle of the kind, or null.
+    Handler3D* objectHandler(Object3D* object, int kind) const;
     void ensureReferenceGlyphs();
 
     // --- picking and dragging ---

@@ -41,6 +41,7 @@
 
 #include "3DObjects/HandleHost.h"
 #include "3DObjects/MeasureHost.h"
+#include "3DObjects/TransformerHost.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
 
@@ -76,7 +77,10 @@ namespace meshkernel {
 class Mesh;
 }
 
-class CustomOpenGLScene : public QGraphicsScene, public MeasureHost, public HandleHost {
+class CustomOpenGLScene : public QGraphicsScene,
+                          public MeasureHost,
+                          public HandleHost,
+                          public TransformerHost {
     Q_OBJECT
 
 public:
@@ -102,10 +106,12 @@ public:
     Object3D* addObject3DWithColor(meshkernel::Mesh* mesh, const QString& name, const QString& text,
                                    bool hidden, float r, float g, float b, bool fitView);
     // The same with the object's default colour.
-    Object3D* addObject3D(meshkernel::Mesh* mesh, const QString& name, bool fitView, bool hidden);
+    Object3D* addObject3D(meshkernel::Mesh* mesh, const QString& name, bool fitView, bool hidden) override;
     Object3D* getObject3D(const QString& name) const;
     // Takes the object out and releases it; then refits (fitView) or only renews the rotation centre.
-    void removeObject3D(Object3D* object, bool fitView);
+    void removeObject3D(Object3D* object, bool fitView) override;
+    // The object is in the list (scene_transformer.cpp).
+    bool holdsObject3D(const Object3D* object) const override;
     QString uniqueObject3DName(const QString& name) const;
     QList<Object3D*> getObjects3DContaining(const QString& text) const;
     std::vector<Object3D*> collectObjects3DContaining(const QString& text) const;
@@ -233,9 +239,12 @@ public:
 
     // --- handles (scene_handles.cpp) ---
     // A handle of the kind on the object's frame, sized by its bounding sphere; disabled unless enabled.
-    Handler3D* addObjectHandler(Object3D* object, int kind, bool enabled);
-    void removeObjectHandlers(Object3D* object);
-    bool hasObjectHandlers(Object3D* object) const;
+    Handler3D* addObjectHandler(Object3D* object, int kind, bool enabled) override;
+    void removeObjectHandlers(Object3D* object) override;
+    bool hasObjectHandlers(Object3D* object) const override;
+    // The object transformer's handle lookup and its six handle signals (scene_transformer.cpp).
+    Handler3D* findObjectHandler(Object3D* object, int kind) const override;
+    std::vector<QMetaObject::Connection> connectHandleSignals(ObjectTransformer* transformer) override;
     bool hasHandlers() const;
     // Handles of a scene editor (every editor is a HandlerOwner), kept per owner.
     Handler3D* addEditorHandler(HandlerOwner* owner, int kind, const QString& name,
@@ -357,8 +366,8 @@ public slots:
     void showMessage(const QString& message, bool persistent_at_clic, bool long_fade) {
         showMessage(message, persistent_at_clic, long_fade, false);
     }
-    void updateMessage(const QString& message);
-    void hideMessage();
+    void updateMessage(const QString& message) override;
+    void hideMessage() override;
     void showCommandTip(const QString& message);
     void hideCommandTip();
     void setBackgroundColorUpper(const QColor& color);

@@ -30,6 +30,7 @@ public:
     void updateMessage(const QString& text);
     void hideMessage();
     void setText(const QString& text);
+    const QString& text() const { return m_text; }
     void startFade(bool longFade);
 
     int fade() const { return m_fade; }
