@@ -50,12 +50,19 @@ ObjectTransformer::~ObjectTransformer() {
     for (const QMetaObject::Connection& c : connections)
         disconnect(c);
     removeTargetHandlers();
-    if (ghostOn && ghostTarget && scene->holdsObject3D(ghostTarget)) {
+    hideGhost();
+}
+
+void ObjectTransformer::hideGhost() {
+    if (!ghostOn) return;
+    if (ghostTarget && scene->holdsObject3D(ghostTarget)) {
         ghostTarget->clipping = false;
         ghostTarget->resetClipPlanes();
     }
     // The scene may have let the ghost go already (a clean-up of the scene, an editor removing it).
-    if (ghostOn && ghost && scene->holdsObject3D(ghost)) scene->removeObject3D(ghost, false);
+    if (ghost && scene->holdsObject3D(ghost)) scene->removeObject3D(ghost, false);
+    ghost = nullptr;
+    ghostOn = false;
 }
 
 void ObjectTransformer::setTargetFields(Object3D* newTarget, Curve3D* newCompanion) {
@@ -103,12 +110,12 @@ void ObjectTransformer::showGhost(Object3D* object, bool on) {
         LOG(WARNING) << "ObjectTransformer: no ghost view without an object and its pan handle";
         return;
     }
+    // Off, or on again for another object: the clipped object shows whole again and its ghost goes, so
+    // neither outlives the view that made them.
+    hideGhost();
     ghostTarget = object;
     ghostOn = on;
-    if (!on) {
-        ghost = nullptr;
-        return;
-    }
+    if (!on) return;
     setGhostClipPlanes();
     for (int i = 0; i < 6; ++i)
         ghostTarget->setClipPlaneActive(i, true);

@@ -58,7 +58,7 @@ public:
     void createHandlers();
     void setTarget(Object3D* target, Curve3D* companion);
     // on: clips object to the cube around the pan handle and adds its "Ghost" copy; nothing without a pan
-    // handle. off: forgets the ghost, leaving the element and the clipping as they are.
+    // handle. off: the object shows whole again and the ghost is removed.
     void showGhost(Object3D* object, bool on);
     // The six clip planes again around the pan handle's current position.
     void updateGhostClip();
@@ -82,6 +82,8 @@ private:
     void setTargetFields(Object3D* newTarget, Curve3D* newCompanion);
     void removeTargetHandlers();
     void setGhostClipPlanes();
+    // Unclips the ghost's object and removes the ghost, each while the scene still holds it.
+    void hideGhost();
     // The clip planes around the pan handle after a translation or pan step, again once the drag ends.
     void followPanHandle();
 

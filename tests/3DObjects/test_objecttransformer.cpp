@@ -338,7 +338,7 @@ TEST_F(ObjectTransformerTest, CleanUpLeavesAloneWhatTheSceneLetGo) {
     }
 }
 
-TEST_F(ObjectTransformerTest, GhostNeedsThePanHandleAndOffForgetsIt) {
+TEST_F(ObjectTransformerTest, GhostNeedsThePanHandleAndOffRemovesIt) {
     Object3D* arch = addArch();
     Object3D* part = addPart();
     auto t = std::make_unique<ObjectTransformer>(part, nullptr, scene(), true);
@@ -350,12 +350,20 @@ TEST_F(ObjectTransformerTest, GhostNeedsThePanHandleAndOffForgetsIt) {
     t->showGhost(arch, true);
     Object3D* ghost = scene()->getObject3D("Ghost");
     ASSERT_NE(ghost, nullptr);
+    // Off: the arch shows whole again and its ghost goes; nothing is left for the destructor.
     t->showGhost(arch, false);
     EXPECT_EQ(t->getGhost(), nullptr);
-    EXPECT_TRUE(arch->clipping) << "switching off leaves the element and the clipping";
-    EXPECT_EQ(scene()->getObject3D("Ghost"), ghost);
+    EXPECT_FALSE(arch->clipping);
+    EXPECT_EQ(activeClipPlanes(arch), 0);
+    EXPECT_EQ(scene()->getObject3D("Ghost"), nullptr);
+    // On twice: one ghost, and the second call clips anew.
+    t->showGhost(arch, true);
+    t->showGhost(arch, true);
+    EXPECT_EQ(scene()->getObjects3DContaining("Ghost").size(), 1);
+    EXPECT_EQ(activeClipPlanes(arch), 6);
     t.reset();
-    EXPECT_EQ(scene()->getObject3D("Ghost"), ghost);
+    EXPECT_EQ(scene()->getObject3D("Ghost"), nullptr);
+    EXPECT_FALSE(arch->clipping);
     EXPECT_FALSE(scene()->hasHandlers());
 }
 
