@@ -1,0 +1,42 @@
+// Puts a synthetic arch (synthetic_arch.h; synthetic, not clinical) into a scene: the arch model as
+// "upperArch" or "lowerArch", each crown as "tooth_N" and its margin line as "marginLine_N". The union is
+// made once per process and arch (and cached on disk under TAVRO_TEST_CACHE).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+#include "3DObjects/Object3D.h"
+#include "3DView/customopenglscene.h"
+#include "synthetic_arch.h"
+
+#ifndef TAVRO_TEST_CACHE
+#define TAVRO_TEST_CACHE "synthetic"
+#endif
+
+inline std::vector<synthetic::Tooth> loadSyntheticArch(CustomOpenGLScene* scene,
+                                                       const synthetic::ArchSpec& spec) {
+    static std::map<std::tuple<bool, int, int>, std::shared_ptr<meshkernel::Mesh>> arches;
+    std::vector<synthetic::Tooth> teeth = synthetic::teeth(spec);
+    auto& arch = arches[{spec.upper, spec.resolution, spec.chartRow}];
+    if (!arch) arch = synthetic::archModel(spec, teeth, TAVRO_TEST_CACHE);
+    EXPECT_TRUE(arch) << "the union of the synthetic arch failed";
+    if (!arch) return {};
+    scene->addObject3D(new meshkernel::Mesh(*arch), spec.upper ? "upperArch" : "lowerArch", false, false);
+    for (const synthetic::Tooth& t : teeth) {
+        scene->addObject3D(new meshkernel::Mesh(*t.crown), QString::fromStdString("tooth_" + t.number), false,
+                           false);
+        scene->addCurve3D(t.marginLine, Qt::green, QString::fromStdString("marginLine_" + t.number), 1);
+    }
+    return teeth;
+}
+
+// The crown top of a synthetic tooth along its Z.
+inline float crownTopLevel(const synthetic::Tooth& t) {
+    float top = -1e30f;
+    for (const meshkernel::point& x : t.crown->vertices)
+        top = std::max(top, meshkernel::dot(x, t.Z));
+    return top;
+}
