@@ -136,6 +136,9 @@ public:
 
 private:
     const Chart& chartOf(bool upper) const { return upper ? upperChart : lowerChart; }
+    // |chart[k][position - 1] - height| for every class k into d; returns their minimum. The position
+    // must be 1..7.
+    float chartDistances(bool upper, int position, float height, float (&d)[5]) const;
     int effectiveSystem() const;
     // Builds the three parts of the tooth, seated by X and framed by (p, u, v); false (and nothing kept)
     // when the bracket is missing or, with needAll, the jig or the cut.

@@ -84,16 +84,21 @@ float BracketPlacer::chartHeight(bool upper, int sizeClass, int column) const {
     return chartOf(upper)[sizeClass][column];
 }
 
+float BracketPlacer::chartDistances(bool upper, int position, float height, float (&d)[5]) const {
+    const Chart& chart = chartOf(upper);
+    float m = std::numeric_limits<float>::max();
+    for (int k = 0; k < bracketcharts::kSizeClasses; ++k) {
+        d[k] = std::fabs(chart[k][position - 1] - height);
+        if (d[k] < m) m = d[k];
+    }
+    return m;
+}
+
 int BracketPlacer::sizeClassForHeight(const QString& tooth, float height) const {
     const int pos = bracketteeth::position(tooth);
     if (pos < 1 || pos > bracketcharts::kPositions) return -1;
-    const Chart& chart = chartOf(bracketteeth::isUpper(tooth));
     float d[bracketcharts::kSizeClasses];
-    float m = std::numeric_limits<float>::max();
-    for (int k = 0; k < bracketcharts::kSizeClasses; ++k) {
-        d[k] = std::fabs(chart[k][pos - 1] - height);
-        if (d[k] < m) m = d[k];
-    }
+    const float m = chartDistances(bracketteeth::isUpper(tooth), pos, height, d);
     for (int k = bracketcharts::kSizeClasses - 1; k >= 0; --k)
         if (d[k] <= m) return k;
     return -1;

@@ -70,7 +70,6 @@ int BracketPlacer::analyseTooth(bool upper) const {
     if (!scene) return -1;
     int votes[bracketcharts::kSizeClasses] = {};
     bool anyVote = false;
-    const Chart& chart = chartOf(upper);
     for (Object3D* object : scene->getObjects3DContaining(QStringLiteral("tooth"))) {
         const QString N = bracketteeth::numberOfToothObject(object->name);
         if (N.isEmpty() || bracketteeth::isUpper(N) != upper) continue;
@@ -80,11 +79,7 @@ int BracketPlacer::analyseTooth(bool upper) const {
         const float H = halfCrownHeight(N, object);
         if (!std::isfinite(H)) continue;
         float d[bracketcharts::kSizeClasses];
-        float m = std::numeric_limits<float>::max();
-        for (int k = 0; k < bracketcharts::kSizeClasses; ++k) {
-            d[k] = std::fabs(chart[k][pos - 1] - H);
-            m = std::min(m, d[k]);
-        }
+        const float m = chartDistances(upper, pos, H, d);
         for (int k = 0; k < bracketcharts::kSizeClasses; ++k)
             if (d[k] <= m) {
                 ++votes[k];
