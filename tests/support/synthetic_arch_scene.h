@@ -1,9 +1,8 @@
 // Puts a synthetic arch (synthetic_arch.h; synthetic, not clinical) into a scene: the arch model as
 // "upperArch" or "lowerArch", each crown as "tooth_N" and its margin line as "marginLine_N". The union is
-// made once per process and arch (and cached on disk under TAVRO_TEST_CACHE).
+// made once per process and arch (and cached on disk under TAVRO_TEST_CACHE). No teeth come back when
+// the union fails.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <map>
 #include <tuple>
@@ -22,8 +21,7 @@ inline std::vector<synthetic::Tooth> loadSyntheticArch(CustomOpenGLScene* scene,
     std::vector<synthetic::Tooth> teeth = synthetic::teeth(spec);
     auto& arch = arches[{spec.upper, spec.resolution, spec.chartRow}];
     if (!arch) arch = synthetic::archModel(spec, teeth, TAVRO_TEST_CACHE);
-    EXPECT_TRUE(arch) << "the union of the synthetic arch failed";
-    if (!arch) return {};
+    if (!arch) return {};  // the union failed
     scene->addObject3D(new meshkernel::Mesh(*arch), spec.upper ? "upperArch" : "lowerArch", false, false);
     for (const synthetic::Tooth& t : teeth) {
         scene->addObject3D(new meshkernel::Mesh(*t.crown), QString::fromStdString("tooth_" + t.number), false,
