@@ -40,7 +40,7 @@ struct Tooth {
     point origin, X, Y, Z;
 };
 
-struct ArchSpec {
+struct ArchParams {
     bool upper = true;
     int resolution = 24;
     int chartRow = 2;  // class C
@@ -99,17 +99,17 @@ inline float gumLevel(bool upper) {
 }
 
 // The crowns of one arch, quadrant by quadrant, positions 1 to 7.
-inline std::vector<Tooth> teeth(const ArchSpec& spec) {
+inline std::vector<Tooth> teeth(const ArchParams& params) {
     std::vector<Tooth> out;
-    const float occlusal = spec.upper ? -1.0f : 1.0f;
+    const float occlusal = params.upper ? -1.0f : 1.0f;
     for (int side : {0, 1}) {
-        const int quadrant = spec.upper ? (side == 0 ? 1 : 2) : (side == 0 ? 4 : 3);
+        const int quadrant = params.upper ? (side == 0 ? 1 : 2) : (side == 0 ? 4 : 3);
         const float sx = side == 0 ? -1.0f : 1.0f;
         float s = kGap / 2;    // arc length from the midline
         float x = 0, arc = 0;  // walk along the parabola
         for (int pos = 1; pos <= 7; ++pos) {
             float hw, hd;
-            crownSize(spec.upper, pos, hw, hd);
+            crownSize(params.upper, pos, hw, hd);
             const float target = s + hw;
             while (arc < target) {
                 const float dx = 0.005f;
@@ -119,7 +119,7 @@ inline std::vector<Tooth> teeth(const ArchSpec& spec) {
             s = target + hw + kGap;
             Tooth t;
             t.number = std::to_string(quadrant * 10 + pos);
-            t.halfCrownHeight = bracketcharts::kHeights[spec.upper ? 0 : 1][spec.chartRow][pos - 1];
+            t.halfCrownHeight = bracketcharts::kHeights[params.upper ? 0 : 1][params.chartRow][pos - 1];
             const float c = 2 * t.halfCrownHeight / (1 + kGumDepth);
             const float zGum = -kGumDepth * c;
             const float wx = sx * x;
@@ -127,9 +127,9 @@ inline std::vector<Tooth> teeth(const ArchSpec& spec) {
             t.Z = point(0, occlusal, 0);
             t.Y = meshkernel::cross(t.Z, t.X);
             // The gum plane passes through the margin level.
-            t.origin = point(wx, gumLevel(spec.upper) - occlusal * zGum, -kArchBend * wx * wx);
+            t.origin = point(wx, gumLevel(params.upper) - occlusal * zGum, -kArchBend * wx * wx);
             auto toWorld = [&](const point& l) { return t.origin + l[0] * t.X + l[1] * t.Y + l[2] * t.Z; };
-            Mesh local = superquadric(hd, hw, c, kExponent, spec.resolution);
+            Mesh local = superquadric(hd, hw, c, kExponent, params.resolution);
             for (point& v : local.vertices)
                 v = toWorld(v);
             local.need_normals(true);
@@ -190,23 +190,30 @@ inline void writeCached(const std::string& path, const Mesh& m) {
 }
 
 // The arch model: the gum slab united with every crown. Cached under cacheDir (made when missing).
-inline std::unique_ptr<Mesh> archModel(const ArchSpec& spec, const std::vector<Tooth>& crowns,
+inline std::unique_ptr<Mesh> archModel(const ArchParams& params, const std::vector<Tooth>& crowns,
                                        const std::string& cacheDir) {
     std::filesystem::create_directories(cacheDir);
-    const std::string path = cacheDir + "/synthetic_" + (spec.upper ? "upper" : "lower") + "_" +
-                             std::to_string(spec.resolution) + "_" + std::to_string(spec.chartRow) + ".bin";
+    const std::string path = cacheDir + "/synthetic2_" + (params.upper ? "upper" : "lower") + "_" +
+                             std::to_string(params.resolution) + "_" + std::to_string(params.chartRow) +
+                             ".bin";
     auto result = std::make_unique<Mesh>();
     if (!readCached(path, *result)) {
-        Mesh slab = gumSlab(spec.upper, crowns);
-        result = std::make_unique<Mesh>(slab);
+        // The crowns stand apart, so together they are one closed operand: a single union, which never
+        // feeds a result rounded to floats back into the boolean.
+        Mesh allCrowns;
         for (const Tooth& t : crowns) {
-            Mesh crown(t.crown.get(), false, false);
-            std::vector<Mesh*> united = meshkernel::meshBoolean(0, result.get(), nullptr, &crown, nullptr);
-            if (united.empty()) return nullptr;
-            result.reset(united.front());
-            for (std::size_t i = 1; i < united.size(); ++i)
-                delete united[i];
+            const int base = int(allCrowns.vertices.size());
+            allCrowns.vertices.insert(allCrowns.vertices.end(), t.crown->vertices.begin(),
+                                      t.crown->vertices.end());
+            for (const Mesh::Face& f : t.crown->faces)
+                allCrowns.faces.push_back({f[0] + base, f[1] + base, f[2] + base});
         }
+        Mesh slab = gumSlab(params.upper, crowns);
+        std::vector<Mesh*> united = meshkernel::meshBoolean(0, &slab, nullptr, &allCrowns, nullptr);
+        if (united.empty()) return nullptr;
+        result.reset(united.front());
+        for (std::size_t i = 1; i < united.size(); ++i)
+            delete united[i];
         writeCached(path, *result);
     }
     result->need_normals(true);

@@ -16,13 +16,13 @@
 #endif
 
 inline std::vector<synthetic::Tooth> loadSyntheticArch(CustomOpenGLScene* scene,
-                                                       const synthetic::ArchSpec& spec) {
+                                                       const synthetic::ArchParams& params) {
     static std::map<std::tuple<bool, int, int>, std::shared_ptr<meshkernel::Mesh>> arches;
-    std::vector<synthetic::Tooth> teeth = synthetic::teeth(spec);
-    auto& arch = arches[{spec.upper, spec.resolution, spec.chartRow}];
-    if (!arch) arch = synthetic::archModel(spec, teeth, TAVRO_TEST_CACHE);
+    std::vector<synthetic::Tooth> teeth = synthetic::teeth(params);
+    auto& arch = arches[{params.upper, params.resolution, params.chartRow}];
+    if (!arch) arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
     if (!arch) return {};  // the union failed
-    scene->addObject3D(new meshkernel::Mesh(*arch), spec.upper ? "upperArch" : "lowerArch", false, false);
+    scene->addObject3D(new meshkernel::Mesh(*arch), params.upper ? "upperArch" : "lowerArch", false, false);
     for (const synthetic::Tooth& t : teeth) {
         scene->addObject3D(new meshkernel::Mesh(*t.crown), QString::fromStdString("tooth_" + t.number), false,
                            false);
