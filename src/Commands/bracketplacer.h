@@ -129,8 +129,8 @@ public:
     bool resetDistalizerBite(bool left, bool visible) const;
 
     // --- shared helpers ---
-    // True as soon as a vertex of the tooth lies inside the closed jig (vertices outside the jig's box are
-    // not measured).
+    // True as soon as a vertex of the tooth has a negative signed distance to the closed jig (vertices
+    // outside the jig's box, or whose ray test puts them outside, are not measured).
     static bool jigCollides(const meshkernel::Mesh* jig, const meshkernel::Mesh* tooth);
     int system() const { return system_; }
 

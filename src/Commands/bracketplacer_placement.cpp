@@ -33,12 +33,20 @@ bool BracketPlacer::jigCollides(const Mesh* jig, const Mesh* tooth) {
     meshkernel::BoundingBox box;
     for (const point& x : jig->vertices)
         box.add(x);
-    const meshkernel::TriangleBVH bvh(jig);
+    // A ray from a point inside the closed jig leaves it first through a face seen from behind; only such
+    // points are measured exactly (the signed distance is far dearer than a ray). The direction is oblique
+    // so that rays seldom run along the jig's edges.
+    meshkernel::rtCore rays(jig);
+    const point dir = meshkernel::normalized(point(0.267f, 0.535f, 0.802f));
+    std::unique_ptr<meshkernel::TriangleBVH> bvh;
     for (const point& x : tooth->vertices) {
         if (x[0] < box.min[0] || x[1] < box.min[1] || x[2] < box.min[2] || x[0] > box.max[0] ||
             x[1] > box.max[1] || x[2] > box.max[2])
             continue;
-        if (bvh.signedDistance(x) < 0) return true;
+        if (!rays.intersect(x.data(), dir.data(), 0.0f, 1e30f, false)) continue;
+        if (meshkernel::dot(jig->faceNormal(int(rays.hitFaceId())), dir) <= 0) continue;
+        if (!bvh) bvh = std::make_unique<meshkernel::TriangleBVH>(jig);
+        if (bvh->signedDistance(x) < 0) return true;
     }
     return false;
 }

@@ -38,6 +38,7 @@ TEST_F(BracketPlacementTest, ClassCSeatsCaninesAndPremolarsAtTheirChartHeights) 
     ASSERT_EQ(placed.collisions.size(), 10u);
 
     Object3D* arch = scene()->getObject3D("upperArch");
+    ASSERT_TRUE(arch->mesh->is_closed()) << "the synthetic arch is one closed surface";
     const meshkernel::TriangleBVH archDistance(arch->mesh);
     meshkernel::rtCore rays(arch->mesh);
     for (int i = 0; i < placed.teeth.size(); ++i) {
@@ -75,8 +76,12 @@ TEST_F(BracketPlacementTest, ClassCSeatsCaninesAndPremolarsAtTheirChartHeights) 
         EXPECT_GE(deepest, -1e-3f) << N.toStdString();
         EXPECT_LE(nearest, 0.01f) << N.toStdString();
 
-        // The collision flag is the jig's inside test against the tooth.
-        EXPECT_EQ(placed.collisions[i], BracketPlacer::jigCollides(placed.jigs[i], t.crown.get()));
+        // The collision flag says whether any crown vertex has a negative signed distance to the jig.
+        const meshkernel::TriangleBVH jigDistance(placed.jigs[i]);
+        bool inside = false;
+        for (const point& x : t.crown->vertices)
+            inside = inside || jigDistance.signedDistance(x) < 0;
+        EXPECT_EQ(placed.collisions[i], inside) << N.toStdString();
     }
 }
 
