@@ -89,7 +89,7 @@ void setCounters(benchmark::State& state, double teeth) {
 bool prepare(benchview::View& view) {
     g_data.view = &view;
     CustomOpenGLScene* scene = view.scene();
-    const int resolution = int(benchdata::size(190, 16));
+    const int resolution = int(benchdata::size(245, 16));
     for (bool upper : {true, false}) {
         const std::vector<synthetic::Tooth> crowns =
             loadSyntheticArch(scene, {upper, resolution, kSizeClass});

@@ -113,8 +113,8 @@ TEST_F(BracketPlacementTest, PlacementRefusals) {
         << "no lower arch";
     EXPECT_TRUE(placed.teeth.isEmpty());
 
-    // System 1 has no model for a tooth "18" and the frame of "14" fails without its crown surface in
-    // reach: both are named, the lists stay paired.
+    // The frame of "14" fails without its crown surface in reach: it is named and the lists stay paired.
+    // Neither a position-8 tooth nor an object that only contains "tooth" is a candidate.
     scene()->addObject3D(new Mesh(*tooth("17", upper).crown), "tooth_18", false, false);
     scene()->addObject3D(new Mesh(*tooth("11", upper).crown), "temp_tooth", false, false);
     Object3D* t14 = scene()->getObject3D("tooth_14");
@@ -126,6 +126,17 @@ TEST_F(BracketPlacementTest, PlacementRefusals) {
     EXPECT_EQ(skipped.brackets.size(), 9u);
     EXPECT_EQ(skipped.collisions.size(), 9u);
     EXPECT_EQ(skipped.skipped, QStringList({"14"})) << "18 is no position 1 to 5, temp_tooth no tooth";
+
+    // The distalizer's parts exist for upper teeth only: every lower tooth is named, none placed.
+    loadSyntheticArch(scene(), {false, kArchResolution, 2});
+    const BracketPlacer distalizer(scene(), 2, 0, 0.0f);
+    Placed lower;
+    ASSERT_TRUE(distalizer.placeBrackets(false, 2, lower.teeth, lower.brackets, lower.jigs, lower.cuts,
+                                         lower.collisions, &lower.skipped));
+    EXPECT_TRUE(lower.teeth.isEmpty());
+    EXPECT_TRUE(lower.brackets.empty() && lower.jigs.empty() && lower.cuts.empty() &&
+                lower.collisions.empty());
+    EXPECT_EQ(lower.skipped.size(), 10);
 }
 
 TEST_F(BracketPlacementTest, HeightAdjustmentMovesTheOtherBracketsOfTheArch) {

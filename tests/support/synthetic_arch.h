@@ -10,8 +10,8 @@
 // chart height of the requested row for the tooth's position, so the half crown height measured from the
 // margin line is a chart value.
 //
-// resolution: longitudes per crown (half as many latitude bands); about resolution^2 triangles per crown,
-// 190 giving 500 k per arch.
+// resolution: longitudes per crown (half as many latitude bands), about resolution^2 triangles per crown;
+// 245 giving about 500 k per arch model once the union has removed the crowns' parts inside the gum.
 #pragma once
 
 #include <unistd.h>
