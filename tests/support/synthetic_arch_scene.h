@@ -1,0 +1,40 @@
+// Puts a synthetic arch (synthetic_arch.h; synthetic, not clinical) into a scene: the arch model as
+// "upperArch" or "lowerArch", each crown as "tooth_N" and its margin line as "marginLine_N". The union is
+// made once per process and arch (and cached on disk under TAVRO_TEST_CACHE). No teeth come back when
+// the union fails.
+#pragma once
+
+#include <map>
+#include <tuple>
+
+#include "3DObjects/Object3D.h"
+#include "3DView/customopenglscene.h"
+#include "synthetic_arch.h"
+
+#ifndef TAVRO_TEST_CACHE
+#define TAVRO_TEST_CACHE "synthetic"
+#endif
+
+inline std::vector<synthetic::Tooth> loadSyntheticArch(CustomOpenGLScene* scene,
+                                                       const synthetic::ArchParams& params) {
+    static std::map<std::tuple<bool, int, int>, std::shared_ptr<meshkernel::Mesh>> arches;
+    std::vector<synthetic::Tooth> teeth = synthetic::teeth(params);
+    auto& arch = arches[{params.upper, params.resolution, params.chartRow}];
+    if (!arch) arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
+    if (!arch) return {};  // the union failed
+    scene->addObject3D(new meshkernel::Mesh(*arch), params.upper ? "upperArch" : "lowerArch", false, false);
+    for (const synthetic::Tooth& t : teeth) {
+        scene->addObject3D(new meshkernel::Mesh(*t.crown), QString::fromStdString("tooth_" + t.number), false,
+                           false);
+        scene->addCurve3D(t.marginLine, Qt::green, QString::fromStdString("marginLine_" + t.number), 1);
+    }
+    return teeth;
+}
+
+// The crown top of a synthetic tooth along its Z.
+inline float crownTopLevel(const synthetic::Tooth& t) {
+    float top = -1e30f;
+    for (const meshkernel::point& x : t.crown->vertices)
+        top = std::max(top, meshkernel::dot(x, t.Z));
+    return top;
+}
