@@ -1,8 +1,10 @@
 // The editable arm curve on the real scene (Xvfb + Mesa): its handles (count, numbers, scripted drags in
 // the controller's order), the drawn curve and its collision colouring against a target and obstacles,
-// and the list edits (insert, remove, segments, reset).
+// the pixels of colliding samples, and the list edits (insert, remove, segments, reset).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
 #include <memory>
 
 #include "3DObjects/Curve3D.h"
@@ -11,6 +13,7 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/editors/scEditableCurve.h"
 #include "editable_curve_fixture.h"
+#include "gl_test_support.h"
 
 namespace {
 
@@ -117,6 +120,43 @@ TEST_F(EditableCurveTest, CollisionsColourTestedSamplesAndTheArmAsAWhole) {
         scene()->removeCurve3D(cv, false);
         scene()->removeObject3D(model, false);
     }
+}
+
+TEST_F(EditableCurveTest, CollidingSamplesShowRedInTheFrame) {
+    Object3D* model = addPatch("model", point(5, 0, 0));
+    make("armAdd_1", straightArm(0.3f), model);
+    scene()->setViewDirection(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    scene()->fitView(false);
+    scene()->update();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    readFramebuffer(viewport());  // the frame that fixes the projection
+    scene()->update();
+    QCoreApplication::processEvents();
+    const QImage image = readFramebuffer(viewport());
+    // Any pixel of the neighbourhood in the colour: the line is a few pixels wide.
+    auto shows = [&](const point& p, auto test) {
+        const QPoint c = pixelOf(p);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QPoint q = c + QPoint(dx, dy);
+                if (image.rect().contains(q) && test(image.pixelColor(q))) return true;
+            }
+        return false;
+    };
+    auto red = [](const QColor& c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    auto green = [](const QColor& c) { return c.green() > 200 && c.red() < 80 && c.blue() < 80; };
+    EXPECT_TRUE(shows(point(5.5f, 0, 0.3f), red));
+    EXPECT_TRUE(shows(point(2, 0, 0.3f), green));
+    EXPECT_FALSE(shows(point(2, 0, 0.3f), red));
+}
+
+TEST_F(EditableCurveTest, NoDistanceMeansNoCollision) {
+    // A distance of 0 must not turn into the search trees' default range, which finds every sample.
+    Object3D* model = addPatch("model", point(5, 0, 0));
+    Object3D* obstacle = addPatch("obstacle", point(8, 0, 0.05f));
+    make("armAdd_1", straightArm(0.1f), model, {obstacle}, true, 0.0f, 0.0f);
+    EXPECT_EQ(redSamples(curve("armAdd_1")), 0);
 }
 
 TEST_F(EditableCurveTest, ObstaclesCountOnlyAwayFromTheFirstSample) {

@@ -11,6 +11,7 @@
 #include "Commands/editors/scEditableCurve.h"
 #include "editable_curve_fixture.h"
 #include "fixtures.h"
+#include "template_crown_arch.h"
 
 namespace {
 
@@ -147,6 +148,30 @@ TEST_F(ConformTest, SphereAdditionalArmIsPushedAndRefined) {
     EXPECT_TRUE(trace.last().startsWith("Refinement "));
     for (int j = 0; j < e->pointCount(); ++j)
         EXPECT_GE(meshkernel::len(e->pointAt(j)), 5.0f + 0.5f) << j;
+}
+
+TEST_F(ConformTest, ArmThroughTheCrownsOfASyntheticArchEndsClear) {
+    // Synthetic, not clinical: template crowns in a row along y over a flat gum.
+    ToothTemplateLibrary library;
+    const templatearch::Arch arch = templatearch::buildArchRow(library, 1, {1, 2, 3, 4, 5}, {0, 10, -10, 5, 0}, 1.0f);
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (const point& v : arch.mesh->vertices)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], v[k]);
+            hi[k] = std::max(hi[k], v[k]);
+        }
+    // Half way up the crowns, on whichever side of the gum they stand.
+    const float z = std::fabs(lo[2]) > std::fabs(hi[2]) ? 0.5f * lo[2] : 0.5f * hi[2];
+    auto* m = new meshkernel::Mesh(arch.mesh.get(), false, false);
+    Object3D* model = scene()->addObject3D(m, "upperArch", false, false);
+    std::vector<point> P;
+    for (float y = lo[1] - 1.0f; y <= hi[1] + 1.0f; y += 3.0f)
+        P.emplace_back(0.2f, y, z);
+    auto* e = make("arm_1", P, model);
+    ASSERT_GT(redSamples(curve("arm_1")), 0) << "the arm starts in the crowns";
+    e->conformeCurve(true, true, true, true, true, true);
+    EXPECT_EQ(redSamples(curve("arm_1")), 0);
+    EXPECT_LE(trace.filter(QRegularExpression("^Loop ")).size(), 50);
 }
 
 }  // namespace

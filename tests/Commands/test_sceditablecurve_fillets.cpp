@@ -1,9 +1,12 @@
 // The corner fillets of an editable curve's control polygon: tangent lengths, arc midpoints and the
-// filleted polygon with its corner flags, against the geometry of a circle inscribed in the corner.
+// filleted polygon with its corner flags, against the geometry of a circle inscribed in the corner; and
+// the place of the editors' signals and slots in the meta-object.
 #include <gtest/gtest.h>
 
+#include <QMetaMethod>
 #include <cmath>
 
+#include "Commands/editors/scCurveOnMesh.h"
 #include "Commands/editors/scEditableCurve.h"
 
 namespace {
@@ -94,6 +97,35 @@ TEST(EditableCurveFilletTest, MarkAllCornersGivesThePolylineItself) {
     scEditableCurve::markAllCorners(P, Q, F);
     EXPECT_EQ(Q, P);
     EXPECT_EQ(F, std::vector<bool>(5, true));
+}
+
+}  // namespace
+
+namespace {
+
+// The editors' own signals and slots follow the base's six in the meta-object, in this order.
+TEST(EditorMetaObjectTest, SignalsAndSlotsStandInTheirOrder) {
+    const struct {
+        const QMetaObject* meta;
+        std::vector<const char*> methods;
+    } cases[] = {
+        {&scEditableCurve::staticMetaObject,
+         {"curveChanged()", "insertPoint(meshkernel::point)", "removePoint(int)", "addSegment(bool)",
+          "addSegment()", "canRemoveSegment()", "removeSegment()", "movePoint(QString,meshkernel::point)",
+          "resetPoints()", "setCurveClosed(bool)", "updateHandler(int)", "transformHandlerCompleted(int)"}},
+        {&scCurveOnMesh::staticMetaObject,
+         {"curveClosed(bool)", "enablePreview(bool)", "enableApply(bool)", "havePoints(int)",
+          "addPoint(meshkernel::point)", "movePoint(QString,meshkernel::point)", "removeAtPoint()",
+          "setNextPointSplitMode(bool)", "splitCurveAtPoint()", "resetPoints()", "setCurveAutomaticClosed(bool)",
+          "setCurveClosed(bool)", "setCurveSmooth(bool)", "removeFromUndoStack(Marker3D*)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meta->className());
+        EXPECT_EQ(c.meta->superClass(), &SpecialConstructor::staticMetaObject);
+        ASSERT_EQ(c.meta->methodCount() - c.meta->methodOffset(), int(c.methods.size()));
+        for (std::size_t i = 0; i < c.methods.size(); ++i)
+            EXPECT_EQ(c.meta->method(c.meta->methodOffset() + int(i)).methodSignature(), c.methods[i]);
+    }
 }
 
 }  // namespace
