@@ -17,7 +17,8 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "3DView/standins/bondingform_standin.h"
+#include "3DView/overlays/bondingform.h"
+#include "bonding_form_checks.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/wizard.h"
 #include "documents/annotationfile.h"
@@ -166,8 +167,8 @@ TEST_F(AnnotationsTest, ABondingProjectShowsUsedBracketsAndTheStoredTables) {
     EXPECT_TRUE(tooth->crossing);
     EXPECT_EQ(tooth->getColor(), QColor(Qt::white));
     BondingForm* form = scene()->getBondingForm();
-    EXPECT_EQ(form->upperTab, -1);
-    EXPECT_EQ(form->lowerTab, 2);
+    EXPECT_EQ(markedRow(form, true), -1);
+    EXPECT_EQ(markedRow(form, false), 2);
     EXPECT_FALSE(form->isHidden());
     EXPECT_FALSE(ui->pbEditBonding->isHidden());
 }
