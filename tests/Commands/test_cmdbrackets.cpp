@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsItem>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
+#include <QOpenGLWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -22,6 +25,7 @@
 #include "Commands/wizard.h"
 #include "bonding_form_checks.h"
 #include "forms/mainwindowform.h"
+#include "gl_test_support.h"
 #include "mainwindow_fixture.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
@@ -415,4 +419,117 @@ TEST_F(BracketCommandTest, SavedProjectKeepsChartSystemButtonsAndUsage) {
     EXPECT_TRUE(ui->pbStrov->isChecked());
     EXPECT_FALSE(ui->pbRoth->isChecked());
     EXPECT_NE(scene()->getObject3D("bracket_13"), nullptr);
+}
+
+TEST_F(BracketCommandTest, AnAnalysisWithoutChartLeavesTheArchAsItWas) {
+    ASSERT_TRUE(loadArch(true));
+    flag("toothUsed_13");
+    command->startDirectBrackets();
+    tab(true, 2)->click();
+    Object3D* bracket = scene()->getObject3D("bracket_13");
+    ASSERT_NE(bracket, nullptr);
+    // The only analysis tooth leaves: no tooth votes, no chart.
+    button("tbToothB", "13")->click();
+    EXPECT_EQ(scene()->getMarker3D("toothUsed_13"), nullptr);
+    EXPECT_EQ(checkedTab(true), 2);
+    EXPECT_EQ(bracketmarkers::chartOf(scene(), true), 2);
+    EXPECT_EQ(scene()->getObject3D("bracket_13"), bracket);
+}
+
+TEST_F(BracketCommandTest, TeethThePlacementCannotTakeAreNamedInOneMessage) {
+    ASSERT_TRUE(loadArch(true));
+    // Two crowns far from their margin lines: no facial ray meets them.
+    for (const char* t : {"tooth_14", "tooth_22"}) {
+        scene()->removeObject3D(scene()->getObject3D(t), false);
+        scene()->addObject3D(octahedron({500, 500, 500}, 1), t, false, false);
+    }
+    command->startDirectBrackets();
+    tab(true, 2)->click();
+    EXPECT_EQ(scene()->getObject3D("bracket_14"), nullptr);
+    EXPECT_NE(scene()->getObject3D("bracket_13"), nullptr);
+    EXPECT_EQ(sceneMessage(), "No bracket could be placed on tooth 1.4, 2.2");
+}
+
+TEST_F(BracketCommandTest, ThePanelFloatsAtTheViewsTopRightWithTheMarkedRowFramed) {
+    add("upperArch");
+    add("lowerArch");
+    flag("upperTable", 1);
+    command->startDirectBrackets();
+    QGraphicsView* view = scene()->views().value(0);
+    ASSERT_NE(view, nullptr);
+    auto* gl = qobject_cast<QOpenGLWidget*>(view->viewport());
+    ASSERT_NE(gl, nullptr);
+    ASSERT_TRUE(waitUntilValid(gl));
+    BondingForm* form = scene()->getBondingForm();
+    settle();
+    view->viewport()->update();
+    settle();
+    const QImage frame = readFramebuffer(gl);
+
+    QGraphicsProxyWidget* proxy = form->graphicsProxyWidget();
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->pos().x(), view->viewport()->width() - form->width() - 10);
+    EXPECT_EQ(proxy->pos().y(), 0);
+    // Pixels in the row letter's box drawn in the marking blue; the letters themselves share the colour,
+    // so the marked row is measured against an unmarked one.
+    auto blueIn = [&](const char* name) {
+        auto* row = form->findChild<QLabel*>(name);
+        const QRect at =
+            QRect(view->mapFromScene(proxy->mapToScene(QPointF(row->mapTo(form, QPoint(0, 0))))), row->size()) &
+            frame.rect();
+        int blue = 0;
+        for (int y = at.top(); y <= at.bottom(); ++y)
+            for (int x = at.left(); x <= at.right(); ++x) {
+                const QColor c = frame.pixelColor(x, y);
+                if (std::abs(c.red() - 0) < 30 && std::abs(c.green() - 100) < 30 && std::abs(c.blue() - 172) < 30)
+                    ++blue;
+            }
+        return std::pair(blue, row->height());
+    };
+    const auto [marked, height] = blueIn("tbTabUB");
+    const auto [plain, unused] = blueIn("tbTabUC");
+    EXPECT_GT(marked, plain + 2 * height);
+}
+
+namespace {
+QStringList* debugLines = nullptr;
+void keepDebugLine(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (debugLines) *debugLines << text;
+}
+}  // namespace
+
+TEST_F(BracketCommandTest, PostProcessingByScheme) {
+    for (const auto& [scheme, needed] : {std::pair(-1, true), std::pair(64, false), std::pair(42, true)}) {
+        wizard->setScheme(scheme);
+        CmdBrackets made(nullptr, nullptr, false, 9, 0, window.get());
+        EXPECT_EQ(made.needsPostProcessing(), needed) << scheme;
+    }
+    wizard->setScheme(42);
+    add("upperArch");
+    command->startDirectBrackets();  // the arches of the last build count
+    int completed = 0;
+    QObject::connect(command, &Command::completedPostProcessing, [&completed] { ++completed; });
+    QStringList lines;
+    debugLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(keepDebugLine);
+    EXPECT_TRUE(command->postProcessing());
+    qInstallMessageHandler(previous);
+    debugLines = nullptr;
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(lines.filter("Upper bite definition").size() == 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter("Lower bite definition").isEmpty());
+}
+
+TEST_F(BracketCommandTest, ARebuiltJigInCollisionStaysVisibleWhileTheJigsAreHidden) {
+    ASSERT_TRUE(loadArch(true));
+    flag("bracketUsed_13");
+    command->startDirectBrackets();
+    tab(true, 2)->click();
+    for (Object3D* jig : scene()->getObjects3DContaining("jig_")) {
+        SCOPED_TRACE(jig->name.toStdString());
+        if (jig->getColor() == QColor(Qt::red))
+            EXPECT_FLOAT_EQ(jig->getAlpha(), 0.4f);
+        else
+            EXPECT_EQ(jig->getColor(), QColor(Qt::blue));
+    }
 }
