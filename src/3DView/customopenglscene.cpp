@@ -19,7 +19,7 @@
 #include "3DView/overlays/toolbaronscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/scene_elements.h"
-#include "3DView/standins/bondingform_standin.h"
+#include "3DView/overlays/bondingform.h"
 #include "3DObjects/HandlerController.h"
 #include "3DView/overlays/measurelegend_standin.h"
 

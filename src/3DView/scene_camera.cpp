@@ -9,7 +9,7 @@
 #include "3DView/overlays/overlaylogframe.h"
 #include "3DView/overlays/toolbaronscene.h"
 #include "3DView/scene_elements.h"
-#include "3DView/standins/bondingform_standin.h"
+#include "3DView/overlays/bondingform.h"
 #include "3DView/overlays/measurelegend_standin.h"
 
 using meshkernel::point;

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QMessageLogger>
 #include <QSet>
-#include <cmath>
 
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
@@ -11,7 +10,8 @@
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "3DView/standins/bondingform_standin.h"
+#include "3DView/overlays/bondingform.h"
+#include "Commands/bracketmarkers.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "documents/note.h"
@@ -30,15 +30,6 @@ using schemeid::kBracketTray;
 using schemeid::kDistalizer;
 using schemeid::kIndirectBonding;
 using schemeid::kWexa;
-
-// The height-table tab a marker's x coordinate holds; -1 without a marker or for a value that is no tab
-// number at all.
-int tableTab(const Marker3D* marker) {
-    if (!marker) return -1;
-    const float x = marker->getPosition()[0];
-    if (!std::isfinite(x) || std::fabs(x) > 1.0e6f) return -1;
-    return int(x);
-}
 
 }  // namespace
 
@@ -189,14 +180,7 @@ void CmdAnnotations::arrangeBonding() {
 
 void CmdAnnotations::arrangeBondingParts() {
     for (Object3D* tooth : scene->getObjects3DContaining(QStringLiteral("tooth_"))) {
-        const float width = tooth->getAlpha();
-        tooth->setCrossSection(0, 0, QColor(Qt::black), width);
-        tooth->setCrossSection(1, 1, QColor(Qt::red), width);
-        tooth->setCrossSectionActive(0, true);
-        tooth->setCrossSectionActive(1, true);
-        tooth->crossing = true;
-        tooth->setColor(QColor(Qt::white));
-        tooth->setVisible(true);
+        bracketmarkers::showToothSections(tooth);
     }
 
     // A bracket is shown only where the bracket command placed one.
@@ -211,9 +195,9 @@ void CmdAnnotations::arrangeBondingParts() {
     BondingForm* form = scene->getBondingForm();
     if (!form) return;
     if (scene->getObject3D(QStringLiteral("upperArch")))
-        form->selectTab(true, tableTab(scene->getMarker3D(QStringLiteral("upperTable"))));
+        form->selectTab(true, bracketmarkers::chartOf(scene, true));
     if (scene->getObject3D(QStringLiteral("lowerArch")))
-        form->selectTab(false, tableTab(scene->getMarker3D(QStringLiteral("lowerTable"))));
+        form->selectTab(false, bracketmarkers::chartOf(scene, false));
 }
 
 void CmdAnnotations::arrangeDistalizer() {

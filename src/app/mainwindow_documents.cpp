@@ -7,10 +7,13 @@
 #include <QStandardPaths>
 
 #include "3DView/customopenglscene.h"
+#include "Commands/cmdbrackets.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
+
+#include "Commands/cmdbrackets.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 
@@ -117,6 +120,9 @@ void MainWindow::resetDocument() {
 
 // What an unsupported document and a reset share: everything but leaving the current step.
 void MainWindow::clearDocument() {
+    // An open bracket page holds the scene's elements and the page's widgets; in direct mode it is not
+    // the current step, so leaving the step does not close it.
+    if (cmdBrackets) cmdBrackets->closeForDocumentReset();
     undoStack.clear();
     scene->clearAll();
     wizard->clearNotes();

@@ -22,7 +22,7 @@
 #include "3DView/overlays/overlaylogframe.h"
 #include "3DView/spacemousedevice_standin.h"
 #include "Commands/cmdannotations.h"
-#include "Commands/cmdbrackets_standin.h"
+#include "Commands/cmdbrackets.h"
 #include "Commands/cmdeditor_standin.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"

@@ -17,7 +17,7 @@
 #include "3DView/glwidget.h"
 #include "3DView/overlays/measurelegend_standin.h"
 #include "3DView/overlays/qgraphicslabel.h"
-#include "3DView/standins/bondingform_standin.h"
+#include "3DView/overlays/bondingform.h"
 #include "scene_test_support.h"
 
 namespace {

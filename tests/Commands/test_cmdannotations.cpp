@@ -11,13 +11,16 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <limits>
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Curve3D.h"
+#include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "3DView/standins/bondingform_standin.h"
+#include "3DView/overlays/bondingform.h"
+#include "bonding_form_checks.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/wizard.h"
 #include "documents/annotationfile.h"
@@ -166,10 +169,24 @@ TEST_F(AnnotationsTest, ABondingProjectShowsUsedBracketsAndTheStoredTables) {
     EXPECT_TRUE(tooth->crossing);
     EXPECT_EQ(tooth->getColor(), QColor(Qt::white));
     BondingForm* form = scene()->getBondingForm();
-    EXPECT_EQ(form->upperTab, -1);
-    EXPECT_EQ(form->lowerTab, 2);
+    EXPECT_EQ(markedRow(form, true), -1);
+    EXPECT_EQ(markedRow(form, false), 2);
     EXPECT_FALSE(form->isHidden());
     EXPECT_FALSE(ui->pbEditBonding->isHidden());
+}
+
+// A stored chart outside A..E, or no number at all, marks no row of the positions table.
+TEST_F(AnnotationsTest, ABondingProjectsStoredTableOutsideTheChartsMarksNoRow) {
+    wizard->setScheme(42);
+    add("lowerArch");
+    scene()->addMarker3D(point(0, 0, 0), 1, Qt::red, "lowerTable", "", "", 1);
+    for (float x : {9.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f, 4.5f}) {
+        SCOPED_TRACE(x);
+        scene()->getMarker3D("lowerTable")->setPosition(point(x, 0, 0));
+        start();
+        EXPECT_EQ(markedRow(scene()->getBondingForm(), false), x == 4.5f ? 4 : -1);
+        command->leaveCommand();
+    }
 }
 
 // --- adding ---

@@ -1,0 +1,120 @@
+// A height-chart change of the bracket command on the synthetic upper arch (tests/support/synthetic_arch.h:
+// synthetic, not clinical), 500 k triangles (TAVRO_BENCH_SMALL=1: resolution 16, a few thousand), in the
+// real main window:
+//   ChartChange     from the confirmed chart tab toggle to the repainted scene, alternating charts B and C:
+//                   the placement of the arch's ten teeth and the scene rebuild (ten teeth's bracket, jig
+//                   and cut removed and added); counters "placement_ms" (the placer alone, same arch and
+//                   chart, measured beside each toggle), "scene_ms" (the rest) and "click_ms" (the toggle
+//                   without the repaint)
+// Aim: the scene part at most half the placement. Needs a display.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cstdio>
+#include <memory>
+
+#include "3DView/customopenglscene.h"
+#include "3DView/surfaceformat.h"
+#include "Commands/bracketplacer.h"
+#include "Commands/cmdbrackets.h"
+#include "Commands/wizard.h"
+#include "MeshKernel/base/messages.h"
+#include "app/mainwindow.h"
+#include "bench_meshes.h"
+#include "forms/mainwindowform.h"
+#include "settings/preferences.h"
+#include "synthetic_arch_scene.h"
+
+namespace {
+
+MainWindow* g_window = nullptr;
+CmdBrackets* g_command = nullptr;
+
+double placementAlone(CustomOpenGLScene* scene, int chart) {
+    QElapsedTimer clock;
+    clock.start();
+    BracketPlacer placer(scene, true, 0);
+    QStringList teeth;
+    std::vector<meshkernel::Mesh*> brackets, jigs, cuts;
+    std::vector<bool> flags;
+    placer.placeBrackets(true, chart, teeth, brackets, jigs, cuts, flags);
+    const double ms = clock.nsecsElapsed() / 1e6;
+    for (auto* list : {&brackets, &jigs, &cuts})
+        for (meshkernel::Mesh* m : *list) delete m;
+    return ms;
+}
+
+void BM_ChartChange(benchmark::State& state) {
+    CustomOpenGLScene* scene = g_window->getScene();
+    QWidget* page = g_window->getUi()->pageTeethSegmenter;
+    double placement = 0, total = 0, clickMs = 0;
+    int chart = 1, runs = 0;
+    for (auto _ : state) {
+        chart = chart == 1 ? 2 : 1;
+        state.PauseTiming();
+        placement += placementAlone(scene, chart);
+        auto* tab = page->findChild<QToolButton*>(QStringLiteral("tbTabU%1").arg(QChar('A' + chart)));
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        tab->click();
+        clickMs += clock.nsecsElapsed() / 1e6;
+        scene->update();
+        QCoreApplication::processEvents();
+        total += clock.nsecsElapsed() / 1e6;
+        ++runs;
+    }
+    if (!scene->getObject3D("bracket_13")) state.SkipWithError("the chart change placed no bracket");
+    state.counters["placement_ms"] = placement / runs;
+    state.counters["scene_ms"] = (total - placement) / runs;
+    state.counters["click_ms"] = clickMs / runs;
+    state.counters["triangles"] = double(scene->getObject3D("upperArch")->mesh->faces.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    meshkernel::enable_messages(false);
+    benchmark::Initialize(&argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "bench_bracket_chart needs a display (run it under xvfb-run)\n");
+        return 1;
+    }
+    QSurfaceFormat format = startupSurfaceFormat(argc, argv);
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    {
+        Preferences preferences;
+        MainWindow window(&preferences);
+        window.resize(1000, 700);
+        window.show();
+        QCoreApplication::processEvents();
+        g_window = &window;
+        for (QObject* c : window.getCommands())
+            if (auto* b = qobject_cast<CmdBrackets*>(c)) g_command = b;
+        window.getWizard()->setScheme(42);
+        const int resolution = int(benchdata::size(245, 16));
+        if (!g_command || loadSyntheticArch(window.getScene(), {true, resolution, 2}).empty()) {
+            std::fprintf(stderr, "ERROR OCCURRED: the synthetic arch could not be prepared\n");
+            return 0;
+        }
+        g_command->setConfirmation([](const QString&, const QString&) { return true; });
+        g_command->startDirectBrackets();
+        benchmark::RegisterBenchmark("ChartChange", BM_ChartChange)->Unit(benchmark::kMillisecond);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        g_command->closeForDocumentReset();
+    }
+    return 0;
+}

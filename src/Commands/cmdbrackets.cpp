@@ -1,0 +1,244 @@
+#include "Commands/cmdbrackets.h"
+
+#include <QMessageLogger>
+#include <QPushButton>
+
+#include "3DObjects/Marker3D.h"
+#include "3DObjects/Object3D.h"
+#include "3DTools/Tools3d.h"
+#include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
+#include "Commands/bracketmarkers.h"
+#include "Commands/bracketplacer.h"
+#include "Commands/wizard.h"
+#include "app/mainwindow.h"
+#include "documents/schemeids.h"
+#include "forms/mainwindowform.h"
+
+namespace {
+
+void trace(const char* text) {
+    QMessageLogger().debug() << text;
+}
+
+using schemeid::kBracketTray;
+
+const char* schemeResultText(BracketPlacer::SchemeResult result) {
+    switch (result) {
+    case BracketPlacer::SchemeResult::Built: return "built";
+    case BracketPlacer::SchemeResult::TooFewTeeth: return "too few teeth";
+    case BracketPlacer::SchemeResult::NoUsedBracket: return "no used bracket";
+    case BracketPlacer::SchemeResult::NoJigOrTooth: return "no used bracket with its jig and tooth";
+    case BracketPlacer::SchemeResult::TooFewSections: return "too few sections";
+    }
+    return "unknown";
+}
+
+}  // namespace
+
+CmdBrackets::Placement::~Placement() {
+    for (auto* list : {&brackets, &jigs, &cuts})
+        for (meshkernel::Mesh* m : *list) delete m;
+}
+
+CmdBrackets::CmdBrackets(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
+                         MainWindow* mainWindow)
+    : Command(action, button, checkable, codeA, codeB, mainWindow) {
+    postProcessingRequired = !wizard || wizard->scheme() != kBracketTray;
+}
+
+CmdBrackets::~CmdBrackets() = default;
+
+bool CmdBrackets::confirm(const QString& text, const QString& informativeText) {
+    if (confirmation) return confirmation(text, informativeText);
+    return askConfirmation(text, informativeText);
+}
+
+void CmdBrackets::markModified() {
+    if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
+}
+
+bool CmdBrackets::isDefined() {
+    return scene && scene->getFirstObject3DContaining(QStringLiteral("bracket_")) != nullptr;
+}
+
+bool CmdBrackets::isCompleted() {
+    if (wizard && wizard->scheme() == kBracketTray) return isDefined();
+    return scene && scene->getFirstObject3DContaining(QStringLiteral("bite_def")) != nullptr;
+}
+
+bool CmdBrackets::postProcessing() {
+    if (scene && wizard) {
+        BracketPlacer placer(scene, firstSystem, wizard->isBracketTrayScheme());
+        if (hasUpperArch)
+            QMessageLogger().debug() << "Upper bite definition:"
+                                     << schemeResultText(placer.makeBracketScheme(true, 0));
+        if (hasLowerArch)
+            QMessageLogger().debug() << "Lower bite definition:"
+                                     << schemeResultText(placer.makeBracketScheme(false, 0));
+    }
+    emit completedPostProcessing();
+    return true;
+}
+
+// Steps 4 and 5 of the workflow start, shared with the direct start.
+static void arrangeScene(CustomOpenGLScene* scene, Tools3D* tools3D) {
+    scene->setObjectsVisibilityByName(false, {QStringLiteral("lowerArch"), QStringLiteral("upperArch")});
+    scene->setCurvesVisibilityByName(false, {});
+    scene->setMarkersVisibilityByName(false, {});
+    if (tools3D) {
+        tools3D->frontView();
+        tools3D->fitView();
+    }
+}
+
+// The visibility panel of an open page: the arches and brackets, the jigs when jigs is set; the expander,
+// supports and framework rows hidden. A step start also shows the bracket rows.
+static void arrangePanel(TreeViewFrame* panel, Wizard* wizard, bool keepRedJigs, bool showBracketRows,
+                         bool jigs) {
+    panel->setTeethFollowArches(true);
+    panel->setKeepRedJigs(keepRedJigs);
+    panel->setAnnotationsEnabled(false);
+    panel->setHelp(false, QString());
+    panel->resetFromScene(wizard->isTadScheme(), false);
+    panel->setGroupVisible(2, false);
+    if (showBracketRows) {
+        panel->setGroupVisible(7, true);
+        panel->setGroupVisible(9, true);
+    }
+    panel->setGroupVisible(6, false);
+    panel->setGroupVisible(3, false);
+    panel->enableGroups(true, true, false, false, false, false, false, true, jigs, true, jigs, false, false, false,
+                        false, true);
+}
+
+void CmdBrackets::initWithPreselections() {
+    directMode = false;
+    if (started) {
+        trace("Already started Brackets");
+        return;
+    }
+    if (!scene || !ui || !wizard || !treeViewFrame) return;
+    started = true;
+    trace("Start Brackets");
+    arrangeScene(scene, tools3D);
+
+    // The tray workflow shows no jigs.
+    const bool jigs = wizard->scheme() != kBracketTray;
+    arrangePanel(treeViewFrame, wizard, jigs, true, jigs);
+
+    ui->pbBack->hide();
+    ui->pbDirectSaveChanges->hide();
+    scene->showBondingForm(true, false);
+    buildBracketPage();
+}
+
+void CmdBrackets::startDirectBrackets() {
+    if (!scene || !ui || !wizard || !treeViewFrame) return;
+    if (started) closeBracketPage();
+    directMode = true;
+    started = true;
+    trace("Start Direct Brackets");
+    arrangeScene(scene, tools3D);
+
+    arrangePanel(treeViewFrame, wizard, true, false, true);
+
+    scene->showBondingForm(true, true);
+    ui->pbDirectSaveChanges->show();
+    ui->pbBack->show();
+    buildBracketPage();
+}
+
+void CmdBrackets::leaveCommand() {
+    if (!started) return;
+    trace("Leave Brackets");
+    scene->hideCommandTip();
+    onApply();
+    treeViewFrame->setTeethFollowArches(false);
+    treeViewFrame->setKeepRedJigs(false);
+    scene->showBondingForm(false, false);
+}
+
+void CmdBrackets::closeForDocumentReset() {
+    if (!started) return;
+    closeBracketPage();
+    if (treeViewFrame) {
+        treeViewFrame->setTeethFollowArches(false);
+        treeViewFrame->setKeepRedJigs(false);
+    }
+    if (scene) scene->showBondingForm(false, false);
+    directMode = false;
+}
+
+void CmdBrackets::runCommand() {
+    if (!started) buildBracketPage();
+}
+
+void CmdBrackets::onApply() {
+    markModified();
+    closeBracketPage();
+}
+
+void CmdBrackets::cleanResults() {
+    if (!scene) return;
+    for (const char* part : {"jig_", "cut_", "bracket_"})
+        for (Object3D* o : scene->getObjects3DContaining(QLatin1String(part)))
+            scene->removeObject3D(o, false);
+    for (bool upper : {true, false})
+        if (Marker3D* table = scene->getMarker3D(bracketmarkers::tableMarkerName(upper)))
+            scene->removeMarker3D(table, false);
+}
+
+void CmdBrackets::onDirectSave() {
+    if (mainWindow) mainWindow->saveDocument();
+}
+
+void CmdBrackets::onDirectBack() {
+    scene->hideCommandTip();
+    closeBracketPage();
+    treeViewFrame->setTeethFollowArches(false);
+    scene->showBondingForm(false, false);
+    if (Command* current = wizard ? wizard->currentCommand() : nullptr) current->initWithPreselections();
+}
+
+// --- the bracket editor is not built yet: its slots only say so ---
+
+namespace {
+void editorMissing() {
+    QMessageLogger().warning() << "The bracket editor is not available yet";
+}
+}  // namespace
+
+void CmdBrackets::onEditBracket(bool) {
+    editorMissing();
+}
+void CmdBrackets::onUndoMovements() {
+    editorMissing();
+}
+void CmdBrackets::onResetBracket() {
+    editorMissing();
+}
+void CmdBrackets::onCloseEditor() {
+    editorMissing();
+}
+void CmdBrackets::onToggleAdaptToTooth(bool) {
+    editorMissing();
+}
+void CmdBrackets::onToggleBracketDistances(bool) {
+    editorMissing();
+}
+void CmdBrackets::onMoveBracket() {
+    editorMissing();
+}
+void CmdBrackets::onBracketChanged(float h, float delta) {
+    editedHeight = h;
+    editedHeightDelta = delta;
+    editorMissing();
+}
+void CmdBrackets::onChangeBracketsHeight() {
+    editorMissing();
+}
+void CmdBrackets::onExportBracketTray() {
+    QMessageLogger().warning() << "The bracket tray export is not available yet";
+}
+void CmdBrackets::exportBracketTrayCompleted() {}
