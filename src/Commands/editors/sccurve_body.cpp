@@ -118,15 +118,24 @@ void scCurve::updateSurface() {
     if (Object3D* old = scene->getObject3D(curveName)) scene->removeObject3D(old, false);
     const int n = pointCount();
 
+    std::vector<std::vector<point>> controls(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        sectionControlPoints(i, controls[std::size_t(i)]);
+    // The skin needs three sections: two points are lofted through their halfway profile as well, which
+    // keeps the body the straight blend of the two.
+    if (n == 2) {
+        std::vector<point> halfway(controls[0].size());
+        for (std::size_t k = 0; k < halfway.size(); ++k)
+            halfway[k] = (controls[0][k] + controls[1][k]) * 0.5f;
+        controls.insert(controls.begin() + 1, std::move(halfway));
+    }
     std::vector<std::unique_ptr<nlCurve>> profiles;
     std::vector<const nlCurve*> curves;
-    for (int i = 0; i < n; ++i) {
-        std::vector<point> control;
-        sectionControlPoints(i, control);
+    for (const std::vector<point>& control : controls) {
         profiles.push_back(meshkernel::curveFromControlPoints(control));
         curves.push_back(profiles.back().get());
     }
-    const nlSurface surface(curves.data(), n, false);
+    const nlSurface surface(curves.data(), int(curves.size()), false);
     // The tessellation welds coincident vertices, the profile's closing seam among them, so that each open
     // end of the tube is a boundary loop of its own running over the end section's vertices.
     Mesh* mesh = surface.tessellate(0.01);

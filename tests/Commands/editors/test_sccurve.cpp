@@ -188,6 +188,7 @@ TEST_F(CurveEditorTest, BodyIsClosedOutwardAndCapped) {
         double volume, tolerance;
     } cases[] = {
         {4, 2, {2, 1.5f, 2, 1.5f, 0}, 4 * 3 * 6, 0.5},
+        {2, 5, {2, 1.5f, 2, 1.5f, 0}, 4 * 3 * 5, 0.5},  // two sections lofted through their halfway one
         {3, 3, {1, 1, 1, 1, 0.5f}, -1, 0},
         // Shorter than its sections are wide: each end still gets its own cap.
         {3, 0.25f, {2, 1.5f, 2, 1.5f, 0.5f}, -1, 0},
@@ -229,6 +230,45 @@ TEST_F(CurveEditorTest, ParallelSidesGiveNoNonFiniteVertex) {
     ASSERT_TRUE(body());
     for (const point& p : body()->mesh->vertices)
         ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+}
+
+}  // namespace
+
+#include "gl_test_support.h"
+
+namespace {
+
+using namespace sccurvetest;
+
+// On screen the body is see-through green: greener than anything else and unlike its opaque self.
+TEST_F(CurveEditorTest, BodyShowsTranslucentGreen) {
+    Flags f;
+    f.visible = false;
+    make(straightDefinition(3, 2, {2, 1.5f, 2, 1.5f, 0.3f}), f);
+    scene()->setViewAngles(0, 0, 0);
+    scene()->centerViewOn(point(2, 0, 0));
+    scene()->scale = 0.2;
+    auto frame = [&] {
+        scene()->update();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        return readFramebuffer(viewport());
+    };
+    frame();
+    const QPoint inside = pixelOf(point(1, 1, 0)), outside = pixelOf(point(1, 3.5f, 0));
+    QImage image = frame();
+    ASSERT_TRUE(image.rect().contains(inside) && image.rect().contains(outside))
+        << inside.x() << "," << inside.y() << " " << outside.x() << "," << outside.y();
+    const QColor body = image.pixelColor(inside), background = image.pixelColor(outside);
+    EXPECT_GT(body.green(), body.red() + 40) << body.name().toStdString();
+    EXPECT_GT(body.green(), body.blue() + 40) << body.name().toStdString();
+    EXPECT_NE(body, background);
+    this->body()->setAlpha(1.0f);
+    const QColor opaque = frame().pixelColor(inside);
+    EXPECT_GT(std::abs(opaque.green() - body.green()) + std::abs(opaque.blue() - body.blue()) +
+                  std::abs(opaque.red() - body.red()),
+              20)
+        << "blended with what lies behind: " << body.name().toStdString() << " against "
+        << opaque.name().toStdString();
 }
 
 }  // namespace
