@@ -2,6 +2,7 @@
 // radii, section rotations, the group highlight and the state saved at the end of a drag.
 #include <cmath>
 
+#include "gl_test_support.h"
 #include "sccurve_fixture.h"
 
 namespace {
@@ -193,6 +194,36 @@ TEST_F(CurveEditorTest, NarrowingBelowTheRadiusLowersIt) {
     moveBy(editor->getYHandlers()[1], point(0, -0.4f, 0));
     EXPECT_NEAR(editor->filletRadius(1), 0.7f, 1e-5f) << "(0.6 + 1) / 2 - 0.1";
     EXPECT_NEAR(editor->filletRadius(0), 0.8f, 1e-6f);
+    EXPECT_EQ(closure(*body()->mesh).boundaryEdges, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace sccurvetest;
+
+// Through the scene's own controller: a mouse drag of the +Y handle of point 1 lengthens that side and
+// the release saves one state.
+TEST_F(CurveEditorTest, MouseDragThroughTheController) {
+    make(straightDefinition(3, 2, {1, 1, 1, 1, 0.2f}));
+    scene()->setViewDirection(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    scene()->centerViewOn(point(2, 0, 0));
+    auto frame = [&] {
+        scene()->update();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        readFramebuffer(viewport());
+    };
+    frame();
+    Handler3D* h = editor->getYHandlers()[1];
+    const QPoint from = pixelOf(h->getPosition()), to = pixelOf(point(2, 2, 0));
+    mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    const std::vector<point> now = editor->definitionPoints();
+    EXPECT_NEAR(meshkernel::len(row(now, 2, 1)), 2.0f, 0.05f);
+    EXPECT_NEAR(meshkernel::len(row(now, 2, 0)), 1.0f, 1e-6f);
+    EXPECT_EQ(editor->undoCount(), 2);
     EXPECT_EQ(closure(*body()->mesh).boundaryEdges, 0);
 }
 
