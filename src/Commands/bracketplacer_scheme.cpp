@@ -10,7 +10,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/bracketplacer.h"
-#include "Commands/editors/sccurve_standin.h"
+#include "Commands/editors/sccurve.h"
 #include "MeshKernel/fits.h"
 
 using meshkernel::Mesh;
@@ -65,8 +65,9 @@ void BracketPlacer::storeBiteDefinition(const QString& word, Mesh* definition) c
     removeBiteDefinition(word);
     scene->addObject3D(definition, QStringLiteral("bite_def_") + word, false, true);
     const QString curveName = QStringLiteral("bite_") + word;
-    // Built for its curve only: the editor's handles go with it.
-    delete new scCurve(curveName, definition, curveName, QColor(Qt::cyan), scene, 0, 0, 1, 0, 0, 0);
+    // Built for its centre curve and body only: its handles and section curves go with the editor.
+    delete new scCurve(curveName, definition->vertices, curveName, QColor(Qt::cyan), scene, false, false, true,
+                       false, false, false);
 }
 
 BracketPlacer::SchemeResult BracketPlacer::makeBracketScheme(bool upper, int useOcclusalPlane) const {

@@ -60,8 +60,12 @@ TEST_F(DistalizerBiteTest, ThreeSectionsAlongTheMolarAndTheRefusals) {
         EXPECT_NEAR(meshkernel::dist(rows[15 + k], point(0, 0.75f * D, 0)), 0.0f, 1e-4f) << "depth row";
         EXPECT_EQ(rows[18 + k], point(1, 1, 1));
     }
-    ASSERT_TRUE(scene()->getCurve3D("bite_upp_right"));
-    EXPECT_EQ(scene()->getCurve3D("bite_upp_right")->getPoints(false).size(), 3u);
+    // The curve editor's centre curve through the three sections, and the body beside it.
+    Curve3D* curve = scene()->getCurve3D("bite_upp_right");
+    ASSERT_TRUE(curve);
+    EXPECT_NEAR(meshkernel::dist(curve->getPoint(0), rows[0]), 0.0f, 1e-2f);
+    EXPECT_NEAR(meshkernel::dist(curve->getPoint(curve->getPointCount() - 1), rows[2]), 0.0f, 1e-2f);
+    EXPECT_TRUE(scene()->getObject3D("bite_upp_right"));
 
     // The left side has no molar: nothing is built and the old bite stays.
     oldBite("upp_left");

@@ -60,9 +60,16 @@ TEST_F(BracketBiteTest, BiteDefinitionOverTheUsedBrackets) {
                                                meshkernel::normalized(row(0, 2) - row(0, 0)));
     EXPECT_NEAR(meshkernel::dist(row(1, 2), inner), 0.0f, 1e-4f)
         << "the second section's tangent sees both sides";
+    // The curve editor leaves its centre curve from the first to the last section and the body.
     Curve3D* curve = scene()->getCurve3D("bite_upper");
     ASSERT_TRUE(curve);
-    EXPECT_EQ(curve->getPoints(false).size(), 15u);
+    EXPECT_NEAR(meshkernel::dist(curve->getPoint(0), row(0, 0)), 0.0f, 1e-2f);
+    EXPECT_NEAR(meshkernel::dist(curve->getPoint(curve->getPointCount() - 1), row(0, S - 1)), 0.0f, 1e-2f);
+    Object3D* bite = scene()->getObject3D("bite_upper");
+    ASSERT_TRUE(bite && bite->mesh);
+    EXPECT_FALSE(bite->mesh->faces.empty());
+    EXPECT_TRUE(scene()->getCurves3DContaining("bite_upper_CS_").isEmpty());
+    EXPECT_FALSE(scene()->hasHandlers());
 
     // A used bracket on 17 (which has no bracket object) reaches the end of the arch.
     marker("bracketUsed_17");
