@@ -110,6 +110,9 @@ public:
     Object3D* getObject3D(const QString& name) const;
     // Takes the object out and releases it; then refits (fitView) or only renews the rotation centre.
     void removeObject3D(Object3D* object, bool fitView) override;
+    // The same for the object of that name, when there is one: the way to replace an element, since
+    // addObject3D hands back an existing element of the name and leaves the new mesh to its caller.
+    void removeObject3DNamed(const QString& name, bool fitView);
     // The object is in the list (scene_transformer.cpp).
     bool holdsObject3D(const Object3D* object) const override;
     QString uniqueObject3DName(const QString& name) const;

@@ -121,6 +121,10 @@ void CustomOpenGLScene::removeObject3D(Object3D* object, bool fitView) {
         updateRotationCenter();
 }
 
+void CustomOpenGLScene::removeObject3DNamed(const QString& name, bool fitView) {
+    if (Object3D* object = getObject3D(name)) removeObject3D(object, fitView);
+}
+
 void CustomOpenGLScene::insertObject3D(Object3D* object) {
     retainInto(objects3D, object);
 }

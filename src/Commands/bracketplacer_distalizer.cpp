@@ -24,9 +24,7 @@ bool BracketPlacer::placeOnTemporaryTooth(const QStringList& teeth, std::vector<
                                           std::vector<Mesh*>& jigs, std::vector<Mesh*>& cuts,
                                           std::vector<bool>& collisions, QStringList* placedTeeth) const {
     if (!scene) return true;
-    auto removeCopy = [&] {
-        if (Object3D* copy = scene->getObject3D(kTempTooth)) scene->removeObject3D(copy, false);
-    };
+    auto removeCopy = [&] { scene->removeObject3DNamed(kTempTooth, false); };
     removeCopy();  // a copy left behind would stand in for the next molar's
     for (const QString& N : teeth) {
         if (N.isEmpty()) continue;

@@ -70,7 +70,7 @@ bool BracketPlacer::buildParts(const QString& tooth, const xform& X, const point
 }
 
 Object3D* BracketPlacer::replaceObject(const QString& name, Mesh* mesh, bool hidden) const {
-    if (Object3D* old = scene->getObject3D(name)) scene->removeObject3D(old, false);
+    scene->removeObject3DNamed(name, false);
     return scene->addObject3D(mesh, name, false, hidden);
 }
 

@@ -53,10 +53,9 @@ void BracketPlacer::acrossExtents(const Mesh* tooth, const point& q, const point
 }
 
 void BracketPlacer::removeBiteDefinition(const QString& word) const {
-    if (Object3D* old = scene->getObject3D(QStringLiteral("bite_def_") + word))
-        scene->removeObject3D(old, false);
+    scene->removeObject3DNamed(QStringLiteral("bite_def_") + word, false);
     const QString curveName = QStringLiteral("bite_") + word;
-    if (Object3D* old = scene->getObject3D(curveName)) scene->removeObject3D(old, false);
+    scene->removeObject3DNamed(curveName, false);
     while (Curve3D* old = scene->getCurve3D(curveName))
         scene->removeCurve3D(old, false);
 }

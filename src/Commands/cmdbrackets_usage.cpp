@@ -68,7 +68,7 @@ void CmdBrackets::rebuildPlaced(Placement& placement, JigOpacity opacity, bool j
         if (opacity == JigOpacity::FromOldJig && oldJig) x = oldJig->getAlpha();
         // The scene's add keeps an existing element and leaves the new mesh unattached: remove first.
         for (const char* part : {"bracket_", "jig_", "cut_"})
-            if (Object3D* old = scene->getObject3D(QLatin1String(part) + t)) scene->removeObject3D(old, false);
+            scene->removeObject3DNamed(QLatin1String(part) + t, false);
 
         const bool used = bracketmarkers::hasFlag(scene, QStringLiteral("bracketUsed_") + t);
         if (Object3D* bracket = scene->addObject3D(placement.brackets[k], QStringLiteral("bracket_") + t, false, false)) {

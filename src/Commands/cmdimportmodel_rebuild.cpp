@@ -240,7 +240,7 @@ void CmdImportModel::showProjectInformation(const WorkerDataIM& data) {
         supports->setColor(QColor(100, 100, 100, 255));
         supports->setVisible(false);
     }
-    if (Object3D* tag = scene->getObject3D(QStringLiteral("model_tag"))) scene->removeObject3D(tag, false);
+    scene->removeObject3DNamed(QStringLiteral("model_tag"), false);
 
     mainWindow->showDesigner(data.designerName);
     mainWindow->setDesignerEmail(data.designerEmail);

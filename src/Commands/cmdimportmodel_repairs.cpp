@@ -152,7 +152,7 @@ void CmdImportModel::placeTadFasteners() {
                                           frame->frame_axis_x, frame->frame_axis_y);
         meshkernel::apply_xform(fastener, xf, true, true);
         const QString name = QStringLiteral("fastener_%1").arg(t);
-        if (Object3D* old = scene->getObject3D(name)) scene->removeObject3D(old, true);
+        scene->removeObject3DNamed(name, true);
         Object3D* added = scene->addObject3D(fastener, name, false, true);
         added->setColor(QColor(0, 79, 159, 255));
         added->persistent = false;

@@ -116,11 +116,6 @@ Object3D* Command::findSupportsObject(int side) {
 
 namespace {
 
-// Removals never refit the view; a missing element is skipped.
-void removeNamed(CustomOpenGLScene* scene, const QString& name) {
-    if (Object3D* object = scene->getObject3D(name)) scene->removeObject3D(object, false);
-}
-
 void removeContaining(CustomOpenGLScene* scene, const QString& text) {
     for (Object3D* object : scene->getObjects3DContaining(text))
         scene->removeObject3D(object, false);
@@ -129,18 +124,18 @@ void removeContaining(CustomOpenGLScene* scene, const QString& text) {
 }  // namespace
 
 void Command::removeHandlersObject(int position) {
-    if (scene) removeNamed(scene, handlersObjectName(position));
+    if (scene) scene->removeObject3DNamed(handlersObjectName(position), false);
 }
 
 void Command::removeConnectorsObject(int position) {
-    if (scene) removeNamed(scene, connectorsObjectName(position));
+    if (scene) scene->removeObject3DNamed(connectorsObjectName(position), false);
 }
 
 void Command::removeExpanderObjects() {
     if (!scene) return;
     removeContaining(scene, QStringLiteral("exp"));
-    removeNamed(scene, QStringLiteral("connectors"));
-    removeNamed(scene, QStringLiteral("handlers"));
+    scene->removeObject3DNamed(QStringLiteral("connectors"), false);
+    scene->removeObject3DNamed(QStringLiteral("handlers"), false);
     removeContaining(scene, QStringLiteral("con-"));
     removeContaining(scene, QStringLiteral("han-"));
     removeContaining(scene, QStringLiteral("supports-"));

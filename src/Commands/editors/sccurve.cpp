@@ -77,7 +77,7 @@ void scCurve::setDefinitionPoints(const std::vector<point>& definition) {
     clearHandlers();
     if (scene) {
         if (centreCurve) scene->removeCurve3D(centreCurve, false);
-        if (Object3D* body = scene->getObject3D(curveName)) scene->removeObject3D(body, false);
+        scene->removeObject3DNamed(curveName, false);
     }
     centreCurve = nullptr;
     readDefinition(definition);

@@ -115,7 +115,7 @@ Curve3D* scCurve::updateSectionCurve(int i) {
 
 void scCurve::updateSurface() {
     if (!scene) return;
-    if (Object3D* old = scene->getObject3D(curveName)) scene->removeObject3D(old, false);
+    scene->removeObject3DNamed(curveName, false);
     const int n = pointCount();
 
     std::vector<std::vector<point>> controls(static_cast<std::size_t>(n));
