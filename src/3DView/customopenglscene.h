@@ -22,7 +22,13 @@
 //   the viewer looks along eye -z and the shorter viewport side spans -1..1. Operations that change the
 //   camera set handlersDirty (when the handler controller holds handles) and request a repaint.
 //
-// GUI thread only.
+// 3-D mouse
+//   The scene is the 3-D mouse's listener. The device calls it on its reader thread; motions and button
+//   functions are queued to the scene's thread and applied there in the order received (calls still
+//   queued when the scene goes are dropped). A motion turns the view about the eye axes, zooms and pans
+//   without turning the shift, so the model origin keeps its place on the screen while the view turns.
+//
+// GUI thread only, but for the 3-D mouse operations.
 #pragma once
 
 #include <QColor>
@@ -35,6 +41,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector3D>
+#include <atomic>
 #include <map>
 #include <numbers>
 #include <vector>
@@ -42,6 +49,7 @@
 #include "3DObjects/HandleHost.h"
 #include "3DObjects/MeasureHost.h"
 #include "3DObjects/TransformerHost.h"
+#include "3DView/spacemouselistener.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
 
@@ -78,6 +86,7 @@ class Mesh;
 }
 
 class CustomOpenGLScene : public QGraphicsScene,
+                          public SpaceMouseListener,
                           public MeasureHost,
                           public HandleHost,
                           public TransformerHost {
@@ -239,6 +248,16 @@ public:
     meshkernel::point getViewDirection() const override;
     // The point of the central ray at the depth of p, moved offset towards the viewer.
     meshkernel::point pointOnViewAxis(const meshkernel::point& p, float offset) const;
+
+    // --- 3-D mouse (scene_camera.cpp), safe on any thread ---
+    bool isListening() override { return listening; }
+    void setListening(bool on) override { listening = on; }
+    // Turn, zoom and pan, applied on the scene's thread.
+    void onMotion(const SpaceMouseMotion& motion) override;
+    void onButton(const int&) override {}
+    // On the scene's thread: 0 asks for the 3-D mouse dialog, 1 fits the view, 2 and 3 go to the
+    // previous and next step; other codes do nothing.
+    void onButtonFunction(const int& function) override;
 
     // --- handles (scene_handles.cpp) ---
     // A handle of the kind on the object's frame, sized by its bounding sphere; disabled unless enabled.
@@ -462,6 +481,8 @@ private:
     void requestRepaint();
     // The camera changed: handles need new pick data and the frame a repaint.
     void cameraChanged();
+    void applySpaceMouseMotion(const SpaceMouseMotion& motion);
+    void applySpaceMouseFunction(int function);
     // Bounds of the visible objects and curves: the box midpoint and a radius about it (at least 1).
     void sceneBounds(meshkernel::point& centre, float& radius) const;
     void centreShiftOn(const meshkernel::point& c);
@@ -497,6 +518,8 @@ private:
     void pickPointAt(const QPoint& position, bool ctrl, bool noCtrl, bool selectionPick);
 
     glWidget* viewWidget;
+    // Read by the 3-D mouse's reader, written by both threads.
+    std::atomic<bool> listening{false};
     QColor lowerBackground{241, 241, 241};
     QColor upperBackground{241, 241, 241};
     QVector3D ambientColour{0, 0, 0};

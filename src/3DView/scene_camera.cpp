@@ -1,9 +1,12 @@
-// The orthographic camera: mouse rotation, pan and zoom, fitting, view angles and directions, resizing, and
-// the queries that picking and handles use (ray, projection, scale factor, view direction).
+// The orthographic camera: mouse and 3-D mouse rotation, pan and zoom, fitting, view angles and
+// directions, resizing, and the queries that picking and handles use (ray, projection, scale factor, view
+// direction).
 #include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
+#include <QMetaObject>
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/overlaylogframe.h"
@@ -11,6 +14,7 @@
 #include "3DView/scene_elements.h"
 #include "3DView/overlays/bondingform.h"
 #include "3DView/overlays/measurelegend_standin.h"
+#include "settings/spacemousesettings.h"
 
 using meshkernel::point;
 
@@ -44,6 +48,31 @@ struct Rotation {
     void applyTransposed(const double in[3], double out[3]) const {
         for (int i = 0; i < 3; ++i)
             out[i] = m[0][i] * in[0] + m[1][i] * in[1] + m[2][i] * in[2];
+    }
+
+    // A turn by angle about the coordinate axis (0 x, 1 y, 2 z).
+    static Rotation aboutAxis(int axis, double angle) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+        Rotation r{};
+        r.m[axis][axis] = 1.0;
+        r.m[i][i] = r.m[j][j] = c;
+        r.m[i][j] = -s;
+        r.m[j][i] = s;
+        return r;
+    }
+
+    // Euler angles about z, y, z with alpha in [0, pi]; beta takes the sign that goes with it. The 3-D
+    // mouse reads its angles back this way.
+    void toAnglesAlphaUpper(double& a, double& b, double& g) const {
+        a = std::atan2(m[1][2], m[0][2]);
+        b = std::atan2(std::sqrt(m[0][2] * m[0][2] + m[1][2] * m[1][2]), m[2][2]);
+        if (a < 0) {
+            a += std::numbers::pi;
+            b = -b;
+        }
+        const double ca = std::cos(a), sa = std::sin(a);
+        g = std::atan2(ca * m[1][0] - sa * m[0][0], ca * m[1][1] - sa * m[0][1]);
     }
 
     // Euler angles about z, y, z with beta in [0, pi].
@@ -169,6 +198,60 @@ void CustomOpenGLScene::zoomByWheel(int delta) {
     else
         scale /= f;
     cameraChanged();
+}
+
+// --- 3-D mouse ---
+
+namespace {
+
+constexpr double SpaceMouseTurnPerCount = 0.0004;
+constexpr double SpaceMouseZoomPerCount = 0.0001;
+constexpr double SpaceMousePanPerCount = 0.0003;
+// Speeds from an edited settings file can push the zoom factor to or below 0, which would flip or lose the
+// view: such a step shrinks the view as far as this instead.
+constexpr double SmallestSpaceMouseZoom = 0.01;
+
+}  // namespace
+
+void CustomOpenGLScene::onMotion(const SpaceMouseMotion& motion) {
+    QMetaObject::invokeMethod(
+        this, [this, motion] { applySpaceMouseMotion(motion); }, Qt::QueuedConnection);
+}
+
+void CustomOpenGLScene::onButtonFunction(const int& function) {
+    QMetaObject::invokeMethod(
+        this, [this, f = function] { applySpaceMouseFunction(f); }, Qt::QueuedConnection);
+}
+
+void CustomOpenGLScene::applySpaceMouseMotion(const SpaceMouseMotion& m) {
+    // Device y and z rotations exchange places, and the y turn runs the other way.
+    const Rotation turn = Rotation::aboutAxis(0, SpaceMouseTurnPerCount * m.rx) *
+                          Rotation::aboutAxis(1, -SpaceMouseTurnPerCount * m.rz) *
+                          Rotation::aboutAxis(2, SpaceMouseTurnPerCount * m.ry);
+    (turn * Rotation::fromAngles(alpha, beta, gamma)).toAnglesAlphaUpper(alpha, beta, gamma);
+    scale *= std::max(1.0 + m.tz * SpaceMouseZoomPerCount, SmallestSpaceMouseZoom);
+    shift[0] += m.tx * SpaceMousePanPerCount / scale;
+    shift[1] -= m.ty * SpaceMousePanPerCount / scale;
+    cameraChanged();
+}
+
+void CustomOpenGLScene::applySpaceMouseFunction(int function) {
+    switch (function) {
+        case SpaceMouseSettings::ShowPreferences:
+            emit showSpaceMouseDialog();
+            break;
+        case SpaceMouseSettings::FitView:
+            fitView(false);
+            break;
+        case SpaceMouseSettings::PreviousStep:
+            emit goPrevious();
+            break;
+        case SpaceMouseSettings::NextStep:
+            emit goNext();
+            break;
+        default:
+            break;
+    }
 }
 
 // --- fitting and placing ---
