@@ -24,7 +24,7 @@
 #include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "3DView/spacemousedevice_standin.h"
+#include "3DView/spacemousedevice.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets.h"
 #include "Commands/cmdeditor_standin.h"
@@ -104,7 +104,7 @@ MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
         spaceMouse->setSettings(preferences->getSpaceMouseSettings());
         if (preferences->getSpaceMouseEnabled()) spaceMouse->enable();
     }
-    // The device's reader thread raises these: the window as context queues them onto the GUI thread.
+    // The scene raises these on the GUI thread for the buttons of the 3-D mouse.
     connect(scene, &CustomOpenGLScene::showSpaceMouseDialog, this, [this] { openSpaceMouseDialog(); });
     connect(scene, &CustomOpenGLScene::goPrevious, this, [this] { wizard->onPrevButton(); });
     connect(scene, &CustomOpenGLScene::goNext, this, [this] { wizard->onNextButton(); });

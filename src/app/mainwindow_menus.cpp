@@ -20,7 +20,7 @@
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/overlaylogframe.h"
-#include "3DView/spacemousedevice_standin.h"
+#include "3DView/spacemousedevice.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/cmdbrackets.h"
 #include "Commands/cmdeditor_standin.h"
@@ -209,7 +209,6 @@ void MainWindow::buildOtherMenus() {
     connect(reimport, &QAction::triggered, this, [this] { onReImportEntry(); });
     QAction* spaceMouseLog = internals->addAction(QStringLiteral("SpaceMouse log"));
     connect(spaceMouseLog, &QAction::triggered, this, [this] { onSpaceMouseLog(); });
-    spaceMouseLog->setEnabled(false);  // the 3-D mouse report has not landed yet
     menuBar->addMenu(internals);
 }
 
