@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
-#include <QSaveFile>
 #include <QSignalBlocker>
 
 #include "3DView/customopenglscene.h"
@@ -16,6 +15,7 @@
 #include "app/os_application.h"
 #include "documents/annotationfile.h"
 #include "documents/note.h"
+#include "documents/savefile.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -49,13 +49,11 @@ bool CmdAnnotations::exportNotes(const QString& path) {
         notes.append(n);
     const QByteArray bytes = annotations::encodeAnnotations(notes);
 
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
+    QString error;
+    if (!saveBytes(path, bytes, &error)) {
         // The document keeps its unsaved state: the notes are nowhere but in memory.
         LOG(WARNING) << "Annotations export: cannot write " << path.toStdString() << ": "
-                     << file.errorString().toStdString();
+                     << error.toStdString();
         showWarning(tr("The annotations could not be exported."),
                     tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(path)));
         return false;

@@ -24,11 +24,28 @@ float* values(std::vector<Triple>& list) {
     return reinterpret_cast<float*>(list.data());
 }
 
+}  // namespace
+
 void writePoint(QDataStream& out, const meshkernel::point& p) {
     out << p[0] << p[1] << p[2];
 }
 
-}  // namespace
+void writeVerticesAndFaces(QDataStream& out, const meshkernel::Mesh& m) {
+    out << qint32(m.vertices.size());
+    for (const meshkernel::point& v : m.vertices)
+        writePoint(out, v);
+    out << qint32(m.faces.size());
+    for (const meshkernel::Mesh::Face& f : m.faces)
+        out << qint32(f[0]) << qint32(f[1]) << qint32(f[2]);
+}
+
+void writeFrame(QDataStream& out, const meshkernel::Mesh& m) {
+    writePoint(out, m.frame_origin);
+    writePoint(out, m.frame_axis_x);
+    writePoint(out, m.frame_axis_y);
+    writePoint(out, m.frame_axis_z);
+    writePoint(out, m.reference_point);
+}
 
 void writeNotes(QDataStream& out, const QList<const note*>& notes) {
     out << qint32(notes.size());
@@ -59,12 +76,7 @@ void writeObjectBody(QDataStream& out, const ObjectBodyView& object) {
     static const meshkernel::Mesh empty;
     const meshkernel::Mesh& m = object.mesh ? *object.mesh : empty;
     out << object.name;
-    out << qint32(m.vertices.size());
-    for (const meshkernel::point& v : m.vertices)
-        writePoint(out, v);
-    out << qint32(m.faces.size());
-    for (const meshkernel::Mesh::Face& f : m.faces)
-        out << qint32(f[0]) << qint32(f[1]) << qint32(f[2]);
+    writeVerticesAndFaces(out, m);
     out << qint32(m.colors.size());
     for (const meshkernel::Color& c : m.colors)
         out << c[0] << c[1] << c[2];
@@ -78,11 +90,7 @@ void writeObjectBody(QDataStream& out, const ObjectBodyView& object) {
     out << qint32(m.vertex_values.size());
     for (float v : m.vertex_values)
         out << v;
-    writePoint(out, m.frame_origin);
-    writePoint(out, m.frame_axis_x);
-    writePoint(out, m.frame_axis_y);
-    writePoint(out, m.frame_axis_z);
-    writePoint(out, m.reference_point);
+    writeFrame(out, m);
     out << object.color << object.alpha << object.visible << object.everPositioned << object.positioned;
 }
 

@@ -19,6 +19,13 @@ namespace project {
 template <typename Body>
 void writeFramed(QDataStream& out, qint32 recordVersion, Body&& body);
 
+// Pieces of a mesh that project and case files lay out alike: a point as three floats; the vertex count
+// and positions, then the face count and corner indices; the frame origin, its three axes and the
+// reference point.
+void writePoint(QDataStream& out, const meshkernel::point& p);
+void writeVerticesAndFaces(QDataStream& out, const meshkernel::Mesh& mesh);
+void writeFrame(QDataStream& out, const meshkernel::Mesh& mesh);
+
 void writeObjectBody(QDataStream& out, const ObjectBodyView& object);
 void writePlaneBody(QDataStream& out, const PlaneRecord& plane);
 void writeAxisBody(QDataStream& out, const AxisRecord& axis);

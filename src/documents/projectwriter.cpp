@@ -1,6 +1,5 @@
 #include "documents/projectwriter.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 #include "3DObjects/Axis3D.h"
@@ -10,6 +9,7 @@
 #include "3DObjects/Plane3D.h"
 #include "MeshKernel/base/messages.h"
 #include "documents/projectfile.h"
+#include "documents/savefile.h"
 #include "easylogging++.h"
 
 namespace project {
@@ -96,15 +96,9 @@ ProjectWriteData writeDataOf(const WorkerDataEM& data) {
 WorkerDataEM* saveProjectFile(WorkerDataEM* data) {
     if (!data) return data;
     TimeMeasure timer;
-    data->saved = false;
     const QByteArray bytes = project::encodeProject(project::writeDataOf(*data));
-    QSaveFile file(data->fileName);
-    if (file.open(QIODevice::WriteOnly)) {
-        data->saved = file.write(bytes) == bytes.size() && file.commit();
-        if (!data->saved) file.cancelWriting();
-    }
+    data->saved = saveBytes(data->fileName, bytes, &data->error);
     if (!data->saved) {
-        data->error = file.errorString();
         LOG(WARNING) << "Project not saved to " << data->fileName.toStdString() << ": "
                      << data->error.toStdString();
     }

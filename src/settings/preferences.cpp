@@ -8,6 +8,7 @@
 //   - FrameWorkTessellation is at least 0.05 mm, and a value that is not a finite number reads as 0.05;
 //   - LastUpdateCheck that is not a "yyyy-MM-dd" date reads as yesterday, so the next check runs and
 //     stamps a good date again instead of never falling due;
+//   - ExportKey that is not exactly 64 hex digits (blanks around them aside) gives no key;
 //   - the 3-D mouse ids keep the low 16 bits of the stored number;
 //   - a negative 3-D mouse dead zone (SP_TH) reads as 0: the driver would turn it into motion out of
 //     nothing, a view that drifts while the cap is at rest.
@@ -19,6 +20,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSettings>
 #include <algorithm>
 #include <charconv>
@@ -132,6 +134,18 @@ QString floatText(float value) {
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
+// 64 hex digits as 32 bytes; anything else gives an empty array. The text itself never reaches the log.
+QByteArray readExportKey(const QSettings& store) {
+    const QString text = store.value("ExportKey").toString().trimmed();
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    if (text.isEmpty()) return {};
+    if (!hexDigits.match(text).hasMatch()) {
+        LOG(WARNING) << "Preferences: ExportKey is not 64 hex digits; encrypted exports are off";
+        return {};
+    }
+    return QByteArray::fromHex(text.toLatin1());
+}
+
 // Readers for the group "Preferences" of an open store.
 int readInt(const QSettings& store, QAnyStringView key, int fallback, int low = INT_MIN, int high = INT_MAX) {
     if (!store.contains(key)) return fallback;
@@ -236,6 +250,7 @@ void Preferences::load() {
     m_mouseWheelSensibility = readInt(store, "MouseWheelSensibility", 0);
     m_designerName = store.value("DesignerName").toString();
     m_designerEmail = store.value("DesignerEmail").toString();
+    m_exportKey = readExportKey(store);
     m_autoSaveNotification = readInt(store, "AutoSaveNotification", 0);
     m_autoSave = readBool(store, "AutoSave", false);
     m_tempDocument = readBool(store, "TempDocument", true);

@@ -23,6 +23,10 @@
 // or 1 (four TADs); setTArmsWidth sets the two-TAD width for 0 and the four-TAD width for any other
 // index. Build parameters are lengths in mm (radii, not diameters).
 //
+// The export key (ExportKey) is 64 hex digits in the store, read only: never written back and never
+// logged. getExportKey() gives its 32 bytes, or an empty array when the key is missing or is not 64 hex
+// digits; without a key the encrypted exports refuse to run.
+//
 // exportParameters / importParameters write and read the build parameters in the group "Preferences"
 // of an INI file; both return false, with a log line, when the file cannot be written or read.
 //
@@ -67,6 +71,8 @@ public:
     bool getAutoSave() const { return m_autoSave; }
     void setAutoSave(bool on) { change(m_autoSave, on); }
     bool isAutoSaveNotification() const { return m_autoSaveNotification > 0; }
+
+    QByteArray getExportKey() const { return m_exportKey; }
 
     QString getDesignerName() const { return m_designerName; }
     void setDesignerName(const QString& name) { change(m_designerName, name); }
@@ -297,6 +303,7 @@ private:
     QStringList m_recentImports;
     QString m_designerName;
     QString m_designerEmail;
+    QByteArray m_exportKey;
     QString m_lastUpdateCheck;
     bool m_threeButtonsMouse = false;
     bool m_spaceMouseEnabled = true;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "documents/meshfilewriter.h"
+#include "file_access.h"
 #include "fixtures.h"
 #include "temp_dir.h"
 
@@ -74,33 +74,6 @@ std::string plyOfTriangleAndSliver() {
 QString qpath(const std::string& s) {
     return QString::fromStdString(s);
 }
-
-std::vector<std::string> filesIn(const TempDir& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Takes the file-system identity of an ordinary user on this thread, so that folder permissions hold
-// even when the tests run as root.
-class AsOrdinaryUser {
-public:
-    AsOrdinaryUser() {
-        if (::geteuid() != 0) return;
-        previous_ = ::setfsuid(65534);
-        active_ = ::setfsuid(65534) == 65534;
-    }
-    ~AsOrdinaryUser() {
-        if (::geteuid() == 0) ::setfsuid(previous_);
-    }
-    bool works() const { return ::geteuid() != 0 || active_; }
-
-private:
-    int previous_ = 0;
-    bool active_ = false;
-};
 
 }  // namespace
 
@@ -173,18 +146,10 @@ TEST(MeshFileWriter, FailsWhereItCannotWriteAndKeepsThePreviousFile) {
     EXPECT_FALSE(saveMeshFile(QString(), mesh));
 
     dir.write("tray.stl", "old");
-    ASSERT_EQ(::chmod(dir.file("").c_str(), 0555), 0);
-    bool saved = true;
-    {
-        AsOrdinaryUser user;
-        if (!user.works()) {
-            ::chmod(dir.file("").c_str(), 0755);
-            GTEST_SKIP() << "cannot give up root's file access here";
-        }
-        saved = saveMeshFile(qpath(dir.file("tray.stl")), mesh);
-    }
-    ::chmod(dir.file("").c_str(), 0755);
-    EXPECT_FALSE(saved);
+    const std::optional<bool> saved =
+        inReadOnlyFolder(dir, [&] { return saveMeshFile(qpath(dir.file("tray.stl")), mesh); });
+    if (!saved) GTEST_SKIP() << "cannot give up root's file access here";
+    EXPECT_FALSE(*saved);
     EXPECT_EQ(dir.read("tray.stl"), "old");
     EXPECT_EQ(filesIn(dir), std::vector<std::string>{"tray.stl"});
 }

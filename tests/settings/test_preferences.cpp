@@ -287,6 +287,35 @@ TEST_F(PreferencesTest, WrittenBackKeysKeepWhatWasStored) {
     EXPECT_EQ(stored("DesignerName").toString(), "Ann");
 }
 
+TEST_F(PreferencesTest, ExportKeyIsReadAsBytesOnlyFromSixtyFourHexDigitsAndNeverWrittenBack) {
+    const QString hex = QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899AABBCCDDEEFF");
+    const struct {
+        QVariant stored;
+        QByteArray key;
+    } cases[] = {
+        {QVariant(), QByteArray()},
+        {hex, QByteArray::fromHex(hex.toLatin1())},
+        {"  " + hex + "\n", QByteArray::fromHex(hex.toLatin1())},
+        {hex.left(63), QByteArray()},
+        {hex + "0", QByteArray()},
+        {hex.left(63) + "g", QByteArray()},
+        {QString(), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        clearStore();
+        if (c.stored.isValid()) put("ExportKey", c.stored);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        Preferences prefs;
+        const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        EXPECT_EQ(prefs.getExportKey(), c.key) << c.stored.toString().toStdString();
+        // Not even a damaged key reaches the log.
+        EXPECT_EQ(log.find(hex.left(16).toStdString()), std::string::npos) << log;
+        prefs.save();
+        EXPECT_EQ(stored("ExportKey"), c.stored);
+    }
+}
+
 // Every setter saves the written-back keys at once; only written-back settings survive a restart.
 TEST_F(PreferencesTest, SettersSaveAtOnceAndOnlyWrittenBackSettingsPersist) {
     struct Case {
