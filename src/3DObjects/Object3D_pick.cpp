@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "3DObjects/Object3D.h"
+#include "MeshKernel/extremes.h"
 #include "MeshKernel/intersect.h"
 
 using meshkernel::point;
@@ -258,18 +259,6 @@ void Object3D::expandBoundingRadius(const point& centre, float& radius) {
 void Object3D::getExtentAlongDirection(const point& direction, float& min, float& max, point& minVertex,
                                        point& maxVertex) {
     mesh->need_bounding_sphere();
-    const point centre = mesh->bounding_sphere.center;
-    min = std::numeric_limits<float>::max();
-    max = -std::numeric_limits<float>::max();
-    for (const point& v : mesh->vertices) {
-        const float d = meshkernel::dot(direction, v - centre);
-        if (d < min) {
-            min = d;
-            minVertex = v;
-        }
-        if (d > max) {
-            max = d;
-            maxVertex = v;
-        }
-    }
+    meshkernel::extremesAlongDirection(*mesh, mesh->bounding_sphere.center, direction, min, max, minVertex,
+                                       maxVertex);
 }

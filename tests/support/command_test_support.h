@@ -14,6 +14,7 @@
 #include "Commands/command.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
+#include "debug_capture.h"
 #include "forms/mainwindowform.h"
 #include "scene_test_support.h"
 #include "settings/preferences.h"
@@ -42,28 +43,6 @@ public:
 protected:
     void runCommand() override { ++runs; }
     void startCommand(bool mode) override { starts << mode; }
-};
-
-// The debug stream, captured while a test runs.
-inline QStringList& debugLines() {
-    static QStringList lines;
-    return lines;
-}
-
-class DebugCapture {
-public:
-    DebugCapture() {
-        debugLines().clear();
-        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtDebugMsg) debugLines() << text;
-        });
-    }
-    ~DebugCapture() { qInstallMessageHandler(previous); }
-    DebugCapture(const DebugCapture&) = delete;
-    DebugCapture& operator=(const DebugCapture&) = delete;
-
-private:
-    QtMessageHandler previous = nullptr;
 };
 
 // The window is built before any member command of a derived fixture.

@@ -1,0 +1,17 @@
+// Helpers the static mesh tools of Tools3D share between their source files.
+#pragma once
+
+#include "MeshKernel/holefiller.h"
+#include "MeshKernel/Mesh.h"
+
+namespace tools3d {
+
+// The boundary loop taken as a model's open border: the largest (the first of equal size); -1 when the
+// mesh has no hole.
+int borderHole(const meshkernel::HoleFiller& filler);
+
+// The boolean op of a and b as one new mesh (the caller's); null when it fails, which the kernel reports
+// by an empty result.
+meshkernel::Mesh* booleanOf(unsigned op, meshkernel::Mesh* a, meshkernel::Mesh* b);
+
+}  // namespace tools3d
