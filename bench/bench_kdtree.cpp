@@ -7,8 +7,6 @@
 // scan that it is checked against.
 #include <benchmark/benchmark.h>
 
-#include <nanoflann.hpp>
-
 #include <omp.h>
 
 #include <cmath>
@@ -19,14 +17,17 @@
 
 #include "MeshKernel/kdtree.h"
 #include "bench_meshes.h"
+#include "bench_nanoflann.h"
 
 namespace {
 
 using meshkernel::KDtree;
 using meshkernel::point;
 
-// nanoflann is fastest here with 16 points per leaf (8 and 32 are slower), so it is timed at its best.
-constexpr int kNanoLeaf = 16;
+using benchdata::kNanoLeaf;
+using benchdata::NanoCloud;
+using benchdata::NanoTree;
+
 constexpr int kNeighbours = 6;
 
 enum class Kind { Random, Surface, Far };
@@ -68,19 +69,6 @@ const Data& data(Kind kind) {
     }
     return d;
 }
-
-struct NanoCloud {
-    const std::vector<point>* pts;
-    std::size_t kdtree_get_point_count() const { return pts->size(); }
-    float kdtree_get_pt(std::uint32_t i, std::size_t dim) const { return (*pts)[i][dim]; }
-    template <class Box>
-    bool kdtree_get_bbox(Box&) const {
-        return false;
-    }
-};
-
-using NanoTree =
-    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, NanoCloud>, NanoCloud, 3>;
 
 // The two engines behind one small interface. A Scratch holds one thread's query state; each query
 // leaves the squared distances it found there, for the cross-check, through the same calls that are

@@ -70,6 +70,12 @@ public:
     Curve3D* updateSectionCurve(int i);
     // Replaces the body object and emits curveChanged().
     void updateSurface();
+    // Seconds the body rebuilds spend per stage, added up while a record is set (null: none is kept).
+    // Measuring only: the body is the same with or without it.
+    struct BodyTimings {
+        double loft = 0, tessellation = 0, caps = 0, holeFill = 0;
+    };
+    void setBodyTimings(BodyTimings* timings) { bodyTimings = timings; }
 
     // Read access for the commands' pages and the tests.
     int pointCount() const { return int(points.size()); }
@@ -166,6 +172,7 @@ private:
     bool withFillet = false;
     std::vector<Handler3D*> filletHandlers;
     bool groupHighlight = false;
+    BodyTimings* bodyTimings = nullptr;
     QList<std::vector<meshkernel::point>*> undoStates;
     QList<std::vector<meshkernel::point>*> redoStates;
 };

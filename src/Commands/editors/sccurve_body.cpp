@@ -1,5 +1,6 @@
 // The curve editor's geometry: each section's rounded-rectangle profile as cubic pieces, the section curves
 // drawn for the user, and the body lofted through all profiles with quarter-round caps at both ends.
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -117,6 +118,14 @@ void scCurve::updateSurface() {
     if (!scene) return;
     scene->removeObject3DNamed(curveName, false);
     const int n = pointCount();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = Clock::now();
+    auto lap = [&](double BodyTimings::*stage) {
+        if (!bodyTimings) return;
+        const Clock::time_point now = Clock::now();
+        bodyTimings->*stage += std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
 
     std::vector<std::vector<point>> controls(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i)
@@ -136,9 +145,11 @@ void scCurve::updateSurface() {
         curves.push_back(profiles.back().get());
     }
     const nlSurface surface(curves.data(), int(curves.size()), false);
+    lap(&BodyTimings::loft);
     // The tessellation welds coincident vertices, the profile's closing seam among them, so that each open
     // end of the tube is a boundary loop of its own running over the end section's vertices.
     Mesh* mesh = surface.tessellate(0.01);
+    lap(&BodyTimings::tessellation);
 
     Curve3D* firstSection = scene->getCurve3D(curveName + QStringLiteral("_CS_0"));
     Curve3D* lastSection = scene->getCurve3D(curveName + QStringLiteral("_CS_") + QString::number(n - 1));
@@ -182,9 +193,11 @@ void scCurve::updateSurface() {
             generator.extendFromLoop(mesh, loop, rings, true);
         }
     }
+    lap(&BodyTimings::caps);
     meshkernel::HoleFiller(mesh).fillHolesUpTo(100000, false, true);
     // The loft's orientation follows the profile's walking direction and the order of the points.
     if (signedVolume6(*mesh) < 0) mesh->flip();
+    lap(&BodyTimings::holeFill);
 
     Object3D* body = scene->addObject3D(mesh, curveName, false, false);
     body->setColor(Qt::green);
