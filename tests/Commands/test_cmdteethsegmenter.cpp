@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QGraphicsItem>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -453,4 +456,18 @@ TEST_F(SegmentationTest, AxisEditorMovesTheCrownAndRebuildsTheAxisFromItsFrame) 
     EXPECT_NEAR(axis->getLength(), 20.0f, 1e-3f);
     EXPECT_TRUE(axis->isVisible());
     ui->pbEditClose->click();
+}
+
+TEST_F(SegmentationTest, ABracketJobsCompletionMarksTheDocumentAndFreesTheJob) {
+    start();
+    window->updateWindowTitle(QString(), true);
+    auto* watcher = new QFutureWatcher<WorkerBrackets*>;
+    QPointer<QObject> alive(watcher);
+    ASSERT_TRUE(QObject::connect(watcher, SIGNAL(finished()), command.get(), SLOT(postProcessCompleted())));
+    int completed = 0;
+    QObject::connect(command.get(), &Command::completedPostProcessing, [&] { ++completed; });
+    watcher->setFuture(QtConcurrent::run([] { return new WorkerBrackets; }));
+    waitUntil([&] { return alive.isNull(); });
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(window->windowTitle().contains('*'));
 }
