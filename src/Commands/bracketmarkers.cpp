@@ -51,13 +51,17 @@ void storeChart(CustomOpenGLScene* scene, bool upper, int chart) {
     if (marker) marker->setPosition(meshkernel::point(float(chart), 0, 0));
 }
 
-void showToothSections(Object3D* tooth) {
+void drawToothSections(Object3D* tooth) {
     const float width = tooth->getAlpha();
     tooth->setCrossSection(0, 0, QColor(Qt::black), width);
     tooth->setCrossSection(1, 1, QColor(Qt::red), width);
     tooth->setCrossSectionActive(0, true);
     tooth->setCrossSectionActive(1, true);
     tooth->crossing = true;
+}
+
+void showToothSections(Object3D* tooth) {
+    drawToothSections(tooth);
     tooth->setColor(QColor(Qt::white));
     tooth->setVisible(true);
 }

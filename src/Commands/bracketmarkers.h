@@ -30,6 +30,8 @@ bool hasFlag(const CustomOpenGLScene* scene, const QString& name);
 // choice is saved with the project.
 void storeChart(CustomOpenGLScene* scene, bool upper, int chart);
 
+// A tooth's two frame cross-sections (axis 0 black, axis 1 red) switched on, drawn at its current opacity.
+void drawToothSections(Object3D* tooth);
 // The look of a tooth while brackets are shown on it: white, visible, with its two frame cross-sections
 // (axis 0 black, axis 1 red) drawn at its current opacity.
 void showToothSections(Object3D* tooth);

@@ -49,11 +49,6 @@ CmdBrackets::CmdBrackets(QAction* action, QPushButton* button, bool checkable, i
 
 CmdBrackets::~CmdBrackets() = default;
 
-bool CmdBrackets::confirm(const QString& text, const QString& informativeText) {
-    if (confirmation) return confirmation(text, informativeText);
-    return askConfirmation(text, informativeText);
-}
-
 void CmdBrackets::markModified() {
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
 }

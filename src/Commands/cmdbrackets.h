@@ -20,7 +20,6 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 #include "Commands/command.h"
@@ -55,10 +54,6 @@ public:
     bool isPageOpen() const { return started; }
     bool isDirectMode() const { return directMode; }
     bool isFirstSystem() const { return firstSystem; }
-
-    // Every question goes through this; tests answer it. The default asks with a message box.
-    using Confirmation = std::function<bool(const QString& text, const QString& informativeText)>;
-    void setConfirmation(Confirmation answer) { confirmation = std::move(answer); }
 
 protected slots:
     void runCommand() override;
@@ -100,7 +95,6 @@ private:
     void closeBracketPage();
     void refreshHeightTable(bool upper);
     void markModified();
-    bool confirm(const QString& text, const QString& informativeText);
     // The sender's tooth id and its index in the list; -1 when the sender is not one of the list.
     int senderIndex(const std::vector<QAbstractButton*>& list, QString* tooth) const;
     void onToggleScheme(bool upper);
@@ -135,5 +129,4 @@ private:
     // The connections buildBracketPage made, in its order: the per-widget ones, then the others.
     QList<QMetaObject::Connection> widgetConnections;
     QList<QMetaObject::Connection> pageConnections;
-    Confirmation confirmation;
 };

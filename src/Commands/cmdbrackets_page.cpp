@@ -18,6 +18,7 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/bracketmarkers.h"
 #include "Commands/cmdbrackets.h"
+#include "Commands/toothids.h"
 #include "Commands/wizard.h"
 #include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
@@ -26,26 +27,9 @@ namespace {
 
 constexpr int kBracketPage = 16;
 
-// The 32 teeth in the order of the command's lists.
-const QStringList& listTeeth() {
-    static const QStringList teeth = [] {
-        QStringList t;
-        for (int p = 8; p >= 1; --p) t << QStringLiteral("1%1").arg(p);
-        for (int p = 1; p <= 8; ++p) t << QStringLiteral("2%1").arg(p);
-        for (int p = 8; p >= 1; --p) t << QStringLiteral("3%1").arg(p);
-        for (int p = 1; p <= 8; ++p) t << QStringLiteral("4%1").arg(p);
-        return t;
-    }();
-    return teeth;
-}
-
-bool isUpperTooth(const QString& tooth) {
-    bool ok = false;
-    const int quadrant = tooth.left(1).toInt(&ok);
-    return !ok || quadrant < 3;
-}
-
 }  // namespace
+
+using toothids::isUpperTooth;
 
 void stripLabelTags(QLabel* label) {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
@@ -68,7 +52,7 @@ void CmdBrackets::buildBracketPage() {
     ui->frTeethSegmenter->hide();
 
     QWidget* const page = ui->pageTeethSegmenter;
-    for (const QString& t : listTeeth()) {
+    for (const QString& t : toothids::pageToothOrder()) {
         toothButtons.push_back(page->findChild<QAbstractButton*>(QStringLiteral("tbTooth") + t));
         bracketButtons.push_back(page->findChild<QAbstractButton*>(QStringLiteral("tbToothA") + t));
         analysisButtons.push_back(page->findChild<QAbstractButton*>(QStringLiteral("tbToothB") + t));

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "Commands/wizardlocalprefs.h"
 #include "MeshKernel/Vec.h"
@@ -73,6 +74,11 @@ public:
     void showWarning(QString text, QString informativeText);
     // True for Ok.
     bool askConfirmation(QString text, QString informativeText);
+    // The questions of the destructive and resetting actions go through confirm(): the answerer when one
+    // is set (tests answer there), else askConfirmation.
+    using Confirmation = std::function<bool(const QString& text, const QString& informativeText)>;
+    void setConfirmation(Confirmation answer) { confirmation = std::move(answer); }
+    bool confirm(const QString& text, const QString& informativeText);
     // True when the first button was clicked.
     bool askTwoChoices(QString text, QString informativeText, QString firstText, QString secondText);
     // 1, 2 or 3 for the clicked button; 0 when the box was closed otherwise.
@@ -168,4 +174,5 @@ protected:
 
 private:
     QMetaObject::Connection deferredStart;
+    Confirmation confirmation;
 };

@@ -56,6 +56,11 @@ bool Command::askConfirmation(QString text, QString informativeText) {
                     QMessageBox::Warning);
 }
 
+bool Command::confirm(const QString& text, const QString& informativeText) {
+    if (confirmation) return confirmation(text, informativeText);
+    return askConfirmation(text, informativeText);
+}
+
 bool Command::askTwoChoices(QString text, QString informativeText, QString firstText, QString secondText) {
     return runChoiceBox(mainWindow, text, informativeText,
                         {{firstText, QMessageBox::YesRole}, {secondText, QMessageBox::NoRole}}) == 1;

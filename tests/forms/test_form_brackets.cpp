@@ -224,12 +224,9 @@ TEST(BracketPageTexts, CaptionsComeFromTheTranslationLayerAndHeightsDoNot) {
     };
     const Row fixed[] = {{"pbTooth45", "4.5"}, {"lbUA3", "5,5"}, {"tbTabLC", "C"}, {"tbToothA11", ""}};
     initMainWindowFormResources();
-    BracketTranslator translator("MainWindow");
-    QCoreApplication::installTranslator(&translator);
     QMainWindow window;
     Ui_MainWindow ui;
-    ui.setupUi(&window);
-    QCoreApplication::removeTranslator(&translator);
+    withMarkedTexts("MainWindow", [&] { ui.setupUi(&window); });
     for (const Row& row : translated) {
         SCOPED_TRACE(row.name);
         QWidget* widget = window.findChild<QWidget*>(row.name);

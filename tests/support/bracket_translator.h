@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QTranslator>
 #include <utility>
@@ -20,3 +21,13 @@ public:
 private:
     QByteArray m_context;
 };
+
+// Runs setup (a form's setupUi, say) with a translator of the context installed, so that every text the
+// form translates there comes out marked.
+template <class Setup>
+void withMarkedTexts(const QByteArray& context, Setup&& setup) {
+    BracketTranslator translator(context);
+    QCoreApplication::installTranslator(&translator);
+    setup();
+    QCoreApplication::removeTranslator(&translator);
+}
