@@ -105,6 +105,34 @@ TEST_F(BracketEditorTest, ConstructionRegistersSixHandlesAndTouchesNothing) {
     EXPECT_EQ(editor->getChartHeight(), placer.chartHeight(true, 3, 0));
     open("15", -1);
     EXPECT_FALSE(editor->hasChartHeight());
+
+    // A lower tooth takes the lower chart and casts on the lower arch: here a small model far from the
+    // crown, so that a step finds no surface and is refused.
+    scene()->addObject3D(octahedron(point(0, -200, 0), 1), "lowerArch", false, false);
+    scene()->addObject3D(new Mesh(*object("tooth_13")->mesh), "tooth_36", false, false);
+    scene()->addObject3D(new Mesh(*object("bracket_13")->mesh), "bracket_36", false, false);
+    open("36");
+    EXPECT_EQ(editor->getChartHeight(), placer.chartHeight(false, 2, 5));
+    const point O = editor->getOrigin();
+    editor->stepMove(2, 0.5f);
+    EXPECT_EQ(editor->getOrigin(), O);
+}
+
+// The rebuilt cut is the one the placement chose: the tray workflow's differs from the others.
+TEST_F(BracketEditorTest, TheCutFollowsTheTrayWorkflow) {
+    for (const int tray : {0, 1}) {
+        SCOPED_TRACE(tray);
+        editor = scBracketEditor::create(object("bracket_13"), object("tooth_13"), true, 2, scene(), tray, nullptr);
+        ASSERT_TRUE(editor);
+        editor->stepMove(2, 0.3f);
+        const std::unique_ptr<Mesh> expected(BracketPlacer(scene(), true, tray).partModel(3, "13", tray, false));
+        ASSERT_TRUE(expected);
+        EXPECT_EQ(object("cut_13")->mesh->vertices.size(), expected->vertices.size());
+        editor.reset();
+    }
+    const std::unique_ptr<Mesh> plain(BracketPlacer(scene(), true, 0).partModel(3, "13", 0, false));
+    const std::unique_ptr<Mesh> trayCut(BracketPlacer(scene(), true, 1).partModel(3, "13", 1, false));
+    EXPECT_NE(plain->vertices.size(), trayCut->vertices.size()) << "the two cuts tell apart by their size";
 }
 
 TEST_F(BracketEditorTest, TheFactoryRefusesWhatTheEditorCannotWorkOn) {
