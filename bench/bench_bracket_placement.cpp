@@ -14,12 +14,6 @@
 // 1e-4 mm, the collision flags equal; a disagreement fails the run. Aims: seat rays within 1.5x of bare
 // Embree, the collision no slower than CGAL, one tooth under a quarter of the arch BVH build.
 // Needs a display: the placer reads its teeth from the real scene.
-#include <CGAL/AABB_face_graph_triangle_primitive.h>
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Side_of_triangle_mesh.h>
-#include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -33,6 +27,7 @@
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
+#include "bench_bracket_peers.h"
 #include "bench_embree.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
@@ -43,10 +38,7 @@ namespace {
 using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<K::Point_3>;
-using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_face_graph_triangle_primitive<CgalMesh>>>;
-using Inside = CGAL::Side_of_triangle_mesh<CgalMesh, K, CGAL::Default, Tree>;
+using benchpeers::cgalCollides;
 
 constexpr int kSizeClass = 2;
 
@@ -190,38 +182,13 @@ float slideOurs(const Tooth& t, const SeatRays& rays) {
     return best;
 }
 
-void cullBackFaces(const RTCFilterFunctionNArguments* args) {
-    for (unsigned i = 0; i < args->N; ++i) {
-        if (args->valid[i] != -1) continue;
-        const float facing = RTCHitN_Ng_x(args->hit, args->N, i) * RTCRayN_dir_x(args->ray, args->N, i) +
-                             RTCHitN_Ng_y(args->hit, args->N, i) * RTCRayN_dir_y(args->ray, args->N, i) +
-                             RTCHitN_Ng_z(args->hit, args->N, i) * RTCRayN_dir_z(args->ray, args->N, i);
-        if (!(facing < 0.0f)) args->valid[i] = 0;
-    }
-}
-
 // The same rays cast as Embree takes them: from 30 mm behind the vertex over (0, 60).
 float slideEmbree(const Tooth& t, const SeatRays& rays) {
     RTCScene scene = (t.upper ? g_data.upperEmbree : g_data.lowerEmbree)->scene();
     float best = std::numeric_limits<float>::infinity();
     for (const point& q : rays.origins) {
-        RTCIntersectContext context;
-        rtcInitIntersectContext(&context);
-        context.filter = cullBackFaces;
-        RTCRayHit hit{};
-        const point o = q - 30.0f * rays.dir;
-        hit.ray.org_x = o[0];
-        hit.ray.org_y = o[1];
-        hit.ray.org_z = o[2];
-        hit.ray.dir_x = rays.dir[0];
-        hit.ray.dir_y = rays.dir[1];
-        hit.ray.dir_z = rays.dir[2];
-        hit.ray.tnear = 0.0f;
-        hit.ray.tfar = 60.0f;
-        hit.ray.mask = ~0u;
-        hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-        rtcIntersect1(scene, &context, &hit);
-        if (hit.hit.geomID != RTC_INVALID_GEOMETRY_ID) best = std::min(best, hit.ray.tfar - 30.0f);
+        const float hit = benchpeers::nearestFacingHit(scene, q - 30.0f * rays.dir, rays.dir, 60.0f);
+        if (hit >= 0) best = std::min(best, hit - 30.0f);
     }
     return best;
 }
@@ -263,26 +230,6 @@ void BM_PartModels(benchmark::State& state) {
         }
     }
     setCounters(state, double(count));
-}
-
-bool cgalCollides(const Mesh& jig, const Mesh& tooth) {
-    CgalMesh mesh;
-    std::vector<CgalMesh::Vertex_index> vi;
-    for (const point& p : jig.vertices)
-        vi.push_back(mesh.add_vertex(K::Point_3(p[0], p[1], p[2])));
-    for (const auto& f : jig.faces)
-        mesh.add_face(vi[f[0]], vi[f[1]], vi[f[2]]);
-    const Inside inside(mesh);
-    meshkernel::BoundingBox box;
-    for (const point& x : jig.vertices)
-        box.add(x);
-    for (const point& x : tooth.vertices) {
-        if (x[0] < box.min[0] || x[1] < box.min[1] || x[2] < box.min[2] || x[0] > box.max[0] ||
-            x[1] > box.max[1] || x[2] > box.max[2])
-            continue;
-        if (inside(K::Point_3(x[0], x[1], x[2])) == CGAL::ON_BOUNDED_SIDE) return true;
-    }
-    return false;
 }
 
 template <class Collides>

@@ -61,6 +61,8 @@ public:
     void setVisible(bool v) { visible = v; }
     const QString& getText() const { return text; }
     const meshkernel::point& getPosition() const { return position; }
+    // Moves the label; its picture stays.
+    void setPosition(const meshkernel::point& p) { position = p; }
     // The size of the installed image; only its width and height mean anything.
     const QRect& getImageRect() const { return imageRect; }
     // The texture's OpenGL name, 0 without one.

@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
@@ -42,6 +43,7 @@ class Object3D;
 
 namespace meshkernel {
 class rtCore;
+class TriangleBVH;
 }
 
 // The FDI reading of tooth numbers shared by the placement operations.
@@ -53,6 +55,8 @@ bool isUpper(const QString& tooth);
 int position(const QString& tooth);
 // The number of an object named "tooth_" followed by a valid FDI number; empty otherwise.
 QString numberOfToothObject(const QString& objectName);
+// The visibility panel's jig row of the arch: 8 upper, 10 lower.
+int jigGroup(bool upper);
 
 }  // namespace bracketteeth
 
@@ -90,6 +94,16 @@ public:
     meshkernel::xform fitBaseToTooth(const QString& tooth, meshkernel::rtCore* rayCaster, meshkernel::point p,
                                      meshkernel::point u, meshkernel::point v, bool translateOnly,
                                      bool& seated) const;
+    // The tooth's bracket base as fitBaseToTooth maps it: the model (part 1, variant 0), the centre of its
+    // box and its facing direction. A caller seating one tooth many times keeps it; null base when the
+    // catalogue has none.
+    struct SeatBase {
+        std::unique_ptr<meshkernel::Mesh> base;
+        meshkernel::point centre, reference;
+    };
+    SeatBase seatBase(const QString& tooth) const;
+    static meshkernel::xform fitBase(const SeatBase& base, meshkernel::rtCore* rayCaster, meshkernel::point p,
+                                     meshkernel::point u, meshkernel::point v, bool translateOnly, bool& seated);
     // Half the crown height measured from the facial crossing of the margin line with the tooth's
     // mesio-distal plane; NaN without margin line, with fewer than two crossings or none on the facial side.
     float halfCrownHeight(const QString& tooth, Object3D* toothObject) const;
@@ -132,6 +146,22 @@ public:
     // True as soon as a vertex of the tooth has a negative signed distance to the closed jig (vertices
     // outside the jig's box, or whose ray test puts them outside, are not measured).
     static bool jigCollides(const meshkernel::Mesh* jig, const meshkernel::Mesh* tooth);
+    // The same test over one jig kept for many tooth positions: built once, it measures points given in
+    // another frame through toJig (the map into the jig's coordinates; rigid, so distances keep).
+    class JigCollision {
+    public:
+        explicit JigCollision(const meshkernel::Mesh* jig);
+        ~JigCollision();
+        JigCollision(const JigCollision&) = delete;
+        JigCollision& operator=(const JigCollision&) = delete;
+        bool collides(const std::vector<meshkernel::point>& points, const meshkernel::xform& toJig);
+
+    private:
+        const meshkernel::Mesh* jig;
+        meshkernel::point boxMin, boxMax;
+        std::unique_ptr<meshkernel::rtCore> rays;
+        std::unique_ptr<meshkernel::TriangleBVH> bvh;
+    };
     int system() const { return system_; }
 
 private:

@@ -36,6 +36,10 @@ QString numberOfToothObject(const QString& objectName) {
     return objectName.right(2);
 }
 
+int jigGroup(bool upper) {
+    return upper ? 8 : 10;
+}
+
 }  // namespace bracketteeth
 
 namespace {

@@ -20,31 +20,39 @@ using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
 
-namespace {
-
-// The visibility panel's jig rows: upper jigs 8, lower jigs 10.
-constexpr int kUpperJigGroup = 8;
-constexpr int kLowerJigGroup = 10;
-
-}  // namespace
-
 bool BracketPlacer::jigCollides(const Mesh* jig, const Mesh* tooth) {
     if (!jig || !tooth || jig->faces.empty()) return false;
+    return JigCollision(jig).collides(tooth->vertices, xform());
+}
+
+BracketPlacer::JigCollision::JigCollision(const Mesh* jig) : jig(jig) {
     meshkernel::BoundingBox box;
-    for (const point& x : jig->vertices)
-        box.add(x);
+    if (jig)
+        for (const point& x : jig->vertices)
+            box.add(x);
+    boxMin = box.min;
+    boxMax = box.max;
+    if (jig && !jig->faces.empty()) rays = std::make_unique<meshkernel::rtCore>(jig);
+}
+
+BracketPlacer::JigCollision::~JigCollision() = default;
+
+bool BracketPlacer::JigCollision::collides(const std::vector<point>& points, const xform& toJig) {
+    if (!rays) return false;
     // A ray from a point inside the closed jig leaves it first through a face seen from behind; only such
     // points are measured exactly (the signed distance is far dearer than a ray). The direction is oblique
     // so that rays seldom run along the jig's edges.
-    meshkernel::rtCore rays(jig);
     const point dir = meshkernel::normalized(point(0.267f, 0.535f, 0.802f));
-    std::unique_ptr<meshkernel::TriangleBVH> bvh;
-    for (const point& x : tooth->vertices) {
-        if (x[0] < box.min[0] || x[1] < box.min[1] || x[2] < box.min[2] || x[0] > box.max[0] ||
-            x[1] > box.max[1] || x[2] > box.max[2])
+    bool identity = true;
+    for (int i = 0; i < 16; ++i)
+        identity = identity && toJig[i] == (i % 5 == 0 ? 1.0 : 0.0);
+    for (const point& p : points) {
+        const point x = identity ? p : toJig * p;
+        if (x[0] < boxMin[0] || x[1] < boxMin[1] || x[2] < boxMin[2] || x[0] > boxMax[0] || x[1] > boxMax[1] ||
+            x[2] > boxMax[2])
             continue;
-        if (!rays.intersect(x.data(), dir.data(), 0.0f, 1e30f, false)) continue;
-        if (meshkernel::dot(jig->faceNormal(int(rays.hitFaceId())), dir) <= 0) continue;
+        if (!rays->intersect(x.data(), dir.data(), 0.0f, 1e30f, false)) continue;
+        if (meshkernel::dot(jig->faceNormal(int(rays->hitFaceId())), dir) <= 0) continue;
         if (!bvh) bvh = std::make_unique<meshkernel::TriangleBVH>(jig);
         if (bvh->signedDistance(x) < 0) return true;
     }
@@ -139,7 +147,7 @@ bool BracketPlacer::placeBrackets(bool upper, int sizeClass, QStringList& teeth,
 
 bool BracketPlacer::changeBracketHeight(bool upper, float delta, const QString& editedTooth) const {
     if (!scene) return true;
-    const int jigGroup = upper ? kUpperJigGroup : kLowerJigGroup;
+    const int jigGroup = bracketteeth::jigGroup(upper);
     for (Object3D* object : scene->getObjects3DContaining(QStringLiteral("tooth"))) {
         const QString N = bracketteeth::numberOfToothObject(object->name);
         if (N.isEmpty() || bracketteeth::isUpper(N) != upper) continue;

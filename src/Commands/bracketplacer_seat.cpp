@@ -95,22 +95,35 @@ bool BracketPlacer::toothFrameFromMarginLine(const QString& tooth, Object3D* too
     return true;
 }
 
+BracketPlacer::SeatBase BracketPlacer::seatBase(const QString& tooth) const {
+    SeatBase s;
+    s.base.reset(partModel(1, tooth, 0, false));
+    if (!s.base) return s;
+    s.reference = baseReference(tooth);
+    s.base->need_bounding_box();
+    s.centre = s.base->bounding_box.valid ? s.base->bounding_box.center() : point();
+    return s;
+}
+
 xform BracketPlacer::fitBaseToTooth(const QString& tooth, meshkernel::rtCore* rayCaster, point p, point u,
                                     point v, bool translateOnly, bool& seated) const {
     seated = false;
-    std::unique_ptr<Mesh> base(partModel(1, tooth, 0, false));
-    if (!base || !rayCaster) return xform();
-    const point r = baseReference(tooth);
-    base->need_bounding_box();
-    const point C = base->bounding_box.valid ? base->bounding_box.center() : point();
+    if (!rayCaster) return xform();
+    return fitBase(seatBase(tooth), rayCaster, p, u, v, translateOnly, seated);
+}
+
+xform BracketPlacer::fitBase(const SeatBase& seat, meshkernel::rtCore* rayCaster, point p, point u, point v,
+                             bool translateOnly, bool& seated) {
+    seated = false;
+    if (!seat.base || !rayCaster) return xform();
     // A computed (molar) reference need not lie in the XY plane: the unit cross product keeps the map rigid.
-    point across = meshkernel::cross(r, point(0, 0, 1));
+    point across = meshkernel::cross(seat.reference, point(0, 0, 1));
     meshkernel::normalize(across);
-    const xform M = meshkernel::frameToFrameXform(C, across, r, p, u, v);
+    const xform M = meshkernel::frameToFrameXform(seat.centre, across, seat.reference, p, u, v);
 
     const point dir = -v;
     float best = std::numeric_limits<float>::infinity();
-    for (const point& b : base->vertices) {
+    for (const point& b : seat.base->vertices) {
         const point q = M * b;
         if (rayCaster->intersect(q.data(), dir.data(), -30.0f, 30.0f, true))
             best = std::min(best, rayCaster->hitDistance());

@@ -10,6 +10,7 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/bracketmarkers.h"
 #include "Commands/bracketplacer.h"
+#include "Commands/editors/scBracketEditor.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "documents/schemeids.h"
@@ -47,7 +48,7 @@ CmdBrackets::CmdBrackets(QAction* action, QPushButton* button, bool checkable, i
     postProcessingRequired = !wizard || wizard->scheme() != kBracketTray;
 }
 
-CmdBrackets::~CmdBrackets() = default;
+CmdBrackets::~CmdBrackets() = default;  // an open editor takes its handles and labels along
 
 void CmdBrackets::markModified() {
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
@@ -155,6 +156,11 @@ void CmdBrackets::leaveCommand() {
 }
 
 void CmdBrackets::closeForDocumentReset() {
+    // The editor holds the document's tooth and bracket: it goes first, page open or not.
+    if (editor) {
+        endEditing();
+        closeBracketEditor(false);
+    }
     if (!started) return;
     closeBracketPage();
     if (treeViewFrame) {
@@ -196,43 +202,7 @@ void CmdBrackets::onDirectBack() {
     if (Command* current = wizard ? wizard->currentCommand() : nullptr) current->initWithPreselections();
 }
 
-// --- the bracket editor is not built yet: its slots only say so ---
-
-namespace {
-void editorMissing() {
-    QMessageLogger().warning() << "The bracket editor is not available yet";
-}
-}  // namespace
-
-void CmdBrackets::onEditBracket(bool) {
-    editorMissing();
-}
-void CmdBrackets::onUndoMovements() {
-    editorMissing();
-}
-void CmdBrackets::onResetBracket() {
-    editorMissing();
-}
-void CmdBrackets::onCloseEditor() {
-    editorMissing();
-}
-void CmdBrackets::onToggleAdaptToTooth(bool) {
-    editorMissing();
-}
-void CmdBrackets::onToggleBracketDistances(bool) {
-    editorMissing();
-}
-void CmdBrackets::onMoveBracket() {
-    editorMissing();
-}
-void CmdBrackets::onBracketChanged(float h, float delta) {
-    editedHeight = h;
-    editedHeightDelta = delta;
-    editorMissing();
-}
-void CmdBrackets::onChangeBracketsHeight() {
-    editorMissing();
-}
+// The tray export needs the exports' worker, which is not there yet.
 void CmdBrackets::onExportBracketTray() {
     QMessageLogger().warning() << "The bracket tray export is not available yet";
 }

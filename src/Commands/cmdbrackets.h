@@ -11,7 +11,8 @@
 //
 // Files: cmdbrackets.cpp (construction, step operations, direct mode), cmdbrackets_page.cpp (the page's
 // lists, build, connections and take-down), cmdbrackets_usage.cpp (usage, analysis, chart and system
-// slots with their rebuilds). The bracket editor does not exist yet: its slots only log.
+// slots with their rebuilds), cmdbrackets_editing.cpp (the bracket editor of one tooth and the arch-wide
+// height adjustment after it). The tray export only logs.
 //
 // GUI thread only.
 #pragma once
@@ -20,6 +21,7 @@
 #include <QMetaObject>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "Commands/command.h"
@@ -29,6 +31,7 @@ class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class scBracketEditor;
 
 class CmdBrackets : public Command {
     Q_OBJECT
@@ -54,6 +57,8 @@ public:
     bool isPageOpen() const { return started; }
     bool isDirectMode() const { return directMode; }
     bool isFirstSystem() const { return firstSystem; }
+    // The open bracket editor, null when none.
+    scBracketEditor* bracketEditor() const { return editor.get(); }
 
 protected slots:
     void runCommand() override;
@@ -104,8 +109,13 @@ private:
     void rebuildPlaced(Placement& placement, JigOpacity opacity, bool jigFollowsUsage);
     void reportSkipped(const QStringList& skipped);
     void uncheckTabsAndStrip(bool upper);
+    // Deletes an open editor (restorePanel: the visibility panel back to both arches first).
+    void closeBracketEditor(bool restorePanel);
+    // Editing ends: no edit button checked, the definition page shown, menus and workflow bar enabled.
+    void endEditing();
 
     bool firstSystem = true;
+    std::unique_ptr<scBracketEditor> editor;
     Object3D* editedBracket = nullptr;
     Object3D* editedTooth = nullptr;
     std::vector<QAbstractButton*> toothButtons;

@@ -1,6 +1,7 @@
 // The bracket page: the command's widget lists, the page build with its connections, the take-down, the
 // chart display and the arch switch.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageLogger>
@@ -137,6 +138,12 @@ void CmdBrackets::buildBracketPage() {
         if (p == QLatin1Char('8')) analysisButtons[i]->setEnabled(false);
     }
 
+    // A first editing starts seated on the surface with the read-outs shown and only the tip turnable.
+    ui->cbAdaptToSuface->setChecked(true);
+    for (QPushButton* b : {ui->pbTorqueMinus, ui->pbTorquePlus, ui->pbRotationMinus, ui->pbRotationPlus})
+        b->setEnabled(false);
+    ui->cbBracketPosition->setChecked(true);
+
     for (QAbstractButton* b : bracketButtons)
         widgetConnections << connect(b, &QAbstractButton::toggled, this, &CmdBrackets::onToggleBracket);
     for (QAbstractButton* b : analysisButtons)
@@ -148,7 +155,17 @@ void CmdBrackets::buildBracketPage() {
     for (QAbstractButton* b : lowerTabs)
         widgetConnections << connect(b, &QAbstractButton::toggled, this, &CmdBrackets::onToggleLowerScheme);
 
-    // The editor panel's connections come with the bracket editor.
+    for (QPushButton* b : {ui->pbDistal, ui->pbIncisal, ui->pbMarginal, ui->pbMesial, ui->pbTipMinus, ui->pbTipPlus,
+                           ui->pbTorqueMinus, ui->pbTorquePlus, ui->pbRotationMinus, ui->pbRotationPlus})
+        pageConnections << connect(b, &QPushButton::clicked, this, &CmdBrackets::onMoveBracket);
+    pageConnections << connect(ui->pbUndoPosition, &QPushButton::clicked, this, &CmdBrackets::onUndoMovements);
+    pageConnections << connect(ui->pbResetPosition, &QPushButton::clicked, this, &CmdBrackets::onResetBracket);
+    pageConnections << connect(ui->pbCloseEditor, &QPushButton::clicked, this, &CmdBrackets::onCloseEditor);
+    pageConnections << connect(ui->cbBracketPosition, &QCheckBox::toggled, this,
+                               &CmdBrackets::onToggleBracketDistances);
+    pageConnections << connect(ui->cbAdaptToSuface, &QCheckBox::toggled, this, &CmdBrackets::onToggleAdaptToTooth);
+    pageConnections << connect(ui->pbAdjustBracketsHeigh, &QPushButton::clicked, this,
+                               &CmdBrackets::onChangeBracketsHeight);
     pageConnections << connect(ui->pbEditUpperArch, &QPushButton::clicked, this, &CmdBrackets::onChangeArch);
     pageConnections << connect(ui->pbEditLowerArch, &QPushButton::clicked, this, &CmdBrackets::onChangeArch);
     ui->pbStrov->setChecked(true);

@@ -450,6 +450,31 @@ TEST_F(HandlerControllerTest, EditorFollowsItsHandleThroughItsSlots) {
     scene()->removeEditorHandlers(&editor);
 }
 
+// A refresh while an editor's handle is active tells that editor nothing is selected; once its handles
+// are removed, presses where they stood reach none of its slots.
+TEST_F(HandlerControllerTest, RefreshDeselectsAndRemovedHandlesCallNothing) {
+    RecordingHandlerOwner editor("Ed"), other("Other");
+    look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    const point o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    Handler3D* h = scene()->addNumberedEditorHandler(&editor, 5, 7, o, x, y, z, o, 10, true, o);
+    frame();
+    const QPoint at = pixelOf(h->getPosition());
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    editor.take();
+    scene()->addNumberedEditorHandler(&other, 7, 1, point(0, 20, 0), x, y, z, o, 10, true, o);
+    EXPECT_EQ(editor.take(), QStringList{"handlerSelected "});
+    mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+
+    scene()->removeEditorHandlers(&editor);
+    editor.take();
+    frame();
+    mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, at + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(editor.take().isEmpty());
+    scene()->removeEditorHandlers(&other);
+}
+
 // --- numeric moves ---
 
 TEST_F(HandlerControllerTest, NumericMoveTakesTheHandlesOwnObject) {

@@ -4,6 +4,7 @@
 
 #include "gl_test_support.h"
 #include "sccurve_fixture.h"
+#include "turn_about.h"
 
 namespace {
 
@@ -14,19 +15,6 @@ Flags withFillet(bool fillet) {
     f.fillet = fillet;
     f.rotXY = f.rotYZ = f.rotZX = true;
     return f;
-}
-
-// A turn by angle about the axis through the pivot.
-xform turnAbout(const point& pivot, const point& axis, double angle) {
-    const double c = std::cos(angle), s = std::sin(angle);
-    const point u = meshkernel::normalized(axis);
-    xform r;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const double cross = i == j ? 0 : (((j - i + 3) % 3 == 1) ? -1 : 1) * u[3 - i - j];
-            r(i, j) = (i == j ? c : 0) + (1 - c) * u[i] * u[j] + s * cross;
-        }
-    return xform::trans(pivot[0], pivot[1], pivot[2]) * r * xform::trans(-pivot[0], -pivot[1], -pivot[2]);
 }
 
 TEST_F(CurveEditorTest, ExtentDragsStopAtTheirMinimum) {
