@@ -3,8 +3,15 @@
 // their z rules, the tubes and their mirror images, the blocks, the hook, the ring and the glyphs.
 #include <gtest/gtest.h>
 
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
+#include <CGAL/Polygon_mesh_processing/shape_predicates.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <numeric>
@@ -508,6 +515,69 @@ TEST(CataloguePeriphery, EveryGlyphIsAClosedPrismOfTheFontsSize) {
         }
     }
     EXPECT_EQ(largest, 168);
+}
+
+// What CGAL's booleans ask of an operand, checked by CGAL itself on the glyph as engraving scales it.
+struct SolidCheck {
+    int degenerateFaces = 0;
+    std::vector<std::pair<int, int>> crossingFaces;
+};
+
+SolidCheck cgalCheck(const Mesh& glyph, float scale) {
+    using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+    using Surface = CGAL::Surface_mesh<Kernel::Point_3>;
+    namespace PMP = CGAL::Polygon_mesh_processing;
+    Surface s;
+    for (const point& p : glyph.vertices) {
+        const point q = p * scale;  // in floats, as a caller scales a mesh
+        s.add_vertex(Kernel::Point_3(q[0], q[1], q[2]));
+    }
+    for (const Mesh::Face& f : glyph.faces) {
+        const Surface::Face_index added =
+            s.add_face(Surface::Vertex_index(f[0]), Surface::Vertex_index(f[1]), Surface::Vertex_index(f[2]));
+        EXPECT_NE(added, Surface::null_face()) << "a face the surface cannot take";
+    }
+    SolidCheck check;
+    for (Surface::Face_index f : s.faces())
+        if (PMP::is_degenerate_triangle_face(f, s)) ++check.degenerateFaces;
+    std::vector<std::pair<Surface::Face_index, Surface::Face_index>> pairs;
+    PMP::self_intersections(s, std::back_inserter(pairs));
+    for (const auto& [a, b] : pairs)
+        check.crossingFaces.emplace_back(int(a), int(b));
+    return check;
+}
+
+// The height of the flattest face over its longest side, as a share of that side: a face with its corners
+// nearly on one line may turn over or lose its area once the mesh is scaled and rounded.
+double flattestFace(const Mesh& m) {
+    double flattest = 1;
+    for (const Mesh::Face& f : m.faces) {
+        const meshkernel::dpoint a(m.vertices[f[0]]), b(m.vertices[f[1]]), c(m.vertices[f[2]]);
+        const double longest = std::max({len(b - a), len(c - b), len(a - c)});
+        flattest = std::min(flattest, len(cross(b - a, c - a)) / (longest * longest));
+    }
+    return flattest;
+}
+
+// Engraving cuts glyphs into models with booleans that refuse anything but a sound solid, at whatever
+// size the text is set: every glyph at several sizes, the engraving's own 1.75 among them.
+TEST(CataloguePeriphery, EveryGlyphIsASoundSolidAtEveryScale) {
+    for (char16_t c : glyphKeys()) {
+        SCOPED_TRACE(int(c));
+        MeshPtr g(characterMesh(c));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(meshchecks::borderEdges(*g), 0);  // closed, every edge wound once each way
+        EXPECT_GT(meshchecks::signedVolume(*g), 0.0);
+        EXPECT_GT(flattestFace(*g), 1e-4);
+        for (float scale : {0.3f, 0.5f, 1.0f, 1.75f, 2.0f, 3.0f, 7.0f}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale);
+            const SolidCheck check = cgalCheck(*g, scale);
+            EXPECT_EQ(check.degenerateFaces, 0);
+            EXPECT_TRUE(check.crossingFaces.empty())
+                << check.crossingFaces.size() << " crossing pairs, the first faces "
+                << check.crossingFaces.front().first << " and " << check.crossingFaces.front().second;
+        }
+    }
 }
 
 TEST(CataloguePeriphery, GlyphsHaveTheirStatedCountsAndPieces) {

@@ -15,6 +15,7 @@
 
 #include "catalogue/generator/edgesplit.h"
 #include "catalogue/generator/models.h"
+#include "catalogue/generator/outlines.h"
 #include "catalogue/generator/shapes.h"
 
 namespace catalogue_generator {
@@ -65,7 +66,7 @@ Mesh prism(Rings rings, Along along, double lo, double hi) {
                 mesh.vertices.push_back(place3(a, b, c));
     const int n = int(mesh.vertices.size() / 2);
     // Ear clipping turns its triangles counter-clockwise: as they are on the cap at hi, reversed at lo.
-    const std::vector<std::uint32_t> caps = meshkernel::triangulatePolygon(rings);
+    const std::vector<std::uint32_t> caps = capTriangles(rings);
     for (std::size_t t = 0; t + 2 < caps.size(); t += 3) {
         const int a = int(caps[t]), b = int(caps[t + 1]), c = int(caps[t + 2]);
         mesh.faces.emplace_back(n + a, n + b, n + c);

@@ -96,7 +96,70 @@ void removeLocalLoops(PolygonRing& ring) {
     }
 }
 
+// Twice the signed area of the triangle a, b, c.
+double orientation(const PolygonPoint& a, const PolygonPoint& b, const PolygonPoint& c) {
+    return (b.first - a.first) * (c.second - a.second) - (b.second - a.second) * (c.first - a.first);
+}
+
+double distance(const PolygonPoint& a, const PolygonPoint& b) {
+    return std::hypot(b.first - a.first, b.second - a.second);
+}
+
+// The height of the triangle over its longest side as a share of that side: near 0 for a triangle whose
+// corners lie on one line, whatever its size.
+double flatness(const PolygonPoint& a, const PolygonPoint& b, const PolygonPoint& c) {
+    const double longest = std::max({distance(a, b), distance(b, c), distance(c, a)});
+    return longest > 0 ? std::abs(orientation(a, b, c)) / (longest * longest) : 0;
+}
+
+// Below this a cap triangle is flat: rounding, and so scaling the mesh, may turn it over or lay its
+// corners on one line. The glyphs' thinnest sound triangles are ten times thicker, the slivers ear
+// clipping leaves thousands of times thinner.
+constexpr double kFlat = 1e-4;
+
+// Swaps the diagonal under the first flat triangle that can be mended: with p -> q its longest side and
+// m its third corner, and x the third corner of the triangle across p -> q, the quadrilateral p, x, q, m
+// is split along m -> x instead, when that gives two sound counter-clockwise triangles. False when no
+// flat triangle can be mended so.
+bool mendOneFlatTriangle(const std::vector<PolygonPoint>& points, std::vector<std::uint32_t>& triangles) {
+    const auto at = [&](std::uint32_t i) -> const PolygonPoint& { return points[i]; };
+    const auto corner = [&](std::size_t t, int k) { return triangles[t + std::size_t(k % 3)]; };
+    const auto sound = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        return orientation(at(a), at(b), at(c)) > 0 && flatness(at(a), at(b), at(c)) >= kFlat;
+    };
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        if (flatness(at(corner(t, 0)), at(corner(t, 1)), at(corner(t, 2))) >= kFlat) continue;
+        int k = 0;
+        for (int e = 1; e < 3; ++e)
+            if (distance(at(corner(t, e)), at(corner(t, e + 1))) >
+                distance(at(corner(t, k)), at(corner(t, k + 1))))
+                k = e;
+        const std::uint32_t p = corner(t, k), q = corner(t, k + 1), m = corner(t, k + 2);
+        for (std::size_t u = 0; u + 2 < triangles.size(); u += 3)
+            for (int e = 0; e < 3; ++e) {
+                if (corner(u, e) != q || corner(u, e + 1) != p) continue;
+                const std::uint32_t x = corner(u, e + 2);
+                if (!sound(p, x, m) || !sound(x, q, m)) continue;
+                triangles[t] = p, triangles[t + 1] = x, triangles[t + 2] = m;
+                triangles[u] = x, triangles[u + 1] = q, triangles[u + 2] = m;
+                return true;
+            }
+    }
+    return false;
+}
+
 }  // namespace
+
+std::vector<std::uint32_t> capTriangles(const std::vector<PolygonRing>& rings) {
+    std::vector<std::uint32_t> triangles = meshkernel::triangulatePolygon(rings);
+    std::vector<PolygonPoint> points;
+    for (const PolygonRing& r : rings)
+        points.insert(points.end(), r.begin(), r.end());
+    // Each swap turns at least one flat triangle into sound ones, so the repair ends.
+    while (mendOneFlatTriangle(points, triangles)) {
+    }
+    return triangles;
+}
 
 std::vector<Region> thickenStrokes(const StrokeGraph& graph, double h) {
     const int n = int(graph.nodes.size());
@@ -201,7 +264,7 @@ Mesh extrudeRegions(const std::vector<Region>& regions, float z0, float z1, int 
         std::vector<PolygonRing> clipped = rings;
         const int shift = capRotation % int(rings[0].size());
         std::rotate(clipped[0].begin(), clipped[0].begin() + shift, clipped[0].end());
-        std::vector<std::uint32_t> caps = meshkernel::triangulatePolygon(clipped);
+        std::vector<std::uint32_t> caps = capTriangles(clipped);
         for (std::uint32_t& i : caps)
             if (int(i) < int(rings[0].size())) i = std::uint32_t((int(i) + shift) % int(rings[0].size()));
         for (std::size_t t = 0; t + 2 < caps.size(); t += 3) {

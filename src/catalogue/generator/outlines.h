@@ -9,7 +9,11 @@
 //                                  a node where a stroke runs straight on adds no corner; where strokes
 //                                  meet in a narrow wedge, the small loop the offsets make is cut off
 //   polygonRegion(cx, cy, r, n)    the regular n-gon of circumradius r, its first corner on +x
-//   extrudeRegions(regions, z0, z1)  closed prisms between z0 and z1 over the regions, caps by ear clipping:
+//   capTriangles(rings)            ear clipping of ring 0 less the holes after it, indexed as
+//                                  triangulatePolygon indexes; a flat triangle, its corners on one line
+//                                  (a stroke that joins a straight side leaves points of that side that are
+//                                  not neighbours), is mended by swapping the diagonal under it
+//   extrudeRegions(regions, z0, z1)  closed prisms between z0 and z1 over the regions, caps by capTriangles:
 //                                  2N vertices and 4N + 4H - 4 faces per region of N points and H holes;
 //                                  capRotation > 0 ear-clips the caps from that outline point on (another
 //                                  triangulation of the same vertices)
@@ -22,6 +26,7 @@
 // draws them apart.
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -42,6 +47,7 @@ struct Region {
 
 std::vector<Region> thickenStrokes(const StrokeGraph& graph, double halfWidth);
 Region polygonRegion(double cx, double cy, double radius, int corners);
+std::vector<std::uint32_t> capTriangles(const std::vector<meshkernel::PolygonRing>& rings);
 meshkernel::Mesh extrudeRegions(const std::vector<Region>& regions, float z0, float z1, int capRotation = 0);
 void fitToBox(meshkernel::Mesh& mesh, const meshkernel::point& lo, const meshkernel::point& hi);
 void moveVertex(meshkernel::Mesh& mesh, int from, int to);

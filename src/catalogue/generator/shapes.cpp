@@ -8,6 +8,7 @@
 
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/filter.h"
+#include "catalogue/generator/outlines.h"
 
 namespace catalogue_generator {
 
@@ -35,7 +36,7 @@ Mesh extrudeOutline(const PolygonRing& outline, float z0, float z1) {
         for (const auto& [x, y] : outline)
             mesh.vertices.emplace_back(float(x), float(y), z);
     // Ear clipping turns its triangles counter-clockwise: as they are on the top cap, reversed below.
-    const std::vector<std::uint32_t> caps = meshkernel::triangulatePolygon({outline});
+    const std::vector<std::uint32_t> caps = capTriangles({outline});
     for (std::size_t t = 0; t + 2 < caps.size(); t += 3) {
         const int a = int(caps[t]), b = int(caps[t + 1]), c = int(caps[t + 2]);
         mesh.faces.emplace_back(n + a, n + b, n + c);
