@@ -1,6 +1,11 @@
 #include "Commands/cmdbrackets.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QMessageLogger>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QPushButton>
 
 #include "3DObjects/Marker3D.h"
@@ -12,7 +17,10 @@
 #include "Commands/bracketplacer.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "Commands/wizard.h"
+#include "Commands/workers/brackettray.h"
+#include "Commands/workers/resultwriter.h"
 #include "app/mainwindow.h"
+#include "documents/workerexporter.h"
 #include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 
@@ -48,7 +56,15 @@ CmdBrackets::CmdBrackets(QAction* action, QPushButton* button, bool checkable, i
     postProcessingRequired = !wizard || wizard->scheme() != kBracketTray;
 }
 
-CmdBrackets::~CmdBrackets() = default;  // an open editor takes its handles and labels along
+// An open editor takes its handles and labels along. A running tray export still reads the scene: it
+// has to end before anything it reads can go.
+CmdBrackets::~CmdBrackets() {
+    if (!trayWatcher) return;
+    trayWatcher->disconnect(this);
+    trayWatcher->waitForFinished();
+    delete trayWatcher->result();
+    delete trayWatcher;
+}
 
 void CmdBrackets::markModified() {
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
@@ -202,8 +218,55 @@ void CmdBrackets::onDirectBack() {
     if (Command* current = wizard ? wizard->currentCommand() : nullptr) current->initWithPreselections();
 }
 
-// The tray export needs the exports' worker, which is not there yet.
 void CmdBrackets::onExportBracketTray() {
-    QMessageLogger().warning() << "The bracket tray export is not available yet";
+    if (trayWatcher || !mainWindow || !scene) return;
+    // Qt paths use "/" on every system.
+    const QFileInfo last(mainWindow->lastDirectory());
+    const QString proposed = last.path() + QLatin1Char('/') + last.baseName();
+    const QString chosen =
+        askSaveFileName(tr("Export models"), proposed, QStringLiteral("STL files (*.stl);;PLY Files (*.ply)"));
+    if (chosen.isEmpty()) return;
+
+    mainWindow->setBusy(true, tr("Export models"), true, false);
+    // The worker reads the arches and cut models: no document may replace them meanwhile.
+    mainWindow->setSceneReadBusy(true);
+    auto* record = new WorkerExporter;
+    record->scene = scene;
+    record->fileName = chosen;
+    trayWatcher = new QFutureWatcher<WorkerExporter*>();
+    connect(trayWatcher, &QFutureWatcher<WorkerExporter*>::finished, this, &CmdBrackets::exportBracketTrayCompleted);
+    trayWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), workerBracketTray, record));
+    scene->update();
 }
-void CmdBrackets::exportBracketTrayCompleted() {}
+
+void CmdBrackets::exportBracketTrayCompleted() {
+    if (!trayWatcher || sender() != trayWatcher) return;
+    QFutureWatcher<WorkerExporter*>* done = trayWatcher;
+    done->disconnect(this);
+    trayWatcher = nullptr;
+    std::unique_ptr<WorkerExporter> record(done->result());
+    delete done;
+    const ExportReport report = record ? writeExportResults(*record) : ExportReport{};
+    record.reset();
+    mainWindow->setSceneReadBusy(false);
+    mainWindow->setBusy(false, QString(), true, false);
+
+    auto native = [](const QStringList& names) {
+        QStringList shown;
+        for (const QString& n : names)
+            shown << QDir::toNativeSeparators(n);
+        return shown.join(QLatin1Char('\n'));
+    };
+    QStringList details;
+    if (!report.written.isEmpty()) details << tr("Written:") + QLatin1Char('\n') + native(report.written);
+    if (!report.notWritten.isEmpty())
+        details << tr("Not written:") + QLatin1Char('\n') + native(report.notWritten);
+    if (!report.notes.isEmpty()) details << report.notes.join(QLatin1Char('\n'));
+    if (report.written.isEmpty() && report.notWritten.isEmpty())
+        showWarning(tr("No bracket tray has been exported."), tr("The document holds no arch."));
+    else if (report.complete())
+        showMessageBox(mainWindow, tr("The bracket trays have been exported."), details.join(QStringLiteral("\n\n")),
+                       QMessageBox::NoIcon);
+    else
+        showWarning(tr("Not every bracket tray has been exported."), details.join(QStringLiteral("\n\n")));
+}

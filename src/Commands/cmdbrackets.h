@@ -17,6 +17,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QFutureWatcher>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -32,6 +33,8 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 class scBracketEditor;
+
+struct WorkerExporter;
 
 class CmdBrackets : public Command {
     Q_OBJECT
@@ -57,6 +60,8 @@ public:
     bool isPageOpen() const { return started; }
     bool isDirectMode() const { return directMode; }
     bool isFirstSystem() const { return firstSystem; }
+    // True from the start of the tray export until its completion has written the files.
+    bool isExportingTray() const { return trayWatcher != nullptr; }
     // The open bracket editor, null when none.
     scBracketEditor* bracketEditor() const { return editor.get(); }
 
@@ -139,4 +144,5 @@ private:
     // The connections buildBracketPage made, in its order: the per-widget ones, then the others.
     QList<QMetaObject::Connection> widgetConnections;
     QList<QMetaObject::Connection> pageConnections;
+    QFutureWatcher<WorkerExporter*>* trayWatcher = nullptr;
 };

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -13,7 +12,6 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
-#include "app/os_application.h"
 #include "documents/projectwriter.h"
 #include "settings/preferences.h"
 
@@ -25,14 +23,6 @@ QString suggestedName(const QString& place) {
     const QFileInfo info(place);
     if (info.isDir()) return place;
     return info.path() + QLatin1Char('/') + info.completeBaseName();
-}
-
-QString chooseFile(const QString& caption, const QString& suggestion, const QString& filter) {
-    if (auto* app = qobject_cast<OS_application*>(QCoreApplication::instance()))
-        return app->saveFileDialog(nullptr, caption, suggestion, filter);
-    // Under an application object of another kind (tests, tools) Qt's own dialog asks.
-    return QFileDialog::getSaveFileName(nullptr, caption, suggestion, filter, nullptr,
-                                        QFileDialog::DontUseNativeDialog);
 }
 
 }  // namespace
@@ -62,7 +52,7 @@ void CmdExportModel::setEnabled(bool on) {
 void CmdExportModel::runCommand() {
     if (!projectMode || isSaving() || !scene || !scene->hasObjects3D(false)) return;
     const QString suggestion = suggestedName(mainWindow->lastDirectory());
-    filePath = chooseFile(tr("Save document"), suggestion, QStringLiteral("Scene Model Files (*.3dw)"));
+    filePath = askSaveFileName(tr("Save document"), suggestion, QStringLiteral("Scene Model Files (*.3dw)"));
     // A project saved under a chosen name carries no order.
     if (!filePath.isEmpty() && wizard) wizard->resetFrolixData();
     QCoreApplication::processEvents();

@@ -87,6 +87,9 @@ public:
     // icon as QMessageBox::Icon (0 none .. 4 question); Information offers Ok and Cancel, any other Ok
     // alone. True for Ok.
     static bool showMessageBox(QWidget* parent, QString text, QString informativeText, int icon);
+    // The application's save dialog; under an application object of another kind (tests, tools) Qt's
+    // own non-native dialog. Empty when cancelled.
+    static QString askSaveFileName(const QString& caption, const QString& suggestion, const QString& filter);
 
     // True, with a scene message, when the object's mesh is not manifold; the caller then refuses it.
     bool checkNotManifold(Object3D* object);

@@ -1,6 +1,7 @@
 // The command message boxes and the manifold check.
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -82,6 +83,13 @@ bool Command::showMessageBox(QWidget* parent, QString text, QString informativeT
                              ? QMessageBox::Icon(icon)
                              : QMessageBox::NoIcon;
     return runOkBox(parent, text, informativeText, buttons, boxIcon);
+}
+
+QString Command::askSaveFileName(const QString& caption, const QString& suggestion, const QString& filter) {
+    if (auto* app = qobject_cast<OS_application*>(QCoreApplication::instance()))
+        return app->saveFileDialog(nullptr, caption, suggestion, filter);
+    return QFileDialog::getSaveFileName(nullptr, caption, suggestion, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 bool Command::checkNotManifold(Object3D* object) {

@@ -72,6 +72,9 @@ public:
     void setMenuEnabled(bool on);
     // A disabled menu bar means that a command (a save, a load, an annotation edit) runs.
     bool isCommandRunning() const;
+    // While a worker reads the scene, opening, importing and dropping documents are refused.
+    void setSceneReadBusy(bool busy) { sceneReadBusy = busy; }
+    bool isSceneReadBusy() const { return sceneReadBusy; }
     void animateProgress(float percent);
     void setupUpdateCheck(bool manual);
 
@@ -175,6 +178,8 @@ private:
     bool hasDocument() const;
     // The discard question; true for Ok.
     bool askToDiscard();
+    // True, with a message, while a worker reads the scene.
+    bool refusedWhileSceneIsRead(const QString& path);
     // A box with the program's style sheet and the window title "3DTavro Viewer"; the button pressed.
     QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text, const QString& informative,
                                     QMessageBox::StandardButtons buttons,
@@ -215,6 +220,7 @@ private:
     int busySavedPage = 0;
     // Whether a busy phase holds the controls, and whether the approval panel showed before it began.
     bool controlsBusy = false;
+    bool sceneReadBusy = false;
     bool feedBackShownBeforeBusy = false;
     // A save asked for by closing: waiting for it to end, and the close that follows its success.
     bool closeAfterSave = false;

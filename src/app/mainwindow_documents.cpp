@@ -51,6 +51,14 @@ void MainWindow::markAnnotationsExported() {
     annotationsExported = true;
 }
 
+bool MainWindow::refusedWhileSceneIsRead(const QString& path) {
+    if (!sceneReadBusy) return false;
+    LOG(WARNING) << "Refused while an export reads the scene: " << path.toStdString();
+    ask(QMessageBox::Warning, tr("Open recent document"),
+        tr("Models are being exported: open the file once the export has ended."), QMessageBox::Ok);
+    return true;
+}
+
 void MainWindow::openDocument(const QString& requested) {
     if (!isProjectPath(requested)) return;
     // A path from the command line may be relative to the folder the program started in; the recent
@@ -65,6 +73,7 @@ void MainWindow::openDocument(const QString& requested) {
             tr("The document is being saved: open the file once the save has ended."), QMessageBox::Ok);
         return;
     }
+    if (refusedWhileSceneIsRead(path)) return;
     if (!documentPath.isEmpty() && documentPath == path) {
         ask(QMessageBox::Information, tr("Open recent document"),
             tr("The selected document file is already open."), QMessageBox::Ok);

@@ -242,6 +242,7 @@ void MainWindow::onReImportEntry() {
 }
 
 bool MainWindow::reImportModel(const QString& path) {
+    if (refusedWhileSceneIsRead(path)) return false;
     const QString name = QFileInfo(path).baseName();
     qDebug() << "ReImport" << name;
     Object3D* old = scene->getObject3D(name);
