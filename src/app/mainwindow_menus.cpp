@@ -197,9 +197,8 @@ void MainWindow::buildOtherMenus() {
     connect(exportLog, &QAction::triggered, this, [] {
         if (OS_application* app = application()) app->saveOperationsLog();
     });
-    // The about dialog and the update check have not landed yet.
-    for (QAction* action : {aboutEntry, updates})
-        action->setEnabled(false);
+    // The about dialog has not landed yet.
+    aboutEntry->setEnabled(false);
 
     menuBar->addMenu(prefs);
     menuBar->addMenu(about);
