@@ -110,7 +110,7 @@ void MeasureLegend::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
             painter->drawLine(QPoint(-width, y), QPoint(int(-bar / 2.0), y));
         }
         if (withPercentages)
-            painter->drawText(textBox(y + stepHeight / 2.0), flags,
+            painter->drawText(textBox(y + stepHeight / 2), flags,
                               QString::number(percentages[i], 'f', 1) + "%");
     }
     painter->drawText(textBox(height / 2 - pixels), flags, QStringLiteral("-∞"));
