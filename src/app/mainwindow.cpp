@@ -33,7 +33,7 @@
 #include "Commands/cmdlocalchanges_standin.h"
 #include "Commands/wizard.h"
 #include "app/os_application.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/spacemousedialog.h"
 #include "dialogs/qsimpleupdater.h"
 #include "dialogs/update_verify.h"
 #include "documents/schemeids.h"
