@@ -381,6 +381,12 @@ void MainWindow::openDroppedFiles(const QList<QUrl>& urls) {
 void MainWindow::setupUpdateCheck(bool manual) {
     QSimpleUpdater* updater = QSimpleUpdater::getInstance();
     const QString kUpdateFeed = updateFeed();
+    // A build without update values cannot check: the start's check is skipped, so nothing waits for
+    // it; a manual one still goes to the updater, which tells the user why.
+    if (!manual && (kUpdateFeed.isEmpty() || !buildUpdateKeys().valid())) {
+        LOG(INFO) << "No update check: this build has no update address or keys.";
+        return;
+    }
     // This platform has no version record, so the agent names the release itself.
     updater->setUserAgentString(kUpdateFeed, QStringLiteral("3DTavroViewer/3.0.50.0 (Qt; QSimpleUpdater)"));
     updater->setModuleVersion(kUpdateFeed, kProgramVersion);

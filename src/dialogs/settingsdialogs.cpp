@@ -10,10 +10,13 @@
 static void initDialogResources() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(dialogs);
+        Q_INIT_RESOURCE(dialogicons);
         return true;
     }();
     Q_UNUSED(registered);
 }
+// Also at load: the product dialogs' forms load their pictures before anything asks for a style sheet.
+static const int kDialogResourcesAtLoad = (initDialogResources(), 0);
 
 QString settingsDialogStyleSheet(const QString& className) {
     initDialogResources();

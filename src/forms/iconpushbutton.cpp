@@ -26,6 +26,8 @@ void IconPushButton::setIconSpacing(int spacing) {
 }
 
 void IconPushButton::setIconSize(const QSize& size) {
+    // Keep the base's value too: code holding the button as a QAbstractButton reads that one.
+    QPushButton::setIconSize(size);
     if (size == m_iconSize) return;
     m_iconSize = size;
     updateGeometry();
