@@ -18,13 +18,13 @@
 #include <memory>
 
 #include "3DView/customopenglscene.h"
-#include "3DView/surfaceformat.h"
 #include "Commands/bracketplacer.h"
 #include "Commands/cmdbrackets.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/base/messages.h"
 #include "app/mainwindow.h"
 #include "bench_meshes.h"
+#include "bench_view.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 #include "synthetic_arch_scene.h"
@@ -80,16 +80,7 @@ void BM_ChartChange(benchmark::State& state) {
 int main(int argc, char** argv) {
     meshkernel::enable_messages(false);
     benchmark::Initialize(&argc, argv);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_bracket_chart needs a display (run it under xvfb-run)\n");
-        return 1;
-    }
-    QSurfaceFormat format = startupSurfaceFormat(argc, argv);
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setDepthBufferSize(24);
-    QSurfaceFormat::setDefaultFormat(format);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!benchview::prepareDisplay(argc, argv, "bench_bracket_chart")) return 1;
     QApplication app(argc, argv);
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());

@@ -27,19 +27,25 @@ struct View {
 
 // Runs body with the view once it can draw; 1, with a line on stderr, when there is no display or no
 // context.
-inline int runWithView(int argc, char** argv, const char* name, const std::function<void(View&)>& body) {
+// What must hold before the QApplication is made: a display, and the application's default surface (2.1
+// compatibility unless "-opengl3" is given, ten samples). False, with a line on stderr, without a display.
+inline bool prepareDisplay(int argc, char** argv, const char* name) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "%s needs a display (run it under xvfb-run)\n", name);
-        return 1;
+        return false;
     }
-    // The application's default surface (2.1 compatibility unless "-opengl3" is given, ten samples).
     QSurfaceFormat format = startupSurfaceFormat(argc, argv);
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setDepthBufferSize(24);
     QSurfaceFormat::setDefaultFormat(format);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setAttribute(Qt::AA_UseDesktopOpenGL);
+    return true;
+}
+
+inline int runWithView(int argc, char** argv, const char* name, const std::function<void(View&)>& body) {
+    if (!prepareDisplay(argc, argv, name)) return 1;
     QApplication app(argc, argv);
     // The scene and its elements read the settings store: keep it off the user's settings.
     QTemporaryDir settingsDir;

@@ -21,7 +21,7 @@
 #include "3DView/scene_elements.h"
 #include "3DView/overlays/bondingform.h"
 #include "3DObjects/HandlerController.h"
-#include "3DView/overlays/measurelegend_standin.h"
+#include "3DView/overlays/measurelegend.h"
 
 CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), viewWidget(view) {
     selector = new SelectorItem();

@@ -13,7 +13,7 @@
 #include "3DView/overlays/toolbaronscene.h"
 #include "3DView/scene_elements.h"
 #include "3DView/overlays/bondingform.h"
-#include "3DView/overlays/measurelegend_standin.h"
+#include "3DView/overlays/measurelegend.h"
 #include "settings/spacemousesettings.h"
 
 using meshkernel::point;

@@ -33,16 +33,20 @@
 #include "Commands/cmdlocalchanges_standin.h"
 #include "Commands/wizard.h"
 #include "app/os_application.h"
-#include "dialogs/dialogs_standin.h"
-#include "dialogs/qsimpleupdater_standin.h"
+#include "dialogs/spacemousedialog.h"
+#include "dialogs/qsimpleupdater.h"
+#include "dialogs/update_verify.h"
 #include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 
 namespace {
 
-// The feed's host is ours to choose; the path is the one the update service publishes.
-const QString kUpdateFeed = QStringLiteral("https://updates.tavro.it/3davizeruzeviva/3DK_updates.json");
+// The path is the one the update service publishes; empty when the build names no feed host: the check then reports that it cannot run.
+QString updateFeed() {
+    const QString host = buildUpdateHost();
+    return host.isEmpty() ? QString() : QStringLiteral("https://%1/3davizeruzeviva/3DK_updates.json").arg(host);
+}
 
 QPixmap devicePixmap(const QString& path) {
     QPixmap pixmap(path);
@@ -376,6 +380,15 @@ void MainWindow::openDroppedFiles(const QList<QUrl>& urls) {
 
 void MainWindow::setupUpdateCheck(bool manual) {
     QSimpleUpdater* updater = QSimpleUpdater::getInstance();
+    const QString kUpdateFeed = updateFeed();
+    // A build without update values cannot check: the start's check is skipped, so nothing waits for
+    // it; a manual one still goes to the updater, which tells the user why.
+    if (!manual && (kUpdateFeed.isEmpty() || !buildUpdateKeys().valid())) {
+        LOG(INFO) << "No update check: this build has no update address or keys.";
+        return;
+    }
+    // This platform has no version record, so the agent names the release itself.
+    updater->setUserAgentString(kUpdateFeed, QStringLiteral("3DTavroViewer/3.0.50.0 (Qt; QSimpleUpdater)"));
     updater->setModuleVersion(kUpdateFeed, kProgramVersion);
     updater->setNotifyOnFinish(kUpdateFeed, manual);
     const bool mandatoryOnly = !manual && preferences && !preferences->isUpdateCheckDue();
@@ -383,6 +396,8 @@ void MainWindow::setupUpdateCheck(bool manual) {
     updater->setNotifyOnUpdate(kUpdateFeed, true);
     updater->setUseCustomAppcast(kUpdateFeed, false);
     updater->setDownloaderEnabled(kUpdateFeed, true);
+    // Documents asked for meanwhile wait for the check's end (UpdaterCompleted).
+    updateCheckRunning = true;
     updater->checkForUpdates(kUpdateFeed);
 }
 

@@ -35,7 +35,8 @@
 #include "MeshKernel/subdiv.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"
-#include "dialogs/dialogs_standin.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/prefsdialog.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 
@@ -175,7 +176,6 @@ void MainWindow::buildOtherMenus() {
         PrefsDialog dialog(preferences, spaceMouse, wizard, this);
         dialog.exec();
     });
-    preferencesEntry->setEnabled(false);  // the preferences dialog has not landed yet
     if (spaceMouse->isRunning()) {
         QAction* spaceMouseEntry = prefs->addAction(tr("Space Mouse"));
         connect(spaceMouseEntry, &QAction::triggered, this, [this] { onSpaceMouseEntry(); });
@@ -197,9 +197,6 @@ void MainWindow::buildOtherMenus() {
     connect(exportLog, &QAction::triggered, this, [] {
         if (OS_application* app = application()) app->saveOperationsLog();
     });
-    // The about dialog and the update check have not landed yet.
-    for (QAction* action : {aboutEntry, updates})
-        action->setEnabled(false);
 
     menuBar->addMenu(prefs);
     menuBar->addMenu(about);

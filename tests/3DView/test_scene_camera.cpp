@@ -13,7 +13,7 @@
 #include "3DView/overlays/overlaylogframe.h"
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/overlays/toolbaronscene.h"
-#include "3DView/overlays/measurelegend_standin.h"
+#include "3DView/overlays/measurelegend.h"
 #include "scene_test_support.h"
 
 namespace {

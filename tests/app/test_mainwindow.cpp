@@ -4,6 +4,7 @@
 
 #include <QDoubleSpinBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
 #include "documents/projectreader.h"
+#include "forms/iconpushbutton.h"
 #include "forms/mainwindowform.h"
 #include "forms/qroundprogressbar.h"
 #include "mainwindow_fixture.h"
@@ -54,6 +56,23 @@ TEST_F(MainWindowTest, StartsOnTheReviewStepWithAnUntitledTitleAndItsMenuBarInTh
     EXPECT_EQ(window->getPreferences(), preferences.get());
     EXPECT_TRUE(window->acceptDrops());
     EXPECT_TRUE(boxes.seen.isEmpty());
+}
+
+TEST_F(MainWindowTest, StepBarButtonsCarryTheirArrowsOnOppositeSides) {
+    Ui_MainWindow* ui = window->getUi();
+    struct Case {
+        IconPushButton* button;
+        IconPushButton::IconPosition position;
+    };
+    for (const Case& c : {Case{ui->tbPrev, IconPushButton::IconLeft}, Case{ui->tbNext, IconPushButton::IconRight}}) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        EXPECT_EQ(c.button->iconPosition(), c.position);
+        EXPECT_EQ(c.button->iconSize(), QSize(30, 30));
+        EXPECT_EQ(c.button->iconSpacing(), 8);
+        for (const QString& path : {c.button->normalIcon(), c.button->hoverIcon(), c.button->pressedIcon(),
+                                    c.button->disabledIcon()})
+            EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    }
 }
 
 TEST_F(MainWindowTest, BusyPageCoversThePanelAndGivesBackThePageItCovered) {

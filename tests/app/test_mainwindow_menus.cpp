@@ -83,6 +83,9 @@ TEST_F(MainWindowTest, MenuBarHoldsItsMenusAndEntriesInOrder) {
     EXPECT_TRUE(entryNamed(menuNamed(bar, "Internals"), "ReImport model")->isEnabled());
     EXPECT_TRUE(entryNamed(menuNamed(bar, "Internals"), "SpaceMouse log")->isEnabled());
     EXPECT_TRUE(entryNamed(menuNamed(bar, "About"), "Export operations log")->isEnabled());
+    EXPECT_TRUE(entryNamed(menuNamed(bar, "About"), "Check Updates")->isEnabled());
+    EXPECT_TRUE(entryNamed(menuNamed(bar, "Preferences"), "Preferences")->isEnabled());
+    EXPECT_TRUE(entryNamed(menuNamed(bar, "About"), "About")->isEnabled());
     EXPECT_TRUE(entryNamed(menuNamed(bar, "File"), "Open project...")->isEnabled());
     EXPECT_TRUE(entryNamed(menuNamed(bar, "View"), "Front")->isEnabled());
 }

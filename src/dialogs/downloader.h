@@ -1,0 +1,119 @@
+// The download window: fetches an installer into the downloads folder, verifies it and opens it.
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "dialogs/update_verify.h"
+
+class QLabel;
+class QMessageBox;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QProgressBar;
+class QPushButton;
+
+// Message boxes and quitting go through these so tests can answer and observe them.
+namespace updateui {
+// Runs a modal box and returns the chosen standard button; the default calls exec().
+extern std::function<int(QMessageBox&)> prompt;
+// Ends the application; the default closes the main window, which asks about unsaved work.
+extern std::function<void()> quit;
+extern const char* const kMessageBoxStyle;
+int ask(QWidget* parent, int icon, const QString& title, const QString& text, const QString& informative,
+        int buttons, int defaultButton);
+// Redirects: at most this many, each to https only.
+inline constexpr int kMaxRedirects = 3;
+// Shared by the checker and the download window.
+void configureRedirects(QNetworkReply* reply);
+// Why a transfer failed, naming a refused redirect rather than the abort it caused; empty when it did not.
+QString failureReason(QNetworkReply* reply);
+}  // namespace updateui
+
+QString sizeText(qint64 bytes);
+QString timeRemainingText(qint64 seconds);
+// The installer's file name from its address: a plain base name or "QSU_Update.bin".
+QString installerFileName(const QString& downloadUrl);
+
+class Ui_Downloader {
+public:
+    QLabel* updater_icon = nullptr;
+    QLabel* downloadLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    QLabel* timeLabel = nullptr;
+    QPushButton* openButton = nullptr;
+    QPushButton* stopButton = nullptr;
+    void setupUi(QWidget* Downloader);
+};
+
+class Downloader : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Downloader(QWidget* parent = nullptr);
+    ~Downloader() override;
+
+    // The installer may be at most this large when the feed announces no size.
+    static constexpr qint64 kAbsoluteCap = qint64(2) << 30;
+
+    void setKeys(const UpdateKeys& k) { keys = k; }
+    void setSignatureEd25519(const QString& s) { signatureEd25519 = s; }
+    void setTransferTimeout(int ms) { transferTimeoutMs = ms; }
+    QString downloadPath() const { return downloadFolder.filePath(fileName); }
+    Ui_Downloader* ui() const { return form.get(); }
+    QString lastError() const { return error; }
+
+public slots:
+    void setUrlId(const QString& url) { this->url = url; }
+    void startDownload(const QUrl& url);
+    void setFileName(const QString& file);
+    void setUserAgentString(const QString& agent) { userAgent = agent; }
+    void setUseCustomInstallProcedures(bool custom) { useCustomProcedures = custom; }
+    void setMandatoryUpdate(bool mandatory_update) { mandatoryUpdate = mandatory_update; }
+    void setExpectedBytesSize(qlonglong bytes) { expectedBytesSize = bytes; }
+    void setSignature(const QString& signature) { this->signature = signature; }
+
+signals:
+    void downloadFinished(const QString& url, const QString& filepath);
+
+private slots:
+    void finished();
+    void openDownload();
+    void installUpdate();
+    void cancelDownload();
+    void saveFile(qlonglong received, qlonglong total);
+    void calculateSizes(qlonglong received, qlonglong total);
+    void updateProgress(qlonglong received, qlonglong total);
+    void calculateTimeRemaining(qlonglong received, qlonglong total);
+
+private:
+    bool drain();
+    void fail(const QString& why);
+    void discardPartial();
+    void dropTransfer();
+
+    QString url;
+    QElapsedTimer clock;
+    QDir downloadFolder;
+    QString fileName;
+    std::unique_ptr<Ui_Downloader> form;
+    QPointer<QNetworkReply> reply;
+    QString userAgent;
+    bool useCustomProcedures = false;
+    bool mandatoryUpdate = false;
+    qint64 expectedBytesSize = 0;
+    QString signature;
+    QString signatureEd25519;
+    QNetworkAccessManager* manager = nullptr;
+    UpdateKeys keys = buildUpdateKeys();
+    QFile partial;
+    qint64 written = 0;
+    int transferTimeoutMs = 120000;
+    QString error;
+};

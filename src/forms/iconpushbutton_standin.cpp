@@ -1,3 +1,0 @@
-#include "forms/iconpushbutton_standin.h"
-
-IconPushButton::IconPushButton(QWidget* parent) : QPushButton(parent) {}

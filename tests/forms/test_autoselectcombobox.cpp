@@ -1,0 +1,100 @@
+// The typing combo box: validity while typing, the entry it settles on when the field is left or the
+// pop-up closes, and a pick from the pop-up.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
+#include <QCoreApplication>
+#include <QHideEvent>
+#include <QLineEdit>
+
+#include "forms/autoselectcombobox.h"
+
+namespace {
+
+void type(AutoSelectComboBox& box, const QString& text) {
+    box.lineEdit()->setText(text);
+    emit box.lineEdit()->textEdited(text);
+}
+
+void leave(AutoSelectComboBox& box) { emit box.lineEdit()->editingFinished(); }
+
+void hidePopup(AutoSelectComboBox& box) {
+    QHideEvent event;
+    QApplication::sendEvent(box.completer()->popup(), &event);
+}
+
+}  // namespace
+
+TEST(AutoSelectComboBoxTest, TypingAndLeavingSettleOnAnEntry) {
+    struct Case {
+        const char* typed;
+        bool validWhileTyping;
+        int selected;  // after leaving; the box starts on entry 2
+    };
+    const Case cases[] = {
+        {"   ", true, 2},           {"tube", true, 0},       {"zzz", false, 2},
+        {"tube a ", false, 0},     {"Tube A", true, 1},     {"OTHER", true, 2},
+        {"long", true, 0},
+    };
+    for (const Case& c : cases) {
+        AutoSelectComboBox box;
+        box.addItems({"Tube AB long", "Tube A", "Other"});
+        box.setCurrentIndex(2);
+        type(box, c.typed);
+        EXPECT_EQ(box.property("valid").toString(), c.validWhileTyping ? "true" : "false") << c.typed;
+        leave(box);
+        EXPECT_EQ(box.currentIndex(), c.selected) << c.typed;
+        EXPECT_EQ(box.property("valid").toString(), "true") << c.typed;
+        EXPECT_EQ(box.count(), 3) << "typed text never becomes an entry";
+    }
+}
+
+TEST(AutoSelectComboBoxTest, FailedSelectionFallsBackToTheFirstEntryOrNothing) {
+    AutoSelectComboBox box;
+    type(box, "abc");
+    leave(box);
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.property("valid").toString(), "true");
+
+    AutoSelectComboBox filled;
+    filled.addItems({"one", "two"});
+    type(filled, "zzz");
+    leave(filled);
+    EXPECT_EQ(filled.currentIndex(), 0);
+}
+
+TEST(AutoSelectComboBoxTest, ClosingThePopupSelectsLaterUnlessAnEntryWasPicked) {
+    AutoSelectComboBox box;
+    box.addItems({"Tube AB", "Tube A", "Other"});
+    box.setCurrentIndex(2);
+    box.lineEdit()->setText("tube");
+    hidePopup(box);
+    EXPECT_EQ(box.currentIndex(), 2) << "queued, not at once";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.currentIndex(), 0);
+
+    // "Tube AB" also contains "Tube A": a second auto-selection would move away from the pick.
+    emit box.completer()->activated(QString("Tube A"));
+    EXPECT_EQ(box.currentIndex(), 1);
+    hidePopup(box);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.currentIndex(), 1);
+
+    // The flag lasts for one closing only.
+    box.lineEdit()->setText("other");
+    hidePopup(box);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.currentIndex(), 2);
+}
+
+TEST(AutoSelectComboBoxTest, QueuedSelectionDiesWithTheBox) {
+    auto* box = new AutoSelectComboBox;
+    box->addItems({"a", "b"});
+    box->lineEdit()->setText("b");
+    hidePopup(*box);
+    delete box;
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
