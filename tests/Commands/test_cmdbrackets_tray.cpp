@@ -133,10 +133,14 @@ TEST_F(TrayExportTest, OutsideTheTrayWorkflowTheButtonDoesNothing) {
     EXPECT_FALSE(command->isExportingTray());
 }
 
-// Hangs under the pool hold: to be looked into before it is enabled.
-TEST_F(TrayExportTest, DISABLED_DocumentsAreRefusedWhileTheWorkerReadsTheScene) {
+TEST_F(TrayExportTest, DocumentsAreRefusedWhileTheWorkerReadsTheScene) {
     openPage();
     const QString other = touch(file("other.3dw"));
+    // This Qt's raster engine splits large fills over the application pool and waits for them: with every
+    // pool thread held, a repaint of the full window would wait for ever. The window stays hidden while the
+    // pool is held; the small message boxes paint in one piece.
+    window->hide();
+    settle();
     {
         PoolHold hold;
         dialogs.queue(file("tray.stl"));
@@ -153,6 +157,7 @@ TEST_F(TrayExportTest, DISABLED_DocumentsAreRefusedWhileTheWorkerReadsTheScene) 
             EXPECT_EQ(box.informative, "Models are being exported: open the file once the export has ended.");
         EXPECT_TRUE(scene()->getObject3D("upperArch"));
     }
+    window->show();
     boxes.queue(QMessageBox::Ok);
     ASSERT_TRUE(finished());
     EXPECT_FALSE(window->isSceneReadBusy());

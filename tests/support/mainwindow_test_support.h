@@ -130,7 +130,8 @@ private:
 
 // Occupies every thread of the application pool until release(), so that work handed to the pool
 // waits: a test can then look at the window while a task is pending, deterministically. Each thread
-// first runs onEachThread, once.
+// first runs onEachThread, once. This Qt's raster engine hands large fills to the same pool and waits for
+// them, so a large window must not repaint while the pool is held.
 class PoolHold {
 public:
     explicit PoolHold(std::function<void()> onEachThread = {}) : pool(QThreadPool::globalInstance()) {
