@@ -24,12 +24,15 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <span>
+#include <vector>
 
 #include "Commands/wizardlocalprefs.h"
 #include "MeshKernel/Vec.h"
 #include "documents/frolixdata.h"
 #include "documents/note.h"
 
+class Curve3D;
 class CustomOpenGLScene;
 class HelpOnScene;
 class MainWindow;
@@ -43,6 +46,9 @@ class TreeViewFrame;
 class Ui_MainWindow;
 class UndoRedoObject3DStack;
 class Wizard;
+namespace meshkernel {
+class Mesh;
+}
 
 class Command : public QObject {
     Q_OBJECT
@@ -178,4 +184,56 @@ protected:
 private:
     QMetaObject::Connection deferredStart;
     Confirmation confirmation;
+
+    // --- framework structure, arm definitions and TAD bars (command_structure.cpp, command_arms.cpp,
+    // command_tadbars.cpp) ---
+public:
+    // Whether the selected band and extension areas ("selection_" elements) and the additional arms
+    // ("armAdd_" curves) form exactly two separate pieces. Reads the scene only.
+    bool isStructureCollapsible();
+
+    // The control polyline of arm `arm` from S (direction d) to E, stored as the hidden element
+    // "arm_def<arm>_<current scheme>" (replacing an earlier one) and returned, also through points.
+    // b and c are the start and end offsets, N the normal at the end side, frame the screw frame at the
+    // TAD end (origin, X, Y, Z: 12 floats; the arm between two screws takes both frames, 24). scheme < 0
+    // means the current scheme; it picks the shape, the name always uses the current scheme. isShort
+    // tells whether a TAD shape took its short form; the distalizer shape turns d. A TAD shape handed too
+    // short a frame builds nothing (empty result, scene untouched).
+    std::vector<meshkernel::point> makeArmDefinition(std::vector<meshkernel::point>& points, int arm,
+                                                     meshkernel::point S, meshkernel::point& d,
+                                                     meshkernel::point E, float b, float c,
+                                                     meshkernel::point N, std::span<const float> frame,
+                                                     bool& isShort, int scheme, Object3D* model,
+                                                     float armRadius);
+    // Arms the framework build treats as part of the framework, and arms that end at TAD screws, in the
+    // current scheme.
+    bool isFrameworkArm(int arm);
+    bool isTadArm(int arm);
+
+    // The centre line of the support bar between screws bar and bar + 1: the curve "bar_0" for bar 0,
+    // else "bar_1" with its six definition points in the hidden element "bar_def_1". Without rebuild an
+    // existing definition only shows the bar. Needs both screws and both arm definitions (the far
+    // screw's frame in those of arms 4 and above); without them nothing is built or removed.
+    void makeTadBar(int bar, Object3D* model, bool rebuild);
+    // The scene holds "screw_<n>".
+    bool hasScrew(int n);
+
+protected:
+    // The steps of isStructureCollapsible: whether one group's areas and arms form a single piece, and
+    // whether an arm comes within reach of any other arm of the list.
+    static bool isGroupConnected(const QList<Object3D*>& selections, const QList<Curve3D*>& arms);
+    static bool touchesAnyArm(const Curve3D* arm, const QList<Curve3D*>& arms);
+
+    // The steps of makeTadBar: the bar's offset from a screw's centre; the direction in which the bar
+    // leaves a screw, kept at least 55 degrees from the arm; a bar segment shortened in front of the
+    // model; the bar end beside a screw, with the unit direction of its offset.
+    float screwRingRadius(int screw);
+    static meshkernel::point barDepartureDirection(const meshkernel::Mesh* definition,
+                                                   meshkernel::point direction, meshkernel::point axis);
+    static float limitBarSegment(Object3D* model, meshkernel::point origin, meshkernel::point direction,
+                                 float length);
+    static meshkernel::point barEndPoint(int arm, const meshkernel::Mesh* definition,
+                                         const meshkernel::Mesh* screw, float radius, bool flip,
+                                         meshkernel::point& offsetDirection);
 };
+
