@@ -62,7 +62,8 @@ std::vector<double> timeSteps(Step step) {
     for (int i = 0; i < kSteps; ++i) {
         const auto start = std::chrono::steady_clock::now();
         step(i);
-        latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     return latencies;
 }
@@ -107,7 +108,8 @@ void BM_Steps(benchmark::State& state) {
             scClippingBox e("clipbox", scene()->getObject3D("face"), scene());
             e.resetClippingBox();
             e.setPlaneEnabled(scClippingBox::PlusX, true);
-            latencies = timeSteps([&](int i) { drag(e, e.getHandle(0), shift(point(-0.5f * swing(i), 0, 0))); });
+            latencies =
+                timeSteps([&](int i) { drag(e, e.getHandle(0), shift(point(-0.5f * swing(i), 0, 0))); });
             e.setPlaneEnabled(scClippingBox::PlusX, false);
         }
     }
@@ -135,9 +137,11 @@ int main(int argc, char** argv) {
         const int around = int(benchdata::size(1000, 64)), rings = int(benchdata::size(500, 48));
         Object3D* face = syntheticface::addFace(view.scene(), around, rings);
         g_vertices = face->mesh->vertices.size();
-        auto* steps = benchmark::RegisterBenchmark("Steps", BM_Steps)->Unit(benchmark::kMillisecond)->Iterations(1);
+        auto* steps =
+            benchmark::RegisterBenchmark("Steps", BM_Steps)->Unit(benchmark::kMillisecond)->Iterations(1);
         steps->ArgNames({"kind"});
-        for (int kind = 0; kind < 4; ++kind) steps->Args({kind});
+        for (int kind = 0; kind < 4; ++kind)
+            steps->Args({kind});
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
     });

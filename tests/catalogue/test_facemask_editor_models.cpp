@@ -17,10 +17,10 @@ using meshkernel::point;
 using MeshPtr = std::unique_ptr<Mesh>;
 
 TEST(FaceMaskEditorModels, IdentityFrameAndTheSameVerticesOnEveryCall) {
-    for (const auto& build : {faceMaskBarMesh, faceMaskBarOuterMesh, faceMaskFrontConnectorMesh,
-                              faceMaskFrontSupportMesh, faceMaskFrontShapeMesh, faceMaskChinConnectorMesh,
-                              faceMaskChinSupportMesh, faceMaskChinShapeMesh, faceMaskChinHolderMesh,
-                              faceMaskFrontSensorMesh, faceMaskFrontHolderMesh}) {
+    for (const auto& build :
+         {faceMaskBarMesh, faceMaskBarOuterMesh, faceMaskFrontConnectorMesh, faceMaskFrontSupportMesh,
+          faceMaskFrontShapeMesh, faceMaskChinConnectorMesh, faceMaskChinSupportMesh, faceMaskChinShapeMesh,
+          faceMaskChinHolderMesh, faceMaskFrontSensorMesh, faceMaskFrontHolderMesh}) {
         MeshPtr a(build()), b(build());
         ASSERT_TRUE(a && b);
         EXPECT_EQ(a->vertices, b->vertices);
@@ -35,7 +35,8 @@ TEST(FaceMaskEditorModels, IdentityFrameAndTheSameVerticesOnEveryCall) {
 TEST(FaceMaskEditorModels, PadsAreFlatAndTheirFirstLoopIsTheRim) {
     for (const auto& build : {faceMaskFrontShapeMesh, faceMaskChinShapeMesh}) {
         MeshPtr m(build());
-        for (const point& p : m->vertices) ASSERT_EQ(p[2], -6.0f);
+        for (const point& p : m->vertices)
+            ASSERT_EQ(p[2], -6.0f);
         meshkernel::HoleFiller holes(m.get());
         std::vector<int> rim;
         ASSERT_TRUE(holes.holeVertices(0, rim));

@@ -64,7 +64,8 @@ inline meshkernel::Mesh* faceMesh(int around, int rings, point offset = point())
         for (int j = 0; j < around; ++j) {
             const double a = 2 * std::numbers::pi * j / around;
             const float s = j == 0 || 2 * j == around ? 0.0f : float(std::sin(a)), c = float(std::cos(a));
-            m->vertices.push_back(point(halfWidth(z) * s, (c > 0 ? frontDepth(z) : backDepth(z)) * c, z) + offset);
+            m->vertices.push_back(point(halfWidth(z) * s, (c > 0 ? frontDepth(z) : backDepth(z)) * c, z) +
+                                  offset);
         }
     }
     m->vertices.push_back(point(0, 0, kHalfHeight) + offset);
@@ -83,7 +84,8 @@ inline meshkernel::Mesh* faceMesh(int around, int rings, point offset = point())
 }
 
 // "face" and both landmarks in the scene; the face object.
-inline Object3D* addFace(CustomOpenGLScene* scene, int around = 128, int rings = 160, point offset = point()) {
+inline Object3D* addFace(CustomOpenGLScene* scene, int around = 128, int rings = 160,
+                         point offset = point()) {
     Object3D* face = scene->addObject3D(faceMesh(around, rings, offset), "face", false, false);
     scene->addMarker3D(browPoint() + offset, 1, QColor(Qt::yellow), "refFrontPt", "", "", 1);
     scene->addMarker3D(chinPoint() + offset, 1, QColor(Qt::yellow), "refPogonionPt", "", "", 1);

@@ -14,8 +14,8 @@ namespace {
 // Handle number -> kind and face: the + faces first, then the - faces.
 constexpr int kHandleKind[6] = {5, 6, 7, 5, 6, 7};
 constexpr scClippingBox::ClippingPlane kHandleFace[6] = {scClippingBox::PlusX,  scClippingBox::PlusY,
-                                                        scClippingBox::PlusZ,  scClippingBox::MinusX,
-                                                        scClippingBox::MinusY, scClippingBox::MinusZ};
+                                                         scClippingBox::PlusZ,  scClippingBox::MinusX,
+                                                         scClippingBox::MinusY, scClippingBox::MinusZ};
 
 bool isFace(int id) {
     return unsigned(id) < 6u;
@@ -52,7 +52,8 @@ point scClippingBox::facePoint(int id) const {
 
 void scClippingBox::fitToTarget() {
     if (!target || !target->mesh) return;
-    for (int i = 0; i < 6; ++i) target->setClipPlaneActive(i, false);
+    for (int i = 0; i < 6; ++i)
+        target->setClipPlaneActive(i, false);
     target->clipping = true;
     target->mesh->bounding_box.valid = false;
     target->mesh->need_bounding_box(false);
@@ -81,13 +82,14 @@ void scClippingBox::rebuildCube() {
     const struct {
         point origin, direction;
         float length;
-    } edges[12] = {{{xp, yn, zp}, Y, Ly}, {{xn, yp, zp}, X, Lx}, {{xn, yn, zp}, Y, Ly},   {{xn, yn, zp}, X, Lx},
-                   {{xp, yn, zn}, Y, Ly}, {{xn, yp, zn}, X, Lx}, {{xn, yn, zn}, Y, Ly},   {{xn, yn, zn}, X, Lx},
-                   {{xp, yn, zp}, down, Lz}, {{xp, yp, zp}, down, Lz}, {{xn, yp, zp}, down, Lz},
-                   {{xn, yn, zp}, down, Lz}};
+    } edges[12] = {{{xp, yn, zp}, Y, Ly},    {{xn, yp, zp}, X, Lx},    {{xn, yn, zp}, Y, Ly},
+                   {{xn, yn, zp}, X, Lx},    {{xp, yn, zn}, Y, Ly},    {{xn, yp, zn}, X, Lx},
+                   {{xn, yn, zn}, Y, Ly},    {{xn, yn, zn}, X, Lx},    {{xp, yn, zp}, down, Lz},
+                   {{xp, yp, zp}, down, Lz}, {{xn, yp, zp}, down, Lz}, {{xn, yn, zp}, down, Lz}};
     for (std::size_t i = 0; i < 12; ++i)
-        cubeEdges[i] = scene->addAxis3D(edges[i].origin, edges[i].direction, edges[i].length, QColor(Qt::green), 1,
-                                        scene->uniqueAxis3DName(QStringLiteral("Cube")));
+        cubeEdges[i] =
+            scene->addAxis3D(edges[i].origin, edges[i].direction, edges[i].length, QColor(Qt::green), 1,
+                             scene->uniqueAxis3DName(QStringLiteral("Cube")));
     scene->update(QRectF());
 }
 
@@ -99,9 +101,9 @@ void scClippingBox::resetClippingBox() {
     target->mesh->need_bounding_sphere(false);
     const float size = 1.5f * target->mesh->bounding_sphere.r;
     for (int n = 0; n < 6; ++n)
-        planeHandles[std::size_t(n)] =
-            scene->addNumberedEditorHandler(this, kHandleKind[n], n, facePoint(kHandleFace[n]), point(1, 0, 0),
-                                            point(0, 1, 0), point(0, 0, 1), centre, size, false, point(0, 0, 0));
+        planeHandles[std::size_t(n)] = scene->addNumberedEditorHandler(
+            this, kHandleKind[n], n, facePoint(kHandleFace[n]), point(1, 0, 0), point(0, 1, 0),
+            point(0, 0, 1), centre, size, false, point(0, 0, 0));
     for (int axis = 0; axis < 3; ++axis) {
         const float half = (extents[std::size_t(2 * axis)] + extents[std::size_t(2 * axis + 1)]) / 2;
         Handler3D* plus = planeHandles[std::size_t(axis)];

@@ -26,15 +26,15 @@ scDigitalDistalizerCurve::scDigitalDistalizerCurve(point start, point axisX, poi
       axisOrigin(origin),
       pivotPoint(pivot),
       axisDirection(direction) {
-    pointHandler = scene->addNumberedEditorHandler(this, 7, 0, startPoint, axisX, axisY, axisDirection, startPoint,
-                                                   kHandleSize, false, point(0, 0, 0));
+    pointHandler = scene->addNumberedEditorHandler(this, 7, 0, startPoint, axisX, axisY, axisDirection,
+                                                   startPoint, kHandleSize, false, point(0, 0, 0));
     pointHandler->setHidden(true);
     pointHandler->setShown(false);
     radialDirection = unitOrX(startPoint - pivotPoint);
     planeNormal = unitOrX(meshkernel::cross(axisDirection, radialDirection));
-    directionHandler = scene->addNumberedEditorHandler(this, 4, 1, pivotPoint, radialDirection, planeNormal,
-                                                       axisDirection, pivotPoint, kHandleSize, false,
-                                                       kHandleReach * radialDirection);
+    directionHandler =
+        scene->addNumberedEditorHandler(this, 4, 1, pivotPoint, radialDirection, planeNormal, axisDirection,
+                                        pivotPoint, kHandleSize, false, kHandleReach * radialDirection);
     directionHandler->setSeeThrough(true);
 }
 

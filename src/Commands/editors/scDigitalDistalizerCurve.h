@@ -17,8 +17,8 @@ public:
     using point = meshkernel::point;
 
     // startPoint is expected on the axis; axisX and axisY complete the point handle's frame.
-    scDigitalDistalizerCurve(point startPoint, point axisX, point axisY, point axisDirection, point axisOrigin,
-                             point pivotPoint, CustomOpenGLScene* scene);
+    scDigitalDistalizerCurve(point startPoint, point axisX, point axisY, point axisDirection,
+                             point axisOrigin, point pivotPoint, CustomOpenGLScene* scene);
     ~scDigitalDistalizerCurve() override;
 
     Handler3D* getPointHandler() const { return pointHandler; }

@@ -38,13 +38,14 @@ bool usableFace(const Object3D* face) {
 }
 
 // Points of the profile within the radius of the centre, nearest first.
-std::vector<point> crossPoints(const meshkernel::KDtree& tree, const std::vector<point>& profile, const point& centre,
-                               float radius) {
+std::vector<point> crossPoints(const meshkernel::KDtree& tree, const std::vector<point>& profile,
+                               const point& centre, float radius) {
     std::vector<const float*> found;
     tree.points_in_radius(found, centre.data(), radius);
     std::vector<point> out;
     out.reserve(found.size());
-    for (const float* p : found) out.push_back(profile[std::size_t(tree.index_of(p))]);
+    for (const float* p : found)
+        out.push_back(profile[std::size_t(tree.index_of(p))]);
     return out;
 }
 
@@ -113,7 +114,8 @@ std::unique_ptr<scFaceMask> scFaceMask::create(const QString& name, QColor colou
         stored && stored->mesh && stored->mesh->vertices.size() == 8) {
         def = stored->mesh->vertices;
     } else if (!landmarkDefinition(scene, def)) {
-        return refuse(QStringLiteral("the face has no landmarks %1 and %2").arg(kFrontLandmark, kChinLandmark));
+        return refuse(
+            QStringLiteral("the face has no landmarks %1 and %2").arg(kFrontLandmark, kChinLandmark));
     }
     // The origins slide along the profile points near them: without one there is nothing to slide to.
     Profile profile;
@@ -262,7 +264,8 @@ void scFaceMask::createParts(const Profile* profile) {
     frontShape = lookUpOrAdd(facemask::kFrontShapeObject, faceMaskFrontShapeMesh);
     frontShape->setColor(Qt::green);
     frontShape->setAlpha(0.75f);
-    for (Object3D* o : {frontConnector, frontSupport, frontShape}) o->setVisible(true);
+    for (Object3D* o : {frontConnector, frontSupport, frontShape})
+        o->setVisible(true);
     // The sensor and its holder come and go together; a project holding only one of them carries no
     // sensor until it is shown again, which completes the pair.
     sensorPair(frontSensor, frontHolder);
@@ -275,7 +278,8 @@ void scFaceMask::createParts(const Profile* profile) {
     chinShape->setColor(Qt::green);
     chinShape->setAlpha(0.75f);
     chinHolder = lookUpOrAdd(facemask::kChinHolderObject, faceMaskChinHolderMesh);
-    for (Object3D* o : {chinConnector, chinSupport, chinShape}) o->setVisible(true);
+    for (Object3D* o : {chinConnector, chinSupport, chinShape})
+        o->setVisible(true);
     chinHolder->setVisible(false);
 
     auto rimOf = [](Object3D* shape, std::vector<int>& rim) {

@@ -114,7 +114,8 @@ private:
     void storeDefinition();
     void createHandlers();
     void createParts(const Profile* profile);
-    Object3D* makeCross(const std::vector<point>& profile, const point& centre, float radius, const QString& crossName);
+    Object3D* makeCross(const std::vector<point>& profile, const point& centre, float radius,
+                        const QString& crossName);
     Object3D* lookUpOrAdd(const char* partName, meshkernel::Mesh* (*build)());
     // The mesh frame (origin, unit first axis, unit second axis) onto the target, as one rigid map.
     static meshkernel::xform frameMap(const meshkernel::Mesh* m, int first, int second, const point& o,

@@ -7,9 +7,9 @@
 #include "3DObjects/Handler3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
+#include "Commands/editors/editor_geometry.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "Commands/editors/scFaceMask.h"
-#include "Commands/editors/editor_geometry.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "catalogue/facemaskmodels.h"
@@ -34,7 +34,8 @@ void moveRigidly(Object3D* o, const xform& m) {
     if (!o) return;
     double off = 0;
     const xform id;
-    for (int i = 0; i < 16; ++i) off = std::max(off, std::fabs(m[i] - id[i]));
+    for (int i = 0; i < 16; ++i)
+        off = std::max(off, std::fabs(m[i] - id[i]));
     if (off > 1e-6) o->applyTransform(m, false, false);
 }
 
@@ -44,9 +45,10 @@ point axisOf(const Mesh* m, int which) {
 
 }  // namespace
 
-xform scFaceMask::frameMap(const Mesh* m, int first, int second, const point& o, const point& a, const point& b) {
-    return meshkernel::frameToFrameXform(m->getFrameOrigin(), unitOrX(axisOf(m, first)), unitOrX(axisOf(m, second)),
-                                         o, a, b);
+xform scFaceMask::frameMap(const Mesh* m, int first, int second, const point& o, const point& a,
+                           const point& b) {
+    return meshkernel::frameToFrameXform(m->getFrameOrigin(), unitOrX(axisOf(m, first)),
+                                         unitOrX(axisOf(m, second)), o, a, b);
 }
 
 bool scFaceMask::shapeCheck(Object3D* shape, const std::vector<int>& rim) {
@@ -55,7 +57,8 @@ bool scFaceMask::shapeCheck(Object3D* shape, const std::vector<int>& rim) {
     const point down = -m->getFrameAxisZ();
     for (int v : rim) {
         if (v < 0 || std::size_t(v) >= m->vertices.size()) return false;
-        if (!faceRays->intersect(m->vertices[std::size_t(v)].data(), down.data(), 1e-6f, 1e30f, false)) return false;
+        if (!faceRays->intersect(m->vertices[std::size_t(v)].data(), down.data(), 1e-6f, 1e30f, false))
+            return false;
     }
     return true;
 }
@@ -66,7 +69,8 @@ void scFaceMask::colourShapes(bool front, bool chin) {
 }
 
 bool scFaceMask::placeParts(bool moveSensor) {
-    if (!viewPanHandles[0] || !viewPanHandles[1] || !moveXHandles[0] || !moveXHandles[1] || !bar) return valid;
+    if (!viewPanHandles[0] || !viewPanHandles[1] || !moveXHandles[0] || !moveXHandles[1] || !bar)
+        return valid;
     StageClock clock;
     const point A0 = viewPanHandles[0]->getPosition(), A1 = viewPanHandles[1]->getPosition();
     const point T0 = moveXHandles[0]->getPosition(), T1 = moveXHandles[1]->getPosition();
@@ -82,8 +86,10 @@ bool scFaceMask::placeParts(bool moveSensor) {
         face->getAverageNormal(A0, nf, -1);
         face->getAverageNormal(A1, nc, -1);
     }
-    checks.frontSupport = checks.frontLength >= 10 && checks.frontLength <= 112 && meshkernel::dot(d0, nf) > 0.9f;
-    checks.chinSupport = checks.chinLength >= 10 && checks.chinLength <= 103 && meshkernel::dot(d1, nc) > 0.75f;
+    checks.frontSupport =
+        checks.frontLength >= 10 && checks.frontLength <= 112 && meshkernel::dot(d0, nf) > 0.9f;
+    checks.chinSupport =
+        checks.chinLength >= 10 && checks.chinLength <= 103 && meshkernel::dot(d1, nc) > 0.75f;
     clock.lap(times.checks);
 
     moveRigidly(bar, frameMap(bar->mesh, 0, 1, B, kWorldX, w));
@@ -96,7 +102,8 @@ bool scFaceMask::placeParts(bool moveSensor) {
     if (frontSensor && moveSensor) placeSensor(0.65f);
     clock.lap(times.sensor);
     const xform chin = frameMap(chinConnector->mesh, 0, 1, T1, kWorldX, w);
-    for (Object3D* o : {chinConnector, chinSupport, chinShape, chinHolder}) moveRigidly(o, chin);
+    for (Object3D* o : {chinConnector, chinSupport, chinShape, chinHolder})
+        moveRigidly(o, chin);
     clock.lap(times.place);
 
     checks.frontShape = shapeCheck(frontShape, frontShapeRim);
@@ -117,17 +124,18 @@ void scFaceMask::resizeShape(int i) {
         const std::size_t k = std::size_t(i);
         const Handler3D* pan = viewPanHandles[k];
         const point V = pan->getPosition();
-        const float sy = meshkernel::dot(moveYHandles[k]->getPosition() - V, pan->getAxisY()) / (i == 0 ? 41.5f : 33.0f);
-        const float sz = meshkernel::dot(moveZHandles[k]->getPosition() - V, pan->getAxisZ()) / (i == 0 ? 20.0f : 16.0f);
+        const float sy =
+            meshkernel::dot(moveYHandles[k]->getPosition() - V, pan->getAxisY()) / (i == 0 ? 41.5f : 33.0f);
+        const float sz =
+            meshkernel::dot(moveZHandles[k]->getPosition() - V, pan->getAxisZ()) / (i == 0 ? 20.0f : 16.0f);
         Object3D* shape = i == 0 ? frontShape : chinShape;
         Mesh* m = i == 0 ? faceMaskFrontShapeMesh() : faceMaskChinShapeMesh();
         meshkernel::apply_xform(m, xform::scale(sy, sz, 1), false, true);
         const Mesh* current = shape->mesh;
         meshkernel::apply_xform(m,
-                                meshkernel::frameToFrameXform(point(0, 0, 0), point(1, 0, 0), point(0, 0, 1),
-                                                              current->getFrameOrigin(),
-                                                              unitOrX(current->getFrameAxisX()),
-                                                              unitOrX(current->getFrameAxisZ())),
+                                meshkernel::frameToFrameXform(
+                                    point(0, 0, 0), point(1, 0, 0), point(0, 0, 1), current->getFrameOrigin(),
+                                    unitOrX(current->getFrameAxisX()), unitOrX(current->getFrameAxisZ())),
                                 true, true);
         // The object does not own the mesh it drew before: without this every drag step would leak one.
         Mesh* old = shape->mesh;

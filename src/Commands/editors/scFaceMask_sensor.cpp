@@ -3,8 +3,8 @@
 #include "3DObjects/Handler3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "Commands/editors/scFaceMask.h"
 #include "Commands/editors/editor_geometry.h"
+#include "Commands/editors/scFaceMask.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "catalogue/facemaskmodels.h"
@@ -95,10 +95,12 @@ void scFaceMask::placeSensor(float factor) {
     if (sensorPosition == 0) {
         const point np = unitOrX(point(0, n[1], n[2]));
         M = meshkernel::frameToFrameXform(sm->getFrameOrigin(), unitOrX(sm->getFrameAxisX()),
-                                          unitOrX(sm->getFrameAxisZ()), A0 + sensorOffset * np, point(1, 0, 0), np);
+                                          unitOrX(sm->getFrameAxisZ()), A0 + sensorOffset * np,
+                                          point(1, 0, 0), np);
     } else {
         const point Y = pan->getAxisY();
-        const float k = float(sensorPosition) * factor * meshkernel::dot(moveYHandles[0]->getPosition() - A0, Y);
+        const float k =
+            float(sensorPosition) * factor * meshkernel::dot(moveYHandles[0]->getPosition() - A0, Y);
         const point Q = A0 + k * Y;
         const point down = -unitOrX(n);
         if (!faceRays || !faceRays->intersect(Q.data(), down.data(), 1e-6f, 1e30f, false)) return;

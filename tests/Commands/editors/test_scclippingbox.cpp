@@ -20,8 +20,10 @@ using meshkernel::point;
 // A closed box from lo to hi, outward faces.
 meshkernel::Mesh* boxMesh(const point& lo, const point& hi) {
     auto* m = new meshkernel::Mesh;
-    for (int i = 0; i < 8; ++i) m->vertices.push_back(point(i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]));
-    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (int i = 0; i < 8; ++i)
+        m->vertices.push_back(point(i & 1 ? hi[0] : lo[0], i & 2 ? hi[1] : lo[1], i & 4 ? hi[2] : lo[2]));
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     for (const auto& q : quads) {
         m->faces.push_back({q[0], q[1], q[2]});
         m->faces.push_back({q[0], q[2], q[3]});
@@ -75,7 +77,8 @@ TEST_F(ClippingBoxTest, TheResetFitsTheBoxToTheTarget) {
     EXPECT_EQ(editor->faceOfHandle(1), scClippingBox::PlusY);
     EXPECT_EQ(editor->faceOfHandle(3), scClippingBox::MinusX);
     EXPECT_TRUE(target->clipping);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(target->clipActives[i], 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(target->clipActives[i], 0);
     ASSERT_EQ(spy.count(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(std::get<0>(spy.calls[std::size_t(i)]), i);
@@ -104,7 +107,8 @@ TEST_F(ClippingBoxTest, FacesMoveThroughPointsAndOddIdsAreIgnored) {
     EXPECT_EQ(editor->getExtents()[0], 3);
     editor->setPlanePoint(scClippingBox::MinusZ, point(0, 0, 4));
     EXPECT_EQ(editor->getExtents()[5], 11);
-    EXPECT_EQ(std::vector<Axis3D*>(editor->getEdges().begin(), editor->getEdges().end()), edges) << "not redrawn";
+    EXPECT_EQ(std::vector<Axis3D*>(editor->getEdges().begin(), editor->getEdges().end()), edges)
+        << "not redrawn";
     const auto extents = editor->getExtents();
     for (int id : {7, -1}) {
         editor->setPlanePoint(scClippingBox::ClippingPlane(id), point(100, 100, 100));
@@ -155,7 +159,8 @@ TEST_F(ClippingBoxTest, TheTargetIsDrawnCutAtAnEnabledFace) {
     scene()->fitViewToBox(point(-5, -5, -5), point(15, 25, 35), false);
     auto frame = [&] {
         scene()->update();
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         return readFramebuffer(viewport());
     };
     frame();

@@ -19,8 +19,9 @@ protected:
     // position is pivotX + 5.3. The point starts at x = start.
     void open(float pivotX, float start) {
         pivot = point(pivotX, -5, 0);
-        editor = std::make_unique<scDigitalDistalizerCurve>(point(start, 0, 0), point(0, 1, 0), point(0, 0, 1),
-                                                            point(1, 0, 0), point(0, 0, 0), pivot, scene());
+        editor =
+            std::make_unique<scDigitalDistalizerCurve>(point(start, 0, 0), point(0, 1, 0), point(0, 0, 1),
+                                                       point(1, 0, 0), point(0, 0, 0), pivot, scene());
     }
     void TearDown() override {
         editor.reset();
@@ -45,8 +46,8 @@ TEST_F(DistalizerPointTest, TheHandlesAndTheirNames) {
     EXPECT_TRUE(p->isHidden());
     EXPECT_TRUE(d->isSeeThrough());
     EXPECT_EQ(d->getPivot(), pivot);
-    EXPECT_NEAR(meshkernel::dist(d->getPosition(), pivot + 7.5f * meshkernel::normalized(point(10.3f, 5, 0))), 0,
-                1e-4f);
+    EXPECT_NEAR(meshkernel::dist(d->getPosition(), pivot + 7.5f * meshkernel::normalized(point(10.3f, 5, 0))),
+                0, 1e-4f);
     editor.reset();
     EXPECT_FALSE(scene()->hasHandlers());
 }
@@ -69,10 +70,12 @@ TEST_F(DistalizerPointTest, ThePointFollowsTheRayWithinItsLimits) {
         aimAt(point(row.aim, 0, 0));
         ASSERT_EQ(spy.count(), 1);
         EXPECT_NEAR(std::get<0>(spy.calls[std::size_t(0)]), row.expected, 1e-3f);
-        EXPECT_NEAR(meshkernel::dist(editor->getPointHandler()->getPosition(), point(row.expected, 0, 0)), 0, 1e-3f);
+        EXPECT_NEAR(meshkernel::dist(editor->getPointHandler()->getPosition(), point(row.expected, 0, 0)), 0,
+                    1e-3f);
         // The handle points at the point again.
         const point V = meshkernel::normalized(point(row.expected, 0, 0) - pivot);
-        EXPECT_NEAR(meshkernel::dist(editor->getDirectionHandler()->getPosition(), pivot + 7.5f * V), 0, 1e-3f);
+        EXPECT_NEAR(meshkernel::dist(editor->getDirectionHandler()->getPosition(), pivot + 7.5f * V), 0,
+                    1e-3f);
         EXPECT_NEAR(meshkernel::dist(editor->getDirectionHandler()->getAxisX(), V), 0, 1e-4f);
     }
 }
@@ -96,7 +99,8 @@ TEST_F(DistalizerPointTest, OtherIdsDoNothing) {
     open(-25.3f, -12);
     SignalRecord<float> spy(editor.get(), &scDigitalDistalizerCurve::updateDigitalDistalizer);
     const point before = editor->getDirectionHandler()->getPosition();
-    for (int id : {2, -1}) editor->updateHandler(id);
+    for (int id : {2, -1})
+        editor->updateHandler(id);
     EXPECT_EQ(spy.count(), 0);
     EXPECT_EQ(editor->getDirectionHandler()->getPosition(), before);
 }

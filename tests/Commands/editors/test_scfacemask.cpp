@@ -119,7 +119,8 @@ TEST_F(FaceMaskTest, DefinitionFromTheLandmarkNormals) {
         const point u = meshkernel::normalized(meshkernel::cross(row.normal, point(0, 0, 1)));
         const point v = meshkernel::normalized(meshkernel::cross(row.normal, u));
         for (int i = -3; i <= 3; ++i)
-            for (int j = -3; j <= 3; ++j) m->vertices.push_back(float(i) * u + float(j) * v);
+            for (int j = -3; j <= 3; ++j)
+                m->vertices.push_back(float(i) * u + float(j) * v);
         for (int i = 0; i < 6; ++i)
             for (int j = 0; j < 6; ++j) {
                 const int a = i * 7 + j;
@@ -136,7 +137,9 @@ TEST_F(FaceMaskTest, DefinitionFromTheLandmarkNormals) {
         EXPECT_NEAR(gap(direct.axisX(0), row.x), 0, 1e-4f);
         EXPECT_NEAR(gap(direct.axisZ(0), row.z), 0, 1e-4f);
         EXPECT_EQ(direct.axisY(0), point(41.5f, 0, 0));
-        if (row.x == point(0, 0, 0)) EXPECT_EQ(direct.moveXHandle(0)->getPosition(), direct.origin(0));
+        if (row.x == point(0, 0, 0)) {
+            EXPECT_EQ(direct.moveXHandle(0)->getPosition(), direct.origin(0));
+        }
     }
 }
 
@@ -157,16 +160,23 @@ TEST_F(FaceMaskTest, RefusesWhatItCannotWorkWith) {
         SCOPED_TRACE(row.what);
         editor.reset();
         scene()->clearAll();
-        if (row.face)
-            scene()->addObject3D(syntheticface::faceMesh(64, 48, row.offset), "face", false, false);
+        if (row.face) scene()->addObject3D(syntheticface::faceMesh(64, 48, row.offset), "face", false, false);
         if (row.landmarks) {
-            scene()->addMarker3D(syntheticface::browPoint() + row.offset, 1, Qt::yellow, "refFrontPt", "", "", 1);
-            scene()->addMarker3D(syntheticface::chinPoint() + row.offset, 1, Qt::yellow, "refPogonionPt", "", "", 1);
+            scene()->addMarker3D(syntheticface::browPoint() + row.offset, 1, Qt::yellow, "refFrontPt", "", "",
+                                 1);
+            scene()->addMarker3D(syntheticface::chinPoint() + row.offset, 1, Qt::yellow, "refPogonionPt", "",
+                                 "", 1);
         }
         if (row.storedDefinition) {
             auto* m = new meshkernel::Mesh;
-            m->vertices = {syntheticface::browPoint(), syntheticface::chinPoint(), point(0, 25, 0), point(0, 25, 0),
-                           point(41.5f, 0, 0), point(33, 0, 0), point(0, 0, -20), point(0, 0, -16)};
+            m->vertices = {syntheticface::browPoint(),
+                           syntheticface::chinPoint(),
+                           point(0, 25, 0),
+                           point(0, 25, 0),
+                           point(41.5f, 0, 0),
+                           point(33, 0, 0),
+                           point(0, 0, -20),
+                           point(0, 0, -16)};
             scene()->addObject3D(m, "facemask_def", false, true);
         }
         QString why;
@@ -214,7 +224,7 @@ TEST_F(FaceMaskTest, AxisLengthsStopAtTheirMinimum) {
                                    : editor->moveZHandle(row.frame);
         };
         auto stored = [&] {
-            return row.axis == 0 ? editor->axisX(row.frame)
+            return row.axis == 0   ? editor->axisX(row.frame)
                    : row.axis == 1 ? editor->axisY(row.frame)
                                    : editor->axisZ(row.frame);
         };
@@ -246,9 +256,11 @@ TEST_F(FaceMaskTest, PlacingTwiceMovesNothing) {
     syntheticface::addFace(scene());
     open();
     tilt(0, 10);
-    const char* parts[] = {"FM_Bar", "FM_FrontCon", "FM_FrontSup", "FM_FrontShape", "FM_ChinCon", "FM_ChinShape"};
+    const char* parts[] = {"FM_Bar",        "FM_FrontCon", "FM_FrontSup",
+                           "FM_FrontShape", "FM_ChinCon",  "FM_ChinShape"};
     std::vector<std::vector<point>> before;
-    for (const char* p : parts) before.push_back(object(p)->mesh->vertices);
+    for (const char* p : parts)
+        before.push_back(object(p)->mesh->vertices);
     editor->placeParts(true);
     for (std::size_t i = 0; i < std::size(parts); ++i) {
         float worst = 0;
@@ -279,7 +291,9 @@ TEST_F(FaceMaskTest, SupportsTurnRedBeyondTheirAngle) {
         EXPECT_EQ(support, row.green);
         EXPECT_EQ(object(row.frame == 0 ? "FM_FrontSup" : "FM_ChinSup")->getColor(),
                   QColor(row.green ? Qt::green : Qt::red));
-        if (!row.green) EXPECT_FALSE(editor->isValid());
+        if (!row.green) {
+            EXPECT_FALSE(editor->isValid());
+        }
     }
 }
 
@@ -312,7 +326,8 @@ TEST_F(FaceMaskTest, AWidenedPadOverhangsTheFace) {
         float lo = 1e9f, hi = -1e9f;
         const meshkernel::Mesh* m = shape->mesh;
         for (const point& p : m->vertices) {
-            const float x = meshkernel::dot(p - m->getFrameOrigin(), meshkernel::normalized(m->getFrameAxisX()));
+            const float x =
+                meshkernel::dot(p - m->getFrameOrigin(), meshkernel::normalized(m->getFrameAxisX()));
             lo = std::min(lo, x);
             hi = std::max(hi, x);
         }
@@ -358,7 +373,8 @@ TEST_F(FaceMaskTest, TheOriginSnapsToTheProfile) {
     EXPECT_EQ(pan->getPosition(), moved);
     EXPECT_EQ(editor->moveYHandle(0)->getPosition(), moved + editor->axisY(0));
     // Step by step up the brow: the origin ends on the highest profile point it may reach.
-    for (int i = 0; i < 12; ++i) drag(pan, xform::trans(0, 0, 3));
+    for (int i = 0; i < 12; ++i)
+        drag(pan, xform::trans(0, 0, 3));
     const point top = editor->origin(0);
     EXPECT_LE(gap(top, start), 25.0f);
     EXPECT_GT(top[2], start[2] + 15);
@@ -374,8 +390,8 @@ TEST_F(FaceMaskTest, ForeignHandleNamesChangeNothing) {
     open();
     const std::vector<point> before = editor->definitionPoints();
     SignalRecord<bool> spy(editor.get(), &scFaceMask::defined);
-    for (const char* name : {"facemask_VIEWROTATION_000", "facemask_TRNX_002", "facemask_ROTZX_-01", "facemask",
-                             "facemask_VIEWPAN"}) {
+    for (const char* name : {"facemask_VIEWROTATION_000", "facemask_TRNX_002", "facemask_ROTZX_-01",
+                             "facemask", "facemask_VIEWPAN"}) {
         editor->updateHandler(QString(name));
         editor->updateHandler(HandlerOwner::handlerNumber(name));
     }
@@ -440,7 +456,8 @@ TEST_F(FaceMaskTest, ALoneSensorOrHolderIsCompleted) {
         ASSERT_TRUE(sensor && holder);
         EXPECT_GT(sensor->mesh->vertices.size(), 3u);
         EXPECT_GT(holder->mesh->vertices.size(), 3u);
-        EXPECT_NEAR(gap(sensor->mesh->getFrameOrigin(), holder->mesh->getFrameOrigin()), 0, 1e-3f) << "moved as one";
+        EXPECT_NEAR(gap(sensor->mesh->getFrameOrigin(), holder->mesh->getFrameOrigin()), 0, 1e-3f)
+            << "moved as one";
         editor->showSensor(false);
         EXPECT_FALSE(object("FM_FrontSensor"));
         EXPECT_FALSE(object("FM_FrontHoler"));
@@ -461,10 +478,12 @@ TEST_F(FaceMaskTest, ARedSupportIsDrawnRed) {
     scene()->setViewDirection(point(1, 0, 0), point(0, 0, 1), point(0, -1, 0));
     scene()->fitViewToBox(o - point(15, 15, 15), o + point(15, 15, 15), false);
     scene()->update();
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     readFramebuffer(viewport());
     scene()->update();
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     const QImage image = readFramebuffer(viewport());
     int red = 0;
     for (int y = 0; y < image.height(); y += 4)
