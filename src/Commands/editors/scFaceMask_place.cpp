@@ -1,8 +1,6 @@
 // The face mask's placement from its two frames, the fit checks, and the pad rebuild of a width or
 // height drag.
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "3DObjects/Handler3D.h"
 #include "3DObjects/Object3D.h"
@@ -28,15 +26,20 @@ constexpr float kTan50 = 1.1917536f;
 constexpr float kConnectorTilt = 0.77278465f;
 constexpr float kSupportDistance = 5.0f;
 
-// A part already at its target is left alone: its map is the identity up to rounding, and rebuilding
-// its search structures would cost a drag step most of its time for nothing.
+// A part already at its target is left alone: its map moves no point of it by more than rounding
+// (a tenth of a micrometre), and rebuilding its search structures would cost a drag step most of its
+// time for nothing.
 void moveRigidly(Object3D* o, const xform& m) {
-    if (!o) return;
-    double off = 0;
-    const xform id;
-    for (int i = 0; i < 16; ++i)
-        off = std::max(off, std::fabs(m[i] - id[i]));
-    if (off > 1e-6) o->applyTransform(m, false, false);
+    if (!o || !o->mesh) return;
+    const meshkernel::BoundingSphere& s = o->mesh->bounding_sphere;
+    const float r = s.valid ? s.r : 0.0f;
+    const point probes[4] = {s.center, s.center + point(r, 0, 0), s.center + point(0, r, 0),
+                             s.center + point(0, 0, r)};
+    for (const point& p : probes)
+        if (meshkernel::dist(m * p, p) > 1e-4f) {
+            o->applyTransform(m, false, false);
+            return;
+        }
 }
 
 point axisOf(const Mesh* m, int which) {
