@@ -126,7 +126,9 @@ TEST_F(ClippingBoxTest, AnEnabledPlaneLiesOnItsFace) {
     open();
     editor->resetClippingBox();
     target->setClipPlane(2, point(0, 1, 0), point(0, -50, 0));  // left over from elsewhere
+    SignalRecord<int, bool> spy(editor.get(), &scClippingBox::planeEnabled);
     editor->setPlaneEnabled(2, true);
+    EXPECT_EQ(spy.count(), 0) << "only a reset announces the planes";
     EXPECT_EQ(target->clipActives[2], 1);
     EXPECT_TRUE(target->isPointUnclipped(point(5, 19, 15)));
     EXPECT_FALSE(target->isPointUnclipped(point(5, 21, 15)));

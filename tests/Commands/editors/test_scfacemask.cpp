@@ -414,6 +414,11 @@ TEST_F(FaceMaskTest, FrontSensorComesAndGoesWithItsHolder) {
     EXPECT_EQ(spy.count(), 1) << "the checks ran again";
     const point A0 = editor->origin(0);
     EXPECT_NEAR(gap(sensor->mesh->getFrameOrigin(), A0), 1.0f, 0.05f);
+    // Shown again: only made visible, nothing re-placed.
+    sensor->setVisible(false);
+    editor->showSensor(true);
+    EXPECT_TRUE(sensor->isVisible());
+    EXPECT_EQ(spy.count(), 1);
     editor->setSensorOffset(5);
     EXPECT_NEAR(gap(sensor->mesh->getFrameOrigin(), A0), 5.0f, 0.05f);
     open();
