@@ -1,5 +1,5 @@
 // The Wexa editor on the real scene. Test data, synthetic, not clinical: the limit curves are closed arch
-// loops in horizontal planes (the lower at y = 0, the upper at y = 10) around the mid-plane x = 0, and the two
+// loops (synthetic_wexa.h) in horizontal planes, the lower at y = 0, the upper at y = 10, and the two
 // reference arches are small boxes well away from the shape unless a test gives its own.
 #pragma once
 
@@ -17,27 +17,14 @@
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"
 #include "scene_view_fixture.h"
+#include "synthetic_wexa.h"
 
 namespace wexatest {
 
 using meshkernel::Mesh;
 using meshkernel::point;
 
-// n points of a closed arch loop around the mid-plane x = 0: x = rx r sin a, z = rz r cos a with
-// r = 1 - 0.7 s^6, s = (1 - cos a) / 2, so that the loop runs round the front (z = rz at a = 0), back along
-// both sides to its lowest points near the molars and forward again to the back crossing (z = -0.3 rz at
-// a = pi). Clockwise in the x-z plane (by the orientation test the editor uses) unless reversed; point i
-// at a = (i + phase) / n of a turn, so that no point lies on x = 0.
-inline std::vector<point> archLoop(float rx, float rz, float y, int n, bool reversed = false, double phase = 0.5) {
-    std::vector<point> p;
-    for (int i = 0; i < n; ++i) {
-        const double a = 2 * M_PI * (i + phase) / n;
-        const double s = (1 - std::cos(a)) / 2, r = 1 - 0.7 * std::pow(s, 6);
-        p.emplace_back(float(rx * r * std::sin(a)), y, float(rz * r * std::cos(a)));
-    }
-    if (reversed) std::reverse(p.begin(), p.end());
-    return p;
-}
+using syntheticwexa::archLoop;
 
 inline Mesh* boxMesh(const point& lo, const point& hi) {
     const float b[6] = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};

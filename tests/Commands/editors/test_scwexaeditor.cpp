@@ -71,14 +71,14 @@ TEST_F(WexaEditorTest, HandleNamesCarryTheNetIndex) {
     EXPECT_TRUE(h->name.startsWith("wexa-1_VIEWPAN_")) << h->name.toStdString();
     EXPECT_TRUE(h->name.endsWith("030")) << h->name.toStdString();
     const std::vector<point> before = flatRows();
-    Object3D* oldShape = shape();
+    const std::vector<point> oldShape = shape()->mesh->vertices;
     drag(30, point(0, 1.5f, 0));
     std::vector<point> after = flatRows();
     EXPECT_EQ(after[30], before[30] + point(0, 1.5f, 0));
     EXPECT_EQ(editor->getRows()[1][6], after[30]);
     after[30] = before[30];
     EXPECT_EQ(after, before) << "no other net point moved";
-    EXPECT_NE(shape(), oldShape) << "rebuilt";
+    EXPECT_NE(shape()->mesh->vertices, oldShape) << "rebuilt";
     // Ids outside the 72 handles are ignored.
     const std::vector<point> now = flatRows();
     for (int id : {-1, 72, 999}) editor->updateHandler(id);
@@ -312,14 +312,9 @@ TEST_F(WexaDistanceTest, RedAndGreenVerticesShowOnScreen) {
     scene()->setViewAngles(0, 0, 0);
     scene()->centerViewOn(point(0, 0, 0));
     scene()->scale = 0.1;
-    auto frame = [&] {
-        scene()->update();
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        return readFramebuffer(viewport());
-    };
-    frame();
+    drawnFrame();
     const QPoint redAt = pixelOf(point(-6, 0, 0)), greenAt = pixelOf(point(6, 0, 0));
-    const QImage image = frame();
+    const QImage image = drawnFrame();
     ASSERT_TRUE(image.rect().contains(redAt) && image.rect().contains(greenAt))
         << redAt.x() << "," << redAt.y() << " " << greenAt.x() << "," << greenAt.y();
     const QColor r = image.pixelColor(redAt), g = image.pixelColor(greenAt);
