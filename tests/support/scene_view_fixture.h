@@ -38,6 +38,12 @@ protected:
         QMouseEvent event(type, QPointF(p), QPointF(viewport()->mapToGlobal(p)), button, buttons, modifiers);
         QCoreApplication::sendEvent(viewport(), &event);
     }
+    // The scene repainted and the frame read back.
+    QImage drawnFrame() {
+        scene()->update();
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        return readFramebuffer(viewport());
+    }
     // Where a model point shows in the last drawn frame.
     QPoint pixelOf(meshkernel::point p) {
         const meshkernel::point s = scene()->projectToScreen(p);

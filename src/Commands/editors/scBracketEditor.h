@@ -20,29 +20,16 @@
 
 #include <QString>
 #include <array>
-#include <chrono>
 #include <memory>
 
 #include "Commands/SpecialConstructor.h"
 #include "Commands/bracketplacer.h"
+#include "Commands/editors/stageclock.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
 
 class Handler3D;
 class Object3D;
-
-// Adds the milliseconds since the last lap to a stage's total.
-class StageClock {
-public:
-    void lap(double& total) {
-        const auto now = std::chrono::steady_clock::now();
-        total += std::chrono::duration<double, std::milli>(now - last).count();
-        last = now;
-    }
-
-private:
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-};
 
 class scBracketEditor : public SpecialConstructor {
     Q_OBJECT

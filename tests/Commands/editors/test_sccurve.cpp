@@ -248,14 +248,9 @@ TEST_F(CurveEditorTest, BodyShowsTranslucentGreen) {
     scene()->setViewAngles(0, 0, 0);
     scene()->centerViewOn(point(2, 0, 0));
     scene()->scale = 0.2;
-    auto frame = [&] {
-        scene()->update();
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-        return readFramebuffer(viewport());
-    };
-    frame();
+    drawnFrame();
     const QPoint inside = pixelOf(point(1, 1, 0)), outside = pixelOf(point(1, 3.5f, 0));
-    QImage image = frame();
+    QImage image = drawnFrame();
     ASSERT_TRUE(image.rect().contains(inside) && image.rect().contains(outside))
         << inside.x() << "," << inside.y() << " " << outside.x() << "," << outside.y();
     const QColor body = image.pixelColor(inside), background = image.pixelColor(outside);
@@ -263,7 +258,7 @@ TEST_F(CurveEditorTest, BodyShowsTranslucentGreen) {
     EXPECT_GT(body.green(), body.blue() + 40) << body.name().toStdString();
     EXPECT_NE(body, background);
     this->body()->setAlpha(1.0f);
-    const QColor opaque = frame().pixelColor(inside);
+    const QColor opaque = drawnFrame().pixelColor(inside);
     EXPECT_GT(std::abs(opaque.green() - body.green()) + std::abs(opaque.blue() - body.blue()) +
                   std::abs(opaque.red() - body.red()),
               20)
