@@ -6,6 +6,8 @@ void initMainWindowFormResources() {
     // Registering is idempotent, but once is enough.
     static const bool registered = [] {
         Q_INIT_RESOURCE(mainwindowform);
+        // The workflow page's key pictures and the tiles' pictures of the style sheet.
+        Q_INIT_RESOURCE(schemes);
         return true;
     }();
     Q_UNUSED(registered);
