@@ -7,6 +7,8 @@ void initMainWindowFormResources() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(mainwindowform);
         Q_INIT_RESOURCE(mainwindowform_tads);
+        // The workflow page's key pictures and the tiles' pictures of the style sheet.
+        Q_INIT_RESOURCE(schemes);
         return true;
     }();
     Q_UNUSED(registered);

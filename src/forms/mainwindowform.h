@@ -2,8 +2,9 @@
 // shows. The form only builds widgets; the main window, the workflow and the tools fill and connect them.
 //
 //   initMainWindowFormResources()  registers the form's pictures (header picture, button icons, the wait
-//                                  animation, the import button pictures of the main window style sheet,
-//                                  the material pictures and the expander icon of the TAD and editing pages);
+//                                  animation, the import button and workflow tile pictures of the main
+//                                  window style sheet, the workflow page's key pictures, the material
+//                                  pictures and the expander icon of the TAD and editing pages);
 //                                  call it before Ui_MainWindow::setupUi. The library is static, so the
 //                                  linker would drop the compiled resources unless something refers to them
 //   Ui_MainWindow::setupUi(w)      builds every widget on the QMainWindow w, runs retranslateUi and shows

@@ -12,24 +12,13 @@
 #include <QStackedWidget>
 
 #include "bracket_translator.h"
+#include "form_fixture.h"
 #include "form_layout_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
-class BracketEditorPanel : public testing::Test {
-protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
-    template <class T = QWidget>
-    T* w(const char* name) {
-        return window.findChild<T*>(QLatin1String(name));
-    }
-    QMainWindow window;
-    Ui_MainWindow ui;
-};
+class BracketEditorPanel : public FormTest {};
 
 TEST_F(BracketEditorPanel, WidgetsStandInTheirCellsWithTheirProperties) {
     EXPECT_EQ(ui.frBrackets->widget(1), ui.frBracketEditor);
@@ -146,10 +135,7 @@ TEST_F(BracketEditorPanel, CreationAndFocusOrder) {
         if (child->isWidgetType()) created << child->objectName();
     EXPECT_EQ(created, order);
     // The form sets no tab order, so the keyboard follows the creation order.
-    QStringList focus;
-    for (QWidget* at = ui.frBracketEditor->nextInFocusChain(); at != ui.frBracketEditor; at = at->nextInFocusChain())
-        if (order.contains(at->objectName()) && !focus.contains(at->objectName())) focus << at->objectName();
-    EXPECT_EQ(focus, order);
+    EXPECT_EQ(focusOrder(ui.frBracketEditor, order), order);
 }
 
 TEST_F(BracketEditorPanel, StepFieldsKeepTheirRanges) {

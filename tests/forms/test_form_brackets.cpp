@@ -16,21 +16,14 @@
 
 #include "Commands/bracketcharts.h"
 #include "bracket_translator.h"
+#include "form_fixture.h"
 #include "form_layout_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
-class BracketPage : public testing::Test {
+class BracketPage : public FormTest {
 protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
-    template <class T = QWidget>
-    T* w(const QString& name) {
-        return window.findChild<T*>(name);
-    }
     // Row, column and column span of a widget in its parent's grid.
     static std::array<int, 3> cellOf(QWidget* widget) {
         auto* grid = qobject_cast<QGridLayout*>(widget->parentWidget()->layout());
@@ -39,16 +32,7 @@ protected:
         return {row, column, columnSpan};
     }
     // The widgets of names in the order the keyboard focus reaches them from the page.
-    QStringList focusOrder(const QStringList& names) {
-        QStringList seen;
-        QWidget* start = ui.pageTeethSegmenter;
-        for (QWidget* at = start->nextInFocusChain(); at != start; at = at->nextInFocusChain())
-            if (names.contains(at->objectName()) && !seen.contains(at->objectName())) seen << at->objectName();
-        return seen;
-    }
-
-    QMainWindow window;
-    Ui_MainWindow ui;
+    QStringList focusOrder(const QStringList& names) { return FormTest::focusOrder(ui.pageTeethSegmenter, names); }
 };
 
 QString withComma(float h) {
