@@ -6,6 +6,7 @@ void initMainWindowFormResources() {
     // Registering is idempotent, but once is enough.
     static const bool registered = [] {
         Q_INIT_RESOURCE(mainwindowform);
+        Q_INIT_RESOURCE(mainwindow_arms_supports);
         return true;
     }();
     Q_UNUSED(registered);
