@@ -49,13 +49,20 @@ def pictures():
     return out
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def write_pictures(out, drawn, entry):
+    """Writes each picture as out/<name>.svg; returns the qrc lines entry(name) makes, sorted by name."""
+    os.makedirs(out, exist_ok=True)
     entries = []
-    for name, text in sorted(pictures().items()):
-        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8") as f:
+    for name, text in sorted(drawn.items()):
+        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
             f.write(text)
-        entries.append(f'    <file alias="Resources/Icons/{name}.png">Icons/dialogs/{name}.svg</file>')
+        entries.append(entry(name))
+    return entries
+
+
+def main():
+    entries = write_pictures(OUT, pictures(),
+                             lambda name: f'    <file alias="Resources/Icons/{name}.png">Icons/dialogs/{name}.svg</file>')
     undo = svg(24, '  <path d="M20 20 L8 32 L20 44 M8 32 H40 A14 14 0 0 1 40 60" fill="none" stroke="#d0d0d0" stroke-width="5"/>')
     with open(os.path.join(OUT, "Undo.svg"), "w", encoding="utf-8") as f:
         f.write(undo)

@@ -9,6 +9,7 @@ void initMainWindowFormResources() {
         Q_INIT_RESOURCE(mainwindowform_tads);
         // The workflow page's key pictures and the tiles' pictures of the style sheet.
         Q_INIT_RESOURCE(schemes);
+        Q_INIT_RESOURCE(mainwindow_arms_supports);
         return true;
     }();
     Q_UNUSED(registered);
