@@ -41,11 +41,7 @@ def pictures():
         mark = ('  <path d="M14 32 A18 18 0 1 1 32 50" fill="none" stroke="#d0d0d0" stroke-width="4"/>' if turn else
                 '  <path d="M10 32 L54 32 M44 22 L54 32 L44 42" fill="none" stroke="#d0d0d0" stroke-width="4"/>')
         out[axis] = svg(30, mark + "\n" + f'  <text x="32" y="20" font-size="14" fill="#ffffff" text-anchor="middle">{axis}</text>')
-    for name, text in (("K1846", "key"), ("K4902D", "bilateral"), ("K4902D_L", "left"), ("K4902D_R", "right")):
-        body = ('  <rect x="6" y="6" width="52" height="52" rx="6" fill="none" stroke="#d0d0d0" stroke-width="3"/>\n'
-                f'  <text x="32" y="30" font-size="9" fill="#ffffff" text-anchor="middle">{name}</text>\n'
-                + label(text, 44) + "\n" + label("placeholder", 54))
-        out[name] = svg(64, body)
+    # The product pictures (K1846, K4902D and its sides) are the workflow schemes' ones: schemes.qrc serves them.
     return out
 
 
@@ -69,7 +65,7 @@ def main():
     qrc = ["<!DOCTYPE RCC>",
            "<!-- The settings and product dialogs' pictures: generated placeholders (scripts/make_dialog_placeholders.py),",
            "     not the maker's pictures. SVG under the .png names the dialogs load; Qt's image reader recognises",
-           "     them by their content. -->",
+           "     them by their content. The product dialogs' own pictures are the workflow schemes' (schemes.qrc). -->",
            '<RCC version="1.0">',
            '<qresource prefix="/icons">', *entries, "</qresource>",
            '<qresource prefix="/svg">',

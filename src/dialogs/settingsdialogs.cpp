@@ -11,6 +11,8 @@ static void initDialogResources() {
     static const bool registered = [] {
         Q_INIT_RESOURCE(dialogs);
         Q_INIT_RESOURCE(dialogicons);
+        // The product dialogs show the workflow schemes' pictures.
+        Q_INIT_RESOURCE(schemes);
         return true;
     }();
     Q_UNUSED(registered);
