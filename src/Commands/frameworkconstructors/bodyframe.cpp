@@ -20,6 +20,12 @@ void BodyBuild::release() {
     trees.clear();
 }
 
+void prepareBody(const BodyInputs& inputs) {
+    if (!inputs.modelMesh) return;
+    inputs.modelMesh->need_normals(false);
+    inputs.modelMesh->need_vertex_faces(false);
+}
+
 double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize) {
     if (hasFrameworkArmDefinitions) return 0.12;
     if (hasTadArmDefinitions) return double(0.13f);

@@ -28,6 +28,10 @@
 //       is 0), 1 longer than the tube, subtracted from the body. When the boolean fails the body stays as
 //       it was and `error` says so; the result is false then.
 //
+//   prepareBody(inputs)
+//       on the GUI thread before the launch: the working model's normals and vertex-to-face map, which
+//       the model clearance field would otherwise make on the pool thread in a mesh the view draws.
+//
 // The steps only read their inputs; the nodes they create go to the collector. Every step runs on the
 // worker's one pool thread.
 #pragma once
@@ -81,6 +85,7 @@ inline const QString kEmptyBodyText = QStringLiteral("The body build produced no
 inline const QString kGridRefusedText = QStringLiteral("The body is too large for the build grid at this cell size.");
 inline const QString kHolesFailedText = QStringLiteral("The tube holes could not be cut; the body is kept without them.");
 
+void prepareBody(const BodyInputs& inputs);
 double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize);
 meshkernel::Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error = nullptr);
 

@@ -99,6 +99,8 @@ WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
         meshkernel::SDFGarbageCollector nodes;
         record->result =
             biteMesh(record->bite, modelField(record->undercutModel, nodes), record->cellSize, nodes, record->error);
+    } else {
+        record->error = kTransferBiteInputsMissingText;
     }
     if (record->result && !record->cutMeshes.empty()) {
         Mesh* openings = joinedOpenings(record->cutMeshes);
@@ -124,6 +126,8 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
         if (record->rightBite)
             record->rightResult = biteMesh(record->rightBite, model, record->cellSize, nodes, record->error);
     }
+    if (!record->undercutModel || (!record->leftBite && !record->rightBite))
+        record->error = kTransferBiteInputsMissingText;
     if ((record->leftResult || record->rightResult) && !record->cutMeshes.empty()) {
         Mesh* openings = joinedOpenings(record->cutMeshes);
         cutOpenings(record->leftResult, openings, record->error);

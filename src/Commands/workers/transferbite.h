@@ -11,8 +11,8 @@
 //       a left and a right bite on the upper arch, each when its bite object is there, with the same
 //       openings subtracted from each.
 //
-// A result is null, with the reason in `error`, when the polygonisation gave nothing, the grid was
-// refused, or the openings could not be cut: a bite without its openings would pass for a good one.
+// A result is null, with the reason in `error`, when an input object is missing, the polygonisation gave
+// nothing, the grid was refused, or the openings could not be cut: a bite without its openings would pass for a good one.
 // The records own their opening meshes and, until the completion takes them over, their results; the
 // objects belong to the scene. prepareTransferBite / prepareDistalizerTransferBite build, on the GUI
 // thread before the launch, the caches the worker would otherwise write into meshes the view draws.
@@ -56,6 +56,8 @@ struct WorkerMakeDigitalDistalizerTransferBite {
     QString error;  // why a present side's result is null; empty after a good build
 };
 
+inline const QString kTransferBiteInputsMissingText =
+    QStringLiteral("The transfer bite cannot be built: its bite or its model is missing.");
 inline const QString kTransferBiteOpeningsFailedText =
     QStringLiteral("The bracket openings could not be cut into the transfer bite.");
 

@@ -212,4 +212,29 @@ TEST(BodyFrame, AFailedHoleBooleanKeepsTheBodyAndSaysSo) {
     EXPECT_EQ(error, kHolesFailedText);
 }
 
+TEST(BodyFrame, ModelClearanceIsPreparedBeforeTheLaunchAndSampledOnlyOverTheBands) {
+    std::unique_ptr<Mesh> model(meshkernel::MeshGenerator().cube(2));
+    meshkernel::apply_xform(model.get(), xform::scale(20, 20, 20), false, true);
+    const meshkernel::KDtree tree(model->vertices);
+    BodyInputs inputs;
+    inputs.modelMesh = model.get();
+    inputs.modelTree = &tree;
+    prepareBody(inputs);
+    EXPECT_EQ(model->vertex_faces.size(), model->vertices.size());
+    EXPECT_EQ(model->normals.size(), model->vertices.size());
+
+    meshkernel::SDFGarbageCollector nodes;
+    auto* bands = new meshkernel::SDF_Sphere(point(1, 2, 3), 1.0f);
+    nodes.add(bands);
+    const meshkernel::SDF_SurfDist* clearance = buildModelClearance(inputs, bands, 0.05f, nodes);
+    ASSERT_NE(clearance, nullptr);
+    const meshkernel::SDF_Bounds a = clearance->getBounds(), b = bands->getBounds();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(a.min[i], b.min[i]);
+        EXPECT_EQ(a.size[i], b.size[i]);
+    }
+    inputs.modelMesh = nullptr;
+    EXPECT_EQ(buildModelClearance(inputs, bands, 0.05f, nodes), nullptr);
+}
+
 }  // namespace

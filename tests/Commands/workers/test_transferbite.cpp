@@ -1,6 +1,7 @@
 // The transfer-bite workers: on the synthetic upper arch with a block over its crowns and openings at two
 // brackets, and on a small block over a cube for the sides of the distalizer bite and the failures.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <memory>
@@ -190,6 +191,39 @@ TEST(TransferBite, ABiteWithoutOpeningsOrWhoseOpeningsFailed) {
         EXPECT_EQ(record.result, nullptr);
         EXPECT_EQ(record.error, frameworkconstructors::kGridRefusedText);
     }
+}
+
+TEST(TransferBite, TheSameBiteOnAnyThreadCountAndNoneWithoutItsInputs) {
+    SmallBite f;
+    const auto build = [&](int threads) {
+        omp_set_num_threads(threads);
+        WorkerMakeTransferBite record;
+        record.undercutModel = f.undercut.get();
+        record.bite = f.left.get();
+        record.cutMeshes.push_back(box(point(0, 4, 0), point(0.5f, 3, 0.5f)));
+        workerTransferBite(&record);
+        Mesh out;
+        if (record.result) out = *record.result;
+        return out;
+    };
+    const int threads = omp_get_max_threads();
+    const Mesh one = build(1), many = build(4);
+    omp_set_num_threads(threads);
+    ASSERT_FALSE(one.faces.empty());
+    EXPECT_EQ(one.vertices, many.vertices);
+    EXPECT_EQ(one.faces, many.faces);
+
+    WorkerMakeTransferBite noBite;
+    noBite.undercutModel = f.undercut.get();
+    workerTransferBite(&noBite);
+    EXPECT_EQ(noBite.result, nullptr);
+    EXPECT_EQ(noBite.error, kTransferBiteInputsMissingText);
+    WorkerMakeDigitalDistalizerTransferBite noSide;
+    noSide.undercutModel = f.undercut.get();
+    workerDigitalDistalizerTransferBite(&noSide);
+    EXPECT_EQ(noSide.leftResult, nullptr);
+    EXPECT_EQ(noSide.rightResult, nullptr);
+    EXPECT_EQ(noSide.error, kTransferBiteInputsMissingText);
 }
 
 }  // namespace
