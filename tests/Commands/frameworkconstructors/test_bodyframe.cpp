@@ -237,4 +237,26 @@ TEST(BodyFrame, ModelClearanceIsPreparedBeforeTheLaunchAndSampledOnlyOverTheBand
     EXPECT_EQ(buildModelClearance(inputs, bands, 0.05f, nodes), nullptr);
 }
 
+TEST(BodyFrame, BandSurfaceFieldLayersEveryPatchAndTheBuildReleasesItsParts) {
+    BodyBuild build;
+    build.patches.push_back({"selection_0", flatPatch(0)});
+    build.patches.push_back({"selection_1", nullptr});
+    build.patches.push_back({"selection_2", flatPatch(1)});
+    BodyInputs inputs;
+    inputs.bandIntOffset = 0.1f;
+    meshkernel::SDF_union* field = buildBandSurfaceField(build.patches, inputs, 0.05f, build.trees, *build.nodes);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(build.trees.size(), 2u);
+    // Within the layer of gap + extra gap over either patch, outside it further off.
+    for (const float x : {0.0f, 10.0f}) {
+        EXPECT_LT(field->distance(meshkernel::dpoint(x, 0, 0.1)), 0.0) << x;
+        EXPECT_GT(field->distance(meshkernel::dpoint(x, 0, 0.5)), 0.0) << x;
+    }
+    EXPECT_GT(field->distance(meshkernel::dpoint(5, 0, 0.1)), 0.0);
+    build.release();
+    EXPECT_EQ(build.nodes, nullptr);
+    EXPECT_TRUE(build.patches.empty());
+    EXPECT_TRUE(build.trees.empty());
+}
+
 }  // namespace
