@@ -1,0 +1,106 @@
+// The frame every appliance body build follows, and the build steps the framework bodies share. A worker
+// creates one node collector, builds its signed-distance tree with these steps, polygonises the root,
+// releases the collector, the band patches and the trees, then filters the meshes.
+//
+//   gridCellRule(frameworkArms, tadArms, cellSize)
+//       the cell edge: 0.12 with framework TAD arm definitions, else 0.13 (single precision) with TAD
+//       arm definitions, else the record's cell size.
+//   polygoniseBody(root, cell, error)
+//       marching cubes on the root's box with the cell on all three axes, iso 0, welded. Null, with the
+//       reason in `error`, when the polygoniser refuses the grid or no triangle results.
+//   buildBandShells(patches, inputs, target, nodes)
+//       for digit 0 and then 1: the first patch whose name contains the digit gives a band shell, then
+//       the first whose name contains digit + 2 an extension shell; the search for a digit ends at the
+//       first matching name even when that patch has no mesh. Order: band 0, extension 2, band 1,
+//       extension 3.
+//   buildTubeBlocks(inputs, target, nodes)      one rounded oriented box per tube pose
+//   buildBandSurfaceField(patches, gap, trees, nodes)
+//       a union of one surface layer per patch at bandIntOffset + gap; the trees over the patch
+//       vertices go to `trees`, which must outlive the polygonisation.
+//   buildModelClearance(inputs, boundsSource, offset, nodes)
+//       the surface layer over the working model, with the bounds of boundsSource (the band union) so
+//       that the grid does not cover the whole model.
+//   buildArmTube(curve, radius, inputs, nodes)  refined, thinned, trimmed at the band it touches
+//   buildSupportTube(curve, inputs, nodes)      refined, trimmed at both ends
+//       Both give null, and add nothing, when the trimmed path is empty.
+//   cutTubeHoles(body, inputs, error)
+//       with tube poses and a hole width: one cutter per tube (a box, or a round hole when the hole height
+//       is 0), 1 longer than the tube, subtracted from the body. When the boolean fails the body stays as
+//       it was and `error` says so; the result is false then.
+//
+//   prepareBody(inputs)
+//       on the GUI thread before the launch: the working model's normals and vertex-to-face map, which
+//       the model clearance field would otherwise make on the pool thread in a mesh the view draws.
+//
+// The steps only read their inputs; the nodes they create go to the collector. Every step runs on the
+// worker's one pool thread.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "Commands/frameworkconstructors/bandpatches.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/XForm.h"
+#include "MeshKernel/kdtree.h"
+
+class Curve3D;
+class Object3D;
+
+namespace frameworkconstructors {
+
+// The part of a framework job that the shared steps read, under the job's own field names.
+struct BodyInputs {
+    std::vector<Object3D*> bandSelections;
+    std::vector<meshkernel::xform> tubePoses;
+    std::vector<float> tubeSides;
+    float tubeFilletRadius = 0;
+    float tubeWidth = 0;
+    float tubeHeight = 0;
+    float tubeLength = 0;
+    float tubeHoleWidth = 0;
+    float tubeHoleHeight = 0;
+    float tubeHoleLength = 0;
+    meshkernel::Mesh* modelMesh = nullptr;
+    const meshkernel::KDtree* modelTree = nullptr;
+    float bandExtOffset = 0;
+    float extensionExtOffset = 0;
+    float bandIntOffset = 0;
+    float extensionIntOffset = 0;
+    float supportsRadius = 0;
+};
+
+// What one build holds until its last polygonisation: the nodes, the band patches and the trees of the
+// band surface fields. release() frees them all at once, as the frame's fourth step.
+struct BodyBuild {
+    std::unique_ptr<meshkernel::SDFGarbageCollector> nodes = std::make_unique<meshkernel::SDFGarbageCollector>();
+    std::vector<BandPatch> patches;
+    std::vector<std::unique_ptr<meshkernel::KDtree>> trees;
+    void release();
+};
+
+inline const QString kEmptyBodyText = QStringLiteral("The body build produced no surface.");
+inline const QString kGridRefusedText = QStringLiteral("The body is too large for the build grid at this cell size.");
+inline const QString kHolesFailedText = QStringLiteral("The tube holes could not be cut; the body is kept without them.");
+
+void prepareBody(const BodyInputs& inputs);
+double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize);
+meshkernel::Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error = nullptr);
+
+void buildBandShells(const std::vector<BandPatch>& patches, const BodyInputs& inputs, meshkernel::SDF_union* target,
+                     meshkernel::SDFGarbageCollector& nodes);
+void buildTubeBlocks(const BodyInputs& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes);
+meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const BodyInputs& inputs,
+                                             float extraGap, std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
+                                             meshkernel::SDFGarbageCollector& nodes);
+meshkernel::SDF_SurfDist* buildModelClearance(const BodyInputs& inputs, const meshkernel::SDF_Base* boundsSource,
+                                              float offset, meshkernel::SDFGarbageCollector& nodes);
+meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const BodyInputs& inputs,
+                                   meshkernel::SDFGarbageCollector& nodes);
+meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const BodyInputs& inputs,
+                                       meshkernel::SDFGarbageCollector& nodes);
+bool cutTubeHoles(meshkernel::Mesh*& body, const BodyInputs& inputs, QString* error = nullptr);
+
+}  // namespace frameworkconstructors

@@ -1,0 +1,139 @@
+#include "Commands/workers/transferbite.h"
+
+#include "3DObjects/Object3D.h"
+#include "Commands/frameworkconstructors/bandpaths.h"
+#include "Commands/frameworkconstructors/bodyframe.h"
+#include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/components.h"
+
+using meshkernel::Mesh;
+
+WorkerMakeTransferBite::~WorkerMakeTransferBite() {
+    for (Mesh* m : cutMeshes)
+        delete m;
+    delete result;
+}
+
+WorkerMakeDigitalDistalizerTransferBite::~WorkerMakeDigitalDistalizerTransferBite() {
+    for (Mesh* m : cutMeshes)
+        delete m;
+    delete leftResult;
+    delete rightResult;
+}
+
+namespace {
+
+void prepareObject(Object3D* object) {
+    if (object && object->mesh) object->mesh->need_vertex_faces(true);
+}
+
+// The undercut model grown by 0.1, so that the bite keeps that clearance from the teeth.
+meshkernel::SDF_Base* modelField(Object3D* undercut, meshkernel::SDFGarbageCollector& nodes) {
+    auto* model = new meshkernel::SDF_SurfClosedDist(undercut->mesh, undercut->getKDtree(), 0.1f);
+    nodes.add(model);
+    return model;
+}
+
+Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell, meshkernel::SDFGarbageCollector& nodes,
+               QString& error) {
+    auto* block = new meshkernel::SDF_SurfClosedDist(bite->mesh, bite->getKDtree(), 0.0f);
+    nodes.add(block);
+    block->inflateBounds(0.2);
+    auto* field = new meshkernel::SDF_difference_rounded(block, model, 2.0f);
+    nodes.add(field);
+    Mesh* mesh = frameworkconstructors::polygoniseBody(field, cell, &error);
+    if (mesh) meshkernel::keepLargestComponent(mesh);
+    return mesh;
+}
+
+// The cut meshes joined in order; null when a union failed (or there is nothing to join).
+Mesh* joinedOpenings(const std::vector<Mesh*>& cuts) {
+    if (cuts.empty() || !cuts.front()) return nullptr;
+    auto* openings = new Mesh;
+    openings->vertices = cuts.front()->vertices;
+    openings->faces = cuts.front()->faces;
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+        Mesh* joined = frameworkconstructors::booleanToMesh(0, openings, cuts[i]);
+        delete openings;
+        if (!joined) return nullptr;
+        openings = joined;
+    }
+    return openings;
+}
+
+// Subtracts the openings from a bite; a bite whose openings failed is dropped, not passed on as good.
+void cutOpenings(Mesh*& bite, Mesh* openings, QString& error) {
+    if (!bite) return;
+    Mesh* cut = openings ? frameworkconstructors::booleanToMesh(2, bite, openings) : nullptr;
+    delete bite;
+    bite = cut;
+    if (!bite) {
+        error = kTransferBiteOpeningsFailedText;
+        return;
+    }
+    meshkernel::keepLargestComponent(bite);
+}
+
+}  // namespace
+
+void prepareTransferBite(WorkerMakeTransferBite* record) {
+    if (!record) return;
+    prepareObject(record->bite);
+    prepareObject(record->undercutModel);
+}
+
+void prepareDistalizerTransferBite(WorkerMakeDigitalDistalizerTransferBite* record) {
+    if (!record) return;
+    prepareObject(record->leftBite);
+    prepareObject(record->rightBite);
+    prepareObject(record->undercutModel);
+}
+
+WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
+    const TimeMeasure clock;
+    delete record->result;
+    record->result = nullptr;
+    record->error.clear();
+    if (record->bite && record->undercutModel) {
+        meshkernel::SDFGarbageCollector nodes;
+        record->result =
+            biteMesh(record->bite, modelField(record->undercutModel, nodes), record->cellSize, nodes, record->error);
+    } else {
+        record->error = kTransferBiteInputsMissingText;
+    }
+    if (record->result && !record->cutMeshes.empty()) {
+        Mesh* openings = joinedOpenings(record->cutMeshes);
+        cutOpenings(record->result, openings, record->error);
+        delete openings;
+    }
+    clock.printElapsed("-> workerTransferBite build time", true);
+    return record;
+}
+
+WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
+    WorkerMakeDigitalDistalizerTransferBite* record) {
+    const TimeMeasure clock;
+    delete record->leftResult;
+    delete record->rightResult;
+    record->leftResult = record->rightResult = nullptr;
+    record->error.clear();
+    if (record->undercutModel) {
+        meshkernel::SDFGarbageCollector nodes;
+        meshkernel::SDF_Base* model = modelField(record->undercutModel, nodes);
+        if (record->leftBite)
+            record->leftResult = biteMesh(record->leftBite, model, record->cellSize, nodes, record->error);
+        if (record->rightBite)
+            record->rightResult = biteMesh(record->rightBite, model, record->cellSize, nodes, record->error);
+    }
+    if (!record->undercutModel || (!record->leftBite && !record->rightBite))
+        record->error = kTransferBiteInputsMissingText;
+    if ((record->leftResult || record->rightResult) && !record->cutMeshes.empty()) {
+        Mesh* openings = joinedOpenings(record->cutMeshes);
+        cutOpenings(record->leftResult, openings, record->error);
+        cutOpenings(record->rightResult, openings, record->error);
+        delete openings;
+    }
+    clock.printElapsed("-> workerDigitalDistalizerTransferBite build time", true);
+    return record;
+}
