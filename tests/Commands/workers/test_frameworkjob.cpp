@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "3DObjects/Curve3D.h"
+#include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "Commands/workers/frameworkjob.h"
 #include "command_test_support.h"
@@ -255,12 +256,18 @@ TEST_F(FrameworkJobTest, MirvoFourTadSchemeAddsTheScrews) {
     auto* ring = points({point(0, 0, 0)});
     ring->vertex_values = {1, 2, 3};
     add(QStringLiteral("custom_ring_3"), ring);
+    Object3D* screw4 = add(QStringLiteral("screw_4"));
+    auto* shortRing = points({point(0, 0, 0)});
+    shortRing->vertex_values = {1, 2};
+    add(QStringLiteral("custom_ring_4"), shortRing);
     const auto r = collected();
     ASSERT_TRUE(r);
-    ASSERT_EQ(r->frameworkArmDefinitions.size(), 2u);
+    ASSERT_EQ(r->frameworkArmDefinitions.size(), 3u);
     EXPECT_EQ(r->frameworkArmDefinitions[0], def->mesh);
     EXPECT_EQ(r->frameworkArmDefinitions[1], screw->mesh);
-    ASSERT_EQ(r->ringParameters.size(), 1u) << "the screw's ring, by the number after \"screw_\"";
+    EXPECT_EQ(r->frameworkArmDefinitions[2], screw4->mesh);
+    ASSERT_EQ(r->ringParameters.size(), 1u)
+        << "the screw's ring, by the number after \"screw_\"; a ring of fewer than three values gives none";
     expectNear(r->ringParameters[0], point(1, 2, 3), "ring values");
 }
 
@@ -292,23 +299,25 @@ TEST_F(FrameworkJobTest, BarRoutingPerSchemeFamily) {
         const char* family;
         int scheme;
         bool compacted;
+        bool collapsible;
         const char* tadBars;  // bar numbers routed to tadBars; the rest go to supportCurves
     };
     const Case cases[] = {
-        {"Mirvo", 21, false, ""},
-        {"Mirvo compacted, collapsible: no bar at all", 21, true, nullptr},
-        {"four-TAD single expander", 7, false, "014"},
-        {"two-TAD single expander", 2, false, "04"},
-        {"plain single expander", 0, false, "4"},
-        {"plain single expander compacted (not Mirvo)", 0, true, "4"},
-        {"ZEVO", 32, false, "014"},
+        {"Mirvo", 21, false, true, ""},
+        {"Mirvo compacted, collapsible: no bar at all", 21, true, true, nullptr},
+        {"Mirvo compacted, not collapsible", 21, true, false, ""},
+        {"four-TAD single expander", 7, false, true, "014"},
+        {"two-TAD single expander", 2, false, true, "04"},
+        {"plain single expander", 0, false, true, "4"},
+        {"plain single expander compacted (not Mirvo)", 0, true, true, "4"},
+        {"ZEVO", 32, false, true, "014"},
     };
     for (const Case& c : cases) {
         scene.clearAll();
         useScheme(c.scheme);
-        // Two separate band areas make the structure collapsible.
+        // Two separate band areas make the structure collapsible, one alone does not.
         add(QStringLiteral("selection_0"), patch(0));
-        add(QStringLiteral("selection_1"), patch(40));
+        if (c.collapsible) add(QStringLiteral("selection_1"), patch(40));
         add(QStringLiteral("upper_refined"));
         for (const char* name : {"bar_0", "bar_1", "bar_4"})
             curve(QLatin1String(name));
@@ -334,6 +343,16 @@ TEST_F(FrameworkJobTest, BarRoutingPerSchemeFamily) {
         ASSERT_EQ(r->retainerSupportAnchors.size(), 1u);
         expectNear(r->retainerSupportAnchors[0], point(3, 1, 0), "mid-point of the third and fourth vertices");
     }
+}
+
+TEST_F(FrameworkJobTest, RetainerHolesInSceneOrder) {
+    useScheme(10);
+    Marker3D* first = scene.addMarker3D(point(0, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("rhole_2"), {}, {}, 1);
+    scene.addMarker3D(point(1, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("bracketUsed_11"), {}, {}, 1);
+    Marker3D* second = scene.addMarker3D(point(2, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("rhole_0"), {}, {}, 1);
+    const auto r = collected();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->retainerHoles, (std::vector<Marker3D*>{first, second}));
 }
 
 TEST_F(FrameworkJobTest, TubePosesPerArchAndSide) {
