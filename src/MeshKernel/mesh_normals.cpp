@@ -5,9 +5,9 @@
 //   need_curvatures()    per-face least-squares fit of the curvature tensor (Rusinkiewicz 2004),
 //                        averaged per vertex by corner area and diagonalised
 //
-// The face loops run in parallel. Each thread sums the vertex normals of a run of faces of its own and the
-// runs are added up in thread order, so normals come out within rounding of one thread's and alike on every
-// run with as many threads (unless the faces come in no order at all: some are then added atomically).
+// The face loops run in parallel. The vertex normals are summed over runs of faces fixed by the face count
+// and the runs are added up in order, so normals come out within rounding of a plain serial sum and the
+// same on every run with any number of threads.
 // Areas and curvatures add into shared per-vertex sums with atomic float additions, so they may differ in
 // the last bits between runs. Degenerate triangles, vertices without area and out-of-range vertex indices
 // contribute nothing; no NaN reaches a normal, an area or a curvature.
@@ -75,11 +75,6 @@ inline void addShare(point& sum, const point& share) {
     if (!checked || isFinite(share)) sum += share;
 }
 
-template <bool checked>
-inline void atomicAddShare(point& sum, const point& share) {
-    if (!checked || isFinite(share)) atomicAdd(sum, share);
-}
-
 // Normalises the sums; false when one of them was not finite (or too long to measure, which an overflow
 // of finite shares also gives: summing again with checks then gives the same sums).
 inline bool normalizeAll(point* n, long count) {
@@ -92,10 +87,10 @@ inline bool normalizeAll(point* n, long count) {
 // Below this many faces one thread is done before a team has made its sums.
 constexpr long kParallelFaces = 32768;
 
-// One thread's sums over its run of faces, kept in blocks of vertices that are made when a face first
-// reaches them. Faces of a scan come in runs over nearby vertices, so a thread makes about its share of the
-// blocks and only those at the seams between runs are made twice. At most `budget` blocks are made, so that
-// faces in no order at all cannot claim a copy of every normal per thread; at() is null beyond that.
+// One run's sums over its faces, kept in blocks of vertices that are made when a face first reaches them.
+// Faces of a scan come in runs over nearby vertices, so a run makes about its share of the blocks and only
+// those at the seams between runs are made twice. At most `budget` blocks are made, so that faces in no
+// order at all cannot claim a copy of every normal per run; at() is null beyond that.
 class BlockSums {
 public:
     static constexpr int kBits = 12;
@@ -121,50 +116,51 @@ private:
     long budget_;
 };
 
-// Each thread sums a contiguous run of faces into BlockSums of its own; the blocks are then added up in
-// thread order into the normals and normalised, block by block. No sum is shared while it grows, so there
-// is nothing to synchronise, a vertex reached by one thread only gets exactly the one-thread sum, and a
-// thread count always gives the same normals. Faces that find their thread's budget spent are added
-// afterwards with atomic additions. False when a sum was not finite.
+// The faces are cut into runs fixed by the face count alone, and each run sums into BlockSums of its own;
+// the runs are then added up in run order into the normals and normalised, block by block. No sum is
+// shared while it grows, so there is nothing to synchronise, and the normals are the same on any number
+// of threads: what a build computes does not depend on the machine. Faces that find their run's budget
+// spent are added afterwards, in run order, by one thread. False when a sum was not finite.
+constexpr long kMaxRuns = 64;
+
 template <bool checked>
 bool parallelFaceNormals(Mesh& m) {
     const int nv = int(m.vertices.size());
     const long nf = long(m.faces.size());
     m.normals.resize(std::size_t(nv));  // every entry is written below
+    const long runs = std::clamp<long>(nf / (kParallelFaces / 4), 2, kMaxRuns);
+    const long blocks = long(nv >> BlockSums::kBits) + 1;
     std::vector<BlockSums> sums;
-    std::vector<std::vector<long>> late;
+    sums.reserve(std::size_t(runs));
+    for (long r = 0; r < runs; ++r)
+        sums.emplace_back(nv, 2 * blocks / runs + 4);
+    std::vector<std::vector<long>> late(static_cast<std::size_t>(runs));
     bool finite = true;
 #pragma omp parallel reduction(&& : finite)
     {
-#pragma omp single
-        {
-            const int threads = omp_get_num_threads();
-            const long blocks = long(nv >> BlockSums::kBits) + 1;
-            sums.reserve(std::size_t(threads));
-            for (int t = 0; t < threads; ++t)
-                sums.emplace_back(nv, 2 * blocks / threads + 4);
-            late.resize(std::size_t(threads));
-        }
-        BlockSums& own = sums[std::size_t(omp_get_thread_num())];
-        std::vector<long>& ownLate = late[std::size_t(omp_get_thread_num())];
-#pragma omp for schedule(static)
-        for (long i = 0; i < nf; ++i) {
-            const Mesh::Face& f = m.faces[i];
-            if (!validFace(f, nv)) continue;
-            point* const target[3] = {own.at(f[0]), own.at(f[1]), own.at(f[2])};
-            if (!target[0] || !target[1] || !target[2]) {
-                ownLate.push_back(i);
-                continue;
+#pragma omp for schedule(dynamic, 1)
+        for (long r = 0; r < runs; ++r) {
+            BlockSums& own = sums[std::size_t(r)];
+            std::vector<long>& ownLate = late[std::size_t(r)];
+            const long begin = nf * r / runs, end = nf * (r + 1) / runs;
+            for (long i = begin; i < end; ++i) {
+                const Mesh::Face& f = m.faces[i];
+                if (!validFace(f, nv)) continue;
+                point* const target[3] = {own.at(f[0]), own.at(f[1]), own.at(f[2])};
+                if (!target[0] || !target[1] || !target[2]) {
+                    ownLate.push_back(i);
+                    continue;
+                }
+                faceShares(m, f, [&](int k, const point& share) { addShare<checked>(*target[k], share); });
             }
-            faceShares(m, f, [&](int k, const point& share) { addShare<checked>(*target[k], share); });
         }
         bool anyLate = false;
         for (const std::vector<long>& l : late)
             anyLate = anyLate || !l.empty();
 
-        const long blocks = long(sums[0].blockCount());
+        const long blockCount = long(sums[0].blockCount());
 #pragma omp for schedule(static)
-        for (long b = 0; b < blocks; ++b) {
+        for (long b = 0; b < blockCount; ++b) {
             const long first = b << BlockSums::kBits;
             const long count = std::min<long>(BlockSums::kSize, nv - first);
             point* out = m.normals.data() + first;
@@ -184,18 +180,14 @@ bool parallelFaceNormals(Mesh& m) {
         }
 
         if (anyLate) {
-            for (const std::vector<long>& l : late) {
-                const long n = long(l.size());
-#pragma omp for schedule(static)
-                for (long j = 0; j < n; ++j) {
-                    const Mesh::Face& f = m.faces[l[j]];
-                    faceShares(m, f, [&](int k, const point& share) {
-                        atomicAddShare<checked>(m.normals[f[k]], share);
-                    });
+#pragma omp single
+            for (const std::vector<long>& l : late)
+                for (long i : l) {
+                    const Mesh::Face& f = m.faces[i];
+                    faceShares(m, f, [&](int k, const point& share) { addShare<checked>(m.normals[f[k]], share); });
                 }
-            }
 #pragma omp for schedule(static)
-            for (long b = 0; b < blocks; ++b) {
+            for (long b = 0; b < blockCount; ++b) {
                 const long first = b << BlockSums::kBits;
                 finite =
                     normalizeAll(m.normals.data() + first, std::min<long>(BlockSums::kSize, nv - first)) &&
@@ -218,7 +210,7 @@ bool serialFaceNormals(Mesh& m) {
 
 void faceNormals(Mesh& m) {
     // Called from a running team, this thread works alone, as any kernel loop does there.
-    if (long(m.faces.size()) >= kParallelFaces && omp_get_max_threads() > 1 && !omp_in_parallel()) {
+    if (long(m.faces.size()) >= kParallelFaces && !omp_in_parallel()) {
         if (!parallelFaceNormals<false>(m)) parallelFaceNormals<true>(m);
     } else {
         if (!serialFaceNormals<false>(m)) serialFaceNormals<true>(m);

@@ -38,14 +38,14 @@ point gridPoint(int i, int j, const Height& z) {
     return point(x, y, z(x, y));
 }
 
-Mesh grid(const Height& z = flat) {
+Mesh grid(const Height& z = flat, int cells = kCells) {
     Mesh m;
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i)
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
             m.vertices.push_back(gridPoint(i, j, z));
-    auto id = [](int i, int j) { return j * (kCells + 1) + i; };
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
+    auto id = [cells](int i, int j) { return j * (cells + 1) + i; };
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
             const int a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
             if ((i + j) % 2 == 0) {
                 m.faces.emplace_back(a, b, c);
@@ -61,10 +61,11 @@ Mesh grid(const Height& z = flat) {
 using Pick = std::function<bool(int, int)>;
 
 // A band area: the grid vertices the pick accepts, lifted by `lift`.
-std::unique_ptr<Object3D> area(const QString& name, const Pick& pick, const Height& z = flat, float lift = 0) {
+std::unique_ptr<Object3D> area(const QString& name, const Pick& pick, const Height& z = flat, float lift = 0,
+                               int cells = kCells) {
     auto* m = new Mesh;
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i)
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i)
             if (pick(i, j)) m->vertices.push_back(gridPoint(i, j, z) + point(0, 0, lift));
     return std::make_unique<Object3D>(m, name, QString(), 1, 1, 1, true);
 }
@@ -75,8 +76,8 @@ Pick square(int lo, int hi) {
 
 class BandPatches : public testing::Test {
 protected:
-    void use(const Height& z) {
-        working = grid(z);
+    void use(const Height& z, int cells = kCells) {
+        working = grid(z, cells);
         refined = std::make_unique<Object3D>(new Mesh(working), "upper_refined", QString(), 1, 1, 1, true);
     }
     void SetUp() override { use(flat); }
@@ -171,7 +172,12 @@ TEST_F(BandPatches, TheInteriorStaysOnTheWorkingSurface) {
 }
 
 TEST_F(BandPatches, ThePatchesAreTheSameOnAnyThreadCount) {
-    auto a = area("selection_0", square(10, 40)), b = area("selection_1", square(20, 55));
+    // On a curved surface the kernel's normal sums depend on the thread count, and the smoothing moves
+    // vertices along the normals.
+    // Large enough for the kernel to split its loops between threads.
+    constexpr int cells = 300;
+    use(bowl, cells);
+    auto a = area("selection_0", square(20, 200), bowl, 0, cells), b = area("selection_1", square(100, 280), bowl, 0, cells);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const auto one = run({a.get(), b.get()});

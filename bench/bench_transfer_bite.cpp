@@ -1,0 +1,252 @@
+// The transfer-bite worker and the band patches on the synthetic upper arch (tests/support/synthetic_arch.h:
+// synthetic, not clinical), 500 k triangles (TAVRO_BENCH_SMALL=1: resolution 16, a few thousand):
+//   TransferBite/threads   workerTransferBite with a bite block over the crowns and ten openings at cell
+//                          0.4 (bite field, polygonise, largest component, openings union, difference)
+//   FixBands/threads       fixBands with four band areas painted on the refined model (refinement, lookups,
+//                          repair)
+//   NearestOnce            the working copy's nearest refined vertices looked up once, as fixBands does,
+//   NearestPerArea           beside the lookup repeated for each of the four areas
+// at 1, 2, 4, 8 and all threads. Each reports the output counts, a hash of the output and the process's
+// peak RSS; the hash must be the same on every thread count (a difference fails the run). Aims: equal
+// hashes, the shared lookup at least 3x faster than the per-area one with four areas. The refinement's
+// peer, Open3D's SubdivideMidpoint, is timed on the same arch in bench_band_refinement.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+#include <sys/resource.h>
+
+#include <QCoreApplication>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "3DObjects/Object3D.h"
+#include "Commands/frameworkconstructors/bandpatches.h"
+#include "Commands/workers/transferbite.h"
+#include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/filter.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/subdiv.h"
+#include "bench_meshes.h"
+#include "synthetic_arch.h"
+
+#ifndef TAVRO_TEST_CACHE
+#define TAVRO_TEST_CACHE "synthetic"
+#endif
+
+namespace {
+
+using meshkernel::Mesh;
+using meshkernel::point;
+
+std::unique_ptr<Object3D> object(Mesh* m, const char* name) {
+    return std::make_unique<Object3D>(m, name, QString(), 1, 1, 1, true);
+}
+
+Mesh* box(const point& centre, const point& half) {
+    Mesh* m = meshkernel::MeshGenerator().cube(4);
+    meshkernel::apply_xform(m, meshkernel::xform::trans(centre[0], centre[1], centre[2]) *
+                                   meshkernel::xform::scale(half[0], half[1], half[2]),
+                            false, true);
+    return m;
+}
+
+// A box turned a little about z and x: faces on grid planes would put samples on the surface.
+Mesh* block(const point& centre, const point& half) {
+    Mesh* m = box(point(0, 0, 0), half);
+    const float cz = std::cos(0.026f), sz = std::sin(0.026f), cx = std::cos(0.017f), sx = std::sin(0.017f);
+    for (point& p : m->vertices) {
+        const point q(cz * p[0] - sz * p[1], sz * p[0] + cz * p[1], p[2]);
+        p = point(q[0], cx * q[1] - sx * q[2], sx * q[1] + cx * q[2]) + centre;
+    }
+    m->normals.clear();
+    return m;
+}
+
+std::uint64_t hashOf(const Mesh* m) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 1099511628211ull;
+    };
+    if (!m) return 0;
+    if (!m->vertices.empty()) mix(m->vertices.data(), m->vertices.size() * sizeof(point));
+    if (!m->faces.empty()) mix(m->faces.data(), m->faces.size() * sizeof(Mesh::Face));
+    return h;
+}
+
+double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+struct Data {
+    bool ok = false;
+    std::unique_ptr<Mesh> arch;
+    std::vector<synthetic::Tooth> teeth;
+    std::unique_ptr<Object3D> undercut, bite, refined;
+    std::vector<std::unique_ptr<Object3D>> areas;
+    std::vector<Mesh> openings;
+    Mesh working;  // the arch refined as fixBands refines it
+    std::map<std::string, std::uint64_t> hashes;  // per benchmark family, the first thread count's
+};
+
+Data& data() {
+    static Data d;
+    static bool made = false;
+    if (made) return d;
+    made = true;
+    synthetic::ArchParams params;
+    params.resolution = int(benchdata::size(245, 16));
+    d.teeth = synthetic::teeth(params);
+    d.arch = synthetic::archModel(params, d.teeth, TAVRO_TEST_CACHE);
+    if (!d.arch) return d;
+
+    point lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    for (const point& p : d.arch->vertices) {
+        lo = lo.min(p);
+        hi = hi.max(p);
+    }
+    const float bottom = lo[1] - 4, top = lo[1] + 4;
+    const point centre((lo[0] + hi[0]) / 2, (bottom + top) / 2, (lo[2] + hi[2]) / 2);
+    const point half((hi[0] - lo[0]) / 2 + 3, (top - bottom) / 2, (hi[2] - lo[2]) / 2 + 3);
+    d.undercut = object(new Mesh(*d.arch), "upper_undercut");
+    d.bite = object(block(centre, half), "bite_upper");
+    for (const char* used : {"11", "12", "13", "14", "15", "21", "22", "23", "24", "25"})
+        for (const synthetic::Tooth& t : d.teeth)
+            if (t.number == used) {
+                std::unique_ptr<Mesh> cut(box(point(t.origin[0], centre[1], t.origin[2]), point(1.0f, half[1] + 2, 1.0f)));
+                d.openings.push_back(*cut);
+            }
+
+    // The refined model on which the areas are painted, and the working copy fixBands makes of the arch.
+    Mesh refined(*d.arch);
+    while (refined.statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN) > frameworkconstructors::kBandEdgeLength)
+        meshkernel::subdiv(&refined, 0);
+    d.working = refined;
+    d.refined = object(new Mesh(refined), "upper_refined");
+    int k = 0;
+    for (const char* tooth : {"16", "14", "24", "26"})
+        for (const synthetic::Tooth& t : d.teeth)
+            if (t.number == tooth) {
+                auto* m = new Mesh;
+                for (const point& p : refined.vertices)
+                    if (meshkernel::dist2(p, t.origin) < 36.0f) m->vertices.push_back(p);
+                const std::string name = "selection_" + std::to_string(k++);
+                d.areas.push_back(object(m, name.c_str()));
+            }
+    d.ok = d.openings.size() == 10 && d.areas.size() == 4;
+    return d;
+}
+
+void setCommon(benchmark::State& state, const std::string& family, std::uint64_t hash, std::size_t faces) {
+    Data& d = data();
+    auto [it, first] = d.hashes.emplace(family, hash);
+    if (!first && it->second != hash) state.SkipWithError("the output differs from the first thread count's");
+    state.counters["faces"] = double(faces);
+    state.counters["hash_low"] = double(hash & 0xffffffu);
+    state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["threads"] = omp_get_max_threads();
+    state.counters["triangles"] = double(d.arch->faces.size());
+}
+
+void BM_TransferBite(benchmark::State& state) {
+    Data& d = data();
+    if (!d.ok) return state.SkipWithError("the synthetic arch could not be made");
+    omp_set_num_threads(int(state.range(0)));
+    std::uint64_t hash = 0;
+    std::size_t faces = 0;
+    for (auto _ : state) {
+        auto record = std::make_unique<WorkerMakeTransferBite>();
+        record->undercutModel = d.undercut.get();
+        record->bite = d.bite.get();
+        for (const Mesh& m : d.openings)
+            record->cutMeshes.push_back(new Mesh(m));
+        prepareTransferBite(record.get());
+        workerTransferBite(record.get());
+        if (!record->result) return state.SkipWithError(record->error.toStdString().c_str());
+        hash = hashOf(record->result);
+        faces = record->result->faces.size();
+    }
+    setCommon(state, "TransferBite", hash, faces);
+}
+
+void BM_FixBands(benchmark::State& state) {
+    Data& d = data();
+    if (!d.ok) return state.SkipWithError("the synthetic arch could not be made");
+    omp_set_num_threads(int(state.range(0)));
+    std::vector<Object3D*> areas;
+    for (auto& a : d.areas)
+        areas.push_back(a.get());
+    std::uint64_t hash = 0;
+    std::size_t faces = 0, patches = 0;
+    for (auto _ : state) {
+        QString error;
+        const auto result = frameworkconstructors::fixBands(areas, d.arch.get(), d.refined.get(), &error);
+        if (!error.isEmpty()) return state.SkipWithError(error.toStdString().c_str());
+        hash = 0;
+        faces = 0;
+        for (const auto& p : result) {
+            hash = hash * 31 + hashOf(p.mesh.get());
+            faces += p.mesh->faces.size();
+        }
+        patches = result.size();
+    }
+    state.counters["patches"] = double(patches);
+    setCommon(state, "FixBands", hash, faces);
+}
+
+// The nearest refined vertex of every working-copy vertex, `passes` times over.
+void nearestLookups(benchmark::State& state, int passes) {
+    Data& d = data();
+    if (!d.ok) return state.SkipWithError("the synthetic arch could not be made");
+    const int n = int(d.working.vertices.size());
+    std::vector<int> nearest(n);
+    for (auto _ : state) {
+        for (int k = 0; k < passes; ++k) {
+#pragma omp parallel for schedule(static)
+            for (int v = 0; v < n; ++v)
+                nearest[v] = d.refined->getNearestVertex(d.working.vertices[v], 0.0f);
+            benchmark::DoNotOptimize(nearest.data());
+        }
+    }
+    state.counters["lookups"] = double(n) * passes;
+    state.counters["threads"] = omp_get_max_threads();
+}
+
+void BM_NearestOnce(benchmark::State& state) { nearestLookups(state, 1); }
+void BM_NearestPerArea(benchmark::State& state) { nearestLookups(state, 4); }
+
+void threadCounts(benchmark::internal::Benchmark* b) {
+    const int all = int(std::thread::hardware_concurrency());
+    for (int t : {1, 2, 4, 8})
+        if (t < all) b->Arg(t);
+    b->Arg(all);
+}
+
+BENCHMARK(BM_TransferBite)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(int(benchdata::size(3, 1)));
+BENCHMARK(BM_FixBands)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(int(benchdata::size(3, 1)));
+BENCHMARK(BM_NearestOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NearestPerArea)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    meshkernel::enable_messages(false);
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scene objects go while the application object still stands.
+    Data& d = data();
+    d.areas.clear();
+    d.undercut.reset();
+    d.bite.reset();
+    d.refined.reset();
+    return 0;
+}
