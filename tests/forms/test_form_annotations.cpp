@@ -10,28 +10,18 @@
 #include <vector>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
 constexpr int kUnlimited = QWIDGETSIZE_MAX;
 
-class AnnotationsPage : public testing::Test {
+class AnnotationsPage : public FormPageTest {
 protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
     // Shows the page in the laid-out window, as the review does.
-    void showPage() {
-        window.show();
-        ui.stackedWidgetCommandUI->setCurrentWidget(ui.pageAnnotations);
-        QApplication::processEvents();
-    }
-
-    QMainWindow window;
-    Ui_MainWindow ui;
+    void showPage() { FormPageTest::showPage(ui.pageAnnotations); }
 };
 
 }  // namespace
@@ -39,14 +29,6 @@ protected:
 TEST_F(AnnotationsPage, IsTheFourthToolPageAndHoldsItsWidgetsByName) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->indexOf(ui.pageAnnotations), 3);
 
-    struct Row {
-        QWidget* widget;
-        const char* name;
-        const char* kind;
-        QWidget* parent;
-        QSize minimum;
-        QSize maximum;
-    };
     const QSize none(0, 0);
     const QSize unlimited(kUnlimited, kUnlimited);
     // The buttons' own "2em" rule replaces the form's 34 pixels when it polishes them during the set-up;
@@ -54,7 +36,7 @@ TEST_F(AnnotationsPage, IsTheFourthToolPageAndHoldsItsWidgetsByName) {
     const QSize styled(0, -1);
     QWidget* const page = ui.pageAnnotations;
     QWidget* const info = ui.gbViewerInfo;
-    const Row rows[] = {
+    expectPageWidgets(&window, {
         {ui.gbViewerInfo, "gbViewerInfo", "QGroupBox", page, none, unlimited},
         {ui.label_5, "label_5", "QLabel", info, none, unlimited},
         {ui.lbDesigner, "lbDesigner", "QLabel", info, none, unlimited},
@@ -85,22 +67,7 @@ TEST_F(AnnotationsPage, IsTheFourthToolPageAndHoldsItsWidgetsByName) {
         {ui.pageEmpty, "pageEmpty", "QWidget", ui.swAnnotationsEditor, none, unlimited},
         {ui.pbCloseAnnotations, "pbCloseAnnotations", "QPushButton", page, none, unlimited},
         {ui.pbEditBonding, "pbEditBonding", "QPushButton", page, styled, unlimited},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.widget->objectName(), row.name);
-        EXPECT_TRUE(row.widget->inherits(row.kind)) << row.widget->metaObject()->className();
-        EXPECT_EQ(window.findChildren<QWidget*>(row.name).size(), 1);
-        // A stack's pages belong to its inner container; every other widget to its page or frame.
-        QWidget* parent = row.widget->parentWidget();
-        if (parent && parent != row.parent) parent = parent->parentWidget();
-        EXPECT_EQ(parent, row.parent);
-        EXPECT_EQ(row.widget->minimumWidth(), row.minimum.width());
-        if (row.minimum.height() >= 0) {
-            EXPECT_EQ(row.widget->minimumHeight(), row.minimum.height());
-        }
-        EXPECT_EQ(row.widget->maximumSize(), row.maximum);
-    }
+    });
     // The empty editor page is nothing but a page.
     EXPECT_EQ(ui.pageEmpty->layout(), nullptr);
     EXPECT_TRUE(ui.pageEmpty->children().isEmpty());
@@ -341,21 +308,14 @@ TEST(AnnotationsPageTexts, EveryTextComesFromTheTranslationLayerOrIsEmpty) {
             return w->property("placeholderText").toString();
         return w->property("text").toString();
     };
-    auto bracketed = [](const char* source) {
-        return *source ? QStringLiteral("[%1]").arg(QString::fromUtf8(source)) : QString();
-    };
 
     initMainWindowFormResources();
     QMainWindow plainWindow;
     Ui_MainWindow plain;
     plain.setupUi(&plainWindow);
-
-    BracketTranslator translator("MainWindow");
-    QCoreApplication::installTranslator(&translator);
-    QMainWindow translatedWindow;
-    Ui_MainWindow translated;
-    translated.setupUi(&translatedWindow);
-    QCoreApplication::removeTranslator(&translator);
+    MarkedForm marked;
+    QMainWindow& translatedWindow = marked.window;
+    Ui_MainWindow& translated = marked.ui;
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
