@@ -34,6 +34,7 @@ TEST_F(AnnotationsPage, IsTheFourthToolPageAndHoldsItsWidgetsByName) {
     // The buttons' own "2em" rule replaces the form's 34 pixels when it polishes them during the set-up;
     // their height on screen is checked where the page is shown.
     const QSize styled(0, -1);
+    const char* const tall = "QPushButton{min-height: 2em;}";
     QWidget* const page = ui.pageAnnotations;
     QWidget* const info = ui.gbViewerInfo;
     expectPageWidgets(&window, {
@@ -44,29 +45,32 @@ TEST_F(AnnotationsPage, IsTheFourthToolPageAndHoldsItsWidgetsByName) {
         {ui.lbExpanderModel, "lbExpanderModel", "QLabel", info, none, unlimited},
         {ui.label_10, "label_10", "QLabel", info, none, unlimited},
         {ui.lbProjectStatus, "lbProjectStatus", "QLabel", info, none, unlimited},
-        {ui.pbAddQuestion, "pbAddQuestion", "QPushButton", page, styled, unlimited},
-        {ui.pbAddWarning, "pbAddWarning", "QPushButton", page, styled, unlimited},
+        {ui.pbAddQuestion, "pbAddQuestion", "QPushButton", page, styled, unlimited, tall},
+        {ui.pbAddWarning, "pbAddWarning", "QPushButton", page, styled, unlimited, tall},
         {ui.lbAnnotations, "lbAnnotations", "QLabel", page, none, unlimited},
-        {ui.lwAnnotations, "lwAnnotations", "QListWidget", page, {0, 90}, unlimited},
-        {ui.pbImportAnnotations, "pbImportAnnotations", "QPushButton", page, styled, unlimited},
-        {ui.pbExportAnnotations, "pbExportAnnotations", "QPushButton", page, styled, unlimited},
+        {ui.lwAnnotations, "lwAnnotations", "QListWidget", page, {0, 90}, unlimited,
+         "background-color: rgba(0, 0, 0, 50);"},
+        {ui.pbImportAnnotations, "pbImportAnnotations", "QPushButton", page, styled, unlimited, tall},
+        {ui.pbExportAnnotations, "pbExportAnnotations", "QPushButton", page, styled, unlimited, tall},
         {ui.swAnnotationsEditor, "swAnnotationsEditor", "QStackedWidget", page, none, {kUnlimited, 250}},
         {ui.pageEdit, "pageEdit", "QWidget", ui.swAnnotationsEditor, none, unlimited},
         {ui.lbAnnotationType, "lbAnnotationType", "QLabel", ui.pageEdit, none, unlimited},
         {ui.lbAnnotationTitle, "lbAnnotationTitle", "QLabel", ui.pageEdit, none, unlimited},
-        {ui.teEditAnnotation, "teEditAnnotation", "QTextEdit", ui.pageEdit, none, unlimited},
+        {ui.teEditAnnotation, "teEditAnnotation", "QTextEdit", ui.pageEdit, none, unlimited,
+         "background-color: rgba(0, 0, 0, 50);\ncolor: white;"},
         {ui.pbAcceptAnnotation, "pbAcceptAnnotation", "QPushButton", ui.pageEdit, none, unlimited},
         {ui.pbRejectAnnotation, "pbRejectAnnotation", "QPushButton", ui.pageEdit, none, unlimited},
         {ui.pbRemoveAnnotation, "pbRemoveAnnotation", "QPushButton", ui.pageEdit, none, unlimited},
         {ui.pageAdd, "pageAdd", "QWidget", ui.swAnnotationsEditor, none, unlimited},
         {ui.lbEditAnnotation, "lbEditAnnotation", "QLabel", ui.pageAdd, none, unlimited},
         {ui.leAnnotationTitle, "leAnnotationTitle", "QLineEdit", ui.pageAdd, none, unlimited},
-        {ui.teNewAnnotation, "teNewAnnotation", "QTextEdit", ui.pageAdd, none, unlimited},
+        {ui.teNewAnnotation, "teNewAnnotation", "QTextEdit", ui.pageAdd, none, unlimited,
+         "background-color: rgba(0, 0, 0, 50);\ncolor: white;\n"},
         {ui.pbConfirmAnnotation, "pbConfirmAnnotation", "QPushButton", ui.pageAdd, none, unlimited},
         {ui.pbCancelAnnotation, "pbCancelAnnotation", "QPushButton", ui.pageAdd, none, unlimited},
         {ui.pageEmpty, "pageEmpty", "QWidget", ui.swAnnotationsEditor, none, unlimited},
         {ui.pbCloseAnnotations, "pbCloseAnnotations", "QPushButton", page, none, unlimited},
-        {ui.pbEditBonding, "pbEditBonding", "QPushButton", page, styled, unlimited},
+        {ui.pbEditBonding, "pbEditBonding", "QPushButton", page, styled, unlimited, tall},
     });
     // The empty editor page is nothing but a page.
     EXPECT_EQ(ui.pageEmpty->layout(), nullptr);
