@@ -14,27 +14,21 @@
 #include <vector>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
 constexpr int kUnlimited = QWIDGETSIZE_MAX;
 
-class MainWindowForm : public testing::Test {
+class MainWindowForm : public FormPageTest {
 protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
     // Pixel checks need the laid-out, polished window.
     void showWindow() {
         window.show();
         QApplication::processEvents();
     }
-
-    QMainWindow window;
-    Ui_MainWindow ui;
 };
 
 QColor pixelAt(QWidget* widget, QPoint at) {

@@ -10,28 +10,18 @@
 #include <vector>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
 constexpr int kUnlimited = QWIDGETSIZE_MAX;
 
-class AnnotationsPage : public testing::Test {
+class AnnotationsPage : public FormPageTest {
 protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
     // Shows the page in the laid-out window, as the review does.
-    void showPage() {
-        window.show();
-        ui.stackedWidgetCommandUI->setCurrentWidget(ui.pageAnnotations);
-        QApplication::processEvents();
-    }
-
-    QMainWindow window;
-    Ui_MainWindow ui;
+    void showPage() { FormPageTest::showPage(ui.pageAnnotations); }
 };
 
 }  // namespace
@@ -39,22 +29,15 @@ protected:
 TEST_F(AnnotationsPage, IsTheFourthToolPageAndHoldsItsWidgetsByName) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->indexOf(ui.pageAnnotations), 3);
 
-    struct Row {
-        QWidget* widget;
-        const char* name;
-        const char* kind;
-        QWidget* parent;
-        QSize minimum;
-        QSize maximum;
-    };
     const QSize none(0, 0);
     const QSize unlimited(kUnlimited, kUnlimited);
     // The buttons' own "2em" rule replaces the form's 34 pixels when it polishes them during the set-up;
     // their height on screen is checked where the page is shown.
     const QSize styled(0, -1);
+    const char* const tall = "QPushButton{min-height: 2em;}";
     QWidget* const page = ui.pageAnnotations;
     QWidget* const info = ui.gbViewerInfo;
-    const Row rows[] = {
+    expectPageWidgets(&window, {
         {ui.gbViewerInfo, "gbViewerInfo", "QGroupBox", page, none, unlimited},
         {ui.label_5, "label_5", "QLabel", info, none, unlimited},
         {ui.lbDesigner, "lbDesigner", "QLabel", info, none, unlimited},
@@ -62,45 +45,33 @@ TEST_F(AnnotationsPage, IsTheFourthToolPageAndHoldsItsWidgetsByName) {
         {ui.lbExpanderModel, "lbExpanderModel", "QLabel", info, none, unlimited},
         {ui.label_10, "label_10", "QLabel", info, none, unlimited},
         {ui.lbProjectStatus, "lbProjectStatus", "QLabel", info, none, unlimited},
-        {ui.pbAddQuestion, "pbAddQuestion", "QPushButton", page, styled, unlimited},
-        {ui.pbAddWarning, "pbAddWarning", "QPushButton", page, styled, unlimited},
+        {ui.pbAddQuestion, "pbAddQuestion", "QPushButton", page, styled, unlimited, tall},
+        {ui.pbAddWarning, "pbAddWarning", "QPushButton", page, styled, unlimited, tall},
         {ui.lbAnnotations, "lbAnnotations", "QLabel", page, none, unlimited},
-        {ui.lwAnnotations, "lwAnnotations", "QListWidget", page, {0, 90}, unlimited},
-        {ui.pbImportAnnotations, "pbImportAnnotations", "QPushButton", page, styled, unlimited},
-        {ui.pbExportAnnotations, "pbExportAnnotations", "QPushButton", page, styled, unlimited},
+        {ui.lwAnnotations, "lwAnnotations", "QListWidget", page, {0, 90}, unlimited,
+         "background-color: rgba(0, 0, 0, 50);"},
+        {ui.pbImportAnnotations, "pbImportAnnotations", "QPushButton", page, styled, unlimited, tall},
+        {ui.pbExportAnnotations, "pbExportAnnotations", "QPushButton", page, styled, unlimited, tall},
         {ui.swAnnotationsEditor, "swAnnotationsEditor", "QStackedWidget", page, none, {kUnlimited, 250}},
         {ui.pageEdit, "pageEdit", "QWidget", ui.swAnnotationsEditor, none, unlimited},
         {ui.lbAnnotationType, "lbAnnotationType", "QLabel", ui.pageEdit, none, unlimited},
         {ui.lbAnnotationTitle, "lbAnnotationTitle", "QLabel", ui.pageEdit, none, unlimited},
-        {ui.teEditAnnotation, "teEditAnnotation", "QTextEdit", ui.pageEdit, none, unlimited},
+        {ui.teEditAnnotation, "teEditAnnotation", "QTextEdit", ui.pageEdit, none, unlimited,
+         "background-color: rgba(0, 0, 0, 50);\ncolor: white;"},
         {ui.pbAcceptAnnotation, "pbAcceptAnnotation", "QPushButton", ui.pageEdit, none, unlimited},
         {ui.pbRejectAnnotation, "pbRejectAnnotation", "QPushButton", ui.pageEdit, none, unlimited},
         {ui.pbRemoveAnnotation, "pbRemoveAnnotation", "QPushButton", ui.pageEdit, none, unlimited},
         {ui.pageAdd, "pageAdd", "QWidget", ui.swAnnotationsEditor, none, unlimited},
         {ui.lbEditAnnotation, "lbEditAnnotation", "QLabel", ui.pageAdd, none, unlimited},
         {ui.leAnnotationTitle, "leAnnotationTitle", "QLineEdit", ui.pageAdd, none, unlimited},
-        {ui.teNewAnnotation, "teNewAnnotation", "QTextEdit", ui.pageAdd, none, unlimited},
+        {ui.teNewAnnotation, "teNewAnnotation", "QTextEdit", ui.pageAdd, none, unlimited,
+         "background-color: rgba(0, 0, 0, 50);\ncolor: white;\n"},
         {ui.pbConfirmAnnotation, "pbConfirmAnnotation", "QPushButton", ui.pageAdd, none, unlimited},
         {ui.pbCancelAnnotation, "pbCancelAnnotation", "QPushButton", ui.pageAdd, none, unlimited},
         {ui.pageEmpty, "pageEmpty", "QWidget", ui.swAnnotationsEditor, none, unlimited},
         {ui.pbCloseAnnotations, "pbCloseAnnotations", "QPushButton", page, none, unlimited},
-        {ui.pbEditBonding, "pbEditBonding", "QPushButton", page, styled, unlimited},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.widget->objectName(), row.name);
-        EXPECT_TRUE(row.widget->inherits(row.kind)) << row.widget->metaObject()->className();
-        EXPECT_EQ(window.findChildren<QWidget*>(row.name).size(), 1);
-        // A stack's pages belong to its inner container; every other widget to its page or frame.
-        QWidget* parent = row.widget->parentWidget();
-        if (parent && parent != row.parent) parent = parent->parentWidget();
-        EXPECT_EQ(parent, row.parent);
-        EXPECT_EQ(row.widget->minimumWidth(), row.minimum.width());
-        if (row.minimum.height() >= 0) {
-            EXPECT_EQ(row.widget->minimumHeight(), row.minimum.height());
-        }
-        EXPECT_EQ(row.widget->maximumSize(), row.maximum);
-    }
+        {ui.pbEditBonding, "pbEditBonding", "QPushButton", page, styled, unlimited, tall},
+    });
     // The empty editor page is nothing but a page.
     EXPECT_EQ(ui.pageEmpty->layout(), nullptr);
     EXPECT_TRUE(ui.pageEmpty->children().isEmpty());
@@ -341,21 +312,14 @@ TEST(AnnotationsPageTexts, EveryTextComesFromTheTranslationLayerOrIsEmpty) {
             return w->property("placeholderText").toString();
         return w->property("text").toString();
     };
-    auto bracketed = [](const char* source) {
-        return *source ? QStringLiteral("[%1]").arg(QString::fromUtf8(source)) : QString();
-    };
 
     initMainWindowFormResources();
     QMainWindow plainWindow;
     Ui_MainWindow plain;
     plain.setupUi(&plainWindow);
-
-    BracketTranslator translator("MainWindow");
-    QCoreApplication::installTranslator(&translator);
-    QMainWindow translatedWindow;
-    Ui_MainWindow translated;
-    translated.setupUi(&translatedWindow);
-    QCoreApplication::removeTranslator(&translator);
+    MarkedForm marked;
+    QMainWindow& translatedWindow = marked.window;
+    Ui_MainWindow& translated = marked.ui;
 
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -15,24 +15,15 @@
 #include <array>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
-#include "form_page_rows.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
-class ArmsAndSupportsPages : public testing::Test {
+class ArmsAndSupportsPages : public FormPageTest {
 protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
-    void showPage(QWidget* page, QSize size = {1200, 700}) {
-        window.resize(size);
-        window.show();
-        ui.stackedWidgetCommandUI->setCurrentWidget(page);
-        QApplication::processEvents();
-    }
+    void showPage(QWidget* page, QSize size = {1200, 700}) { FormPageTest::showPage(page, size); }
     std::array<QFrame*, 8> armFrames() const {
         return {ui.frArm0, ui.frArm1, ui.frArm2, ui.frArm3, ui.frArm4, ui.frArm5, ui.frArm6, ui.frArm7};
     }
@@ -42,9 +33,6 @@ protected:
     std::array<QPushButton*, 8> armButtons() const {
         return {ui.pbArm0, ui.pbArm1, ui.pbArm2, ui.pbArm3, ui.pbArm4, ui.pbArm5, ui.pbArm6, ui.pbArm7};
     }
-
-    QMainWindow window;
-    Ui_MainWindow ui;
 };
 
 const QSize kNarrow(290, kUnlimitedSize);
@@ -63,7 +51,7 @@ TEST_F(ArmsAndSupportsPages, ArmsPageHoldsItsWidgetsInCreationOrder) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->widget(5), ui.pageArms);
     QWidget* const content = ui.scrollAreaWidgetArms;
     QWidget* const more = ui.frAdditionalsArms;
-    std::vector<WidgetRow> rows = {
+    std::vector<SizedWidgetRow> rows = {
         {ui.pageArms, "pageArms", "QWidget", ui.stackedWidgetCommandUI},
         {ui.scrollAreaArms, "scrollAreaArms", "QScrollArea", ui.pageArms},
         {content, "scrollAreaWidgetArms", "QWidget", ui.scrollAreaArms->viewport()},
@@ -669,10 +657,9 @@ const std::vector<TextRow> kSupportsTexts = {
 };
 
 TEST(ArmsAndSupportsPageTexts, EveryTextComesFromTheTranslationLayerInItsOrder) {
-    initMainWindowFormResources();
-    QMainWindow window;
-    Ui_MainWindow ui;
-    withMarkedTexts("MainWindow", [&] { ui.setupUi(&window); });
+    MarkedForm form;
+    QMainWindow& window = form.window;
+    Ui_MainWindow& ui = form.ui;
     expectMarkedTexts(&window, kArmsTexts);
     expectMarkedTexts(&window, kSupportsTexts);
     // Lists, frames and lines carry no tool tip.

@@ -13,12 +13,12 @@
 
 #include "bracket_translator.h"
 #include "form_fixture.h"
-#include "form_layout_checks.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
-class BracketEditorPanel : public FormTest {};
+class BracketEditorPanel : public FormPageTest {};
 
 TEST_F(BracketEditorPanel, WidgetsStandInTheirCellsWithTheirProperties) {
     EXPECT_EQ(ui.frBrackets->widget(1), ui.frBracketEditor);

@@ -17,12 +17,12 @@
 #include "Commands/bracketcharts.h"
 #include "bracket_translator.h"
 #include "form_fixture.h"
-#include "form_layout_checks.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
-class BracketPage : public FormTest {
+class BracketPage : public FormPageTest {
 protected:
     // Row, column and column span of a widget in its parent's grid.
     static std::array<int, 3> cellOf(QWidget* widget) {
@@ -32,7 +32,7 @@ protected:
         return {row, column, columnSpan};
     }
     // The widgets of names in the order the keyboard focus reaches them from the page.
-    QStringList focusOrder(const QStringList& names) { return FormTest::focusOrder(ui.pageTeethSegmenter, names); }
+    QStringList focusOrder(const QStringList& names) { return ::focusOrder(ui.pageTeethSegmenter, names); }
 };
 
 QString withComma(float h) {
@@ -207,10 +207,8 @@ TEST(BracketPageTexts, CaptionsComeFromTheTranslationLayerAndHeightsDoNot) {
         {"pbEditLowerArch", "Lower\narch"}, {"pbTooth14", "1.4"},
     };
     const Row fixed[] = {{"pbTooth45", "4.5"}, {"lbUA3", "5,5"}, {"tbTabLC", "C"}, {"tbToothA11", ""}};
-    initMainWindowFormResources();
-    QMainWindow window;
-    Ui_MainWindow ui;
-    withMarkedTexts("MainWindow", [&] { ui.setupUi(&window); });
+    MarkedForm form;
+    QMainWindow& window = form.window;
     for (const Row& row : translated) {
         SCOPED_TRACE(row.name);
         QWidget* widget = window.findChild<QWidget*>(row.name);

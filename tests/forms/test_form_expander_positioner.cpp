@@ -13,8 +13,8 @@
 #include <QPushButton>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
-#include "form_command_page_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -37,55 +37,55 @@ TEST_F(ExpanderPositionerPage, WidgetsStandInTheirPlacesWithTheirProperties) {
     QWidget* const selector = ui.frRPESelector;
     QWidget* const arms = ui.frParametersRPE;
     const WidgetRow rows[] = {
-        {ui.l0_RPE, "l0_RPE", "QLabel", page, {ui.l0_RPE, ui.verticalLayout_50, 0}},
-        {ui.frRPESelector, "frRPESelector", "QFrame", page, {ui.frRPESelector, ui.verticalLayout_50, 1}},
-        {ui.pbRightRPE, "pbRightRPE", "QPushButton", selector, {ui.pbRightRPE, ui.horizontalLayout_6, 0}},
-        {ui.pbAnteriorRPE, "pbAnteriorRPE", "QPushButton", selector, {ui.pbAnteriorRPE, ui.horizontalLayout_6, 1}},
+        {ui.l0_RPE, "l0_RPE", "QLabel", page, {ui.verticalLayout_50, 0}},
+        {ui.frRPESelector, "frRPESelector", "QFrame", page, {ui.verticalLayout_50, 1}},
+        {ui.pbRightRPE, "pbRightRPE", "QPushButton", selector, {ui.horizontalLayout_6, 0}},
+        {ui.pbAnteriorRPE, "pbAnteriorRPE", "QPushButton", selector, {ui.horizontalLayout_6, 1}},
         {ui.pbPosteriorRPE, "pbPosteriorRPE", "QPushButton", selector,
-         {ui.pbPosteriorRPE, ui.horizontalLayout_6, 2}},
-        {ui.pbLeftRPE, "pbLeftRPE", "QPushButton", selector, {ui.pbLeftRPE, ui.horizontalLayout_6, 3}},
-        {ui.l1_RPE, "l1_RPE", "QLabel", page, {ui.l1_RPE, ui.gridLayout_35, 0, 0}},
+         {ui.horizontalLayout_6, 2}},
+        {ui.pbLeftRPE, "pbLeftRPE", "QPushButton", selector, {ui.horizontalLayout_6, 3}},
+        {ui.l1_RPE, "l1_RPE", "QLabel", page, {ui.gridLayout_35, 0, 0}},
         {ui.cbExpanderSelector, "cbExpanderSelector", "QComboBox", page,
-         {ui.cbExpanderSelector, ui.gridLayout_35, 0, 1}},
+         {ui.gridLayout_35, 0, 1}},
         {ui.lbPreactivationL_RPE, "lbPreactivationL_RPE", "QLabel", page,
-         {ui.lbPreactivationL_RPE, ui.gridLayout_35, 1, 0}},
+         {ui.gridLayout_35, 1, 0}},
         {ui.lbPreactivation_RPE, "lbPreactivation_RPE", "QLabel", page,
-         {ui.lbPreactivation_RPE, ui.gridLayout_35, 1, 1}},
-        {ui.line_52, "line_52", "QFrame", page, {ui.line_52, ui.verticalLayout_50, 3}},
-        {ui.l2_RPE, "l2_RPE", "QLabel", page, {ui.l2_RPE, ui.verticalLayout_50, 4}},
-        {ui.lbTransf0_RPE, "lbTransf0_RPE", "QLabel", page, {ui.lbTransf0_RPE, ui.gridLayout_39, 0, 0}},
-        {ui.dsbTransf0_RPE, "dsbTransf0_RPE", "QDoubleSpinBox", page, {ui.dsbTransf0_RPE, ui.gridLayout_39, 0, 1}},
-        {ui.lbTransf1_RPE, "lbTransf1_RPE", "QLabel", page, {ui.lbTransf1_RPE, ui.gridLayout_39, 1, 0}},
-        {ui.dsbTransf1_RPE, "dsbTransf1_RPE", "QDoubleSpinBox", page, {ui.dsbTransf1_RPE, ui.gridLayout_39, 1, 1}},
-        {ui.lbTransf2_RPE, "lbTransf2_RPE", "QLabel", page, {ui.lbTransf2_RPE, ui.gridLayout_39, 2, 0}},
-        {ui.dsbTransf2_RPE, "dsbTransf2_RPE", "QDoubleSpinBox", page, {ui.dsbTransf2_RPE, ui.gridLayout_39, 2, 1}},
+         {ui.gridLayout_35, 1, 1}},
+        {ui.line_52, "line_52", "QFrame", page, {ui.verticalLayout_50, 3}},
+        {ui.l2_RPE, "l2_RPE", "QLabel", page, {ui.verticalLayout_50, 4}},
+        {ui.lbTransf0_RPE, "lbTransf0_RPE", "QLabel", page, {ui.gridLayout_39, 0, 0}},
+        {ui.dsbTransf0_RPE, "dsbTransf0_RPE", "QDoubleSpinBox", page, {ui.gridLayout_39, 0, 1}},
+        {ui.lbTransf1_RPE, "lbTransf1_RPE", "QLabel", page, {ui.gridLayout_39, 1, 0}},
+        {ui.dsbTransf1_RPE, "dsbTransf1_RPE", "QDoubleSpinBox", page, {ui.gridLayout_39, 1, 1}},
+        {ui.lbTransf2_RPE, "lbTransf2_RPE", "QLabel", page, {ui.gridLayout_39, 2, 0}},
+        {ui.dsbTransf2_RPE, "dsbTransf2_RPE", "QDoubleSpinBox", page, {ui.gridLayout_39, 2, 1}},
         {ui.pbResetExpanderPosition, "pbResetExpanderPosition", "QPushButton", page,
-         {ui.pbResetExpanderPosition, ui.verticalLayout_50, 6}},
-        {ui.line_9, "line_9", "QFrame", page, {ui.line_9, ui.verticalLayout_50, 7}},
-        {ui.cbRefGrid, "cbRefGrid", "QCheckBox", page, {ui.cbRefGrid, ui.verticalLayout_50, 8}},
-        {ui.pbRefOcclusal, "pbRefOcclusal", "QPushButton", page, {ui.pbRefOcclusal, ui.horizontalLayout_20, 0}},
-        {ui.pbRefSagittal, "pbRefSagittal", "QPushButton", page, {ui.pbRefSagittal, ui.horizontalLayout_20, 1}},
-        {ui.pbRefCoronal, "pbRefCoronal", "QPushButton", page, {ui.pbRefCoronal, ui.horizontalLayout_20, 2}},
-        {ui.frParametersRPE, "frParametersRPE", "QFrame", page, {ui.frParametersRPE, ui.verticalLayout_50, 10}},
-        {ui.line_18, "line_18", "QFrame", arms, {ui.line_18, ui.verticalLayout_22, 0}},
-        {ui.l3_RPE, "l3_RPE", "QLabel", arms, {ui.l3_RPE, ui.verticalLayout_22, 1}},
-        {ui.l4_RPE, "l4_RPE", "QLabel", arms, {ui.l4_RPE, ui.gridLayout_8, 0, 0}},
+         {ui.verticalLayout_50, 6}},
+        {ui.line_9, "line_9", "QFrame", page, {ui.verticalLayout_50, 7}},
+        {ui.cbRefGrid, "cbRefGrid", "QCheckBox", page, {ui.verticalLayout_50, 8}},
+        {ui.pbRefOcclusal, "pbRefOcclusal", "QPushButton", page, {ui.horizontalLayout_20, 0}},
+        {ui.pbRefSagittal, "pbRefSagittal", "QPushButton", page, {ui.horizontalLayout_20, 1}},
+        {ui.pbRefCoronal, "pbRefCoronal", "QPushButton", page, {ui.horizontalLayout_20, 2}},
+        {ui.frParametersRPE, "frParametersRPE", "QFrame", page, {ui.verticalLayout_50, 10}},
+        {ui.line_18, "line_18", "QFrame", arms, {ui.verticalLayout_22, 0}},
+        {ui.l3_RPE, "l3_RPE", "QLabel", arms, {ui.verticalLayout_22, 1}},
+        {ui.l4_RPE, "l4_RPE", "QLabel", arms, {ui.gridLayout_8, 0, 0}},
         {ui.dsbArmsDiameter_RPE, "dsbArmsDiameter_RPE", "QDoubleSpinBox", arms,
-         {ui.dsbArmsDiameter_RPE, ui.gridLayout_8, 0, 1}},
-        {ui.l5_RPE, "l5_RPE", "QLabel", arms, {ui.l5_RPE, ui.gridLayout_8, 1, 0}},
+         {ui.gridLayout_8, 0, 1}},
+        {ui.l5_RPE, "l5_RPE", "QLabel", arms, {ui.gridLayout_8, 1, 0}},
         {ui.dsbMinDistance_RPE, "dsbMinDistance_RPE", "QDoubleSpinBox", arms,
-         {ui.dsbMinDistance_RPE, ui.gridLayout_8, 1, 1}},
-        {ui.l6_RPE, "l6_RPE", "QLabel", arms, {ui.l6_RPE, ui.gridLayout_8, 2, 0}},
+         {ui.gridLayout_8, 1, 1}},
+        {ui.l6_RPE, "l6_RPE", "QLabel", arms, {ui.gridLayout_8, 2, 0}},
         {ui.dsbTArmsWidth_RPE, "dsbTArmsWidth_RPE", "QDoubleSpinBox", arms,
-         {ui.dsbTArmsWidth_RPE, ui.gridLayout_8, 2, 1}},
-        {ui.pbSavePrefs_RPE, "pbSavePrefs_RPE", "QPushButton", arms, {ui.pbSavePrefs_RPE, ui.horizontalLayout_8, 0}},
+         {ui.gridLayout_8, 2, 1}},
+        {ui.pbSavePrefs_RPE, "pbSavePrefs_RPE", "QPushButton", arms, {ui.horizontalLayout_8, 0}},
         {ui.pbResetPrefs_RPE, "pbResetPrefs_RPE", "QPushButton", arms,
-         {ui.pbResetPrefs_RPE, ui.horizontalLayout_8, 1}},
-        {ui.line_17, "line_17", "QFrame", page, {ui.line_17, ui.verticalLayout_50, 11}},
+         {ui.horizontalLayout_8, 1}},
+        {ui.line_17, "line_17", "QFrame", page, {ui.verticalLayout_50, 11}},
         {ui.cbDisableSecurityChecks, "cbDisableSecurityChecks", "QCheckBox", page,
-         {ui.cbDisableSecurityChecks, ui.verticalLayout_50, 12}},
+         {ui.verticalLayout_50, 12}},
         {ui.pbRedefineExpander, "pbRedefineExpander", "QPushButton", page,
-         {ui.pbRedefineExpander, ui.verticalLayout_50, 14}},
+         {ui.verticalLayout_50, 14}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -172,8 +172,8 @@ TEST_F(ExpanderPositionerPage, CreationAndFocusOrderFollowTheTwoGridsOwnOrder) {
     const QStringList inArms = {"line_18", "l3_RPE", "dsbMinDistance_RPE", "l5_RPE", "l4_RPE",
                                 "dsbArmsDiameter_RPE", "dsbTArmsWidth_RPE", "l6_RPE", "pbSavePrefs_RPE",
                                 "pbResetPrefs_RPE"};
-    EXPECT_EQ(createdChildren(ui.pageRPEPositioner), onPage);
-    EXPECT_EQ(createdChildren(ui.frParametersRPE), inArms);
+    EXPECT_EQ(childWidgetNames(ui.pageRPEPositioner), onPage);
+    EXPECT_EQ(childWidgetNames(ui.frParametersRPE), inArms);
     // No tab order is set: the keyboard goes through the fields in that order.
     QStringList focus;
     for (QWidget* at = ui.pageRPEPositioner->nextInFocusChain(); at != ui.pageRPEPositioner;

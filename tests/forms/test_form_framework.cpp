@@ -13,8 +13,8 @@
 #include <QScrollBar>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
-#include "form_command_page_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -31,59 +31,59 @@ TEST_F(FrameworkPage, WidgetsStandInTheirBlocksWithTheirProperties) {
     QWidget* const exports = ui.frCommands_FrameWork;
     QWidget* const content = ui.scrollAreaWidgetFramework;
     const WidgetRow rows[] = {
-        {ui.scrollArea, "scrollArea", "QScrollArea", ui.pageOrthoFramework, {ui.scrollArea, ui.verticalLayout_49, 0}},
-        {ui.frame_7, "frame_7", "QFrame", content, {ui.frame_7, ui.verticalLayout_136, 0}},
-        {ui.l0_FrameWork, "l0_FrameWork", "QLabel", overview, {ui.l0_FrameWork, ui.verticalLayout_21, 0}},
-        {ui.line_8, "line_8", "QFrame", overview, {ui.line_8, ui.verticalLayout_21, 1}},
-        {ui.lbProjectType, "lbProjectType", "QLabel", overview, {ui.lbProjectType, ui.gridLayout_15, 0, 0}},
-        {ui.lbModel, "lbModel", "QLabel", overview, {ui.lbModel, ui.gridLayout_15, 0, 1}},
-        {ui.label_45, "label_45", "QLabel", overview, {ui.label_45, ui.gridLayout_15, 1, 0}},
-        {ui.lbPreactivation, "lbPreactivation", "QLabel", overview, {ui.lbPreactivation, ui.gridLayout_15, 1, 1}},
+        {ui.scrollArea, "scrollArea", "QScrollArea", ui.pageOrthoFramework, {ui.verticalLayout_49, 0}},
+        {ui.frame_7, "frame_7", "QFrame", content, {ui.verticalLayout_136, 0}},
+        {ui.l0_FrameWork, "l0_FrameWork", "QLabel", overview, {ui.verticalLayout_21, 0}},
+        {ui.line_8, "line_8", "QFrame", overview, {ui.verticalLayout_21, 1}},
+        {ui.lbProjectType, "lbProjectType", "QLabel", overview, {ui.gridLayout_15, 0, 0}},
+        {ui.lbModel, "lbModel", "QLabel", overview, {ui.gridLayout_15, 0, 1}},
+        {ui.label_45, "label_45", "QLabel", overview, {ui.gridLayout_15, 1, 0}},
+        {ui.lbPreactivation, "lbPreactivation", "QLabel", overview, {ui.gridLayout_15, 1, 1}},
         {ui.frParameters_FrameWork, "frParameters_FrameWork", "QFrame", overview,
-         {ui.frParameters_FrameWork, ui.verticalLayout_21, 3}},
-        {ui.l1_FrameWork, "l1_FrameWork", "QLabel", summary, {ui.l1_FrameWork, ui.gridLayout_7, 0, 0}},
-        {ui.lbBandsThickness, "lbBandsThickness", "QLabel", summary, {ui.lbBandsThickness, ui.gridLayout_7, 0, 1}},
-        {ui.l2_FrameWork, "l2_FrameWork", "QLabel", summary, {ui.l2_FrameWork, ui.gridLayout_7, 1, 0}},
+         {ui.verticalLayout_21, 3}},
+        {ui.l1_FrameWork, "l1_FrameWork", "QLabel", summary, {ui.gridLayout_7, 0, 0}},
+        {ui.lbBandsThickness, "lbBandsThickness", "QLabel", summary, {ui.gridLayout_7, 0, 1}},
+        {ui.l2_FrameWork, "l2_FrameWork", "QLabel", summary, {ui.gridLayout_7, 1, 0}},
         {ui.lbBandsInternalOffset, "lbBandsInternalOffset", "QLabel", summary,
-         {ui.lbBandsInternalOffset, ui.gridLayout_7, 1, 1}},
-        {ui.l3_FrameWork, "l3_FrameWork", "QLabel", summary, {ui.l3_FrameWork, ui.gridLayout_7, 2, 0}},
+         {ui.gridLayout_7, 1, 1}},
+        {ui.l3_FrameWork, "l3_FrameWork", "QLabel", summary, {ui.gridLayout_7, 2, 0}},
         {ui.lbExtensionsThickness, "lbExtensionsThickness", "QLabel", summary,
-         {ui.lbExtensionsThickness, ui.gridLayout_7, 2, 1}},
-        {ui.l4_FrameWork, "l4_FrameWork", "QLabel", summary, {ui.l4_FrameWork, ui.gridLayout_7, 3, 0}},
+         {ui.gridLayout_7, 2, 1}},
+        {ui.l4_FrameWork, "l4_FrameWork", "QLabel", summary, {ui.gridLayout_7, 3, 0}},
         {ui.lbExtensionsInternalOffset, "lbExtensionsInternalOffset", "QLabel", summary,
-         {ui.lbExtensionsInternalOffset, ui.gridLayout_7, 3, 1}},
-        {ui.l5_FrameWork, "l5_FrameWork", "QLabel", summary, {ui.l5_FrameWork, ui.gridLayout_7, 4, 0}},
-        {ui.lbArmsDiameter, "lbArmsDiameter", "QLabel", summary, {ui.lbArmsDiameter, ui.gridLayout_7, 4, 1}},
+         {ui.gridLayout_7, 3, 1}},
+        {ui.l5_FrameWork, "l5_FrameWork", "QLabel", summary, {ui.gridLayout_7, 4, 0}},
+        {ui.lbArmsDiameter, "lbArmsDiameter", "QLabel", summary, {ui.gridLayout_7, 4, 1}},
         // The caption numbering does not follow the rows.
-        {ui.l7_FrameWork, "l7_FrameWork", "QLabel", summary, {ui.l7_FrameWork, ui.gridLayout_7, 5, 0}},
-        {ui.lbRingsDiameter, "lbRingsDiameter", "QLabel", summary, {ui.lbRingsDiameter, ui.gridLayout_7, 5, 1}},
-        {ui.l6_FrameWork, "l6_FrameWork", "QLabel", summary, {ui.l6_FrameWork, ui.gridLayout_7, 6, 0}},
-        {ui.lbSupportDiameter, "lbSupportDiameter", "QLabel", summary, {ui.lbSupportDiameter, ui.gridLayout_7, 6, 1}},
-        {ui.line_21, "line_21", "QFrame", overview, {ui.line_21, ui.verticalLayout_21, 4}},
+        {ui.l7_FrameWork, "l7_FrameWork", "QLabel", summary, {ui.gridLayout_7, 5, 0}},
+        {ui.lbRingsDiameter, "lbRingsDiameter", "QLabel", summary, {ui.gridLayout_7, 5, 1}},
+        {ui.l6_FrameWork, "l6_FrameWork", "QLabel", summary, {ui.gridLayout_7, 6, 0}},
+        {ui.lbSupportDiameter, "lbSupportDiameter", "QLabel", summary, {ui.gridLayout_7, 6, 1}},
+        {ui.line_21, "line_21", "QFrame", overview, {ui.verticalLayout_21, 4}},
         {ui.frRingChoice_FrameWork, "frRingChoice_FrameWork", "QFrame", content,
-         {ui.frRingChoice_FrameWork, ui.verticalLayout_136, 1}},
-        {ui.label_17, "label_17", "QLabel", rings, {ui.label_17, ui.verticalLayout_16, 0}},
+         {ui.verticalLayout_136, 1}},
+        {ui.label_17, "label_17", "QLabel", rings, {ui.verticalLayout_16, 0}},
         {ui.cbRingStandard_FrameWorks, "cbRingStandard_FrameWorks", "QCheckBox", rings,
-         {ui.cbRingStandard_FrameWorks, ui.horizontalLayout_17, 0}},
+         {ui.horizontalLayout_17, 0}},
         {ui.cbRingTolerant_FrameWorks, "cbRingTolerant_FrameWorks", "QCheckBox", rings,
-         {ui.cbRingTolerant_FrameWorks, ui.horizontalLayout_17, 1}},
+         {ui.horizontalLayout_17, 1}},
         {ui.cbRingOvalized_FrameWorks, "cbRingOvalized_FrameWorks", "QCheckBox", rings,
-         {ui.cbRingOvalized_FrameWorks, ui.horizontalLayout_17, 2}},
+         {ui.horizontalLayout_17, 2}},
         {ui.cbUseSingleTadsDirection, "cbUseSingleTadsDirection", "QCheckBox", rings,
-         {ui.cbUseSingleTadsDirection, ui.verticalLayout_16, 2}},
+         {ui.verticalLayout_16, 2}},
         {ui.pbRebuildFrameWork, "pbRebuildFrameWork", "QPushButton", rings,
-         {ui.pbRebuildFrameWork, ui.verticalLayout_16, 3}},
+         {ui.verticalLayout_16, 3}},
         {ui.frCommands_FrameWork, "frCommands_FrameWork", "QFrame", content,
-         {ui.frCommands_FrameWork, ui.verticalLayout_136, 2}},
-        {ui.frame_3, "frame_3", "QFrame", exports, {ui.frame_3, ui.verticalLayout_29, 1}},
+         {ui.verticalLayout_136, 2}},
+        {ui.frame_3, "frame_3", "QFrame", exports, {ui.verticalLayout_29, 1}},
         {ui.pbExportFrameWork, "pbExportFrameWork", "QPushButton", exports,
-         {ui.pbExportFrameWork, ui.verticalLayout_29, 2}},
-        {ui.pbExport3DW, "pbExport3DW", "QPushButton", exports, {ui.pbExport3DW, ui.verticalLayout_29, 3}},
-        {ui.cbExportArches, "cbExportArches", "QCheckBox", exports, {ui.cbExportArches, ui.verticalLayout_29, 4}},
+         {ui.verticalLayout_29, 2}},
+        {ui.pbExport3DW, "pbExport3DW", "QPushButton", exports, {ui.verticalLayout_29, 3}},
+        {ui.cbExportArches, "cbExportArches", "QCheckBox", exports, {ui.verticalLayout_29, 4}},
         {ui.cbExportArchesSupports, "cbExportArchesSupports", "QCheckBox", exports,
-         {ui.cbExportArchesSupports, ui.verticalLayout_29, 5}},
+         {ui.verticalLayout_29, 5}},
         {ui.cbExportCompacted, "cbExportCompacted", "QCheckBox", exports,
-         {ui.cbExportCompacted, ui.verticalLayout_29, 6}},
+         {ui.verticalLayout_29, 6}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -179,8 +179,8 @@ TEST_F(FrameworkPage, CreationOrderOfTheSummaryAndTheOverview) {
                                  "l7_FrameWork",          "lbExtensionsInternalOffset"};
     const QStringList overview = {"l0_FrameWork", "line_8",          "lbProjectType",          "lbModel",
                                   "label_45",     "lbPreactivation", "frParameters_FrameWork", "line_21"};
-    EXPECT_EQ(createdChildren(ui.frParameters_FrameWork), summary);
-    EXPECT_EQ(createdChildren(ui.frame_7), overview);
+    EXPECT_EQ(childWidgetNames(ui.frParameters_FrameWork), summary);
+    EXPECT_EQ(childWidgetNames(ui.frame_7), overview);
 }
 
 TEST_F(FrameworkPage, RingTypesExcludeEachOtherAndTheOptionsDoNot) {

@@ -16,7 +16,7 @@
 #include <QToolButton>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
+#include "form_fixture.h"
 #include "form_page_checks.h"
 
 namespace {
@@ -27,28 +27,6 @@ const char* const kTall = "QPushButton{min-height: 2em;}";
 using LocalChangesPage = FormPageTest;
 using TadLocatorPage = FormPageTest;
 
-// Objects of a page: its widgets below it, its layouts and spacers.
-struct ObjectCount {
-    int widgets;
-    int layouts;
-    int spacers;
-};
-
-ObjectCount countObjects(QWidget* page) {
-    ObjectCount n{1, 0, 0};  // the page itself
-    for (QWidget* w : page->findChildren<QWidget*>()) {
-        // A scroll area's viewport and bars and a spin box's editor are their own parts, not the form's.
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith("qt_")) ++n.widgets;
-    }
-    for (QLayout* layout : page->findChildren<QLayout*>()) {
-        if (layout->objectName().isEmpty()) continue;  // the scroll area's and stack's own layouts
-        ++n.layouts;
-        for (int i = 0; i < layout->count(); ++i)
-            if (layout->itemAt(i)->spacerItem()) ++n.spacers;
-    }
-    return n;
-}
-
 }  // namespace
 
 TEST_F(LocalChangesPage, WidgetsStandInTheirPlaces) {
@@ -58,43 +36,43 @@ TEST_F(LocalChangesPage, WidgetsStandInTheirPlaces) {
     QGridLayout* const params = ui.glLocalChangesParams;
     QWidget* const pf = ui.frLocalChangesParams;
     expectWidgetRows(page, {
-        {"frArchSelector", "QFrame", page, {ui.verticalLayout_6, -1, 0}},
-        {"label_4", "QLabel", page, {ui.verticalLayout_6, -1, 1}},
-        {"frLocalCommands", "QFrame", page, {ui.verticalLayout_6, -1, 2}},
-        {"frLocalChangesParams", "QFrame", page, {ui.verticalLayout_6, -1, 3}},
-        {"frLocalUndoRedo", "QFrame", page, {ui.verticalLayout_6, -1, 4}},
-        {"frLocalTubes", "QFrame", page, {ui.verticalLayout_6, -1, 6}},
-        {"pbExportInternalModels", "QPushButton", page, {ui.verticalLayout_6, -1, 7}},
-        {"cbShowWexaPreviewMode", "QCheckBox", page, {ui.verticalLayout_6, -1, 8}},
-        {"frame_8", "QFrame", page, {ui.verticalLayout_6, -1, 9}},
-        {"frLocalChanges", "QFrame", page, {ui.verticalLayout_6, -1, 11}, kTall},
-        {"label_16", "QLabel", arch, {ui.verticalLayout_36, -1, 0}},
-        {"pbUpperActiveArch", "QPushButton", arch, {ui.horizontalLayout_42, -1, 0}},
-        {"pbLowerActiveArch", "QPushButton", arch, {ui.horizontalLayout_42, -1, 1}},
-        {"cbShowArchesModels", "QCheckBox", arch, {ui.verticalLayout_36, -1, 2}},
-        {"line_14", "QFrame", arch, {ui.verticalLayout_36, -1, 3}},
-        {"pbSmoothTool", "QPushButton", ui.frLocalCommands, {ui.horizontalLayout_13, -1, 0}, kTall},
-        {"pbAddRemoveTool", "QPushButton", ui.frLocalCommands, {ui.horizontalLayout_13, -1, 1}, kTall},
-        {"lbRadius", "QLabel", pf, {params, 0, 0}},
-        {"hsLocalSmoothRadius", "QSlider", pf, {params, 0, 1}},
-        {"lbRadiusValue", "QLabel", pf, {params, 0, 2}},
-        {"pbDefaultRadius_LocalChanges", "QPushButton", pf, {ui.horizontalLayout_81, -1, 0}},
-        {"pbPrefRadius1_LocalChanges", "QPushButton", pf, {ui.horizontalLayout_81, -1, 1}},
-        {"pbPrefRadius2_LocalChanges", "QPushButton", pf, {ui.horizontalLayout_81, -1, 2}},
-        {"lbDisplacement", "QLabel", pf, {params, 2, 0}},
-        {"hsLocalAddRemoveStrength", "QSlider", pf, {params, 2, 1}},
-        {"lbDisplacementValue", "QLabel", pf, {params, 2, 2}},
-        {"lbSmoothing", "QLabel", pf, {params, 3, 0}},
-        {"hsLocalSmoothStrength", "QSlider", pf, {params, 3, 1}},
-        {"lbStrenghValue", "QLabel", pf, {params, 3, 2}},
-        {"lbAddMaterial", "QLabel", pf, {ui.horizontalLayout_14, -1, 0}},
-        {"lbRemoveMaterial", "QLabel", pf, {ui.horizontalLayout_14, -1, 1}},
-        {"pbUndoLocalChange", "QPushButton", ui.frLocalUndoRedo, {ui.horizontalLayout_3, -1, 0}},
-        {"pbRedoLocalChange", "QPushButton", ui.frLocalUndoRedo, {ui.horizontalLayout_3, -1, 1}},
-        {"pbTubeLeft_LocalChanges", "QPushButton", ui.frLocalTubes, {ui.horizontalLayout_30, -1, 0}, kTall},
-        {"pbTubeRight_LocalChanges", "QPushButton", ui.frLocalTubes, {ui.horizontalLayout_30, -1, 1}, kTall},
-        {"pbApplyChanges", "QPushButton", ui.frLocalChanges, {ui.horizontalLayout_12, -1, 0}},
-        {"pbCancelChanges", "QPushButton", ui.frLocalChanges, {ui.horizontalLayout_12, -1, 1}},
+        {nullptr, "frArchSelector", "QFrame", page, {ui.verticalLayout_6, 0}},
+        {nullptr, "label_4", "QLabel", page, {ui.verticalLayout_6, 1}},
+        {nullptr, "frLocalCommands", "QFrame", page, {ui.verticalLayout_6, 2}},
+        {nullptr, "frLocalChangesParams", "QFrame", page, {ui.verticalLayout_6, 3}},
+        {nullptr, "frLocalUndoRedo", "QFrame", page, {ui.verticalLayout_6, 4}},
+        {nullptr, "frLocalTubes", "QFrame", page, {ui.verticalLayout_6, 6}},
+        {nullptr, "pbExportInternalModels", "QPushButton", page, {ui.verticalLayout_6, 7}},
+        {nullptr, "cbShowWexaPreviewMode", "QCheckBox", page, {ui.verticalLayout_6, 8}},
+        {nullptr, "frame_8", "QFrame", page, {ui.verticalLayout_6, 9}},
+        {nullptr, "frLocalChanges", "QFrame", page, {ui.verticalLayout_6, 11}, kTall},
+        {nullptr, "label_16", "QLabel", arch, {ui.verticalLayout_36, 0}},
+        {nullptr, "pbUpperActiveArch", "QPushButton", arch, {ui.horizontalLayout_42, 0}},
+        {nullptr, "pbLowerActiveArch", "QPushButton", arch, {ui.horizontalLayout_42, 1}},
+        {nullptr, "cbShowArchesModels", "QCheckBox", arch, {ui.verticalLayout_36, 2}},
+        {nullptr, "line_14", "QFrame", arch, {ui.verticalLayout_36, 3}},
+        {nullptr, "pbSmoothTool", "QPushButton", ui.frLocalCommands, {ui.horizontalLayout_13, 0}, kTall},
+        {nullptr, "pbAddRemoveTool", "QPushButton", ui.frLocalCommands, {ui.horizontalLayout_13, 1}, kTall},
+        {nullptr, "lbRadius", "QLabel", pf, {params, 0, 0}},
+        {nullptr, "hsLocalSmoothRadius", "QSlider", pf, {params, 0, 1}},
+        {nullptr, "lbRadiusValue", "QLabel", pf, {params, 0, 2}},
+        {nullptr, "pbDefaultRadius_LocalChanges", "QPushButton", pf, {ui.horizontalLayout_81, 0}},
+        {nullptr, "pbPrefRadius1_LocalChanges", "QPushButton", pf, {ui.horizontalLayout_81, 1}},
+        {nullptr, "pbPrefRadius2_LocalChanges", "QPushButton", pf, {ui.horizontalLayout_81, 2}},
+        {nullptr, "lbDisplacement", "QLabel", pf, {params, 2, 0}},
+        {nullptr, "hsLocalAddRemoveStrength", "QSlider", pf, {params, 2, 1}},
+        {nullptr, "lbDisplacementValue", "QLabel", pf, {params, 2, 2}},
+        {nullptr, "lbSmoothing", "QLabel", pf, {params, 3, 0}},
+        {nullptr, "hsLocalSmoothStrength", "QSlider", pf, {params, 3, 1}},
+        {nullptr, "lbStrenghValue", "QLabel", pf, {params, 3, 2}},
+        {nullptr, "lbAddMaterial", "QLabel", pf, {ui.horizontalLayout_14, 0}},
+        {nullptr, "lbRemoveMaterial", "QLabel", pf, {ui.horizontalLayout_14, 1}},
+        {nullptr, "pbUndoLocalChange", "QPushButton", ui.frLocalUndoRedo, {ui.horizontalLayout_3, 0}},
+        {nullptr, "pbRedoLocalChange", "QPushButton", ui.frLocalUndoRedo, {ui.horizontalLayout_3, 1}},
+        {nullptr, "pbTubeLeft_LocalChanges", "QPushButton", ui.frLocalTubes, {ui.horizontalLayout_30, 0}, kTall},
+        {nullptr, "pbTubeRight_LocalChanges", "QPushButton", ui.frLocalTubes, {ui.horizontalLayout_30, 1}, kTall},
+        {nullptr, "pbApplyChanges", "QPushButton", ui.frLocalChanges, {ui.horizontalLayout_12, 0}},
+        {nullptr, "pbCancelChanges", "QPushButton", ui.frLocalChanges, {ui.horizontalLayout_12, 1}},
     });
     expectPlace(ui.horizontalLayout_81, {params, 1, 0, 1, 3});
     expectPlace(ui.horizontalLayout_14, {params, 4, 0, 1, 3});
@@ -111,7 +89,7 @@ TEST_F(LocalChangesPage, WidgetsStandInTheirPlaces) {
     EXPECT_EQ(ui.frame_8->layout(), nullptr);
     EXPECT_TRUE(ui.frame_8->children().isEmpty());
 
-    const ObjectCount n = countObjects(page);
+    const FormObjects n = formObjectsOf(page);
     EXPECT_EQ(n.widgets, 38);
     EXPECT_EQ(n.layouts, 10);
     EXPECT_EQ(n.spacers, 2);
@@ -210,16 +188,16 @@ TEST_F(LocalChangesPage, SlidersValueLabelsAndPicturesHaveTheirRangesAndSizes) {
 
 TEST_F(LocalChangesPage, ArchButtonsAreExclusiveAndBrushesAreNot) {
     expectButtonRows({
-        {ui.pbUpperActiveArch, true, true},
-        {ui.pbLowerActiveArch, true, true},
-        {ui.pbSmoothTool, true, false},
-        {ui.pbAddRemoveTool, true, false},
-        {ui.pbTubeLeft_LocalChanges, true, false},
-        {ui.pbTubeRight_LocalChanges, true, false},
-        {ui.pbDefaultRadius_LocalChanges, false, false},
-        {ui.pbUndoLocalChange, false, false},
-        {ui.pbExportInternalModels, false, false},
-        {ui.pbApplyChanges, false, false},
+        {ui.pbUpperActiveArch, true, false, true},
+        {ui.pbLowerActiveArch, true, false, true},
+        {ui.pbSmoothTool, true, false, false},
+        {ui.pbAddRemoveTool, true, false, false},
+        {ui.pbTubeLeft_LocalChanges, true, false, false},
+        {ui.pbTubeRight_LocalChanges, true, false, false},
+        {ui.pbDefaultRadius_LocalChanges, false, false, false},
+        {ui.pbUndoLocalChange, false, false, false},
+        {ui.pbExportInternalModels, false, false, false},
+        {ui.pbApplyChanges, false, false, false},
     });
     EXPECT_FALSE(ui.cbShowArchesModels->isChecked());
     EXPECT_FALSE(ui.cbShowWexaPreviewMode->isChecked());
@@ -277,78 +255,78 @@ TEST_F(TadLocatorPage, WidgetsStandInTheirPlaces) {
     QWidget* const axis = ui.frTadsAxis;
     QWidget* const model = ui.frAdditionalsModel;
     expectWidgetRows(ui.pageTadsLocator, {
-        {"frTadRef", "QFrame", c, {top, -1, 0}},
-        {"line_38", "QFrame", c, {top, -1, 1}},
-        {"lbRings", "QLabel", c, {top, -1, 2}},
-        {"frRingTypes", "QFrame", c, {top, -1, 3}},
-        {"frRingHeight", "QFrame", c, {top, -1, 5}},
-        {"frRingsParams", "QFrame", c, {top, -1, 6}},
-        {"frTADArmsParams", "QFrame", c, {top, -1, 7}},
-        {"line_2", "QFrame", c, {top, -1, 8}},
-        {"cbTadsAxis", "QCheckBox", c, {top, -1, 9}},
-        {"frTadsAxis", "QFrame", c, {top, -1, 10}},
-        {"frAdditionalTadRef", "QFrame", c, {top, -1, 11}},
-        {"frAdditionalsModel", "QFrame", c, {top, -1, 12}},
-        {"line_32", "QFrame", c, {top, -1, 13}},
-        {"pbResetToOriginal", "QPushButton", c, {top, -1, 14}, kTall},
+        {nullptr, "frTadRef", "QFrame", c, {top, 0}},
+        {nullptr, "line_38", "QFrame", c, {top, 1}},
+        {nullptr, "lbRings", "QLabel", c, {top, 2}},
+        {nullptr, "frRingTypes", "QFrame", c, {top, 3}},
+        {nullptr, "frRingHeight", "QFrame", c, {top, 5}},
+        {nullptr, "frRingsParams", "QFrame", c, {top, 6}},
+        {nullptr, "frTADArmsParams", "QFrame", c, {top, 7}},
+        {nullptr, "line_2", "QFrame", c, {top, 8}},
+        {nullptr, "cbTadsAxis", "QCheckBox", c, {top, 9}},
+        {nullptr, "frTadsAxis", "QFrame", c, {top, 10}},
+        {nullptr, "frAdditionalTadRef", "QFrame", c, {top, 11}},
+        {nullptr, "frAdditionalsModel", "QFrame", c, {top, 12}},
+        {nullptr, "line_32", "QFrame", c, {top, 13}},
+        {nullptr, "pbResetToOriginal", "QPushButton", c, {top, 14}, kTall},
         // The right-hand TADs stand in the left column, the left-hand ones in the right column.
-        {"lbArm0_2", "QLabel", ref, {grid, 0, 0, 1, 2}},
-        {"lbArm1_2", "QLabel", ref, {grid, 0, 2, 1, 2}},
-        {"pbPickTADS1", "QPushButton", ref, {grid, 1, 0, 1, 2}},
-        {"pbPickTADS2", "QPushButton", ref, {grid, 1, 2, 1, 2}},
-        {"swCentralTool", "QStackedWidget", ref, {grid, 2, 1, 1, 2}},
-        {"lbArm2_2", "QLabel", ref, {grid, 3, 0, 1, 2}},
-        {"lbArm3_2", "QLabel", ref, {grid, 3, 2, 1, 2}},
-        {"pbPickTADS3", "QPushButton", ref, {grid, 4, 0, 1, 2}},
-        {"pbPickTADS4", "QPushButton", ref, {grid, 4, 2, 1, 2}},
-        {"lbArm2_3", "QLabel", ref, {grid, 5, 0, 1, 2}},
-        {"lbArm3_3", "QLabel", ref, {grid, 5, 2, 1, 2}},
-        {"pbPickTADS5", "QPushButton", ref, {grid, 6, 0, 1, 2}},
-        {"pbPickTADS6", "QPushButton", ref, {grid, 6, 2, 1, 2}},
-        {"pbConfirmManualPosition", "QPushButton", ref, {ui.verticalLayout_17, -1, 1}, kTall},
-        {"tbRPEIcon_TADS", "QToolButton", ui.Page1, {ui.horizontalLayout_22, -1, 0}, "color: rgb(255, 255, 255);"},
-        {"pbAbortIdentification", "QPushButton", ui.page, {ui.verticalLayout_99, -1, 0}},
-        {"lbRingType", "QLabel", ui.frRingTypes, {ui.horizontalLayout_21, -1, 0}},
-        {"cbRingTolerant_TADS", "QCheckBox", ui.frRingTypes, {ui.horizontalLayout_21, -1, 1}},
-        {"cbRingOvalized_TADS", "QCheckBox", ui.frRingTypes, {ui.horizontalLayout_21, -1, 2}},
-        {"lbRingDiameter", "QLabel", c, {ui.gridLayout_34, 0, 0}},
-        {"dsbRingDiameter", "QDoubleSpinBox", c, {ui.gridLayout_34, 0, 1}},
-        {"lbRingHeight", "QLabel", ui.frRingHeight, {ui.gridLayout_28, 0, 0}},
-        {"dsbRingHeight", "QDoubleSpinBox", ui.frRingHeight, {ui.gridLayout_28, 0, 1}},
-        {"frRingManualParams", "QFrame", ui.frRingsParams, {ui.verticalLayout_57, -1, 0}},
-        {"pbRedefineRingSizes", "QPushButton", ui.frRingsParams, {ui.verticalLayout_57, -1, 1}},
-        {"lbCustomRingHoleDiameter", "QLabel", ui.frRingManualParams, {ui.glRings, 1, 0}},
-        {"dsbCustomRingHoleDiameter", "QDoubleSpinBox", ui.frRingManualParams, {ui.glRings, 1, 1}},
-        {"lbCustomRingHeight", "QLabel", ui.frRingManualParams, {ui.glRings, 2, 0}},
-        {"dsbCustomRingHeight", "QDoubleSpinBox", ui.frRingManualParams, {ui.glRings, 2, 1}},
-        {"line_53", "QFrame", ui.frTADArmsParams, {ui.glManualRings, 0, 0, 1, 2}},
-        {"label_14", "QLabel", ui.frTADArmsParams, {ui.glManualRings, 3, 0, 1, 2}},
-        {"lbArmThickness", "QLabel", ui.frTADArmsParams, {ui.glManualRings, 4, 0}},
-        {"dsbArmThickness", "QDoubleSpinBox", ui.frTADArmsParams, {ui.glManualRings, 4, 1}},
-        {"rbUseModelInsertDirection", "QRadioButton", axis, {ui.gridLayout_20, 0, 0}},
-        {"rbUseAverageInsertDirection", "QRadioButton", axis, {ui.gridLayout_20, 0, 1}},
-        {"label_35", "QLabel", axis, {ui.verticalLayout_98, -1, 1}},
-        {"cbTADSaxis1", "QCheckBox", axis, {ui.gridLayout_18, 0, 0}},
-        {"cbTADSaxis2", "QCheckBox", axis, {ui.gridLayout_18, 0, 1}},
-        {"cbTADSaxis3", "QCheckBox", axis, {ui.gridLayout_18, 1, 0}},
-        {"cbTADSaxis4", "QCheckBox", axis, {ui.gridLayout_18, 1, 1}},
-        {"cbTADSaxis5", "QCheckBox", axis, {ui.gridLayout_18, 2, 0}},
-        {"cbTADSaxis6", "QCheckBox", axis, {ui.gridLayout_18, 2, 1}},
-        {"line_39", "QFrame", axis, {ui.verticalLayout_98, -1, 3}},
-        {"pbImportUpperRefAdditional", "QPushButton", ui.frAdditionalTadRef, {ui.horizontalLayout_55, -1, 0}, kTall},
-        {"pbEditRefAdditional", "QPushButton", ui.frAdditionalTadRef, {ui.horizontalLayout_55, -1, 1}},
-        {"pbRemoveUpperRefAdditional", "QPushButton", ui.frAdditionalTadRef, {ui.horizontalLayout_55, -1, 2}, kTall},
-        {"label_2", "QLabel", model, {ui.verticalLayout_13, -1, 0}},
-        {"pbAlignRefModel", "QPushButton", model, {ui.verticalLayout_13, -1, 1}},
-        {"pbUndoLastPoint", "QPushButton", model, {ui.horizontalLayout_19, -1, 0}, kTall},
-        {"pbResetPairPoints", "QPushButton", model, {ui.horizontalLayout_19, -1, 1}, kTall},
-        {"pbAlignFineRefModel", "QPushButton", model, {ui.verticalLayout_13, -1, 3}},
+        {nullptr, "lbArm0_2", "QLabel", ref, {grid, 0, 0, 1, 2}},
+        {nullptr, "lbArm1_2", "QLabel", ref, {grid, 0, 2, 1, 2}},
+        {nullptr, "pbPickTADS1", "QPushButton", ref, {grid, 1, 0, 1, 2}},
+        {nullptr, "pbPickTADS2", "QPushButton", ref, {grid, 1, 2, 1, 2}},
+        {nullptr, "swCentralTool", "QStackedWidget", ref, {grid, 2, 1, 1, 2}},
+        {nullptr, "lbArm2_2", "QLabel", ref, {grid, 3, 0, 1, 2}},
+        {nullptr, "lbArm3_2", "QLabel", ref, {grid, 3, 2, 1, 2}},
+        {nullptr, "pbPickTADS3", "QPushButton", ref, {grid, 4, 0, 1, 2}},
+        {nullptr, "pbPickTADS4", "QPushButton", ref, {grid, 4, 2, 1, 2}},
+        {nullptr, "lbArm2_3", "QLabel", ref, {grid, 5, 0, 1, 2}},
+        {nullptr, "lbArm3_3", "QLabel", ref, {grid, 5, 2, 1, 2}},
+        {nullptr, "pbPickTADS5", "QPushButton", ref, {grid, 6, 0, 1, 2}},
+        {nullptr, "pbPickTADS6", "QPushButton", ref, {grid, 6, 2, 1, 2}},
+        {nullptr, "pbConfirmManualPosition", "QPushButton", ref, {ui.verticalLayout_17, 1}, kTall},
+        {nullptr, "tbRPEIcon_TADS", "QToolButton", ui.Page1, {ui.horizontalLayout_22, 0}, "color: rgb(255, 255, 255);"},
+        {nullptr, "pbAbortIdentification", "QPushButton", ui.page, {ui.verticalLayout_99, 0}},
+        {nullptr, "lbRingType", "QLabel", ui.frRingTypes, {ui.horizontalLayout_21, 0}},
+        {nullptr, "cbRingTolerant_TADS", "QCheckBox", ui.frRingTypes, {ui.horizontalLayout_21, 1}},
+        {nullptr, "cbRingOvalized_TADS", "QCheckBox", ui.frRingTypes, {ui.horizontalLayout_21, 2}},
+        {nullptr, "lbRingDiameter", "QLabel", c, {ui.gridLayout_34, 0, 0}},
+        {nullptr, "dsbRingDiameter", "QDoubleSpinBox", c, {ui.gridLayout_34, 0, 1}},
+        {nullptr, "lbRingHeight", "QLabel", ui.frRingHeight, {ui.gridLayout_28, 0, 0}},
+        {nullptr, "dsbRingHeight", "QDoubleSpinBox", ui.frRingHeight, {ui.gridLayout_28, 0, 1}},
+        {nullptr, "frRingManualParams", "QFrame", ui.frRingsParams, {ui.verticalLayout_57, 0}},
+        {nullptr, "pbRedefineRingSizes", "QPushButton", ui.frRingsParams, {ui.verticalLayout_57, 1}},
+        {nullptr, "lbCustomRingHoleDiameter", "QLabel", ui.frRingManualParams, {ui.glRings, 1, 0}},
+        {nullptr, "dsbCustomRingHoleDiameter", "QDoubleSpinBox", ui.frRingManualParams, {ui.glRings, 1, 1}},
+        {nullptr, "lbCustomRingHeight", "QLabel", ui.frRingManualParams, {ui.glRings, 2, 0}},
+        {nullptr, "dsbCustomRingHeight", "QDoubleSpinBox", ui.frRingManualParams, {ui.glRings, 2, 1}},
+        {nullptr, "line_53", "QFrame", ui.frTADArmsParams, {ui.glManualRings, 0, 0, 1, 2}},
+        {nullptr, "label_14", "QLabel", ui.frTADArmsParams, {ui.glManualRings, 3, 0, 1, 2}},
+        {nullptr, "lbArmThickness", "QLabel", ui.frTADArmsParams, {ui.glManualRings, 4, 0}},
+        {nullptr, "dsbArmThickness", "QDoubleSpinBox", ui.frTADArmsParams, {ui.glManualRings, 4, 1}},
+        {nullptr, "rbUseModelInsertDirection", "QRadioButton", axis, {ui.gridLayout_20, 0, 0}},
+        {nullptr, "rbUseAverageInsertDirection", "QRadioButton", axis, {ui.gridLayout_20, 0, 1}},
+        {nullptr, "label_35", "QLabel", axis, {ui.verticalLayout_98, 1}},
+        {nullptr, "cbTADSaxis1", "QCheckBox", axis, {ui.gridLayout_18, 0, 0}},
+        {nullptr, "cbTADSaxis2", "QCheckBox", axis, {ui.gridLayout_18, 0, 1}},
+        {nullptr, "cbTADSaxis3", "QCheckBox", axis, {ui.gridLayout_18, 1, 0}},
+        {nullptr, "cbTADSaxis4", "QCheckBox", axis, {ui.gridLayout_18, 1, 1}},
+        {nullptr, "cbTADSaxis5", "QCheckBox", axis, {ui.gridLayout_18, 2, 0}},
+        {nullptr, "cbTADSaxis6", "QCheckBox", axis, {ui.gridLayout_18, 2, 1}},
+        {nullptr, "line_39", "QFrame", axis, {ui.verticalLayout_98, 3}},
+        {nullptr, "pbImportUpperRefAdditional", "QPushButton", ui.frAdditionalTadRef, {ui.horizontalLayout_55, 0}, kTall},
+        {nullptr, "pbEditRefAdditional", "QPushButton", ui.frAdditionalTadRef, {ui.horizontalLayout_55, 1}},
+        {nullptr, "pbRemoveUpperRefAdditional", "QPushButton", ui.frAdditionalTadRef, {ui.horizontalLayout_55, 2}, kTall},
+        {nullptr, "label_2", "QLabel", model, {ui.verticalLayout_13, 0}},
+        {nullptr, "pbAlignRefModel", "QPushButton", model, {ui.verticalLayout_13, 1}},
+        {nullptr, "pbUndoLastPoint", "QPushButton", model, {ui.horizontalLayout_19, 0}, kTall},
+        {nullptr, "pbResetPairPoints", "QPushButton", model, {ui.horizontalLayout_19, 1}, kTall},
+        {nullptr, "pbAlignFineRefModel", "QPushButton", model, {ui.verticalLayout_13, 3}},
     });
-    expectPlace(ui.gridLayout_34, {top, -1, 4});
-    expectPlace(ui.gridLayout_11, {ui.verticalLayout_17, -1, 0});
-    expectPlace(ui.gridLayout_20, {ui.verticalLayout_98, -1, 0});
-    expectPlace(ui.gridLayout_18, {ui.verticalLayout_98, -1, 2});
-    expectPlace(ui.horizontalLayout_19, {ui.verticalLayout_13, -1, 2});
+    expectPlace(ui.gridLayout_34, {top, 4});
+    expectPlace(ui.gridLayout_11, {ui.verticalLayout_17, 0});
+    expectPlace(ui.gridLayout_20, {ui.verticalLayout_98, 0});
+    expectPlace(ui.gridLayout_18, {ui.verticalLayout_98, 2});
+    expectPlace(ui.horizontalLayout_19, {ui.verticalLayout_13, 2});
     for (QLabel* caption : {ui.lbArm0_2, ui.lbArm1_2, ui.lbArm2_2, ui.lbArm3_2, ui.lbArm2_3, ui.lbArm3_3})
         EXPECT_EQ(caption->alignment(), Qt::AlignCenter) << caption->objectName().toStdString();
     EXPECT_TRUE(ui.lbRingType->wordWrap());
@@ -378,7 +356,7 @@ TEST_F(TadLocatorPage, WidgetsStandInTheirPlaces) {
     EXPECT_GT(ui.pbResetToOriginal->minimumHeight(), 0);
     EXPECT_EQ(ui.frAdditionalTadRef->minimumSize(), QSize(0, 0));
 
-    const ObjectCount n = countObjects(ui.pageTadsLocator);
+    const FormObjects n = formObjectsOf(ui.pageTadsLocator);
     EXPECT_EQ(n.widgets, 70);
     EXPECT_EQ(n.layouts, 18);
     EXPECT_EQ(n.spacers, 1);
@@ -473,14 +451,14 @@ TEST_F(TadLocatorPage, SpinBoxesStepWithoutFocusInTheirRanges) {
 
 TEST_F(TadLocatorPage, RingTypesAreExclusiveAndEverythingElseIndependent) {
     expectButtonRows({
-        {ui.cbRingTolerant_TADS, true, true},
-        {ui.cbRingOvalized_TADS, true, true},
-        {ui.rbUseModelInsertDirection, true, false},
-        {ui.rbUseAverageInsertDirection, true, false},
-        {ui.pbAlignRefModel, true, false},
-        {ui.cbTadsAxis, true, false},
-        {ui.cbTADSaxis1, true, false},
-        {ui.cbTADSaxis6, true, false},
+        {ui.cbRingTolerant_TADS, true, false, true},
+        {ui.cbRingOvalized_TADS, true, false, true},
+        {ui.rbUseModelInsertDirection, true, false, false},
+        {ui.rbUseAverageInsertDirection, true, false, false},
+        {ui.pbAlignRefModel, true, false, false},
+        {ui.cbTadsAxis, true, false, false},
+        {ui.cbTADSaxis1, true, false, false},
+        {ui.cbTADSaxis6, true, false, false},
     });
     // pbAlignRefModel is the page's only checkable push button.
     for (QPushButton* b : ui.pageTadsLocator->findChildren<QPushButton*>())
@@ -543,10 +521,12 @@ TEST_F(TadLocatorPage, FocusFollowsCreationOrderWithTheLeftPosteriorPickFirst) {
 
 TEST(LocalChangesAndTadTexts, EveryTextComesFromTheTranslationLayer) {
     initMainWindowFormResources();
-    QMainWindow plainWindow, markedWindow;
-    Ui_MainWindow plain, marked;
+    QMainWindow plainWindow;
+    Ui_MainWindow plain;
     plain.setupUi(&plainWindow);
-    withMarkedTexts("MainWindow", [&] { marked.setupUi(&markedWindow); });
+    MarkedForm markedForm;
+    QMainWindow& markedWindow = markedForm.window;
+    Ui_MainWindow& marked = markedForm.ui;
     const char* const pick = "Pick a point on the upper flat surface of the ScanBody";
     const char* const axis = "check it for enable a common\ninsert direction on this TAD";
     expectTextRows(&plainWindow, &markedWindow, {

@@ -8,8 +8,8 @@
 #include <QRadioButton>
 #include <QSlider>
 
-#include "form_layout_checks.h"
-#include "form_page_tables.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -244,20 +244,20 @@ TEST_F(ModelEditorPage, LayoutsHoldTheirItemsWithTheirSpacingMarginsAndStretch) 
                                        {ui.hsEditorLSmoothStrength, 2, 1, 1, 1},
                                        {ui.lbEditorLSmoothStrenght, 2, 2, 1, 1}});
 
-    expectVerticalSpacer(ui.verticalLayout_10, 8, {20, 380});
-    expectVerticalSpacer(ui.verticalLayout_84, 5, {20, 75});
-    expectVerticalSpacer(ui.verticalLayout_59, 8, {20, 0});
-    expectVerticalSpacer(ui.verticalLayout_58, 7, {20, 0});
-    expectVerticalSpacer(ui.verticalLayout_100, 4, {20, 489});
+    expectExpandingSpacer(ui.verticalLayout_10, 8, {20, 380});
+    expectExpandingSpacer(ui.verticalLayout_84, 5, {20, 75});
+    expectExpandingSpacer(ui.verticalLayout_59, 8, {20, 0});
+    expectExpandingSpacer(ui.verticalLayout_58, 7, {20, 0});
+    expectExpandingSpacer(ui.verticalLayout_100, 4, {20, 489});
 }
 
 TEST_F(ModelEditorPage, GridButtonsAndBrushControlsAreCreatedInTheirOrder) {
     const QStringList clusters = {"pbClustersNone", "pbClustersSmallers", "pbClusterLess"};
     EXPECT_EQ(createdAmong(ui.frClustersSelections, clusters), clusters);
-    EXPECT_EQ(focusAmong(ui.frClustersSelections, clusters), clusters);
+    EXPECT_EQ(focusOrder(ui.frClustersSelections, clusters), clusters);
     const QStringList holes = {"pbHolesSelectNone", "pbHolesSelectAll", "pbHolesSelectLess"};
     EXPECT_EQ(createdAmong(ui.frHolesSelections, holes), holes);
-    EXPECT_EQ(focusAmong(ui.frHolesSelections, holes), holes);
+    EXPECT_EQ(focusOrder(ui.frHolesSelections, holes), holes);
     // The keyboard reaches the strength slider before the radius slider.
     const QStringList brush = {"lbEditorLSmoothRadius",       "hsEditorLSmoothStrength",
                                "lbEditorLSmoothRadius_2",     "hsEditorLSmoothRadius",
@@ -266,11 +266,11 @@ TEST_F(ModelEditorPage, GridButtonsAndBrushControlsAreCreatedInTheirOrder) {
                                "pbPrefRadius2_Edit_LocalSmooth"};
     EXPECT_EQ(createdAmong(ui.pageLocalSmooth, brush), brush);
     const QStringList sliders = {"hsEditorLSmoothStrength", "hsEditorLSmoothRadius"};
-    EXPECT_EQ(focusAmong(ui.pageLocalSmooth, sliders), sliders);
+    EXPECT_EQ(focusOrder(ui.pageLocalSmooth, sliders), sliders);
 }
 
 TEST_F(ModelEditorPage, ButtonsAreNotCheckableAndTheModesExcludeEachOther) {
-    std::vector<ButtonFlags> flags;
+    std::vector<ButtonRow> flags;
     for (QPushButton* button : ui.pageEditor->findChildren<QPushButton*>())
         flags.push_back({button, false, false, false});
     EXPECT_EQ(flags.size(), 37u);
@@ -351,72 +351,71 @@ TEST_F(ModelEditorPage, ShownEditorKeepsButtonsTallAndGivesSpareHeightToTheExitR
 
 TEST(ModelEditorPageTexts, CaptionsAndTipsComeFromTheTranslationLayer) {
     MarkedForm form;
-    Ui_MainWindow& ui = form.ui;
     const char* const toDefault = "[Set the radius to default value]";
     const char* const toFirst = "[Set the radius to the first preferred value]";
     const char* const toSecond = "[Set the radius to the second preferred value]";
-    expectTexts({
-        {ui.lbModelEditor, "[Model Editor]"},
-        {ui.pbUndoEditorChange, "[Undo last\nmodel change]"},
-        {ui.pbRedoEditorChange, "[Redo last\nmodel change]"},
-        {ui.pbApplyEditorChanges, "[Apply\nchanges]", "[Accept the modified model\nand exit from the model editor]"},
-        {ui.pbCancelEditorChanges, "[Accept\nwithout changes]",
+    expectTexts(&form.window, {
+        {"lbModelEditor", "[Model Editor]"},
+        {"pbUndoEditorChange", "[Undo last\nmodel change]"},
+        {"pbRedoEditorChange", "[Redo last\nmodel change]"},
+        {"pbApplyEditorChanges", "[Apply\nchanges]", "[Accept the modified model\nand exit from the model editor]"},
+        {"pbCancelEditorChanges", "[Accept\nwithout changes]",
          "[Discard the applied changes\nand exit from the model editor]"},
-        {ui.lbEditorTools, "[Tools]"},
-        {ui.pbEditorToolAutomaticCleaning, "[Automatic cleaning\n and apply]",
+        {"lbEditorTools", "[Tools]"},
+        {"pbEditorToolAutomaticCleaning", "[Automatic cleaning\n and apply]",
          "[Run model automatic cleanup:\n- remove abnormal faces\n- remove self-intersecting faces\n- remove "
          "smaller clusters of faces\n- fill all smaller holes\nand exit from editor.]"},
-        {ui.pbEditorToolClean, "[Clean abnormal faces\nand self-intersections]",
+        {"pbEditorToolClean", "[Clean abnormal faces\nand self-intersections]",
          "[Remove abnormal and self-intersecting faces]"},
-        {ui.pbEditorDeleteClusters, "[Delete clusters of faces]", "[Delete separated clusters of faces]"},
-        {ui.pbEditorDeleteFaces, "[Manually select \nand delete faces]", "[Manually select and delete model faces]"},
-        {ui.pbEditorFillHoles, "[Fill holes]", "[Select and fill the holes on the model]"},
-        {ui.pbEditorLocalSmooth, "[Local smooth]", "[Smooth the model locally]"},
-        {ui.pbEditorSmoothBoundaries, "[Smooth boundaries]", "[Smooth the model locally]"},
-        {ui.label_8, "[Delete clusters]"},
-        {ui.lbClusters, ""},
-        {ui.lbSelectedClusters, ""},
-        {ui.pbClustersNone, "[Deselect all\nclusters]"},
-        {ui.pbClustersSmallers, "[Select smaller\nclusters]"},
-        {ui.pbClusterLess, "[Deselect largest\ncluster]"},
-        {ui.pbDeleteSelectedClusters, "[Delete selected\nclusters]"},
-        {ui.pbDeleteSelectedClustersCancel, "[Cancel\noperation]"},
-        {ui.label_11, "[Select manually and\ndelete faces]"},
-        {ui.lbDeleteFaces, "[Selection brush size]"},
-        {ui.lbSelectionRadius, ""},
-        {ui.pbDefaultRadius_Edit_DelFaces, "[Default]", toDefault},
-        {ui.pbPrefRadius1_Edit_DelFaces, "", toFirst},
-        {ui.pbPrefRadius2_Edit_DelFaces, "", toSecond},
-        {ui.lbDeleteFacesSelectionMode, "[Selection mode]"},
-        {ui.rbSelectionConnected, "[Connected faces]", "[Selects all interconnected faces\nwithin the radius of the brush]"},
-        {ui.rbSelectionNears, "[Near faces]", "[Selects all faces within\nthe radius of the brush]"},
-        {ui.pbSelectionClean, "[Clean\nselection]"},
-        {ui.pbSelectionInvert, "[Invert\nselection]"},
-        {ui.pbDeleteSelectedFaces, "[Delete selected\nfaces]"},
-        {ui.pbDeleteSelectedFacesCancel, "[Cancel\noperation]"},
-        {ui.label_34, "[Fill holes]"},
-        {ui.lbHoleFilling, "[Holes navigator]"},
-        {ui.pbPrevHole, "[←]", "[Zoom to the previous hole]"},
-        {ui.pbNextHole, "[→]", "[Zoom to the next hole]"},
-        {ui.lbHoles, ""},
-        {ui.lbHolesSelected, ""},
-        {ui.pbHolesSelectNone, "[Deselect all\nholes]"},
-        {ui.pbHolesSelectAll, "[Select all\nholes]"},
-        {ui.pbHolesSelectLess, "[Deselect largest\nhole]"},
-        {ui.pbHolesFill, "[Fill selected\nholes]"},
-        {ui.pbHolesFillCancel, "[Cancel\noperation]"},
-        {ui.label_36, "[Local smooth]"},
-        {ui.lbEditorLSmoothRadius, ""},
-        {ui.hsEditorLSmoothStrength, ""},
-        {ui.lbEditorLSmoothRadius_2, "[Radius]"},
-        {ui.lbEditorLSmoothStrenght_2, "[Intensity]"},
-        {ui.lbEditorLSmoothStrenght, ""},
-        {ui.pbDefaultRadius_Edit_LocalSmooth, "[Default]", toDefault},
-        {ui.pbPrefRadius1_Edit_LocalSmooth, "", toFirst},
-        {ui.pbPrefRadius2_Edit_LocalSmooth, "", toSecond},
-        {ui.pbEditorLSmoothUndo, "[Undo last\nlocal change]"},
-        {ui.pbEditorLSmoothRedo, "[Redo last\nlocal change]"},
-        {ui.pbEditorLSmooth, "[Confirm\noperation]"},
-        {ui.pbEditorLSmoothCancel, "[Cancel\noperation]"},
+        {"pbEditorDeleteClusters", "[Delete clusters of faces]", "[Delete separated clusters of faces]"},
+        {"pbEditorDeleteFaces", "[Manually select \nand delete faces]", "[Manually select and delete model faces]"},
+        {"pbEditorFillHoles", "[Fill holes]", "[Select and fill the holes on the model]"},
+        {"pbEditorLocalSmooth", "[Local smooth]", "[Smooth the model locally]"},
+        {"pbEditorSmoothBoundaries", "[Smooth boundaries]", "[Smooth the model locally]"},
+        {"label_8", "[Delete clusters]"},
+        {"lbClusters", ""},
+        {"lbSelectedClusters", ""},
+        {"pbClustersNone", "[Deselect all\nclusters]"},
+        {"pbClustersSmallers", "[Select smaller\nclusters]"},
+        {"pbClusterLess", "[Deselect largest\ncluster]"},
+        {"pbDeleteSelectedClusters", "[Delete selected\nclusters]"},
+        {"pbDeleteSelectedClustersCancel", "[Cancel\noperation]"},
+        {"label_11", "[Select manually and\ndelete faces]"},
+        {"lbDeleteFaces", "[Selection brush size]"},
+        {"lbSelectionRadius", ""},
+        {"pbDefaultRadius_Edit_DelFaces", "[Default]", toDefault},
+        {"pbPrefRadius1_Edit_DelFaces", "", toFirst},
+        {"pbPrefRadius2_Edit_DelFaces", "", toSecond},
+        {"lbDeleteFacesSelectionMode", "[Selection mode]"},
+        {"rbSelectionConnected", "[Connected faces]", "[Selects all interconnected faces\nwithin the radius of the brush]"},
+        {"rbSelectionNears", "[Near faces]", "[Selects all faces within\nthe radius of the brush]"},
+        {"pbSelectionClean", "[Clean\nselection]"},
+        {"pbSelectionInvert", "[Invert\nselection]"},
+        {"pbDeleteSelectedFaces", "[Delete selected\nfaces]"},
+        {"pbDeleteSelectedFacesCancel", "[Cancel\noperation]"},
+        {"label_34", "[Fill holes]"},
+        {"lbHoleFilling", "[Holes navigator]"},
+        {"pbPrevHole", "[←]", "[Zoom to the previous hole]"},
+        {"pbNextHole", "[→]", "[Zoom to the next hole]"},
+        {"lbHoles", ""},
+        {"lbHolesSelected", ""},
+        {"pbHolesSelectNone", "[Deselect all\nholes]"},
+        {"pbHolesSelectAll", "[Select all\nholes]"},
+        {"pbHolesSelectLess", "[Deselect largest\nhole]"},
+        {"pbHolesFill", "[Fill selected\nholes]"},
+        {"pbHolesFillCancel", "[Cancel\noperation]"},
+        {"label_36", "[Local smooth]"},
+        {"lbEditorLSmoothRadius", ""},
+        {"hsEditorLSmoothStrength", ""},
+        {"lbEditorLSmoothRadius_2", "[Radius]"},
+        {"lbEditorLSmoothStrenght_2", "[Intensity]"},
+        {"lbEditorLSmoothStrenght", ""},
+        {"pbDefaultRadius_Edit_LocalSmooth", "[Default]", toDefault},
+        {"pbPrefRadius1_Edit_LocalSmooth", "", toFirst},
+        {"pbPrefRadius2_Edit_LocalSmooth", "", toSecond},
+        {"pbEditorLSmoothUndo", "[Undo last\nlocal change]"},
+        {"pbEditorLSmoothRedo", "[Redo last\nlocal change]"},
+        {"pbEditorLSmooth", "[Confirm\noperation]"},
+        {"pbEditorLSmoothCancel", "[Cancel\noperation]"},
     });
 }

@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
-#include "form_command_page_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -25,24 +25,24 @@ TEST_F(ModelOrientationPage, WidgetsStandInTheirPlacesWithTheirProperties) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->indexOf(ui.pageOrientOrthoModels), 10);
     QWidget* const page = ui.pageOrientOrthoModels;
     const WidgetRow rows[] = {
-        {ui.l0_Orient, "l0_Orient", "QLabel", page, {ui.l0_Orient, ui.verticalLayout_52, 0}},
-        {ui.pbPickRefsPoints, "pbPickRefsPoints", "QPushButton", page, {ui.pbPickRefsPoints, ui.horizontalLayout, 0}},
-        {ui.pbResetRefsPoints, "pbResetRefsPoints", "QPushButton", page, {ui.pbResetRefsPoints, ui.horizontalLayout, 1}},
-        {ui.line_56, "line_56", "QFrame", page, {ui.line_56, ui.verticalLayout_52, 2}},
-        {ui.l1_Orient, "l1_Orient", "QLabel", page, {ui.l1_Orient, ui.verticalLayout_52, 3}},
+        {ui.l0_Orient, "l0_Orient", "QLabel", page, {ui.verticalLayout_52, 0}},
+        {ui.pbPickRefsPoints, "pbPickRefsPoints", "QPushButton", page, {ui.horizontalLayout, 0}},
+        {ui.pbResetRefsPoints, "pbResetRefsPoints", "QPushButton", page, {ui.horizontalLayout, 1}},
+        {ui.line_56, "line_56", "QFrame", page, {ui.verticalLayout_52, 2}},
+        {ui.l1_Orient, "l1_Orient", "QLabel", page, {ui.verticalLayout_52, 3}},
         // Rows transversal, longitudinal, sagittal, whatever the creation order.
-        {ui.lbTransf0_Orient, "lbTransf0_Orient", "QLabel", page, {ui.lbTransf0_Orient, ui.gridLayoutMovements, 0, 0}},
+        {ui.lbTransf0_Orient, "lbTransf0_Orient", "QLabel", page, {ui.gridLayoutMovements, 0, 0}},
         {ui.dsbTransf0_Orient, "dsbTransf0_Orient", "QDoubleSpinBox", page,
-         {ui.dsbTransf0_Orient, ui.gridLayoutMovements, 0, 1}},
-        {ui.lbTransf1_Orient, "lbTransf1_Orient", "QLabel", page, {ui.lbTransf1_Orient, ui.gridLayoutMovements, 1, 0}},
+         {ui.gridLayoutMovements, 0, 1}},
+        {ui.lbTransf1_Orient, "lbTransf1_Orient", "QLabel", page, {ui.gridLayoutMovements, 1, 0}},
         {ui.dsbTransf1_Orient, "dsbTransf1_Orient", "QDoubleSpinBox", page,
-         {ui.dsbTransf1_Orient, ui.gridLayoutMovements, 1, 1}},
-        {ui.lbTransf2_Orient, "lbTransf2_Orient", "QLabel", page, {ui.lbTransf2_Orient, ui.gridLayoutMovements, 2, 0}},
+         {ui.gridLayoutMovements, 1, 1}},
+        {ui.lbTransf2_Orient, "lbTransf2_Orient", "QLabel", page, {ui.gridLayoutMovements, 2, 0}},
         {ui.dsbTransf2_Orient, "dsbTransf2_Orient", "QDoubleSpinBox", page,
-         {ui.dsbTransf2_Orient, ui.gridLayoutMovements, 2, 1}},
-        {ui.pbResetMovements, "pbResetMovements", "QPushButton", page, {ui.pbResetMovements, ui.verticalLayout_52, 5}},
+         {ui.gridLayoutMovements, 2, 1}},
+        {ui.pbResetMovements, "pbResetMovements", "QPushButton", page, {ui.verticalLayout_52, 5}},
         {ui.pbRedefineOrientation, "pbRedefineOrientation", "QPushButton", page,
-         {ui.pbRedefineOrientation, ui.verticalLayout_52, 7}},
+         {ui.verticalLayout_52, 7}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -80,7 +80,7 @@ TEST_F(ModelOrientationPage, LayoutsAndSpacers) {
 }
 
 TEST_F(ModelOrientationPage, MovementGridIsBuiltOutOfRowOrderAndTabFollowsIt) {
-    EXPECT_EQ(createdChildren(ui.pageOrientOrthoModels), (QStringList{"l0_Orient", "pbPickRefsPoints", "pbResetRefsPoints", "line_56", "l1_Orient",
+    EXPECT_EQ(childWidgetNames(ui.pageOrientOrthoModels), (QStringList{"l0_Orient", "pbPickRefsPoints", "pbResetRefsPoints", "line_56", "l1_Orient",
                                     "dsbTransf1_Orient", "dsbTransf0_Orient", "lbTransf1_Orient", "lbTransf2_Orient",
                                     "dsbTransf2_Orient", "lbTransf0_Orient", "pbResetMovements",
                                     "pbRedefineOrientation"}));

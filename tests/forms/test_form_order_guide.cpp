@@ -10,8 +10,8 @@
 #include <QMainWindow>
 #include <QSlider>
 
-#include "form_layout_checks.h"
-#include "form_page_tables.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/autoselectcombobox.h"
 #include "forms/mainwindowform.h"
 
@@ -64,11 +64,11 @@ TEST_F(OrderAndGuidePages, OrderPageHoldsItsWidgetsInTheirCells) {
     EXPECT_EQ(createdAmong(page, order), order);
     const QStringList focusable = {"pbFrolixSubmitOrder", "cbFrolixTubeSelector", "cbFrolixOrderType",
                                    "leFrolixOrderName"};
-    EXPECT_EQ(focusAmong(page, focusable), focusable);
+    EXPECT_EQ(focusOrder(page, focusable), focusable);
 
     expectBoxLayout({ui.verticalLayout_132, "verticalLayout_132", page, 6, {11, 11, 11, 11},
                      {ui.gridLayout_36, nullptr}, {}});
-    expectVerticalSpacer(ui.verticalLayout_132, 1, {20, 40});
+    expectExpandingSpacer(ui.verticalLayout_132, 1, {20, 40});
     EXPECT_EQ(ui.gridLayout_36->spacing(), 6);
     EXPECT_EQ(ui.gridLayout_36->contentsMargins(), QMargins(0, 0, 0, 0));
     expectGridCells(ui.gridLayout_36, {{ui.lbFrolixOrderTitle, 0, 0, 1, 2},
@@ -190,7 +190,7 @@ TEST_F(OrderAndGuidePages, GuidePageHoldsItsThreeGroups) {
                                  "pbTGPrefRadius1_Bands", "pbTGPrefRadius2_Bands", "pbCleanBandsGuide",
                                  "pbDefineArmGuide", "pbEditArmGuide", "pbDeleteArmGuide", "pbPreviewGuide",
                                  "pbExportGuide"};
-    EXPECT_EQ(focusAmong(page, buttons), buttons);
+    EXPECT_EQ(focusOrder(page, buttons), buttons);
     EXPECT_EQ(bands->frameShape(), QFrame::NoFrame);
     EXPECT_EQ(bands->frameShadow(), QFrame::Plain);
 
@@ -214,7 +214,7 @@ TEST_F(OrderAndGuidePages, GuidePageHoldsItsThreeGroups) {
     };
     for (const BoxLayoutRow& row : rows)
         expectBoxLayout(row);
-    expectVerticalSpacer(ui.verticalLayout_137, 5, {20, 40});
+    expectExpandingSpacer(ui.verticalLayout_137, 5, {20, 40});
 }
 
 TEST_F(OrderAndGuidePages, GuideControlsStartEnabledWithTheSliderAtItsMinimum) {
@@ -227,7 +227,7 @@ TEST_F(OrderAndGuidePages, GuideControlsStartEnabledWithTheSliderAtItsMinimum) {
     slider->setValue(5000);
     EXPECT_EQ(slider->value(), 1000);
 
-    std::vector<ButtonFlags> flags = {{ui.pbSelectBandsGuide, true, false, false}};
+    std::vector<ButtonRow> flags = {{ui.pbSelectBandsGuide, true, false, false}};
     for (QPushButton* button : ui.pageTADSGuide->findChildren<QPushButton*>())
         if (button != ui.pbSelectBandsGuide) flags.push_back({button, false, false, false});
     EXPECT_EQ(flags.size(), 10u);
@@ -262,35 +262,35 @@ TEST_F(OrderAndGuidePages, TallerGuidePageOnlyGrowsTheSpacer) {
 TEST(OrderAndGuidePageTexts, CaptionsItemsAndTitlesComeFromTheTranslationLayer) {
     MarkedForm form;
     Ui_MainWindow& ui = form.ui;
-    expectTexts({
-        {ui.pbFrolixSubmitOrder, "[Submit order]"},
-        {ui.lbFrolixStatusLabel, "[Frolix Order status]"},
-        {ui.lbFrolixOrderConfig, "[Order\nconfiguration]"},
-        {ui.lbFrolixProject, "[Project type]"},
-        {ui.lbFrolixOrderTitle, "[Frolix order definitions]"},
-        {ui.lbFrolixPriceLabel, "[Price]"},
-        {ui.lbFrolixProjectName, "[Project Name]"},
-        {ui.lbFrolixTubes, "[Tubes]"},
-        {ui.lbFrolixOrderIdLabel, "[Order ID]"},
+    expectTexts(&form.window, {
+        {"pbFrolixSubmitOrder", "[Submit order]"},
+        {"lbFrolixStatusLabel", "[Frolix Order status]"},
+        {"lbFrolixOrderConfig", "[Order\nconfiguration]"},
+        {"lbFrolixProject", "[Project type]"},
+        {"lbFrolixOrderTitle", "[Frolix order definitions]"},
+        {"lbFrolixPriceLabel", "[Price]"},
+        {"lbFrolixProjectName", "[Project Name]"},
+        {"lbFrolixTubes", "[Tubes]"},
+        {"lbFrolixOrderIdLabel", "[Order ID]"},
         // The form's own placeholders stay as they are.
-        {ui.lbFrolixOrderType, "ptype"},
-        {ui.lbFrolixPrice, "0"},
-        {ui.lbFrolixStatus, "status"},
-        {ui.lbFrolixOrderId, ""},
-        {ui.gbGuideBands, "[Guide bands]"},
-        {ui.pbSelectBandsGuide, "[Edit bands definition]"},
-        {ui.lbTG_Bands, "[Brush radius]"},
-        {ui.pbTGDefaultRadius_Bands, "[Default]", "[Set the radius to default value]"},
-        {ui.pbTGPrefRadius1_Bands, "", "[Set the radius to the first preferred value]"},
-        {ui.pbTGPrefRadius2_Bands, "", "[Set the radius to the second preferred value]"},
-        {ui.pbCleanBandsGuide, "[Clean bands]"},
-        {ui.gbGuideSupport, "[Guide Supports]"},
-        {ui.pbDefineArmGuide, "[Define support arm]"},
-        {ui.pbEditArmGuide, "[Edit support]"},
-        {ui.pbDeleteArmGuide, "[Delete support]"},
-        {ui.gbGuideTools, ""},
-        {ui.pbPreviewGuide, "[Preview]"},
-        {ui.pbExportGuide, "[Export guide]"},
+        {"lbFrolixOrderType", "ptype"},
+        {"lbFrolixPrice", "0"},
+        {"lbFrolixStatus", "status"},
+        {"lbFrolixOrderId", ""},
+        {"gbGuideBands", "[Guide bands]"},
+        {"pbSelectBandsGuide", "[Edit bands definition]"},
+        {"lbTG_Bands", "[Brush radius]"},
+        {"pbTGDefaultRadius_Bands", "[Default]", "[Set the radius to default value]"},
+        {"pbTGPrefRadius1_Bands", "", "[Set the radius to the first preferred value]"},
+        {"pbTGPrefRadius2_Bands", "", "[Set the radius to the second preferred value]"},
+        {"pbCleanBandsGuide", "[Clean bands]"},
+        {"gbGuideSupport", "[Guide Supports]"},
+        {"pbDefineArmGuide", "[Define support arm]"},
+        {"pbEditArmGuide", "[Edit support]"},
+        {"pbDeleteArmGuide", "[Delete support]"},
+        {"gbGuideTools", ""},
+        {"pbPreviewGuide", "[Preview]"},
+        {"pbExportGuide", "[Export guide]"},
     });
     const char* const items[] = {"[Unpolished Structure]", "[Polished Structure]", "[Complete Device]"};
     ASSERT_EQ(ui.cbFrolixOrderType->count(), 3);

@@ -10,7 +10,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
-#include "form_command_page_checks.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 

@@ -12,17 +12,14 @@
 #include <array>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
-class SegmentationPanels : public testing::Test {
+class SegmentationPanels : public FormPageTest {
 protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
     // Row, column, row span and column span of a widget in its parent's grid.
     static std::array<int, 4> cellOf(QWidget* widget) {
         auto* grid = qobject_cast<QGridLayout*>(widget->parentWidget()->layout());
@@ -30,9 +27,6 @@ protected:
         if (grid) grid->getItemPosition(grid->indexOf(widget), &row, &column, &rowSpan, &columnSpan);
         return {row, column, rowSpan, columnSpan};
     }
-
-    QMainWindow window;
-    Ui_MainWindow ui;
 };
 
 }  // namespace
@@ -110,10 +104,9 @@ TEST(SegmentationPanelTexts, CaptionsAndTipsComeFromTheTranslationLayer) {
         {"pbEditClose", "Close editor", ""},
         {"pbTooth27", "2.7", ""},
     };
-    initMainWindowFormResources();
-    QMainWindow window;
-    Ui_MainWindow ui;
-    withMarkedTexts("MainWindow", [&] { ui.setupUi(&window); });
+    MarkedForm form;
+    QMainWindow& window = form.window;
+    Ui_MainWindow& ui = form.ui;
     auto marked = [](const char* s) { return *s ? QStringLiteral("[%1]").arg(QString::fromUtf8(s)) : QString(); };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

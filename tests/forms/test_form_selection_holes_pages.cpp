@@ -13,27 +13,15 @@
 #include <cstdlib>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
-#include "form_page_rows.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
 
-class SelectionAndRetainerPages : public testing::Test {
+class SelectionAndRetainerPages : public FormPageTest {
 protected:
-    void SetUp() override {
-        initMainWindowFormResources();
-        ui.setupUi(&window);
-    }
-    void showPage(QWidget* page, QSize size = {1200, 1000}) {
-        window.resize(size);
-        window.show();
-        ui.stackedWidgetCommandUI->setCurrentWidget(page);
-        QApplication::processEvents();
-    }
-
-    QMainWindow window;
-    Ui_MainWindow ui;
+    void showPage(QWidget* page, QSize size = {1200, 1000}) { FormPageTest::showPage(page, size); }
 };
 
 const QSize kNone(0, 0);
@@ -409,10 +397,9 @@ const std::vector<TextRow> kRetainerSupportsTexts = {
 };
 
 TEST(SelectionAndRetainerPageTexts, EveryTextComesFromTheTranslationLayerInItsOrder) {
-    initMainWindowFormResources();
-    QMainWindow window;
-    Ui_MainWindow ui;
-    withMarkedTexts("MainWindow", [&] { ui.setupUi(&window); });
+    MarkedForm form;
+    QMainWindow& window = form.window;
+    Ui_MainWindow& ui = form.ui;
     for (const auto* rows : {&kSelectionTexts, &kRetainerHolesTexts, &kRetainerSupportsTexts})
         expectMarkedTexts(&window, *rows);
     // The preferred-radius buttons keep the empty caption the form gives them itself.

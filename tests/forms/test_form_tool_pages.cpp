@@ -7,7 +7,8 @@
 #include <QMainWindow>
 #include <QMetaMethod>
 
-#include "form_page_tables.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "mainwindow_fixture.h"
 
 namespace {

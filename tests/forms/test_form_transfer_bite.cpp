@@ -9,8 +9,8 @@
 #include <QDoubleSpinBox>
 #include <QMainWindow>
 
-#include "form_layout_checks.h"
-#include "form_page_tables.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -154,9 +154,9 @@ TEST_F(DistalizerPages, LayoutsHoldTheirItemsWithTheirSpacingMarginsAndStretch) 
                                        {ui.pbResetRightTransferBite, 1, 0, 1, 1},
                                        {ui.pbResetLeftTransferBite, 1, 1, 1, 1}});
 
-    expectVerticalSpacer(ui.verticalLayout_112, 5, {20, 619});
-    expectVerticalSpacer(ui.verticalLayout_124, 2, {20, 695});
-    expectVerticalSpacer(ui.verticalLayout_125, 9, {20, 610});
+    expectExpandingSpacer(ui.verticalLayout_112, 5, {20, 619});
+    expectExpandingSpacer(ui.verticalLayout_124, 2, {20, 695});
+    expectExpandingSpacer(ui.verticalLayout_125, 9, {20, 610});
 }
 
 TEST_F(DistalizerPages, PartGridIsCreatedInItsOwnOrderWhichTheKeyboardFollows) {
@@ -167,7 +167,7 @@ TEST_F(DistalizerPages, PartGridIsCreatedInItsOwnOrderWhichTheKeyboardFollows) {
     EXPECT_EQ(createdAmong(ui.pageDD, order), order);
     const QStringList buttons = {"pbConformLeft",    "pbCMiddleLeft",   "pbConformRight",    "pbCMiddleRight",
                                  "pbCAnteriorRight", "pbCAnteriorLeft", "pbCPosteriorRight", "pbCPosteriorLeft"};
-    EXPECT_EQ(focusAmong(ui.pageDD, buttons), buttons);
+    EXPECT_EQ(focusOrder(ui.pageDD, buttons), buttons);
 }
 
 TEST_F(DistalizerPages, OnlyTheArchPairExcludesItsMembers) {
@@ -276,39 +276,39 @@ TEST_F(DistalizerPages, SpacersTakeTheExtraHeightAndButtonsStayTall) {
 TEST(DistalizerPageTexts, CaptionsAndSuffixesComeFromTheTranslationLayer) {
     MarkedForm form;
     Ui_MainWindow& ui = form.ui;
-    expectTexts({
-        {ui.pbEditUpperTransferBite, "[Upper\ntransfer bite]"},
-        {ui.pbEditLowerTransferBite, "[Lower\ntransfer bite]"},
-        {ui.pbEditTransferBite, "[Edit\ntransfer bite]"},
-        {ui.pbResetTransferBite, "[Reset\ntransfer bite]"},
-        {ui.pbPreviewTransferBite, "[Finalize]"},
-        {ui.pbSculptTransfeBite, "[Sculpture]"},
-        {ui.pbExportTransferBite, "[Export]"},
-        {ui.LbHolesOffset, "[Holes offset]"},
-        {ui.lbDigitalDistalizerType, "[Configuration:]"},
-        {ui.pbConformLeft, "[Conformed]"},
-        {ui.lbDDGap, "[Connection gap]"},
-        {ui.pbCMiddleLeft, "[Left\narm]"},
-        {ui.pbConformRight, "[Conformed]"},
-        {ui.lbOffLeft, "[Offset]"},
-        {ui.pbCMiddleRight, "[Right\narm]"},
-        {ui.pbCAnteriorRight, "[Anterior\nright]"},
-        {ui.pbCAnteriorLeft, "[Anterior\nleft]"},
-        {ui.lbOffRight, "[Offset]"},
-        {ui.pbCPosteriorRight, "[Posterior\nright]"},
-        {ui.pbCPosteriorLeft, "[Posterior\nleft]"},
-        {ui.pbEditRightTransferBite, "[Edit right\ntransfer bite]"},
-        {ui.pbEditLeftTransferBite, "[Edit left\ntransfer bite]"},
-        {ui.pbResetRightTransferBite, "[Reset right\ntransfer bite]"},
-        {ui.pbResetLeftTransferBite, "[Reset left\ntransfer bite]"},
-        {ui.lbDDHolesOffset, "[Holes offset]"},
-        {ui.label_33, "[Additional retention]"},
-        {ui.cbAnteriorHole, "[Anterior hole]"},
-        {ui.cbPosteriorHole, "[Posterior hole]"},
-        {ui.pbPreviewDDTransferBite, "[Finalize\ntransfer bites]"},
-        {ui.pbDDSculpture, "[Sculpture]"},
-        {ui.pbExportDD, "[Export\nfinal models]"},
-        {ui.pbExportDDWebGL, "[Export for\nwebGL]"},
+    expectTexts(&form.window, {
+        {"pbEditUpperTransferBite", "[Upper\ntransfer bite]"},
+        {"pbEditLowerTransferBite", "[Lower\ntransfer bite]"},
+        {"pbEditTransferBite", "[Edit\ntransfer bite]"},
+        {"pbResetTransferBite", "[Reset\ntransfer bite]"},
+        {"pbPreviewTransferBite", "[Finalize]"},
+        {"pbSculptTransfeBite", "[Sculpture]"},
+        {"pbExportTransferBite", "[Export]"},
+        {"LbHolesOffset", "[Holes offset]"},
+        {"lbDigitalDistalizerType", "[Configuration:]"},
+        {"pbConformLeft", "[Conformed]"},
+        {"lbDDGap", "[Connection gap]"},
+        {"pbCMiddleLeft", "[Left\narm]"},
+        {"pbConformRight", "[Conformed]"},
+        {"lbOffLeft", "[Offset]"},
+        {"pbCMiddleRight", "[Right\narm]"},
+        {"pbCAnteriorRight", "[Anterior\nright]"},
+        {"pbCAnteriorLeft", "[Anterior\nleft]"},
+        {"lbOffRight", "[Offset]"},
+        {"pbCPosteriorRight", "[Posterior\nright]"},
+        {"pbCPosteriorLeft", "[Posterior\nleft]"},
+        {"pbEditRightTransferBite", "[Edit right\ntransfer bite]"},
+        {"pbEditLeftTransferBite", "[Edit left\ntransfer bite]"},
+        {"pbResetRightTransferBite", "[Reset right\ntransfer bite]"},
+        {"pbResetLeftTransferBite", "[Reset left\ntransfer bite]"},
+        {"lbDDHolesOffset", "[Holes offset]"},
+        {"label_33", "[Additional retention]"},
+        {"cbAnteriorHole", "[Anterior hole]"},
+        {"cbPosteriorHole", "[Posterior hole]"},
+        {"pbPreviewDDTransferBite", "[Finalize\ntransfer bites]"},
+        {"pbDDSculpture", "[Sculpture]"},
+        {"pbExportDD", "[Export\nfinal models]"},
+        {"pbExportDDWebGL", "[Export for\nwebGL]"},
     });
     for (QDoubleSpinBox* box : {ui.dsbTransferBiteHolesOffset, ui.dsbDDGap, ui.dsbOffRight, ui.dsbOffLeft,
                                 ui.dsbDDTransferBiteHolesOffset})

@@ -13,8 +13,8 @@
 #include <QSlider>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
-#include "form_command_page_checks.h"
+#include "form_fixture.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -27,35 +27,35 @@ TEST_F(UnloadingPages, AreaPageWidgetsStandInTheirPlacesWithTheirProperties) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->indexOf(ui.pageUnloadingArea), 14);
     QWidget* const page = ui.pageUnloadingArea;
     const WidgetRow rows[] = {
-        {ui.label_7, "label_7", "QLabel", page, {ui.label_7, ui.verticalLayout_18, 0}},
-        {ui.frame_6, "frame_6", "QFrame", page, {ui.frame_6, ui.verticalLayout_18, 1}},
+        {ui.label_7, "label_7", "QLabel", page, {ui.verticalLayout_18, 0}},
+        {ui.frame_6, "frame_6", "QFrame", page, {ui.verticalLayout_18, 1}},
         {ui.pbUpperActiveBands, "pbUpperActiveBands", "QPushButton", ui.frame_6,
-         {ui.pbUpperActiveBands, ui.horizontalLayout_41, 0}},
+         {ui.horizontalLayout_41, 0}},
         {ui.pbLowerActiveBands, "pbLowerActiveBands", "QPushButton", ui.frame_6,
-         {ui.pbLowerActiveBands, ui.horizontalLayout_41, 1}},
-        {ui.line_10, "line_10", "QFrame", page, {ui.line_10, ui.verticalLayout_18, 2}},
-        {ui.lb0_UBands, "lb0_UBands", "QLabel", page, {ui.lb0_UBands, ui.verticalLayout_18, 3}},
-        {ui.frame_1, "frame_1", "QFrame", page, {ui.frame_1, ui.verticalLayout_18, 4}},
-        {ui.pbSecondaryArea, "pbSecondaryArea", "QPushButton", ui.frame_1, {ui.pbSecondaryArea, ui.gridLayout_13, 0, 2}},
-        {ui.pbPrincipalArea, "pbPrincipalArea", "QPushButton", ui.frame_1, {ui.pbPrincipalArea, ui.gridLayout_13, 0, 0}},
-        {ui.line_13, "line_13", "QFrame", ui.frame_1, {ui.line_13, ui.gridLayout_13, 0, 1}},
-        {ui.lb1_UBands, "lb1_UBands", "QLabel", page, {ui.lb1_UBands, ui.horizontalLayout_75, 0}},
+         {ui.horizontalLayout_41, 1}},
+        {ui.line_10, "line_10", "QFrame", page, {ui.verticalLayout_18, 2}},
+        {ui.lb0_UBands, "lb0_UBands", "QLabel", page, {ui.verticalLayout_18, 3}},
+        {ui.frame_1, "frame_1", "QFrame", page, {ui.verticalLayout_18, 4}},
+        {ui.pbSecondaryArea, "pbSecondaryArea", "QPushButton", ui.frame_1, {ui.gridLayout_13, 0, 2}},
+        {ui.pbPrincipalArea, "pbPrincipalArea", "QPushButton", ui.frame_1, {ui.gridLayout_13, 0, 0}},
+        {ui.line_13, "line_13", "QFrame", ui.frame_1, {ui.gridLayout_13, 0, 1}},
+        {ui.lb1_UBands, "lb1_UBands", "QLabel", page, {ui.horizontalLayout_75, 0}},
         {ui.hsLocalSelectionRadius_UBands, "hsLocalSelectionRadius_UBands", "QSlider", page,
-         {ui.hsLocalSelectionRadius_UBands, ui.horizontalLayout_75, 1}},
+         {ui.horizontalLayout_75, 1}},
         {ui.pbDefaultRadius_UBands, "pbDefaultRadius_UBands", "QPushButton", page,
-         {ui.pbDefaultRadius_UBands, ui.horizontalLayout_82, 0}},
+         {ui.horizontalLayout_82, 0}},
         {ui.pbPrefRadius1_UBands, "pbPrefRadius1_UBands", "QPushButton", page,
-         {ui.pbPrefRadius1_UBands, ui.horizontalLayout_82, 1}},
+         {ui.horizontalLayout_82, 1}},
         {ui.pbPrefRadius2_UBands, "pbPrefRadius2_UBands", "QPushButton", page,
-         {ui.pbPrefRadius2_UBands, ui.horizontalLayout_82, 2}},
+         {ui.horizontalLayout_82, 2}},
         {ui.pbCleanSelection_UBands, "pbCleanSelection_UBands", "QPushButton", page,
-         {ui.pbCleanSelection_UBands, ui.verticalLayout_18, 7}},
-        {ui.lbParameters_UBands, "lbParameters_UBands", "QLabel", page, {ui.lbParameters_UBands, ui.verticalLayout_18, 8}},
-        {ui.lb5_UBands, "lb5_UBands", "QLabel", page, {ui.lb5_UBands, ui.horizontalLayout_38, 0}},
-        {ui.dsbOffset_UBands, "dsbOffset_UBands", "QDoubleSpinBox", page, {ui.dsbOffset_UBands, ui.horizontalLayout_38, 1}},
-        {ui.pbPreview_UBands, "pbPreview_UBands", "QPushButton", page, {ui.pbPreview_UBands, ui.verticalLayout_18, 10}},
+         {ui.verticalLayout_18, 7}},
+        {ui.lbParameters_UBands, "lbParameters_UBands", "QLabel", page, {ui.verticalLayout_18, 8}},
+        {ui.lb5_UBands, "lb5_UBands", "QLabel", page, {ui.horizontalLayout_38, 0}},
+        {ui.dsbOffset_UBands, "dsbOffset_UBands", "QDoubleSpinBox", page, {ui.horizontalLayout_38, 1}},
+        {ui.pbPreview_UBands, "pbPreview_UBands", "QPushButton", page, {ui.verticalLayout_18, 10}},
         {ui.pbRedefineSelection_UBands, "pbRedefineSelection_UBands", "QPushButton", page,
-         {ui.pbRedefineSelection_UBands, ui.verticalLayout_18, 11}},
+         {ui.verticalLayout_18, 11}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -70,13 +70,13 @@ TEST_F(UnloadingPages, AreaPageWidgetsStandInTheirPlacesWithTheirProperties) {
             EXPECT_FALSE(b->isChecked());
         }
     }
-    EXPECT_EQ(createdChildren(page),
+    EXPECT_EQ(childWidgetNames(page),
               (QStringList{"label_7", "frame_6", "line_10", "lb0_UBands", "frame_1", "lb1_UBands",
                            "hsLocalSelectionRadius_UBands", "pbDefaultRadius_UBands", "pbPrefRadius1_UBands",
                            "pbPrefRadius2_UBands", "pbCleanSelection_UBands", "lbParameters_UBands", "lb5_UBands",
                            "dsbOffset_UBands", "pbPreview_UBands", "pbRedefineSelection_UBands"}));
     // The area pair is built secondary first.
-    EXPECT_EQ(createdChildren(ui.frame_1), (QStringList{"pbSecondaryArea", "pbPrincipalArea", "line_13"}));
+    EXPECT_EQ(childWidgetNames(ui.frame_1), (QStringList{"pbSecondaryArea", "pbPrincipalArea", "line_13"}));
     expectFrames({{ui.frame_6, QFrame::NoFrame, QFrame::Plain},
                   {ui.frame_1, QFrame::NoFrame, QFrame::Plain},
                   {ui.line_10, QFrame::HLine, QFrame::Sunken},
@@ -106,30 +106,30 @@ TEST_F(UnloadingPages, BarsPageWidgetsStandInTheirCellsWithTheirSpans) {
     QWidget* const editor = ui.frBarEditor;
     QGridLayout* const grid = ui.gridLayout_12;
     const WidgetRow rows[] = {
-        {ui.label_6, "label_6", "QLabel", page, {ui.label_6, ui.verticalLayout_38, 0}},
-        {ui.frame_5, "frame_5", "QFrame", page, {ui.frame_5, ui.verticalLayout_38, 1}},
+        {ui.label_6, "label_6", "QLabel", page, {ui.verticalLayout_38, 0}},
+        {ui.frame_5, "frame_5", "QFrame", page, {ui.verticalLayout_38, 1}},
         {ui.pbUpperActiveBars, "pbUpperActiveBars", "QPushButton", ui.frame_5,
-         {ui.pbUpperActiveBars, ui.horizontalLayout_40, 0}},
+         {ui.horizontalLayout_40, 0}},
         {ui.pbLowerActiveBars, "pbLowerActiveBars", "QPushButton", ui.frame_5,
-         {ui.pbLowerActiveBars, ui.horizontalLayout_40, 1}},
-        {ui.line_12, "line_12", "QFrame", page, {ui.line_12, ui.verticalLayout_38, 2}},
-        {ui.label_UBars, "label_UBars", "QLabel", page, {ui.label_UBars, ui.verticalLayout_38, 3}},
-        {ui.frame_4, "frame_4", "QFrame", page, {ui.frame_4, ui.verticalLayout_38, 4}},
-        {ui.pbUBarLeft, "pbUBarLeft", "QPushButton", ui.frame_4, {ui.pbUBarLeft, ui.gridLayout, 0, 0}},
-        {ui.pbUBarRight, "pbUBarRight", "QPushButton", ui.frame_4, {ui.pbUBarRight, ui.gridLayout, 0, 2}},
-        {ui.line_6, "line_6", "QFrame", ui.frame_4, {ui.line_6, ui.gridLayout, 0, 1}},
-        {ui.label_19, "label_19", "QLabel", page, {ui.label_19, ui.verticalLayout_38, 5}},
-        {ui.frBarEditor, "frBarEditor", "QFrame", page, {ui.frBarEditor, ui.verticalLayout_38, 6}},
-        {ui.pbAddSegmentEnd, "pbAddSegmentEnd", "QPushButton", editor, {ui.pbAddSegmentEnd, grid, 5, 1}},
-        {ui.line_4, "line_4", "QFrame", editor, {ui.line_4, grid, 4, 0, 1, 2}},
-        {ui.pbRedoBar, "pbRedoBar", "QPushButton", editor, {ui.pbRedoBar, grid, 3, 1}},
-        {ui.label_25, "label_25", "QLabel", editor, {ui.label_25, grid, 2, 0, 1, 2}},
-        {ui.pbDeleteCurrentBar, "pbDeleteCurrentBar", "QPushButton", editor, {ui.pbDeleteCurrentBar, grid, 6, 0, 1, 2}},
-        {ui.pbUndoBar, "pbUndoBar", "QPushButton", editor, {ui.pbUndoBar, grid, 3, 0}},
-        {ui.label_20, "label_20", "QLabel", editor, {ui.label_20, ui.horizontalLayout_43, 0}},
-        {ui.dsbFilletRadius, "dsbFilletRadius", "QDoubleSpinBox", editor, {ui.dsbFilletRadius, ui.horizontalLayout_43, 1}},
-        {ui.pbAddSegmentBegin, "pbAddSegmentBegin", "QPushButton", editor, {ui.pbAddSegmentBegin, grid, 5, 0}},
-        {ui.line_31, "line_31", "QFrame", editor, {ui.line_31, grid, 1, 0, 1, 2}},
+         {ui.horizontalLayout_40, 1}},
+        {ui.line_12, "line_12", "QFrame", page, {ui.verticalLayout_38, 2}},
+        {ui.label_UBars, "label_UBars", "QLabel", page, {ui.verticalLayout_38, 3}},
+        {ui.frame_4, "frame_4", "QFrame", page, {ui.verticalLayout_38, 4}},
+        {ui.pbUBarLeft, "pbUBarLeft", "QPushButton", ui.frame_4, {ui.gridLayout, 0, 0}},
+        {ui.pbUBarRight, "pbUBarRight", "QPushButton", ui.frame_4, {ui.gridLayout, 0, 2}},
+        {ui.line_6, "line_6", "QFrame", ui.frame_4, {ui.gridLayout, 0, 1}},
+        {ui.label_19, "label_19", "QLabel", page, {ui.verticalLayout_38, 5}},
+        {ui.frBarEditor, "frBarEditor", "QFrame", page, {ui.verticalLayout_38, 6}},
+        {ui.pbAddSegmentEnd, "pbAddSegmentEnd", "QPushButton", editor, {grid, 5, 1}},
+        {ui.line_4, "line_4", "QFrame", editor, {grid, 4, 0, 1, 2}},
+        {ui.pbRedoBar, "pbRedoBar", "QPushButton", editor, {grid, 3, 1}},
+        {ui.label_25, "label_25", "QLabel", editor, {grid, 2, 0, 1, 2}},
+        {ui.pbDeleteCurrentBar, "pbDeleteCurrentBar", "QPushButton", editor, {grid, 6, 0, 1, 2}},
+        {ui.pbUndoBar, "pbUndoBar", "QPushButton", editor, {grid, 3, 0}},
+        {ui.label_20, "label_20", "QLabel", editor, {ui.horizontalLayout_43, 0}},
+        {ui.dsbFilletRadius, "dsbFilletRadius", "QDoubleSpinBox", editor, {ui.horizontalLayout_43, 1}},
+        {ui.pbAddSegmentBegin, "pbAddSegmentBegin", "QPushButton", editor, {grid, 5, 0}},
+        {ui.line_31, "line_31", "QFrame", editor, {grid, 1, 0, 1, 2}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -144,11 +144,11 @@ TEST_F(UnloadingPages, BarsPageWidgetsStandInTheirCellsWithTheirSpans) {
             EXPECT_FALSE(b->isChecked());
         }
     }
-    expectPlaced({ui.horizontalLayout_43, grid, 0, 0, 1, 2});
-    EXPECT_EQ(createdChildren(editor),
+    expectPlace(ui.horizontalLayout_43, {grid, 0, 0, 1, 2});
+    EXPECT_EQ(childWidgetNames(editor),
               (QStringList{"pbAddSegmentEnd", "line_4", "pbRedoBar", "label_25", "pbDeleteCurrentBar", "pbUndoBar",
                            "label_20", "dsbFilletRadius", "pbAddSegmentBegin", "line_31"}));
-    EXPECT_EQ(createdChildren(ui.frame_4), (QStringList{"pbUBarLeft", "pbUBarRight", "line_6"}));
+    EXPECT_EQ(childWidgetNames(ui.frame_4), (QStringList{"pbUBarLeft", "pbUBarRight", "line_6"}));
     expectFrames({
         {ui.frame_5, QFrame::NoFrame, QFrame::Plain}, {ui.frame_4, QFrame::NoFrame, QFrame::Plain},
         {ui.frBarEditor, QFrame::NoFrame, QFrame::Plain}, {ui.line_12, QFrame::HLine, QFrame::Sunken},

@@ -12,7 +12,7 @@
 #include <tuple>
 
 #include "bracket_translator.h"
-#include "form_layout_checks.h"
+#include "form_fixture.h"
 #include "form_page_checks.h"
 
 namespace {
@@ -31,16 +31,16 @@ TEST_F(WexaPages, WidgetsStandInTheirPlaces) {
     QWidget* const mode = ui.gbWexaEditor;
     expectWidgetRows(one, {
         // The form's names, with the capital X; the translation gives them their texts.
-        {"pbRedefine_weXa", "QPushButton", one, {ui.verticalLayout_40, -1, 0}},
-        {"pbReset_weXa", "QPushButton", one, {ui.verticalLayout_40, -1, 1}},
-        {"gbWexaEditor", "QGroupBox", one, {ui.verticalLayout_40, -1, 2}},
-        {"groupBox", "QGroupBox", one, {ui.verticalLayout_40, -1, 3}},
-        {"pbWexaTransform", "QPushButton", mode, {ui.verticalLayout_41, -1, 0}},
-        {"pbWexaDeform", "QPushButton", mode, {ui.verticalLayout_41, -1, 1}},
-        {"label_22", "QLabel", mode, {ui.verticalLayout_41, -1, 2}},
-        {"pbUndoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, -1, 0}},
-        {"pbRedoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, -1, 1}},
-        {"pbExportUnloadedModels", "QPushButton", ui.groupBox, {ui.verticalLayout_42, -1, 0}},
+        {nullptr, "pbRedefine_weXa", "QPushButton", one, {ui.verticalLayout_40, 0}},
+        {nullptr, "pbReset_weXa", "QPushButton", one, {ui.verticalLayout_40, 1}},
+        {nullptr, "gbWexaEditor", "QGroupBox", one, {ui.verticalLayout_40, 2}},
+        {nullptr, "groupBox", "QGroupBox", one, {ui.verticalLayout_40, 3}},
+        {nullptr, "pbWexaTransform", "QPushButton", mode, {ui.verticalLayout_41, 0}},
+        {nullptr, "pbWexaDeform", "QPushButton", mode, {ui.verticalLayout_41, 1}},
+        {nullptr, "label_22", "QLabel", mode, {ui.verticalLayout_41, 2}},
+        {nullptr, "pbUndoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, 0}},
+        {nullptr, "pbRedoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, 1}},
+        {nullptr, "pbExportUnloadedModels", "QPushButton", ui.groupBox, {ui.verticalLayout_42, 0}},
     });
     EXPECT_EQ(one->findChild<QWidget*>("pbRedefine_wexa"), nullptr);
     EXPECT_EQ(one->findChild<QWidget*>("pbReset_wexa"), nullptr);
@@ -49,19 +49,19 @@ TEST_F(WexaPages, WidgetsStandInTheirPlaces) {
     QWidget* const curve = ui.gbCurveTools;
     QWidget* const tmpl = ui.gbTemplateTools;
     expectWidgetRows(two, {
-        {"pbDefineUpperBound", "QPushButton", two, {ui.horizontalLayout_78, -1, 0}, kTall},
-        {"pbDefineLowerBound", "QPushButton", two, {ui.horizontalLayout_78, -1, 1}, kTall},
-        {"gbCurveTools", "QGroupBox", two, {ui.verticalLayout_118, -1, 1}},
-        {"pbEditTemplateSurface", "QPushButton", two, {ui.verticalLayout_118, -1, 2}, kTall},
-        {"gbTemplateTools", "QGroupBox", two, {ui.verticalLayout_118, -1, 3}},
-        {"gbExportUnloaded", "QGroupBox", two, {ui.verticalLayout_118, -1, 4}},
-        {"pbUndoCurvePoint", "QPushButton", curve, {ui.horizontalLayout_79, -1, 0}, kTall},
-        {"pbResetCurve", "QPushButton", curve, {ui.horizontalLayout_79, -1, 1}, kTall},
-        {"pbUndoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, -1, 0}, kTall},
-        {"pbRedoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, -1, 1}, kTall},
-        {"pbResetTemplate", "QPushButton", tmpl, {ui.verticalLayout_117, -1, 1}, kTall},
-        {"cbWexaDistances", "QCheckBox", tmpl, {ui.verticalLayout_117, -1, 2}},
-        {"pbExportUnloadedModels_2", "QPushButton", ui.gbExportUnloaded, {ui.verticalLayout_116, -1, 0}, kTall},
+        {nullptr, "pbDefineUpperBound", "QPushButton", two, {ui.horizontalLayout_78, 0}, kTall},
+        {nullptr, "pbDefineLowerBound", "QPushButton", two, {ui.horizontalLayout_78, 1}, kTall},
+        {nullptr, "gbCurveTools", "QGroupBox", two, {ui.verticalLayout_118, 1}},
+        {nullptr, "pbEditTemplateSurface", "QPushButton", two, {ui.verticalLayout_118, 2}, kTall},
+        {nullptr, "gbTemplateTools", "QGroupBox", two, {ui.verticalLayout_118, 3}},
+        {nullptr, "gbExportUnloaded", "QGroupBox", two, {ui.verticalLayout_118, 4}},
+        {nullptr, "pbUndoCurvePoint", "QPushButton", curve, {ui.horizontalLayout_79, 0}, kTall},
+        {nullptr, "pbResetCurve", "QPushButton", curve, {ui.horizontalLayout_79, 1}, kTall},
+        {nullptr, "pbUndoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, 0}, kTall},
+        {nullptr, "pbRedoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, 1}, kTall},
+        {nullptr, "pbResetTemplate", "QPushButton", tmpl, {ui.verticalLayout_117, 1}, kTall},
+        {nullptr, "cbWexaDistances", "QCheckBox", tmpl, {ui.verticalLayout_117, 2}},
+        {nullptr, "pbExportUnloadedModels_2", "QPushButton", ui.gbExportUnloaded, {ui.verticalLayout_116, 0}, kTall},
     });
     // Nothing else lives on the two pages, and nothing on them has size limits or a size policy.
     EXPECT_EQ(one->findChildren<QWidget*>().size(), 10);
@@ -123,15 +123,15 @@ TEST_F(WexaPages, LayoutsAndSpacersTakeTheSpareHeight) {
 
 TEST_F(WexaPages, ModeButtonsAreExclusiveAndTheBoundaryButtonsAreNot) {
     expectButtonRows({
-        {ui.pbWexaTransform, true, true},
-        {ui.pbWexaDeform, true, true},
-        {ui.pbDefineUpperBound, true, false},
-        {ui.pbDefineLowerBound, true, false},
-        {ui.pbEditTemplateSurface, true, false},
-        {ui.cbWexaDistances, true, false},
-        {ui.pbRedefine_weXa, false, false},
-        {ui.pbUndoCurvePoint, false, false},
-        {ui.pbExportUnloadedModels_2, false, false},
+        {ui.pbWexaTransform, true, false, true},
+        {ui.pbWexaDeform, true, false, true},
+        {ui.pbDefineUpperBound, true, false, false},
+        {ui.pbDefineLowerBound, true, false, false},
+        {ui.pbEditTemplateSurface, true, false, false},
+        {ui.cbWexaDistances, true, false, false},
+        {ui.pbRedefine_weXa, false, false, false},
+        {ui.pbUndoCurvePoint, false, false, false},
+        {ui.pbExportUnloadedModels_2, false, false, false},
     });
     ui.pbWexaTransform->click();
     EXPECT_TRUE(ui.pbWexaTransform->isChecked());
@@ -171,23 +171,23 @@ TEST_F(FaceMaskPage, GridCellsAndCreationOrder) {
     QWidget* const page = ui.pageFaceMaskPositioner;
     QGridLayout* const grid = ui.gridLayout_16;
     expectWidgetRows(page, {
-        {"label_23", "QLabel", page, {grid, 0, 0, 1, 2}},
-        {"dsbFaceOffset", "QDoubleSpinBox", page, {grid, 0, 2}},
-        {"label_26", "QLabel", page, {grid, 1, 0, 1, 2}},
-        {"dsbMaskFrontTickness", "QDoubleSpinBox", page, {grid, 1, 2}},
-        {"label_29", "QLabel", page, {grid, 2, 0, 1, 2}},
-        {"dsbMaskChinTickness", "QDoubleSpinBox", page, {grid, 2, 2}},
-        {"line_49", "QFrame", page, {grid, 3, 0, 1, 3}},
-        {"cbFaceSensorSlot", "QCheckBox", page, {grid, 4, 0, 1, 3}},
-        {"cbSensorOnLeft", "QCheckBox", page, {grid, 5, 0}},
-        {"cbSensorOnCenter", "QCheckBox", page, {grid, 5, 1}},
-        {"cbSensorOnRight", "QCheckBox", page, {grid, 5, 2}},
-        {"label_30", "QLabel", page, {grid, 6, 0, 1, 2}},
-        {"dsbSensorOffset", "QDoubleSpinBox", page, {grid, 6, 2}},
-        {"pbResetMask", "QPushButton", page, {ui.verticalLayout_32, -1, 1}},
-        {"pbRedefineMask", "QPushButton", page, {ui.verticalLayout_32, -1, 2}},
-        {"pbMakeMask", "QPushButton", page, {ui.verticalLayout_32, -1, 4}},
-        {"pbExportMaskModels", "QPushButton", page, {ui.verticalLayout_32, -1, 5}},
+        {nullptr, "label_23", "QLabel", page, {grid, 0, 0, 1, 2}},
+        {nullptr, "dsbFaceOffset", "QDoubleSpinBox", page, {grid, 0, 2}},
+        {nullptr, "label_26", "QLabel", page, {grid, 1, 0, 1, 2}},
+        {nullptr, "dsbMaskFrontTickness", "QDoubleSpinBox", page, {grid, 1, 2}},
+        {nullptr, "label_29", "QLabel", page, {grid, 2, 0, 1, 2}},
+        {nullptr, "dsbMaskChinTickness", "QDoubleSpinBox", page, {grid, 2, 2}},
+        {nullptr, "line_49", "QFrame", page, {grid, 3, 0, 1, 3}},
+        {nullptr, "cbFaceSensorSlot", "QCheckBox", page, {grid, 4, 0, 1, 3}},
+        {nullptr, "cbSensorOnLeft", "QCheckBox", page, {grid, 5, 0}},
+        {nullptr, "cbSensorOnCenter", "QCheckBox", page, {grid, 5, 1}},
+        {nullptr, "cbSensorOnRight", "QCheckBox", page, {grid, 5, 2}},
+        {nullptr, "label_30", "QLabel", page, {grid, 6, 0, 1, 2}},
+        {nullptr, "dsbSensorOffset", "QDoubleSpinBox", page, {grid, 6, 2}},
+        {nullptr, "pbResetMask", "QPushButton", page, {ui.verticalLayout_32, 1}},
+        {nullptr, "pbRedefineMask", "QPushButton", page, {ui.verticalLayout_32, 2}},
+        {nullptr, "pbMakeMask", "QPushButton", page, {ui.verticalLayout_32, 4}},
+        {nullptr, "pbExportMaskModels", "QPushButton", page, {ui.verticalLayout_32, 5}},
     });
     for (int i = 0; i < grid->count(); ++i) EXPECT_EQ(grid->itemAt(i)->alignment(), Qt::Alignment()) << i;
     EXPECT_EQ(ui.line_49->frameShape(), QFrame::HLine);
@@ -278,10 +278,10 @@ TEST_F(FaceMaskPage, FieldsKeepTheirRangesStepsAndStartValues) {
 
 TEST_F(FaceMaskPage, SensorPositionsAreIndependentBoxes) {
     expectButtonRows({
-        {ui.cbFaceSensorSlot, true, false},
-        {ui.cbSensorOnLeft, true, false},
-        {ui.cbSensorOnCenter, true, false},
-        {ui.cbSensorOnRight, true, false},
+        {ui.cbFaceSensorSlot, true, false, false},
+        {ui.cbSensorOnLeft, true, false, false},
+        {ui.cbSensorOnCenter, true, false, false},
+        {ui.cbSensorOnRight, true, false, false},
     });
     for (QCheckBox* box : {ui.cbSensorOnLeft, ui.cbSensorOnCenter, ui.cbSensorOnRight}) box->click();
     for (QCheckBox* box : {ui.cbSensorOnLeft, ui.cbSensorOnCenter, ui.cbSensorOnRight})
@@ -291,10 +291,12 @@ TEST_F(FaceMaskPage, SensorPositionsAreIndependentBoxes) {
 
 TEST(WexaAndFaceMaskTexts, EveryTextComesFromTheTranslationLayer) {
     initMainWindowFormResources();
-    QMainWindow plainWindow, markedWindow;
-    Ui_MainWindow plain, marked;
+    QMainWindow plainWindow;
+    Ui_MainWindow plain;
     plain.setupUi(&plainWindow);
-    withMarkedTexts("MainWindow", [&] { marked.setupUi(&markedWindow); });
+    MarkedForm markedForm;
+    QMainWindow& markedWindow = markedForm.window;
+    Ui_MainWindow& marked = markedForm.ui;
     expectTextRows(&plainWindow, &markedWindow, {
         // The translations name these two pbRedefine_wexa and pbReset_wexa; the form's names keep the X.
         {"pbRedefine_weXa", "Redefine template"},

@@ -18,7 +18,7 @@
 
 #include "bracket_translator.h"
 #include "form_fixture.h"
-#include "form_layout_checks.h"
+#include "form_page_checks.h"
 #include "forms/mainwindowform.h"
 
 // The application's style sheet, which the tiles' pictures need (a tile with a native border draws no
@@ -98,7 +98,7 @@ const TileRow kTiles[] = {
 const char* const kTadOptions[] = {"cbTADS_ScanBody", "cbTADS_Heads", "cbManualRings"};
 const char* const kDistalizerOptions[] = {"cbTADS_ScanBody_DIST", "cbTADS_Heads_DIST", "cbManualRings_DIST"};
 
-class WorkflowPage : public FormTest {};
+class WorkflowPage : public FormPageTest {};
 
 TEST_F(WorkflowPage, TilesStandInTheirGroupsWithTheirProperties) {
     EXPECT_EQ(ui.swWorkArea->widget(1), ui.pageWorkFlow);
@@ -324,9 +324,8 @@ TEST_F(WorkflowPage, CreationAndFocusOrder) {
 }
 
 TEST_F(WorkflowPage, TextsGoThroughTheTranslation) {
-    QMainWindow marked;
-    Ui_MainWindow markedUi;
-    withMarkedTexts("MainWindow", [&] { markedUi.setupUi(&marked); });
+    MarkedForm markedForm;
+    QMainWindow& marked = markedForm.window;
     auto text = [&](const char* name) {
         QWidget* widget = marked.findChild<QWidget*>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;
