@@ -85,7 +85,6 @@ void CmdTransferBite::runCommand() {
     started = true;
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageTransferBite);
     connectPage();
-    upper = ui->pbEditUpperTransferBite->isChecked() || !ui->pbEditLowerTransferBite->isChecked();
     holeOffset = preferences ? preferences->getTransferBiteHoleOffset() : 0.03f;
     {
         const QSignalBlocker block(ui->dsbTransferBiteHolesOffset);
@@ -202,7 +201,6 @@ void CmdTransferBite::onEditTransferBite(bool mode) {
     finishBiteCurveEditor();
     if (mode)
         startBiteCurveEditor(archName("bite_%1"), archObject("bite_def_%1")->mesh->vertices, archName("bite_%1"));
-    updateArchView();
 }
 
 void CmdTransferBite::onResetTransferBite() {
@@ -247,7 +245,6 @@ void CmdTransferBite::onChangeHoleOffset(double val) {
     // Building the editor rebuilds the bite body from the stored definition; finishing writes it back.
     startBiteCurveEditor(archName("bite_%1"), archObject("bite_def_%1")->mesh->vertices, archName("bite_%1"));
     finishBiteCurveEditor();
-    updateArchView();
 }
 
 void CmdTransferBite::onMakePreview() {

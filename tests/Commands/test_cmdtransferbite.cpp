@@ -17,6 +17,7 @@
 #include "MeshKernel/boxframescale.h"
 #include "MeshKernel/filter.h"
 #include "forms/mainwindowform.h"
+#include "bite_blocks.h"
 #include "mainwindow_fixture.h"
 #include "synthetic_arch.h"
 
@@ -30,12 +31,8 @@ using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
 
-Mesh* box(const point& centre, const point& half, int n = 4) {
-    Mesh* m = meshkernel::MeshGenerator().cube(n);
-    meshkernel::apply_xform(m, xform::trans(centre[0], centre[1], centre[2]) * xform::scale(half[0], half[1], half[2]),
-                            false, true);
-    return m;
-}
+using bitetest::block;
+using bitetest::box;
 
 point extent(const Mesh& m, point& lo) {
     point hi(-1e9f, -1e9f, -1e9f);
@@ -190,6 +187,43 @@ TEST_F(TransferBiteTest, RefusedQuestionsKeepTheTransferBite) {
     }
 }
 
+TEST_F(TransferBiteTest, AcceptedResetAndOffsetChangeDropTheTransferBite) {
+    addBiteDefinition("upper");
+    ui->pbEditUpperTransferBite->setChecked(true);
+    run();
+    const struct {
+        const char* what;
+        bool withBite;
+        std::function<void()> act;
+        QStringList questions;
+    } cases[] = {
+        {"reset: the confirmation, then the plane (closed: the local plane)", true,
+         [&] { ui->pbResetTransferBite->click(); },
+         {"Reset transfer bite?", "Transfer bite reference plane"}},
+        {"offset with a transfer bite", true, [&] { ui->dsbTransferBiteHolesOffset->setValue(0.1); },
+         {"Change holes offset"}},
+        {"offset without one: no question", false, [&] { ui->dsbTransferBiteHolesOffset->setValue(0.15); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.withBite) add(box(point(0, 0, 0), point(1, 1, 1)), "transfer_bite_upper");
+        command->runCommand();
+        settle();
+        boxes.seen.clear();
+        boxes.queue(QMessageBox::Ok);
+        c.act();
+        settle();
+        QStringList asked;
+        for (const auto& seen : boxes.seen) asked << seen.text;
+        EXPECT_EQ(asked, c.questions);
+        EXPECT_EQ(scene()->getObject3D("transfer_bite_upper"), nullptr);
+        EXPECT_TRUE(finalizeOn());
+        EXPECT_FALSE(exportOn());
+        EXPECT_FALSE(command->isEditing());
+    }
+    EXPECT_NEAR(ui->dsbTransferBiteHolesOffset->value(), 0.15, 1e-6);
+}
+
 // The done-when path: the synthetic upper arch under a bite block, openings at the used brackets 11 and
 // 23 (13 has a cut but no marker, 33 belongs to the other arch), built through Finalize and exported.
 TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch) {
@@ -204,14 +238,7 @@ TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch)
     const point half((hi[0] - lo[0]) / 2 + 3, (top - bottom) / 2, (hi[2] - lo[2]) / 2 + 3);
     add(new Mesh(*arch), "upper_undercut");
     // Turned a little so that no face lies on a grid plane of the polygoniser.
-    Mesh* block = box(point(0, 0, 0), half, 8);
-    const float cz = std::cos(0.026f), sz = std::sin(0.026f), cx = std::cos(0.017f), sx = std::sin(0.017f);
-    for (point& p : block->vertices) {
-        const point q(cz * p[0] - sz * p[1], sz * p[0] + cz * p[1], p[2]);
-        p = point(q[0], cx * q[1] - sx * q[2], sx * q[1] + cx * q[2]) + centre;
-    }
-    block->normals.clear();
-    add(block, "bite_upper");
+    add(block(centre, half, 1.5f, 1.0f), "bite_upper");
     for (const synthetic::Tooth& t : teeth) {
         const QString n = QString::fromStdString(t.number);
         if (n != "11" && n != "23" && n != "13") continue;
@@ -226,6 +253,8 @@ TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch)
 
     ui->pbPreviewTransferBite->click();
     EXPECT_TRUE(command->isBuilding());
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 0) << "the busy page";
+    EXPECT_TRUE(window->isSceneReadBusy());
     EXPECT_FALSE(!window->isCommandRunning());
     EXPECT_FALSE(ui->wizardframe->isEnabled());
     ASSERT_TRUE(finished());
@@ -235,6 +264,8 @@ TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch)
     EXPECT_FALSE(result->mesh->faces.empty());
     EXPECT_TRUE(!window->isCommandRunning());
     EXPECT_TRUE(ui->wizardframe->isEnabled());
+    EXPECT_FALSE(window->isSceneReadBusy());
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageTransferBite);
     EXPECT_FALSE(finalizeOn());
     EXPECT_TRUE(exportOn());
 
