@@ -224,6 +224,38 @@ TEST_F(TransferBiteTest, AcceptedResetAndOffsetChangeDropTheTransferBite) {
     EXPECT_NEAR(ui->dsbTransferBiteHolesOffset->value(), 0.15, 1e-6);
 }
 
+// Switching arch while the curve is edited ends the editor and writes the curve back to the arch it
+// belonged to; the other arch's definition is left alone.
+TEST_F(TransferBiteTest, SwitchingArchWhileEditingWritesTheCurveBack) {
+    // Four points along x with square sections: centres, tangents, four extents, radii.
+    std::vector<point> straight;
+    for (int i = 0; i < 4; ++i) straight.emplace_back(i * 5.0f, 0, 0);
+    for (const point& row : {point(1, 0, 0), point(0, 1, 0), point(0, 0, 1), point(0, -1, 0), point(0, 0, -1),
+                             point(0.2f, 0, 0)})
+        for (int i = 0; i < 4; ++i) straight.push_back(row);
+    for (const char* arch : {"upper", "lower"}) {
+        auto* def = new Mesh;
+        def->vertices = straight;
+        scene()->addObject3D(def, QString("bite_def_") + arch, false, true);
+    }
+    ui->pbEditUpperTransferBite->setChecked(true);
+    run();
+    ui->pbEditTransferBite->click();
+    settle();
+    ASSERT_TRUE(command->isEditing());
+    EXPECT_NE(scene()->getObject3D("bite_upper"), nullptr) << "the editor builds the bite body";
+    scene()->getObject3D("bite_def_upper")->mesh->vertices.clear();
+
+    ui->pbEditLowerTransferBite->click();
+    settle();
+    EXPECT_FALSE(command->isEditing());
+    EXPECT_FALSE(ui->pbEditTransferBite->isChecked());
+    const std::vector<point>& back = scene()->getObject3D("bite_def_upper")->mesh->vertices;
+    ASSERT_EQ(back.size(), straight.size());
+    for (size_t i = 0; i < back.size(); ++i) EXPECT_LT(meshkernel::dist(back[i], straight[i]), 1e-4f) << i;
+    EXPECT_EQ(scene()->getObject3D("bite_def_lower")->mesh->vertices, straight);
+}
+
 // The done-when path: the synthetic upper arch under a bite block, openings at the used brackets 11 and
 // 23 (13 has a cut but no marker, 33 belongs to the other arch), built through Finalize and exported.
 TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch) {
