@@ -313,6 +313,33 @@ TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch)
     }
     ASSERT_FALSE(dialogs.proposed.isEmpty());
     EXPECT_FALSE(dialogs.proposed[0].contains('\\'));
+
+    // A file that cannot be written is reported, not passed over.
+    boxes.seen.clear();
+    boxes.queue(QMessageBox::Ok);
+    dialogs.queue(file("missing/bite.stl"));
+    ui->pbExportTransferBite->click();
+    settle();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen[0].text, "The transfer bite has not been exported.");
+    EXPECT_TRUE(boxes.seen[0].informative.contains("bite.stl"));
+}
+
+// A build that gives nothing (the model swallows the whole bite) says so and leaves no transfer bite.
+TEST_F(TransferBiteTest, ABuildWithoutResultIsReported) {
+    add(box(point(0, 0, 0), point(3, 3, 3)), "upper_undercut");
+    add(block(point(0, 0, 0), point(1, 1, 1), 1.5f, 1.0f), "bite_upper");
+    ui->pbEditUpperTransferBite->setChecked(true);
+    run();
+    boxes.queue(QMessageBox::Ok);
+    ui->pbPreviewTransferBite->click();
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen[0].text, "The transfer bite has not been built.");
+    EXPECT_EQ(scene()->getObject3D("transfer_bite_upper"), nullptr);
+    EXPECT_TRUE(finalizeOn());
+    EXPECT_FALSE(window->isCommandRunning());
+    EXPECT_FALSE(window->isSceneReadBusy());
 }
 
 }  // namespace
