@@ -14,6 +14,7 @@
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
+#include "bite_blocks.h"
 #include "mesh_checks.h"
 #include "synthetic_arch.h"
 
@@ -28,26 +29,8 @@ using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
 
-Mesh* box(const point& centre, const point& half, int n = 4) {
-    Mesh* m = meshkernel::MeshGenerator().cube(n);
-    meshkernel::apply_xform(m, xform::trans(centre[0], centre[1], centre[2]) * xform::scale(half[0], half[1], half[2]),
-                            false, true);
-    return m;
-}
-
-// A bite block: the box turned a little about z and x around its centre. Faces on grid planes would put
-// samples on the surface, which the polygoniser cannot weld into a closed operand for the booleans.
-Mesh* block(const point& centre, const point& half, float degreesZ, float degreesX) {
-    Mesh* m = box(point(0, 0, 0), half, 8);
-    const float cz = std::cos(degreesZ * float(M_PI) / 180), sz = std::sin(degreesZ * float(M_PI) / 180);
-    const float cx = std::cos(degreesX * float(M_PI) / 180), sx = std::sin(degreesX * float(M_PI) / 180);
-    for (point& p : m->vertices) {
-        const point q(cz * p[0] - sz * p[1], sz * p[0] + cz * p[1], p[2]);
-        p = point(q[0], cx * q[1] - sx * q[2], sx * q[1] + cx * q[2]) + centre;
-    }
-    m->normals.clear();
-    return m;
-}
+using bitetest::block;
+using bitetest::box;
 
 std::unique_ptr<Object3D> object(Mesh* m, const char* name) {
     return std::make_unique<Object3D>(m, name, QString(), 1, 1, 1, true);
