@@ -24,11 +24,10 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/frameworkconstructors/bandpatches.h"
 #include "Commands/workers/transferbite.h"
-#include "MeshKernel/MeshGenerator.h"
-#include "MeshKernel/filter.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
+#include "bite_blocks.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE
@@ -39,29 +38,11 @@ namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
+using bitetest::block;
+using bitetest::box;
 
 std::unique_ptr<Object3D> object(Mesh* m, const char* name) {
     return std::make_unique<Object3D>(m, name, QString(), 1, 1, 1, true);
-}
-
-Mesh* box(const point& centre, const point& half) {
-    Mesh* m = meshkernel::MeshGenerator().cube(4);
-    meshkernel::apply_xform(m, meshkernel::xform::trans(centre[0], centre[1], centre[2]) *
-                                   meshkernel::xform::scale(half[0], half[1], half[2]),
-                            false, true);
-    return m;
-}
-
-// A box turned a little about z and x: faces on grid planes would put samples on the surface.
-Mesh* block(const point& centre, const point& half) {
-    Mesh* m = box(point(0, 0, 0), half);
-    const float cz = std::cos(0.026f), sz = std::sin(0.026f), cx = std::cos(0.017f), sx = std::sin(0.017f);
-    for (point& p : m->vertices) {
-        const point q(cz * p[0] - sz * p[1], sz * p[0] + cz * p[1], p[2]);
-        p = point(q[0], cx * q[1] - sx * q[2], sx * q[1] + cx * q[2]) + centre;
-    }
-    m->normals.clear();
-    return m;
 }
 
 std::uint64_t hashOf(const Mesh* m) {
@@ -114,7 +95,7 @@ Data& data() {
     const point centre((lo[0] + hi[0]) / 2, (bottom + top) / 2, (lo[2] + hi[2]) / 2);
     const point half((hi[0] - lo[0]) / 2 + 3, (top - bottom) / 2, (hi[2] - lo[2]) / 2 + 3);
     d.undercut = object(new Mesh(*d.arch), "upper_undercut");
-    d.bite = object(block(centre, half), "bite_upper");
+    d.bite = object(block(centre, half, 1.5f, 1.0f), "bite_upper");
     for (const char* used : {"11", "12", "13", "14", "15", "21", "22", "23", "24", "25"})
         for (const synthetic::Tooth& t : d.teeth)
             if (t.number == used) {
