@@ -20,7 +20,7 @@ void BodyBuild::release() {
     trees.clear();
 }
 
-void prepareBody(const BodyInputs& inputs) {
+void prepareBody(const WorkerMakeFramework& inputs) {
     if (!inputs.modelMesh) return;
     inputs.modelMesh->need_normals(false);
     inputs.modelMesh->need_vertex_faces(false);
@@ -78,7 +78,7 @@ meshkernel::SDF_Tube* tubeOver(const std::vector<point>& path, float radius, mes
 
 }  // namespace
 
-void buildBandShells(const std::vector<BandPatch>& patches, const BodyInputs& inputs, meshkernel::SDF_union* target,
+void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
                      meshkernel::SDFGarbageCollector& nodes) {
     for (int d = 0; d <= 1; ++d) {
         if (const BandPatch* band = firstPatchNamed(patches, d); band && band->mesh)
@@ -90,14 +90,14 @@ void buildBandShells(const std::vector<BandPatch>& patches, const BodyInputs& in
     }
 }
 
-void buildTubeBlocks(const BodyInputs& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes) {
+void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes) {
     const point size(inputs.tubeWidth, inputs.tubeHeight, inputs.tubeLength);
     for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i)
         target->addChild(made<meshkernel::SDF_Box_rounded_Oriented>(nodes, point(inputs.tubeSides[i], 0, 0), size,
                                                                     inputs.tubeFilletRadius, inputs.tubePoses[i]));
 }
 
-meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const BodyInputs& inputs,
+meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
                                              float extraGap, std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
                                              meshkernel::SDFGarbageCollector& nodes) {
     auto* field = made<meshkernel::SDF_union>(nodes);
@@ -110,7 +110,7 @@ meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patch
     return field;
 }
 
-meshkernel::SDF_SurfDist* buildModelClearance(const BodyInputs& inputs, const meshkernel::SDF_Base* boundsSource,
+meshkernel::SDF_SurfDist* buildModelClearance(const WorkerMakeFramework& inputs, const meshkernel::SDF_Base* boundsSource,
                                               float offset, meshkernel::SDFGarbageCollector& nodes) {
     if (!inputs.modelMesh || !inputs.modelTree) return nullptr;
     auto* clearance = made<meshkernel::SDF_SurfDist>(nodes, inputs.modelMesh, inputs.modelTree, offset);
@@ -118,7 +118,7 @@ meshkernel::SDF_SurfDist* buildModelClearance(const BodyInputs& inputs, const me
     return clearance;
 }
 
-meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const BodyInputs& inputs,
+meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const WorkerMakeFramework& inputs,
                                    meshkernel::SDFGarbageCollector& nodes) {
     if (!curve) return nullptr;
     std::vector<point> path = curve->getPoints(true);
@@ -126,14 +126,14 @@ meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const Bod
     return tubeOver(trimArmAtBand(path, inputs.bandSelections, inputs.bandIntOffset, radius), radius, nodes);
 }
 
-meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const BodyInputs& inputs,
+meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFramework& inputs,
                                        meshkernel::SDFGarbageCollector& nodes) {
     if (!curve) return nullptr;
     return tubeOver(trimCurveAtBands(curve->getPoints(true), inputs.bandSelections, inputs.bandIntOffset),
                     inputs.supportsRadius, nodes);
 }
 
-bool cutTubeHoles(Mesh*& body, const BodyInputs& inputs, QString* error) {
+bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error) {
     if (!body || inputs.tubePoses.empty() || inputs.tubeHoleWidth == 0.0f) return true;
     const meshkernel::MeshGenerator generator;
     Mesh holes;

@@ -1,6 +1,7 @@
 // The frame every appliance body build follows, and the build steps the framework bodies share. A worker
 // creates one node collector, builds its signed-distance tree with these steps, polygonises the root,
-// releases the collector, the band patches and the trees, then filters the meshes.
+// releases the collector, the band patches and the trees, then filters the meshes. The steps read the
+// framework job record (`inputs`).
 //
 //   gridCellRule(frameworkArms, tadArms, cellSize)
 //       the cell edge: 0.12 with framework TAD arm definitions, else 0.13 (single precision) with TAD
@@ -41,6 +42,7 @@
 #include <vector>
 
 #include "Commands/frameworkconstructors/bandpatches.h"
+#include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/XForm.h"
@@ -51,26 +53,6 @@ class Object3D;
 
 namespace frameworkconstructors {
 
-// The part of a framework job that the shared steps read, under the job's own field names.
-struct BodyInputs {
-    std::vector<Object3D*> bandSelections;
-    std::vector<meshkernel::xform> tubePoses;
-    std::vector<float> tubeSides;
-    float tubeFilletRadius = 0;
-    float tubeWidth = 0;
-    float tubeHeight = 0;
-    float tubeLength = 0;
-    float tubeHoleWidth = 0;
-    float tubeHoleHeight = 0;
-    float tubeHoleLength = 0;
-    meshkernel::Mesh* modelMesh = nullptr;
-    const meshkernel::KDtree* modelTree = nullptr;
-    float bandExtOffset = 0;
-    float extensionExtOffset = 0;
-    float bandIntOffset = 0;
-    float extensionIntOffset = 0;
-    float supportsRadius = 0;
-};
 
 // What one build holds until its last polygonisation: the nodes, the band patches and the trees of the
 // band surface fields. release() frees them all at once, as the frame's fourth step.
@@ -85,22 +67,22 @@ inline const QString kEmptyBodyText = QStringLiteral("The body build produced no
 inline const QString kGridRefusedText = QStringLiteral("The body is too large for the build grid at this cell size.");
 inline const QString kHolesFailedText = QStringLiteral("The tube holes could not be cut; the body is kept without them.");
 
-void prepareBody(const BodyInputs& inputs);
+void prepareBody(const WorkerMakeFramework& inputs);
 double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize);
 meshkernel::Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error = nullptr);
 
-void buildBandShells(const std::vector<BandPatch>& patches, const BodyInputs& inputs, meshkernel::SDF_union* target,
+void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
                      meshkernel::SDFGarbageCollector& nodes);
-void buildTubeBlocks(const BodyInputs& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes);
-meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const BodyInputs& inputs,
+void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes);
+meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
                                              float extraGap, std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
                                              meshkernel::SDFGarbageCollector& nodes);
-meshkernel::SDF_SurfDist* buildModelClearance(const BodyInputs& inputs, const meshkernel::SDF_Base* boundsSource,
+meshkernel::SDF_SurfDist* buildModelClearance(const WorkerMakeFramework& inputs, const meshkernel::SDF_Base* boundsSource,
                                               float offset, meshkernel::SDFGarbageCollector& nodes);
-meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const BodyInputs& inputs,
+meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const WorkerMakeFramework& inputs,
                                    meshkernel::SDFGarbageCollector& nodes);
-meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const BodyInputs& inputs,
+meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFramework& inputs,
                                        meshkernel::SDFGarbageCollector& nodes);
-bool cutTubeHoles(meshkernel::Mesh*& body, const BodyInputs& inputs, QString* error = nullptr);
+bool cutTubeHoles(meshkernel::Mesh*& body, const WorkerMakeFramework& inputs, QString* error = nullptr);
 
 }  // namespace frameworkconstructors

@@ -12,6 +12,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/command.h"
+#include "Commands/frameworkconstructors/bodyframe.h"
 #include "Commands/wizard.h"
 
 using meshkernel::point;
@@ -290,9 +291,9 @@ std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene
     r.retentionDepth = float(page.retentionDepth);
     r.cellSize = page.retentionsEnabled ? kRetentionCellSize : double(tessellation);
 
-    // The workers read these maps; built on their thread they would be written into meshes the GUI
+    // The workers read these caches; built on their thread they would be written into meshes the GUI
     // thread draws.
-    r.modelMesh->need_vertex_faces(false);
+    frameworkconstructors::prepareBody(r);
     if (r.refinedModel) r.refinedModel->mesh->need_vertex_faces(false);
     return record;
 }

@@ -74,7 +74,7 @@ struct WorkerMakeFramework {
     std::vector<bool> expanderFlags;
     std::vector<meshkernel::point> tadScrewPoints;  // (origin, direction) pairs
     meshkernel::Mesh* modelMesh = nullptr;
-    meshkernel::KDtree* modelTree = nullptr;
+    const meshkernel::KDtree* modelTree = nullptr;
     std::unique_ptr<meshkernel::Mesh> frameworkMesh;
     std::unique_ptr<meshkernel::Mesh> supportsMesh;
     bool separateSupports = true;

@@ -54,7 +54,7 @@ TEST(BodyFrame, BandShellsEnterInBandExtensionOrderAndANullPatchEndsItsDigit) {
         {"the first name holding a digit wins", {"selection_1", "selection_21"}, {true, true}, {1, 0}},
         {"no patches", {}, {}, {}},
     };
-    BodyInputs inputs;
+    WorkerMakeFramework inputs;
     inputs.bandExtOffset = 0.4f;
     inputs.extensionExtOffset = 0.3f;
     inputs.bandIntOffset = 0.05f;
@@ -115,7 +115,7 @@ TEST(BodyFrame, PolygonisationTellsAnEmptySurfaceFromARefusedGrid) {
 
 TEST(BodyFrame, TubesWithEmptyTrimmedPathsAddNothing) {
     meshkernel::SDFGarbageCollector nodes;
-    BodyInputs inputs;
+    WorkerMakeFramework inputs;
     inputs.supportsRadius = 0.5f;
     // Without bands a support bar loses its last point: one point leaves nothing.
     const Curve3D single({point(0, 0, 0)}, Curve3D::RGB{1, 1, 1}, "bar_0", false, nullptr);
@@ -153,7 +153,7 @@ struct TubeFixture {
         return {lo, hi};
     }
     Mesh* body;
-    BodyInputs inputs;
+    WorkerMakeFramework inputs;
 };
 
 TEST(BodyFrame, TubeHolesAreRoundAtHeightZeroAndAbsentAtWidthZero) {
@@ -216,7 +216,7 @@ TEST(BodyFrame, ModelClearanceIsPreparedBeforeTheLaunchAndSampledOnlyOverTheBand
     std::unique_ptr<Mesh> model(meshkernel::MeshGenerator().cube(2));
     meshkernel::apply_xform(model.get(), xform::scale(20, 20, 20), false, true);
     const meshkernel::KDtree tree(model->vertices);
-    BodyInputs inputs;
+    WorkerMakeFramework inputs;
     inputs.modelMesh = model.get();
     inputs.modelTree = &tree;
     prepareBody(inputs);
@@ -242,7 +242,7 @@ TEST(BodyFrame, BandSurfaceFieldLayersEveryPatchAndTheBuildReleasesItsParts) {
     build.patches.push_back({"selection_0", flatPatch(0)});
     build.patches.push_back({"selection_1", nullptr});
     build.patches.push_back({"selection_2", flatPatch(1)});
-    BodyInputs inputs;
+    WorkerMakeFramework inputs;
     inputs.bandIntOffset = 0.1f;
     meshkernel::SDF_union* field = buildBandSurfaceField(build.patches, inputs, 0.05f, build.trees, *build.nodes);
     ASSERT_NE(field, nullptr);
