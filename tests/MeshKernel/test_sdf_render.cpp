@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -95,6 +96,33 @@ TEST(SdfRender, NothingInsideGivesNull) {
     Answer zero([](const dpoint&) { return 0.0; });  // exact zeros count as outside
     for (const SDF_Base* root : std::vector<const SDF_Base*>{&everywhereOutside, &empty, &zero})
         EXPECT_FALSE(polygonise(*root, 0.2));
+}
+
+TEST(SdfRender, SurfacesThroughSamplesStayClosed) {
+    // Surfaces through grid samples, exactly or within the weld tolerance: a cube, and two cubes that
+    // touch on a plane of samples with inside samples on both sides. The vertices there must not collapse
+    // onto the samples, which joined the two touching faces into edges of four faces.
+    const auto box = [](const dpoint& p, double cx) {
+        return std::max({std::abs(p[0] - cx), std::abs(p[1]), std::abs(p[2])}) - 0.375;
+    };
+    const std::function<double(const dpoint&)> shapes[] = {
+        [](const dpoint& p) { return std::max({std::abs(p[0]), std::abs(p[1]), std::abs(p[2])}) - 0.5; },
+        [box](const dpoint& p) { return std::min(box(p, -0.375), box(p, 0.375)); },
+    };
+    for (std::size_t shape = 0; shape < std::size(shapes); ++shape) {
+        for (double offset : {0.0, 1e-6, -1e-6, 3e-6, -3e-6, 9e-6}) {
+            for (double cell : {0.25, 0.125}) {
+                SCOPED_TRACE(testing::Message() << "shape " << shape << " offset " << offset << " cell " << cell);
+                Answer solid([&shapes, shape, offset](const dpoint& p) { return shapes[shape](p) + offset; });
+                // The grid starts at -1, so samples lie on the planes at -0.5, 0 and 0.5.
+                solid.setBounds({-0.9, -0.9, -0.9}, {1.8, 1.8, 1.8});
+                MeshPtr m = polygonise(solid, cell);
+                ASSERT_TRUE(m);
+                EXPECT_EQ(meshchecks::borderEdges(*m), 0);
+                EXPECT_GT(meshchecks::signedVolume(*m), 0.5);
+            }
+        }
+    }
 }
 
 TEST(SdfRender, NonFiniteSamplesCountAsOutside) {

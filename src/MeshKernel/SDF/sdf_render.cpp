@@ -23,6 +23,12 @@ constexpr int kEdge[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
 // Stands in for a sample that is not a number or infinite: far outside, so no vertex comes from it.
 constexpr double kNotFinite = 1.0e10;
 
+// Samples nearer the iso value than this are read as lying this far outside. Vertices on their edges then
+// stand apart by about this much instead of collapsing onto the sample, which welded two sheets touching
+// at a sample into one and left edges of four faces (or of one). Ten times the weld tolerance, so the weld
+// keeps them apart; the surface moves by no more than this.
+constexpr double kNearIso = 0.0001;
+
 dpoint edgeVertex(double iso, const dpoint& a, const dpoint& b, double va, double vb) {
     if (std::abs(iso - va) < 0.00001) return a;
     if (std::abs(iso - vb) < 0.00001) return b;
@@ -112,6 +118,7 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso) {
                     int index = 0;
                     for (int c = 0; c < 8; ++c) {
                         v[c] = row[k + offset[c]];
+                        if (std::abs(v[c] - iso) < kNearIso) v[c] = iso + kNearIso;
                         if (iso > v[c]) index |= 1 << c;
                     }
                     if (index == 0 || index == 255) continue;

@@ -8,8 +8,10 @@
 //   march_cube_new(root, cell, iso)  the same; toMesh forwards to it.
 //
 // Samples that are exactly 0 are stored as 1e-6, samples that are not finite as a large positive value
-// (outside), so no vertex is made from them. Refused with a verbose line and null: a null root, cell sizes
-// or a box that are not finite and positive, and a grid of more than kMaxSamples samples (4 GB).
+// (outside), so no vertex is made from them. The cube loop reads a sample within 1e-4 of the iso value as
+// lying 1e-4 outside, so that no vertex collapses onto a sample and surfaces touching there stay apart.
+// Refused with a verbose line and null: a null root, cell sizes or a box that are not finite and
+// positive, and a grid of more than kMaxSamples samples (4 GB).
 //
 // Both loops run on OpenMP threads over ascending x blocks (static schedule); the blocks are joined in
 // that order, so the mesh is the same on any thread count. The tree is only read.
