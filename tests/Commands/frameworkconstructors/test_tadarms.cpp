@@ -372,6 +372,32 @@ TEST(FrameworkTadArms, SectionsOfPolygonisedArmsWithinACell) {
     }
 }
 
+TEST(FrameworkTadArms, NormalArmsFollowTheirCurvedPath) {
+    // Vertices on an arc of radius 8 in the plane z = 0: each lies on the arm's centre line, half the
+    // thickness H deep, for arms of both kinds.
+    std::vector<point> arc;
+    for (int k = 0; k < 8; ++k) {
+        const float t = 0.15f * float(k);
+        arc.emplace_back(3.0f + 8.0f * std::sin(t), 8.0f * (1.0f - std::cos(t)), 0.0f);
+    }
+    const point last = arc.back();
+    const struct {
+        const char* what;
+        Mesh definition;
+    } cases[] = {
+        {"to the framework", toFramework(arc, last + point(1, 1, 0))},
+        {"between two TADs", toTad(arc, last + point(3, 3, 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh definition = c.definition;
+        meshkernel::SDFGarbageCollector nodes;
+        const meshkernel::SDF_union* arms = makeFrameworkTadArms(nodes, {&definition}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
+        for (const point& v : arc)
+            EXPECT_NEAR(arms->distance(dpoint(v[0], v[1], v[2])), -0.75, 0.01) << v[0] << " " << v[1];
+    }
+}
+
 TEST(FrameworkTadArms, NoSampleOfAGridIsNaN) {
     // Every kind and variant in one call, with custom rings of radius 1 (too small for a neck).
     Mesh definitions[] = {
