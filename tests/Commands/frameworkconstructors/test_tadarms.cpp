@@ -147,6 +147,11 @@ TEST(TadArmTaper, PathsWithoutRoomToTaperKeepTheirSection) {
             }
         }
     }
+    // A section without thickness keeps its height scale instead of dividing by zero.
+    for (const vec2& s : taperScales(straightSamples(10), 1.5f, 2.2f, 0.0f, 3.0f, 1.4f, true)) {
+        EXPECT_TRUE(std::isfinite(s[0]));
+        EXPECT_EQ(s[1], 1.0f);
+    }
 }
 
 TEST(TadArmValues, WidthTaperAndEndSizesByScheme) {
