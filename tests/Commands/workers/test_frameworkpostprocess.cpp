@@ -222,22 +222,50 @@ TEST(FrameworkPostProcess, NoFairingWithoutAFirstHandleMeshOfFourPoints) {
     }
 }
 
-TEST(FrameworkPostProcess, FailedUnionKeepsTheCutBodyAndSaysSo) {
-    // Two overlapping bars in one mesh intersect themselves; the boolean refuses such a connector. Its
-    // cut box (of all its vertices) is still subtracted.
-    auto bars = boxMesh(point(-5.5f, -2, -1), point(-4.5f, 2, 1));
-    meshkernel::appendMesh(bars.get(), boxMesh(point(-5.8f, -1, -0.5f), point(-4.8f, 1, 0.5f)).release(),
-                           true);
-    Job job(5);
-    job.connector = object(std::move(bars));
-    job.record.connectorObjects = {job.connector.get()};
-    job.record.error = QStringLiteral("earlier note.");
-    const std::unique_ptr<Mesh> out = postProcessModels(gridCube(), job.record);
-    ASSERT_NE(out, nullptr);
-    EXPECT_EQ(job.record.error, QStringLiteral("earlier note. ") + kConnectorUnionFailedText);
-    EXPECT_FALSE(inside(*out, point(-4.2f, 0, 0)));
-    EXPECT_FALSE(inside(*out, point(-5.3f, 0, 0)));
-    EXPECT_TRUE(inside(*out, point(0, 0, 0)));
+// Two overlapping boxes in one mesh intersect themselves; the boolean refuses such a mesh.
+std::unique_ptr<Mesh> selfIntersecting(const point& offset) {
+    auto m = boxMesh(point(-5.5f, -2, -1) + offset, point(-4.5f, 2, 1) + offset);
+    meshkernel::appendMesh(
+        m.get(), boxMesh(point(-5.8f, -1, -0.5f) + offset, point(-4.8f, 1, 0.5f) + offset).release(), true);
+    return m;
+}
+
+TEST(FrameworkPostProcess, FailedBooleansKeepTheBodyAndAreNoted) {
+    const struct {
+        bool badBody;
+        QString notes;
+        bool cut;
+        bool joined;
+        const char* what;
+    } cases[] = {
+        // The refused connector's cut box (of all its vertices) is still subtracted.
+        {false, QStringLiteral("earlier note. ") + kConnectorUnionFailedText, true, false,
+         "a refused connector"},
+        {true,
+         QStringLiteral("earlier note. ") + kConnectorCutFailedText + QLatin1Char(' ') +
+             kConnectorUnionFailedText,
+         false, false, "a refused body"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Job job(5);
+        if (!c.badBody) {
+            job.connector = object(selfIntersecting(point(0, 0, 0)));
+            job.record.connectorObjects = {job.connector.get()};
+        }
+        job.record.error = QStringLiteral("earlier note.");
+        auto body = gridCube();
+        // A refused body: the cube with a self-intersecting pair of boxes inside it, apart from the cube.
+        if (c.badBody) meshkernel::appendMesh(body.get(), selfIntersecting(point(20, 0, 0)).release(), true);
+        const std::size_t faces = body->faces.size();
+        const std::unique_ptr<Mesh> out = postProcessModels(std::move(body), job.record);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(job.record.error, c.notes);
+        if (c.badBody) EXPECT_EQ(out->faces.size(), faces) << "the body is kept as it came";
+        EXPECT_EQ(inside(*out, point(-4.2f, 0, 0)), !c.cut);
+        EXPECT_EQ(inside(*out, point(-5.3f, 0, 0)), c.joined);
+        EXPECT_TRUE(inside(*out, point(0, 0, 0)));
+    }
 }
 
 TEST(FrameworkPostProcess, SceneMeshesAreOnlyRead) {
