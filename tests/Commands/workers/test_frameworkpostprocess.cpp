@@ -261,7 +261,9 @@ TEST(FrameworkPostProcess, FailedBooleansKeepTheBodyAndAreNoted) {
         const std::unique_ptr<Mesh> out = postProcessModels(std::move(body), job.record);
         ASSERT_NE(out, nullptr);
         EXPECT_EQ(job.record.error, c.notes);
-        if (c.badBody) EXPECT_EQ(out->faces.size(), faces) << "the body is kept as it came";
+        if (c.badBody) {
+            EXPECT_EQ(out->faces.size(), faces) << "the body is kept as it came";
+        }
         EXPECT_EQ(inside(*out, point(-4.2f, 0, 0)), !c.cut);
         EXPECT_EQ(inside(*out, point(-5.3f, 0, 0)), c.joined);
         EXPECT_TRUE(inside(*out, point(0, 0, 0)));
