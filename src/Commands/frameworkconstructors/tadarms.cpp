@@ -165,22 +165,9 @@ meshkernel::SDF_union* makeFrameworkTadArms(meshkernel::SDFGarbageCollector& nod
 
     for (std::size_t i = 0; i < armDefinitions.size(); ++i) {
         const Mesh* def = armDefinitions[i];
-        if (!def) {
-            qDebug() << "Framework TAD arm" << i << "skipped: no definition";
-            continue;
-        }
-        const std::size_t n = def->vertices.size(), m = def->colors.size();
-        if (m == 0 || n == 0) {
-            qDebug() << "Framework TAD arm" << i << "skipped: its definition has" << n << "vertices and" << m
-                     << "colours";
-            continue;
-        }
-        const bool toTad = m >= n + 3;
-        if (!toTad && m != n) {
-            qDebug() << "Framework TAD arm" << i << "skipped:" << m << "colours fit neither kind of arm with" << n
-                     << "vertices";
-            continue;
-        }
+        if (!usableArmDefinition(def, i, "Framework TAD arms")) continue;
+        const std::size_t n = def->vertices.size();
+        const bool toTad = def->colors.size() >= n + 3;
 
         const RingValues ring = frameworkRingValues(i, armDefinitions.size(), ringParameters, ringType, ringRadius,
                                                     ringHeight);

@@ -255,7 +255,7 @@ TEST(FrameworkTadArms, DefinitionsWhoseCountsDoNotFitTheirKindAreSkipped) {
             const meshkernel::SDF_union* alone = makeFrameworkTadArms(nodes, {pointer}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
             EXPECT_FALSE(alone->hasChildren());
             EXPECT_EQ(alone->distance(dpoint(5, 0, 0)), 1.0);
-            EXPECT_EQ(debugLines().filter(QStringLiteral("skipped")).size(), 1) << debugLines().join('\n').toStdString();
+            EXPECT_EQ(debugLines().filter(QStringLiteral("skip arm definition")).size(), 1) << debugLines().join('\n').toStdString();
         }
         // Beside a usable definition the skipped one adds nothing.
         const meshkernel::SDF_union* both = makeFrameworkTadArms(
