@@ -12,10 +12,6 @@ WorkerMakeFramework* notBuiltYet(WorkerMakeFramework* record) {
 
 }  // namespace
 
-WorkerMakeFramework* workerFrameWorkBandsAddArmsTads(WorkerMakeFramework* record) {
-    return notBuiltYet(record);
-}
-
 WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
     return notBuiltYet(record);
 }
