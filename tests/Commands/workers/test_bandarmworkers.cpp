@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <QtGlobal>
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -227,6 +229,33 @@ TEST(BandArmWorkers, AStoppedBuildGivesNoResultAndSaysSo) {
         }
         EXPECT_EQ(worker(nullptr), nullptr);
     }
+}
+
+// Sets the record's stop flag when the ring builder reports a skipped item, which it does while the tree is
+// being built: after the band patches, before the polygonisation.
+WorkerMakeFramework* stopAtRingMessage = nullptr;
+bool ringMessageSeen = false;
+
+void stopOnRingMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (!text.contains(QLatin1String("TAD rings"))) return;
+    ringMessageSeen = true;
+    if (stopAtRingMessage) stopAtRingMessage->stop = true;
+}
+
+TEST(BandArmWorkers, AStopSetWhileTheTreeIsBuiltDropsTheResult) {
+    const auto made = design(Options{});
+    auto r = made->record();
+    r->frameworkArmDefinitions = {nullptr};  // skipped, with a log line
+    stopAtRingMessage = r.get();
+    ringMessageSeen = false;
+    const QtMessageHandler previous = qInstallMessageHandler(stopOnRingMessage);
+    workerFrameWorkBandsAddArmsTads(r.get());
+    qInstallMessageHandler(previous);
+    stopAtRingMessage = nullptr;
+    EXPECT_TRUE(ringMessageSeen);
+    EXPECT_FALSE(r->frameworkMesh);
+    EXPECT_FALSE(r->supportsMesh);
+    EXPECT_EQ(r->error, QStringLiteral("The build was stopped."));
 }
 
 TEST(BandArmWorkers, WithoutFrameworkTadArmDefinitionsTheTadVariantBuildsThePlainFramework) {
