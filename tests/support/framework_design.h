@@ -12,7 +12,8 @@
 //                "tubeg_right" (side +1) and "tubeg_left" (side -1), with a round or rectangular hole.
 //   arms         a plain arm from band 1 along the palatal sides of 25 to 23; an additional arm from band
 //                0 along 15 to 13; a hook on the buccal side of band 0 (radius kHookRadius).
-//   bars         a transpalatal support bar from band 0 to band 1; a bar to TAD 0 ("bar_4", a TAD bar).
+//   bars         a transpalatal support bar from band 0 to band 1 ("bar_1" unless another number is
+//                asked for); a bar to TAD 0 ("bar_4", a TAD bar).
 //   TADs         two screws in the palate, "screw_0" and "screw_1", 9 palatal of and 8 in front of the
 //                first molars, their ring centres 1.0 below the palate with the ring axis (0, 1, 0) into it;
 //                each gives a (position, insertion direction) pair.
@@ -73,6 +74,7 @@ struct Options {
     bool extraArms = true;
     bool hooks = true;
     bool supportBars = true;
+    int barNumber = 1;  // the transpalatal bar's name "bar_<number>"
     bool tadBars = false;
 
     bool tadScrews = false;         // the two screws and their (position, direction) pairs
@@ -407,7 +409,7 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
         const point a = palatal(k16, kSupportsRadius + 0.1f), b = palatal(k26, kSupportsRadius + 0.1f);
         d->supportCurves.push_back(detail::curve(
             detail::path(a, b, 11, up, [](float t) { return 0.6f * std::sin(float(M_PI) * t); }),
-            QStringLiteral("bar_1")));
+            QStringLiteral("bar_%1").arg(options.barNumber)));
     }
 
     // TAD screws palatal of and in front of the first molars.
