@@ -101,8 +101,8 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
     BodyBuild build;
     meshkernel::SDFGarbageCollector& nodes = *build.nodes;
 
-    const SDF_Base* body = nullptr;
-    const SDF_Base* supports = nullptr;
+    SDF_Base* body = nullptr;
+    SDF_Base* supports = nullptr;
     SDF_union* supportTubeUnion = nullptr;
     if (r.bandSelections.empty()) {
         SDF_Base* arms = armTubes(r, nodes);
@@ -112,7 +112,7 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
         if (!r.separateSupports) {
             // The plain body leaves an empty support union out; the TAD body always takes both.
             auto* both = made<SDF_union>(nodes);
-            both->addChild(const_cast<SDF_Base*>(body));
+            both->addChild(body);
             if (variant == Variant::Tads || supportTubeUnion->hasChildren()) both->addChild(supportTubeUnion);
             body = both;
         }
@@ -143,7 +143,7 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
         SDF_Base* joined = made<meshkernel::SDF_union_rounded>(nodes, shells, arms, 0.5f);
         body = withRings(joined, variant, r, nodes);
         supports = apart;
-        if (!r.separateSupports) body = made<SDF_union>(nodes, apart, const_cast<SDF_Base*>(body));
+        if (!r.separateSupports) body = made<SDF_union>(nodes, apart, body);
     }
 
     if (stopped(r)) return;
