@@ -31,11 +31,30 @@ void prepareObject(Object3D* object) {
     if (object && object->mesh) object->mesh->need_vertex_faces(true);
 }
 
+constexpr float kModelClearance = 0.1f;
+
+// The closed-surface node answers the plain signed distance of its mesh: its offset only widens its box.
+// This node moves the surface itself out by the offset, so that what the bite loses really is the model
+// grown by it.
+class GrownSolid final : public meshkernel::SDF_Base {
+public:
+    GrownSolid(const meshkernel::SDF_Base* solid, double by) : solid_(solid), by_(by) {
+        setBoundsFrom(solid->getBounds());
+    }
+    double distance(const meshkernel::dpoint& p) const override { return solid_->distance(p) - by_; }
+
+private:
+    const meshkernel::SDF_Base* solid_;
+    double by_;
+};
+
 // The undercut model grown by 0.1, so that the bite keeps that clearance from the teeth.
 meshkernel::SDF_Base* modelField(Object3D* undercut, meshkernel::SDFGarbageCollector& nodes) {
-    auto* model = new meshkernel::SDF_SurfClosedDist(undercut->mesh, undercut->getKDtree(), 0.1f);
+    auto* model = new meshkernel::SDF_SurfClosedDist(undercut->mesh, undercut->getKDtree(), kModelClearance);
     nodes.add(model);
-    return model;
+    auto* grown = new GrownSolid(model, kModelClearance);
+    nodes.add(grown);
+    return grown;
 }
 
 Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell, meshkernel::SDFGarbageCollector& nodes,

@@ -11,6 +11,9 @@
 //       a left and a right bite on the upper arch, each when its bite object is there, with the same
 //       openings subtracted from each.
 //
+// The model field is the closed-surface distance less 0.1 (that node's own offset widens only its box),
+// so that the bite keeps 0.1 clearance from the teeth.
+//
 // A result is null, with the reason in `error`, when an input object is missing, the polygonisation gave
 // nothing, the grid was refused, or the openings could not be cut: a bite without its openings would pass for a good one.
 // `stop` may be set from any thread (at quit); it is read per grid slice and between the stages, and a
