@@ -15,6 +15,7 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/bracketplacer.h"
 #include "Commands/editors/sccurve.h"
+#include "Commands/workers/buildstop.h"
 #include "Commands/workers/resultwriter.h"
 #include "Commands/workers/transferbite.h"
 #include "MeshKernel/boxframescale.h"
@@ -40,10 +41,13 @@ CmdTransferBite::CmdTransferBite(QAction* action, QPushButton* button, bool chec
                                  MainWindow* mainWindow)
     : Command(action, button, checkable, codeA, codeB, mainWindow) {}
 
-// A running build reads the bite body and the model: it has to end before they can go.
+// A running build reads the bite body and the model: it is told to stop and has to end before they can go.
+// The window is left as it is: at quit it goes too.
 CmdTransferBite::~CmdTransferBite() {
     if (watcher) {
         watcher->disconnect(this);
+        building->stop = true;
+        removeBuildStop(&building->stop);
         watcher->waitForFinished();
         WorkerMakeTransferBite* record = watcher->result();
         if (record) delete record->result;
@@ -281,6 +285,9 @@ void CmdTransferBite::onMakePreview() {
     }
     prepareTransferBite(record);
 
+    // At quit the build is stopped before the scene goes.
+    building = record;
+    addBuildStop(&record->stop);
     watcher = new QFutureWatcher<WorkerMakeTransferBite*>();
     connect(watcher, &QFutureWatcher<WorkerMakeTransferBite*>::finished, this, &CmdTransferBite::processCompleted);
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), workerTransferBite, record));
@@ -291,6 +298,8 @@ void CmdTransferBite::processCompleted() {
     QFutureWatcher<WorkerMakeTransferBite*>* done = watcher;
     done->disconnect(this);
     watcher = nullptr;
+    removeBuildStop(&building->stop);
+    building = nullptr;
     std::unique_ptr<WorkerMakeTransferBite> record(done->result());
     delete done;
 

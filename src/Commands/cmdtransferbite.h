@@ -8,6 +8,9 @@
 //
 // Finalize is enabled exactly while the arch has no transfer bite; Export is its opposite; Sculpture
 // stays disabled. No menu creates the command: its owner constructs it and runs it.
+//
+// A build registers its stop flag (buildstop.h), so a quit stops it. Destroying the command mid-build
+// stops the build, waits for it and frees its record without adding anything to the scene.
 #pragma once
 
 #include <QFutureWatcher>
@@ -66,5 +69,6 @@ private:
     scCurve* biteEditor = nullptr;
     float holeOffset = 0.0f;
     QFutureWatcher<WorkerMakeTransferBite*>* watcher = nullptr;
+    WorkerMakeTransferBite* building = nullptr;  // the running build's record, owned by its future
     QList<QMetaObject::Connection> pageConnections;
 };

@@ -31,6 +31,7 @@
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
 #include "Commands/cmdlocalchanges_standin.h"
+#include "Commands/workers/buildstop.h"
 #include "Commands/wizard.h"
 #include "app/os_application.h"
 #include "dialogs/spacemousedialog.h"
@@ -136,6 +137,8 @@ MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
+    // Pool builds read scene objects that go with the window: stop them and let them end first.
+    if (!stopBuilds()) LOG(WARNING) << "A build was still running when the window closed.";
     waitMovie->stop();
     for (QObject* command : commands)
         delete command;

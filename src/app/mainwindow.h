@@ -15,6 +15,9 @@
 // runs, and the window closes by itself only once the save ended with the document saved; a failed or
 // cancelled save leaves the window open and says so.
 //
+// Destroying the window (the quit) first stops the pool builds and waits for them (buildstop.h), since
+// they read scene objects that go with it.
+//
 // GUI thread only.
 #pragma once
 

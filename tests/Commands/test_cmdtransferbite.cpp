@@ -18,7 +18,7 @@
 #include "MeshKernel/filter.h"
 #include "forms/mainwindowform.h"
 #include "bite_blocks.h"
-#include "mainwindow_fixture.h"
+#include "transfer_bite_fixture.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE
@@ -79,19 +79,8 @@ TEST(ScaleMeshInBoxFrame, AnEmptyMeshStaysEmpty) {
     EXPECT_TRUE(out->vertices.empty());
 }
 
-class TransferBiteTest : public MainWindowTest {
+class TransferBiteTest : public TransferBiteCommandTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        ui = window->getUi();
-        command = std::make_unique<CmdTransferBite>(nullptr, nullptr, false, 0, 0, window.get());
-    }
-    void TearDown() override {
-        command.reset();
-        window->resetDocument();
-        MainWindowTest::TearDown();
-    }
-    Object3D* add(Mesh* m, const QString& name) { return scene()->addObject3D(m, name, false, false); }
     // A bite definition as the bracket placer stores it is not needed for the rules: any vertex list does.
     void addBiteDefinition(const char* arch) {
         auto* def = new Mesh;
@@ -102,19 +91,9 @@ protected:
         command->runCommand();
         settle();
     }
-    bool finished() {
-        QElapsedTimer clock;
-        clock.start();
-        while (command->isBuilding() && clock.elapsed() < 240000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        settle();
-        return !command->isBuilding();
-    }
     bool finalizeOn() { return ui->pbPreviewTransferBite->isEnabled(); }
     bool exportOn() { return ui->pbExportTransferBite->isEnabled(); }
 
-    Ui_MainWindow* ui = nullptr;
-    std::unique_ptr<CmdTransferBite> command;
     FileDialogAnswerer dialogs;
 };
 
@@ -263,11 +242,8 @@ TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch)
     const std::vector<synthetic::Tooth> teeth = synthetic::teeth(params);
     std::unique_ptr<Mesh> arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
     ASSERT_NE(arch, nullptr);
-    point lo;
-    const point hi = extent(*arch, lo);
-    const float bottom = lo[1] - 4, top = lo[1] + 4;
-    const point centre((lo[0] + hi[0]) / 2, (bottom + top) / 2, (lo[2] + hi[2]) / 2);
-    const point half((hi[0] - lo[0]) / 2 + 3, (top - bottom) / 2, (hi[2] - lo[2]) / 2 + 3);
+    const bitetest::ArchBlock over = bitetest::archBlock(*arch);
+    const point centre = over.centre, half = over.half;
     add(new Mesh(*arch), "upper_undercut");
     // Turned a little so that no face lies on a grid plane of the polygoniser.
     add(block(centre, half, 1.5f, 1.0f), "bite_upper");

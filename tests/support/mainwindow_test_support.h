@@ -45,7 +45,9 @@ public:
         timer.start(10);
     }
     // The answer to the next box; a box with no queued answer is rejected.
-    void queue(QMessageBox::StandardButton button) { answers.append(button); }
+    void queue(QMessageBox::StandardButton button) { answers.append({button, QString()}); }
+    // The next box is answered with its button of this text (the choice boxes have no standard buttons).
+    void queueChoice(const QString& text) { answers.append({QMessageBox::NoButton, text}); }
 
     QList<SeenBox> seen;
 
@@ -58,17 +60,25 @@ private:
                 box->defaultButton() ? box->standardButton(box->defaultButton()) : QMessageBox::NoButton;
             seen.append({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
                          box->standardButtons(), def});
-            const QMessageBox::StandardButton answer =
-                answers.isEmpty() ? QMessageBox::NoButton : answers.takeFirst();
-            if (QAbstractButton* button = box->button(answer))
+            const Answer answer = answers.isEmpty() ? Answer{} : answers.takeFirst();
+            if (QAbstractButton* button = answer.text.isEmpty() ? box->button(answer.button) : labelled(box, answer.text))
                 button->click();
             else
                 box->reject();
         }
     }
+    static QAbstractButton* labelled(QMessageBox* box, const QString& text) {
+        for (QAbstractButton* b : box->buttons())
+            if (b->text().remove('&') == text) return b;
+        return nullptr;
+    }
 
+    struct Answer {
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        QString text;
+    };
     QTimer timer;
-    QList<QMessageBox::StandardButton> answers;
+    QList<Answer> answers;
 };
 
 // Runs the event loop until `done` holds or about two seconds have passed.

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "3DObjects/Object3D.h"
+#include "Commands/workers/buildstop.h"
 #include "MeshKernel/BitList.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
@@ -88,8 +89,8 @@ std::vector<BandPatch> fixBands(const std::vector<Object3D*>& bandAreas, const M
     std::vector<std::uint8_t> faceIn(w.faces.size());
     const int wFaces = int(w.faces.size());
     for (const Object3D* area : bandAreas) {
-        if (stop && stop->load()) {
-            fail(error, QStringLiteral("The build was stopped."));
+        if (isStopRequested(stop)) {
+            fail(error, kBuildStoppedText);
             return {};
         }
         const Mesh* areaMesh = area ? area->mesh : nullptr;

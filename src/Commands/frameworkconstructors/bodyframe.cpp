@@ -2,6 +2,7 @@
 
 #include "3DObjects/Curve3D.h"
 #include "Commands/frameworkconstructors/bandpaths.h"
+#include "Commands/workers/buildstop.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/SDF/sdf_render.h"
 #include "MeshKernel/cleaner.h"
@@ -32,25 +33,21 @@ double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, 
     return cellSize;
 }
 
-Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error) {
-    // Sampled here rather than through toMesh so that a refused grid and an empty surface get their own
-    // texts.
+Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error, const std::atomic<bool>* stop) {
+    // Sampled here rather than through toMesh so that a refused grid, an empty surface and a stop get their
+    // own texts.
+    const auto fail = [&](const QString& text) -> Mesh* {
+        if (error) *error = isStopRequested(stop) ? kBuildStoppedText : text;
+        return nullptr;
+    };
     const double cells[3] = {cell, cell, cell};
     meshkernel::SDF_Grid grid;
-    if (!meshkernel::SDF_Render::sampleGrid(root, cells, grid)) {
-        if (error) *error = kGridRefusedText;
-        return nullptr;
-    }
-    Mesh* soup = meshkernel::SDF_Render::marchGrid(grid, 0.0);
+    if (!meshkernel::SDF_Render::sampleGrid(root, cells, grid, stop)) return fail(kGridRefusedText);
+    std::unique_ptr<Mesh> soup(meshkernel::SDF_Render::marchGrid(grid, 0.0, stop));
     grid.values.reset();
-    if (!soup) {
-        if (error) *error = kEmptyBodyText;
-        return nullptr;
-    }
-    Mesh* welded = meshkernel::glueVertices(soup, false, false, 0.00001f);
-    if (!welded) return soup;
-    delete soup;
-    return welded;
+    if (!soup || isStopRequested(stop)) return fail(kEmptyBodyText);
+    Mesh* welded = meshkernel::glueVertices(soup.get(), false, false, 0.00001f);
+    return welded ? welded : soup.release();
 }
 
 namespace {

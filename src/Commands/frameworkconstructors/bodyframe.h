@@ -6,9 +6,10 @@
 //   gridCellRule(frameworkArms, tadArms, cellSize)
 //       the cell edge: 0.12 with framework TAD arm definitions, else 0.13 (single precision) with TAD
 //       arm definitions, else the record's cell size.
-//   polygoniseBody(root, cell, error)
+//   polygoniseBody(root, cell, error, stop)
 //       marching cubes on the root's box with the cell on all three axes, iso 0, welded. Null, with the
-//       reason in `error`, when the polygoniser refuses the grid or no triangle results.
+//       reason in `error`, when the polygoniser refuses the grid, no triangle results or `stop` is set
+//       (read per grid slice).
 //   buildBandShells(patches, inputs, target, nodes)
 //       for digit 0 and then 1: the first patch whose name contains the digit gives a band shell, then
 //       the first whose name contains digit + 2 an extension shell; the search for a digit ends at the
@@ -38,6 +39,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -69,7 +71,8 @@ inline const QString kHolesFailedText = QStringLiteral("The tube holes could not
 
 void prepareBody(const WorkerMakeFramework& inputs);
 double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize);
-meshkernel::Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error = nullptr);
+meshkernel::Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error = nullptr,
+                                 const std::atomic<bool>* stop = nullptr);
 
 void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
                      meshkernel::SDFGarbageCollector& nodes);

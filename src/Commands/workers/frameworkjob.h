@@ -11,12 +11,16 @@
 //       out of all four expander lists, which stay paired by index. Before it returns the record, the
 //       caches the workers would otherwise build inside scene meshes (vertex-to-face maps) are built.
 //   frameworkWorkerFor(scheme)   the worker body of the scheme (any value outside the table: the full one)
-//   runFrameworkWorker(record)   runs that body on the calling thread and returns the record
+//   runFrameworkWorker(record)   runs that body on the calling thread and returns the record; a record
+//                                stopped before the body starts or before it returns keeps no result
+//                                meshes and says "The build was stopped."
 //   launchFrameworkJob(record, window, completion)
 //       runs the body on the application pool with the window's documents locked (setSceneReadBusy:
 //       no open, import or drop meanwhile); when it ends, the lock is lifted and `completion` gets the
-//       record on the GUI thread and owns it from then on. The watcher frees itself. Returns the
-//       watcher; null, starting nothing, without a window.
+//       record on the GUI thread and owns it from then on. The watcher frees itself. The record's stop
+//       flag is registered (buildstop.h) so that a quit stops the build; when the window goes before the
+//       completion has run, the finished record is freed with the watcher. Returns the watcher; null,
+//       starting nothing, without a window.
 //
 // One thread at a time touches a record. The pointers are borrowed from the scene, which must stay
 // unchanged until the completion has run (busy page, no document opened meanwhile); the record owns its

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QThreadPool>
 #include <QtConcurrent>
+#include <memory>
 
+#include "Commands/workers/buildstop.h"
 #include "Commands/workers/frameworkjob.h"
 #include "app/mainwindow.h"
 
@@ -26,23 +28,45 @@ FrameworkWorker frameworkWorkerFor(int scheme) {
 
 WorkerMakeFramework* runFrameworkWorker(WorkerMakeFramework* record) {
     if (!record) return nullptr;
-    return frameworkWorkerFor(record->scheme)(record);
+    if (!isStopRequested(&record->stop)) frameworkWorkerFor(record->scheme)(record);
+    // A build stopped at any point gives nothing, whatever stage it had reached.
+    if (isStopRequested(&record->stop)) {
+        record->frameworkMesh.reset();
+        record->supportsMesh.reset();
+        record->error = kBuildStoppedText;
+    }
+    return record;
 }
 
 QFutureWatcher<WorkerMakeFramework*>* launchFrameworkJob(
     std::unique_ptr<WorkerMakeFramework> record, MainWindow* window,
     std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion) {
     if (!window) return nullptr;
-    // The worker reads scene meshes: no document may replace them until the completion has run.
+    // The worker reads scene meshes: no document may replace them until the completion has run, and a
+    // quit stops it before they go.
     window->setSceneReadBusy(true);
+    WorkerMakeFramework* running = record.release();
+    addBuildStop(&running->stop);
     auto* watcher = new QFutureWatcher<WorkerMakeFramework*>(window);
+    auto delivered = std::make_shared<bool>(false);
     QObject::connect(watcher, &QFutureWatcher<WorkerMakeFramework*>::finished, window,
-                     [watcher, window, completion = std::move(completion)] {
+                     [watcher, window, delivered, completion = std::move(completion)] {
                          std::unique_ptr<WorkerMakeFramework> done(watcher->result());
+                         *delivered = true;
+                         removeBuildStop(&done->stop);
                          watcher->deleteLater();
                          window->setSceneReadBusy(false);
                          if (completion) completion(std::move(done));
                      });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), runFrameworkWorker, record.release()));
+    const QFuture<WorkerMakeFramework*> future =
+        QtConcurrent::run(QThreadPool::globalInstance(), runFrameworkWorker, running);
+    // The window went before the completion could run (a quit mid-build, once the pool has been waited
+    // for): nobody else frees the record. One still running after the bounded wait is left to it.
+    QObject::connect(watcher, &QObject::destroyed, [future, delivered, running] {
+        if (*delivered) return;
+        removeBuildStop(&running->stop);
+        if (future.isFinished()) delete running;
+    });
+    watcher->setFuture(future);
     return watcher;
 }

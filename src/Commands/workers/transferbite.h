@@ -11,14 +11,20 @@
 //       a left and a right bite on the upper arch, each when its bite object is there, with the same
 //       openings subtracted from each.
 //
+// The model field is the closed-surface distance less 0.1 (that node's own offset widens only its box),
+// so that the bite keeps 0.1 clearance from the teeth.
+//
 // A result is null, with the reason in `error`, when an input object is missing, the polygonisation gave
 // nothing, the grid was refused, or the openings could not be cut: a bite without its openings would pass for a good one.
+// `stop` may be set from any thread (at quit); it is read per grid slice and between the stages, and a
+// build stopped before it returns gives no result and kBuildStoppedText.
 // The records own their opening meshes and, until the completion takes them over, their results; the
 // objects belong to the scene. prepareTransferBite / prepareDistalizerTransferBite build, on the GUI
 // thread before the launch, the caches the worker would otherwise write into meshes the view draws.
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
@@ -38,6 +44,7 @@ struct WorkerMakeTransferBite {
     double cellSize = double(0.4f);
     meshkernel::Mesh* result = nullptr;
     QString error;  // why result is null; empty after a good build
+    std::atomic<bool> stop{false};
 };
 
 struct WorkerMakeDigitalDistalizerTransferBite {
@@ -54,6 +61,7 @@ struct WorkerMakeDigitalDistalizerTransferBite {
     meshkernel::Mesh* leftResult = nullptr;
     meshkernel::Mesh* rightResult = nullptr;
     QString error;  // why a present side's result is null; empty after a good build
+    std::atomic<bool> stop{false};
 };
 
 inline const QString kTransferBiteInputsMissingText =

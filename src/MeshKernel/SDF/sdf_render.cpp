@@ -36,13 +36,18 @@ dpoint edgeVertex(double iso, const dpoint& a, const dpoint& b, double va, doubl
     return a + (b - a) * ((iso - va) / (vb - va));
 }
 
-}  // namespace
-
-Mesh* SDF_Render::toMesh(const SDF_Base* root, const double cell[3], double iso) {
-    return march_cube_new(root, cell, iso);
+bool stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
 }
 
-bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid) {
+}  // namespace
+
+Mesh* SDF_Render::toMesh(const SDF_Base* root, const double cell[3], double iso, const std::atomic<bool>* stop) {
+    return march_cube_new(root, cell, iso, stop);
+}
+
+bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid,
+                            const std::atomic<bool>* stop) {
     if (!root || !cell) {
         verbose_printf("SDF grid refused: no node or no cell size\n");
         return false;
@@ -72,6 +77,10 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
                        (long long)n[0], (long long)n[1], (long long)n[2], (unsigned long long)kMaxSamples);
         return false;
     }
+    if (stopped(stop)) {
+        verbose_printf("SDF grid sampling stopped\n");
+        return false;
+    }
     grid.values.reset(new (std::nothrow) double[samples]);
     if (!grid.values) {
         verbose_printf("SDF grid refused: no memory for %llu samples\n", (unsigned long long)samples);
@@ -84,8 +93,10 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
     const std::int64_t nx = grid.nx, ny = grid.ny, nz = grid.nz;
     double* values = grid.values.get();
     const dpoint origin = grid.origin, c = grid.cell;
+    // An OpenMP loop cannot be left early: once stopped, the remaining slices are skipped.
 #pragma omp parallel for schedule(static)
-    for (std::int64_t i = 0; i < nx; ++i)
+    for (std::int64_t i = 0; i < nx; ++i) {
+        if (stopped(stop)) continue;
         for (std::int64_t j = 0; j < ny; ++j)
             for (std::int64_t k = 0; k < nz; ++k) {
                 const dpoint p(origin[0] + double(i) * c[0], origin[1] + double(j) * c[1],
@@ -96,10 +107,16 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
                 if (!std::isfinite(d)) d = kNotFinite;
                 values[k + nz * (j + ny * i)] = d;
             }
+    }
+    if (stopped(stop)) {
+        verbose_printf("SDF grid sampling stopped\n");
+        grid.values.reset();
+        return false;
+    }
     return true;
 }
 
-Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso) {
+Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso, const std::atomic<bool>* stop) {
     const std::int64_t nx = grid.nx, ny = grid.ny, nz = grid.nz;
     const int threads = omp_get_max_threads();
     std::vector<std::vector<point>> blocks(static_cast<std::size_t>(threads));
@@ -109,7 +126,8 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso) {
     {
         std::vector<point>& soup = blocks[std::size_t(omp_get_thread_num())];
 #pragma omp for schedule(static)
-        for (std::int64_t i = 0; i < nx - 1; ++i)
+        for (std::int64_t i = 0; i < nx - 1; ++i) {
+            if (stopped(stop)) continue;
             for (std::int64_t j = 0; j < ny - 1; ++j) {
                 // The corners' samples along this row of cubes, at fixed offsets from its first sample.
                 const double* row = grid.values.get() + nz * (j + ny * i);
@@ -141,6 +159,11 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso) {
                     }
                 }
             }
+        }
+    }
+    if (stopped(stop)) {
+        verbose_printf("SDF cube marching stopped\n");
+        return nullptr;
     }
     // The blocks in the order of the schedule (ascending x), whatever order the threads finished in.
     std::size_t total = 0;
@@ -162,18 +185,23 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso) {
     return mesh;
 }
 
-Mesh* SDF_Render::march_cube_new(const SDF_Base* root, const double cell[3], double iso) {
+Mesh* SDF_Render::march_cube_new(const SDF_Base* root, const double cell[3], double iso,
+                                 const std::atomic<bool>* stop) {
     const TimeMeasure clock;
     clock.print("New march_cube process");
     SDF_Grid grid;
     clock.print("Eval grid");
-    if (!sampleGrid(root, cell, grid)) return nullptr;
+    if (!sampleGrid(root, cell, grid, stop)) return nullptr;
     clock.printElapsed("Grid evaulated");
     clock.print("Marching cube");
-    Mesh* mesh = marchGrid(grid, iso);
+    Mesh* mesh = marchGrid(grid, iso, stop);
     clock.printElapsed("Marching cube evaluated");
     grid.values.reset();
     if (!mesh) return nullptr;
+    if (stopped(stop)) {
+        delete mesh;
+        return nullptr;
+    }
     clock.print("Start gluing");
     if (Mesh* welded = glueVertices(mesh, false, true, 0.00001f)) {
         delete mesh;

@@ -6,6 +6,9 @@
 //       welds the soup at 1e-5. A new mesh owned by the caller, wound outward (away from negative
 //       values), or null when no triangle results.
 //   march_cube_new(root, cell, iso)  the same; toMesh forwards to it.
+//   An optional stop flag (any thread may set it) is read once per x slice of either loop and before the
+//   weld; once it is set, the call returns null (sampleGrid false) without finishing. When it is never
+//   set the output is the same as without it.
 //
 // Samples that are exactly 0 are stored as 1e-6, samples that are not finite as a large positive value
 // (outside), so no vertex is made from them. The cube loop reads a sample within 1e-4 of the iso value as
@@ -17,6 +20,7 @@
 // that order, so the mesh is the same on any thread count. The tree is only read.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -40,14 +44,16 @@ public:
     // The sample budget: 4 GB of doubles.
     static constexpr std::uint64_t kMaxSamples = (std::uint64_t(4) << 30) / sizeof(double);
 
-    Mesh* toMesh(const SDF_Base* root, const double cell[3], double iso);
-    Mesh* march_cube_new(const SDF_Base* root, const double cell[3], double iso);
+    Mesh* toMesh(const SDF_Base* root, const double cell[3], double iso, const std::atomic<bool>* stop = nullptr);
+    Mesh* march_cube_new(const SDF_Base* root, const double cell[3], double iso,
+                         const std::atomic<bool>* stop = nullptr);
 
     // The steps of march_cube_new, without its messages: sampling (false, with a verbose line, when the
-    // grid is refused) and the cube loop, which gives the unwelded soup (face t = 3t, 3t + 1, 3t + 2) or
-    // null when no triangle results.
-    static bool sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid);
-    static Mesh* marchGrid(const SDF_Grid& grid, double iso);
+    // grid is refused or the stop flag set) and the cube loop, which gives the unwelded soup (face t = 3t,
+    // 3t + 1, 3t + 2) or null when no triangle results or the stop flag is set.
+    static bool sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid,
+                           const std::atomic<bool>* stop = nullptr);
+    static Mesh* marchGrid(const SDF_Grid& grid, double iso, const std::atomic<bool>* stop = nullptr);
 };
 
 }  // namespace meshkernel

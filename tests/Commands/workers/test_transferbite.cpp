@@ -31,10 +31,8 @@ using meshkernel::xform;
 
 using bitetest::block;
 using bitetest::box;
-
-std::unique_ptr<Object3D> object(Mesh* m, const char* name) {
-    return std::make_unique<Object3D>(m, name, QString(), 1, 1, 1, true);
-}
+using bitetest::object;
+using bitetest::SmallBite;
 
 int componentCount(Mesh* m) {
     std::vector<int> components, sizes;
@@ -54,15 +52,9 @@ TEST(TransferBite, ArchBiteIsOneClosedPieceWithOpeningsOnlyAtTheUsedBrackets) {
     std::unique_ptr<Mesh> arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
     ASSERT_NE(arch, nullptr);
 
-    // The block covers the crown tips (the upper crowns point to -y) by 4 and reaches 4 beyond them.
-    point lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
-    for (const point& p : arch->vertices) {
-        lo = lo.min(p);
-        hi = hi.max(p);
-    }
-    const float bottom = lo[1] - 4, top = lo[1] + 4;
-    const point centre((lo[0] + hi[0]) / 2, (bottom + top) / 2, (lo[2] + hi[2]) / 2);
-    const point half((hi[0] - lo[0]) / 2 + 3, (top - bottom) / 2, (hi[2] - lo[2]) / 2 + 3);
+    const bitetest::ArchBlock over = bitetest::archBlock(*arch);
+    const point centre = over.centre, half = over.half;
+    const float bottom = over.bottom;
     auto undercut = object(new Mesh(*arch), "upper_undercut");
     auto bite = object(block(centre, half, 1.5f, 1.0f), "bite_upper");
 
@@ -102,15 +94,6 @@ TEST(TransferBite, ArchBiteIsOneClosedPieceWithOpeningsOnlyAtTheUsedBrackets) {
     EXPECT_GT(nearest, 0.1 - record->cellSize);
     delete record;
 }
-
-// A cube of half edge 1 under a block of half edge 3 whose centre is 2.5 above it, turned for each side.
-struct SmallBite {
-    SmallBite()
-        : undercut(object(box(point(0, 0, 0), point(1, 1, 1)), "upper_undercut")),
-          left(object(block(point(0, 2.5f, 0), point(3, 3, 3), 3, 2), "bite_upp_left")),
-          right(object(block(point(0, 2.5f, 0), point(3, 3, 3), -3, 2), "bite_upp_right")) {}
-    std::unique_ptr<Object3D> undercut, left, right;
-};
 
 TEST(TransferBite, DistalizerBitesAreBuiltPerPresentSide) {
     SmallBite f;
