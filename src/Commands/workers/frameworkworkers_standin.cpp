@@ -20,10 +20,6 @@ WorkerMakeFramework* workerFrameWorkBandsAddArmsTads(WorkerMakeFramework* record
     return notBuiltYet(record);
 }
 
-WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
-    return notBuiltYet(record);
-}
-
 WorkerMakeFramework* workerRetainerFull(WorkerMakeFramework* record) {
     return notBuiltYet(record);
 }
