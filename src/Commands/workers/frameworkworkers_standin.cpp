@@ -1,4 +1,4 @@
-// Stand-in bodies of the four framework workers until the body builders land: each leaves the result
+// Stand-in bodies of the framework workers until the body builders land: each leaves the result
 // meshes empty and says so in the record's error text, so a completion reports the build as not done
 // rather than as an empty success.
 #include "Commands/workers/frameworkjob.h"
@@ -17,9 +17,5 @@ WorkerMakeFramework* workerFrameWorkBandsAddArms(WorkerMakeFramework* record) {
 }
 
 WorkerMakeFramework* workerFrameWorkBandsAddArmsTads(WorkerMakeFramework* record) {
-    return notBuiltYet(record);
-}
-
-WorkerMakeFramework* workerRetainerFull(WorkerMakeFramework* record) {
     return notBuiltYet(record);
 }

@@ -506,7 +506,7 @@ TEST_F(FrameworkJobTest, DispatchByScheme) {
         WorkerMakeFramework record;
         record.scheme = c.scheme;
         EXPECT_EQ(runFrameworkWorker(&record), &record);
-        EXPECT_EQ(record.error, QStringLiteral("not built yet")) << "the stand-in bodies say so";
+        EXPECT_FALSE(record.error.isEmpty()) << "an empty record builds nothing, and the body says why";
     }
     EXPECT_EQ(runFrameworkWorker(nullptr), nullptr);
 }
