@@ -57,8 +57,9 @@ SDF_union* makeTadRingWithNeck(const RingEnd& end, float r, float h, float neckO
     const RingFrame f = ringFrame(end);
     SDF_Base* ring = ringCylinder(f, r, h, nodes);
     const float c = neckOffset, d = neckLength, e = neckHalfWidth, t = neckThickness;
-    // The neck length is a square root that has no value when the ring is narrower than half the arm; a
-    // NaN in the block would poison every sample of the tree above it, so the ring stands alone then.
+    // The neck length is a square root that has no value when the ring is narrower than half the arm, and
+    // a length of zero or less spans no block: the ring stands alone then, rather than leaving a block of
+    // undefined or inverted extent to whatever evaluates it.
     if (!(std::isfinite(d) && d > 0.0f) || !std::isfinite(c) || !std::isfinite(e) || !std::isfinite(t)) {
         qDebug() << "TAD ring without neck: neck length" << d << "offset" << c << "half width" << e;
         return registered(new SDF_union(std::vector<SDF_Base*>{ring}), nodes);

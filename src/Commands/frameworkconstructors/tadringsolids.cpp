@@ -44,22 +44,10 @@ float defaultCapRadius(int ringType, float ringRadius) {
     return ringType >= 1 ? std::min(ringRadius - 0.3f, 2.0f) : 1.7f;
 }
 
-bool isFinite(const point& p) {
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
-
-// The insertion direction of the ring whose TAD sits at `reference`; zero when no pair matches. A
-// direction that is not a number would poison the channel and every node above it: none then.
+// The insertion direction of the ring whose TAD sits at `reference`; zero when no pair matches.
 point insertionDirection(const std::vector<point>& tadScrewPoints, const point& reference) {
-    for (std::size_t k = 0; k + 1 < tadScrewPoints.size(); k += 2) {
-        if (!(meshkernel::dist(tadScrewPoints[k], reference) < kScrewMatch)) continue;
-        const point& direction = tadScrewPoints[k + 1];
-        if (!isFinite(direction)) {
-            qDebug() << "TAD ring: insertion direction is not a number; no channel";
-            return point(0, 0, 0);
-        }
-        return direction;
-    }
+    for (std::size_t k = 0; k + 1 < tadScrewPoints.size(); k += 2)
+        if (meshkernel::dist(tadScrewPoints[k], reference) < kScrewMatch) return tadScrewPoints[k + 1];
     return point(0, 0, 0);
 }
 

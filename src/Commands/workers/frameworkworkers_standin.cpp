@@ -12,10 +12,6 @@ WorkerMakeFramework* notBuiltYet(WorkerMakeFramework* record) {
 
 }  // namespace
 
-WorkerMakeFramework* workerFrameWorkBandsAddArms(WorkerMakeFramework* record) {
-    return notBuiltYet(record);
-}
-
 WorkerMakeFramework* workerFrameWorkBandsAddArmsTads(WorkerMakeFramework* record) {
     return notBuiltYet(record);
 }

@@ -122,16 +122,27 @@ TEST(TadRingWithNeck, WithoutAUsableNeckLengthTheRingStandsAlone) {
     for (const float d : lengths) {
         meshkernel::SDFGarbageCollector nodes;
         const RingEnd end = tiltedEnd();
-        const auto* ring = makeTadRingWithNeck(end, r, h, v.c, d, v.e, h, nodes);
+        auto* ring = makeTadRingWithNeck(end, r, h, v.c, d, v.e, h, nodes);
         const auto* plain = makeTadRingBody(end, r, h, nodes);
         ASSERT_NE(ring, nullptr);
+        // The polygoniser's grid is the tree's box, and a blend above the ring carries any NaN below it.
+        const meshkernel::SDF_Bounds box = ring->getBounds(), ringBox = plain->getBounds();
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(box.min[c], ringBox.min[c]) << "neck length " << d;
+            EXPECT_EQ(box.size[c], ringBox.size[c]) << "neck length " << d;
+        }
+        auto* sphere = new meshkernel::SDF_Sphere(end.C + point(0, 0, 2.5f), 1.0f);
+        nodes.add(sphere);
+        auto* blend = new meshkernel::SDF_union_rounded(0.5f);
+        nodes.add(blend);
+        blend->addChild(ring);
+        blend->addChild(sphere);
         for (int i = -12; i <= 12; ++i)
             for (int j = -6; j <= 6; ++j)
                 for (int k = -12; k <= 12; ++k) {
                     const point p = end.C + point(i * 0.25f, j * 0.25f, k * 0.25f);
-                    const double value = distanceAt(ring, p);
-                    ASSERT_TRUE(std::isfinite(value)) << "neck length " << d;
-                    ASSERT_NEAR(value, distanceAt(plain, p), 1e-12) << "neck length " << d;
+                    ASSERT_NEAR(distanceAt(ring, p), distanceAt(plain, p), 1e-12) << "neck length " << d;
+                    ASSERT_TRUE(std::isfinite(distanceAt(blend, p))) << "neck length " << d;
                 }
     }
 }

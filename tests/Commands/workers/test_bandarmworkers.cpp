@@ -1,0 +1,233 @@
+// The band-and-arm framework workers on the synthetic framework design over the synthetic upper arch: the
+// shape of body and supports with and without bands and in both support modes, the tube holes, the
+// reasons given for missing results, the stop flag and the same meshes on any thread count.
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <memory>
+#include <vector>
+
+#include "Commands/frameworkconstructors/bodyframe.h"
+#include "Commands/workers/frameworkjob.h"
+#include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/components.h"
+#include "framework_design.h"
+#include "mesh_checks.h"
+
+namespace {
+
+using frameworkdesign::Design;
+using frameworkdesign::Options;
+using meshkernel::dpoint;
+using meshkernel::Mesh;
+using meshkernel::point;
+
+// Negative inside the closed mesh.
+double insideness(const Mesh& m, const point& p) {
+    const meshkernel::SDF_SurfClosedDist field(&m, nullptr, 0.0f);
+    return field.distance(dpoint(p[0], p[1], p[2]));
+}
+
+// Every component closed and wound outwards.
+void expectClosedOutward(Mesh& m, const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(meshchecks::borderEdges(m), 0);
+    std::vector<int> components, sizes;
+    meshkernel::findComponents(&m, components, sizes, 1);
+    ASSERT_FALSE(sizes.empty());
+    std::vector<double> volumes(sizes.size(), 0.0);
+    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+        const point& a = m.vertices[m.faces[f][0]];
+        const point& b = m.vertices[m.faces[f][1]];
+        const point& c = m.vertices[m.faces[f][2]];
+        volumes[components[f]] += meshkernel::dot(a, meshkernel::cross(b, c)) / 6.0;
+    }
+    for (std::size_t i = 0; i < volumes.size(); ++i)
+        EXPECT_GT(volumes[i], 0.0) << "component " << i << " of " << sizes[i] << " faces";
+}
+
+std::uint64_t hashOf(const Mesh* m) {
+    std::uint64_t h = 1469598103934665603ull;
+    if (!m) return h;
+    const auto mix = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < bytes; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(m->vertices.data(), m->vertices.size() * sizeof(point));
+    mix(m->faces.data(), m->faces.size() * sizeof(Mesh::Face));
+    return h;
+}
+
+// The arch union is made once per process, so a design is quick to make.
+const Design& design(const Options& options) {
+    static std::vector<std::unique_ptr<Design>> made;
+    made.push_back(frameworkdesign::makeDesign(options));
+    if (!made.back()) throw std::runtime_error("the synthetic arch union failed");
+    return *made.back();
+}
+
+// Runs the worker on a fresh record of the design; the body must come out closed, outward and without a
+// note. Null when it did not.
+std::unique_ptr<WorkerMakeFramework> built(FrameworkWorker worker, const Design& d) {
+    auto r = d.record();
+    EXPECT_EQ(worker(r.get()), r.get());
+    if (!r->frameworkMesh) {
+        ADD_FAILURE() << "no body: " << r->error.toStdString();
+        return nullptr;
+    }
+    EXPECT_TRUE(r->error.isEmpty()) << r->error.toStdString();
+    expectClosedOutward(*r->frameworkMesh, "body");
+    if (r->supportsMesh) expectClosedOutward(*r->supportsMesh, "supports");
+    return r;
+}
+
+// The middle of the transpalatal bar, away from both bands.
+point barMiddle(const Design& d) {
+    const std::vector<point> p = d.supportCurves.front()->getPoints(false);
+    return p[p.size() / 2];
+}
+
+TEST(FrameworkDesign, PlacesFourBandAreasTubesAndDefinitionsOfBothKinds) {
+    Options o;
+    o.tadScrews = o.frameworkTadArms = o.tadToTadArm = o.customRings = o.tadArms = o.expander = true;
+    o.retainer = true;
+    const Design& d = design(o);
+    ASSERT_EQ(d.bandAreas.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.bandAreas[i]->name, QStringLiteral("selection_%1").arg(i));
+        EXPECT_GT(d.bandAreas[i]->mesh->vertices.size(), 20u) << i;
+    }
+    EXPECT_EQ(d.tubePoses.size(), 2u);
+    const auto r = d.record();
+    ASSERT_EQ(r->frameworkArmDefinitions.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(r->frameworkArmDefinitions[i]->colors.size(), r->frameworkArmDefinitions[i]->vertices.size());
+    EXPECT_EQ(r->frameworkArmDefinitions[2]->colors.size(), r->frameworkArmDefinitions[2]->vertices.size() + 4);
+    EXPECT_EQ(r->ringParameters.size(), r->frameworkArmDefinitions.size());
+    EXPECT_EQ(r->tadScrewPoints.size(), 4u);
+    EXPECT_EQ(r->tadArms.size(), r->tadArmDefinitions.size());
+    EXPECT_EQ(r->extraArms.size(), r->extraArmRadii.size());
+    EXPECT_EQ(r->connectorObjects.size(), r->expanderCodes.size());
+    EXPECT_EQ(r->handlerMeshes.size(), r->expanderFlags.size());
+    EXPECT_EQ(r->retainerSupportAnchors.size(), 1u);
+}
+
+struct Row {
+    const char* what;
+    bool bands, separate;
+};
+
+TEST(BandArmWorkers, BodyAndSupportsWithAndWithoutBandsInBothSupportModes) {
+    const Row rows[] = {
+        {"bands, supports apart", true, true},
+        {"bands, one mesh", true, false},
+        {"no bands, supports apart", false, true},
+        {"no bands, one mesh", false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Options o;
+        o.bands = row.bands;
+        o.separateSupports = row.separate;
+        const Design& d = design(o);
+        const auto r = built(workerFrameWorkBandsAddArms, d);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->supportsMesh != nullptr, row.separate);
+
+        const point bar = barMiddle(d);
+        EXPECT_EQ(insideness(*r->frameworkMesh, bar) < 0, !row.separate) << "the bar in the body";
+        if (r->supportsMesh) {
+            EXPECT_LT(insideness(*r->supportsMesh, bar), 0.0) << "the bar in the supports";
+        }
+        // The additional arm in front of band 0, by the palatal side of 14.
+        const std::vector<point> arm = d.extraArms.front()->getPoints(false);
+        EXPECT_LT(insideness(*r->frameworkMesh, arm[2]), 0.0) << "the additional arm";
+        // The band on 16, off its buccal side: present only with bands.
+        const frameworkdesign::Crown k16 = d.crown("16");
+        const float theta = k16.towardsMidline(0, 0.6f);
+        const point onBand = k16.surface(theta, k16.bandMiddle(), frameworkdesign::kBandIntOffset + 0.2f);
+        EXPECT_EQ(insideness(*r->frameworkMesh, onBand) < 0, row.bands) << "band shell";
+        // Never inside the tooth.
+        EXPECT_GT(insideness(*r->frameworkMesh, k16.surface(theta, k16.bandMiddle(), -0.3f)), 0.0) << "in the tooth";
+    }
+}
+
+TEST(BandArmWorkers, TubeHolesRunThroughTheBlocks) {
+    for (const bool round : {true, false}) {
+        SCOPED_TRACE(round ? "round holes" : "rectangular holes");
+        Options o;
+        o.roundTubeHoles = round;
+        o.plainArms = o.extraArms = o.hooks = o.supportBars = false;
+        const Design& d = design(o);
+        const auto r = built(workerFrameWorkBandsAddArms, d);
+        ASSERT_TRUE(r);
+        for (std::size_t i = 0; i < d.tubeCentres.size(); ++i) {
+            SCOPED_TRACE(i);
+            const point c = d.tubeCentres[i], axis = d.tubeAxes[i];
+            const point across = meshkernel::normalized(meshkernel::cross(axis, c - d.crown(i ? "26" : "16").tooth->origin));
+            // Along the hole from one end of the block to the other: open; beside it: the block.
+            for (const float s : {-1.9f, -1.0f, 0.0f, 1.0f, 1.9f})
+                EXPECT_GT(insideness(*r->frameworkMesh, c + s * axis), 0.0) << "hole at " << s;
+            EXPECT_LT(insideness(*r->frameworkMesh, c + 0.6f * across), 0.0) << "block wall";
+        }
+    }
+}
+
+TEST(BandArmWorkers, AMissingResultSaysWhy) {
+    {
+        SCOPED_TRACE("nothing to build: no bands, no arms");
+        Options o;
+        o.bands = o.plainArms = o.extraArms = o.hooks = false;
+        auto r = design(o).record();
+        workerFrameWorkBandsAddArms(r.get());
+        EXPECT_FALSE(r->frameworkMesh);
+        EXPECT_EQ(r->error, frameworkconstructors::kEmptyBodyText);
+        ASSERT_TRUE(r->supportsMesh) << "the bars are still built";
+    }
+    {
+        SCOPED_TRACE("band areas without the refined model");
+        auto r = design(Options{}).record();
+        r->refinedModel = nullptr;
+        workerFrameWorkBandsAddArms(r.get());
+        EXPECT_FALSE(r->frameworkMesh);
+        EXPECT_FALSE(r->supportsMesh);
+        EXPECT_FALSE(r->error.isEmpty());
+    }
+}
+
+TEST(BandArmWorkers, AStoppedBuildGivesNoResultAndSaysSo) {
+    for (const bool bands : {true, false}) {
+        SCOPED_TRACE(bands ? "bands" : "no bands");
+        Options o;
+        o.bands = bands;
+        auto r = design(o).record();
+        r->frameworkMesh = std::make_unique<Mesh>();  // a stale result goes too
+        r->stop = true;
+        EXPECT_EQ(workerFrameWorkBandsAddArms(r.get()), r.get());
+        EXPECT_FALSE(r->frameworkMesh);
+        EXPECT_FALSE(r->supportsMesh);
+        EXPECT_EQ(r->error, QStringLiteral("The build was stopped."));
+    }
+    EXPECT_EQ(workerFrameWorkBandsAddArms(nullptr), nullptr);
+}
+
+TEST(BandArmWorkers, TheSameMeshesOnOneTwoAndEightThreads) {
+    const Design& d = design(Options{});
+    const int before = omp_get_max_threads();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> hashes;
+    for (const int threads : {1, 2, 8}) {
+        omp_set_num_threads(threads);
+        auto r = d.record();
+        workerFrameWorkBandsAddArms(r.get());
+        ASSERT_TRUE(r->frameworkMesh && r->supportsMesh) << r->error.toStdString();
+        hashes.emplace_back(hashOf(r->frameworkMesh.get()), hashOf(r->supportsMesh.get()));
+    }
+    omp_set_num_threads(before);
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[0], hashes[2]);
+}
+
+}  // namespace
