@@ -13,28 +13,16 @@
 #include <QDebug>
 
 #include "3DObjects/Curve3D.h"
+#include "Commands/frameworkconstructors/expandercutters.h"
+#include "Commands/frameworkconstructors/retentions.h"
+#include "Commands/frameworkconstructors/tadarms.h"
+#include "Commands/frameworkconstructors/tadrings.h"
+#include "Commands/frameworkconstructors/tadringsolids.h"
+#include "Commands/workers/frameworkpostprocess.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
 
-#if __has_include("Commands/frameworkconstructors/tadrings.h")
-#include "Commands/frameworkconstructors/tadrings.h"
-#include "Commands/frameworkconstructors/tadringsolids.h"
-#define TAVRO_HAVE_RINGS 1
-#endif
-#if __has_include("Commands/frameworkconstructors/tadarms.h")
-#include "Commands/frameworkconstructors/tadarms.h"
-#define TAVRO_HAVE_ARMS 1
-#endif
-#if __has_include("Commands/frameworkconstructors/expandercutters.h")
-#include "Commands/frameworkconstructors/expandercutters.h"
-#include "Commands/workers/frameworkpostprocess.h"
-#define TAVRO_HAVE_EXPANDER 1
-#endif
-#if __has_include("Commands/frameworkconstructors/retentions.h")
-#include "Commands/frameworkconstructors/retentions.h"
-#define TAVRO_HAVE_RETENTIONS 1
-#endif
 
 using namespace frameworkconstructors;
 using meshkernel::Mesh;
@@ -101,16 +89,10 @@ SDF_Base* tadBarsCutBack(const WorkerMakeFramework& record, SDF_Base* cut, SDF_u
 }
 
 SDF_Base* tadSupportCutters(const WorkerMakeFramework& record, meshkernel::SDFGarbageCollector& nodes) {
-#ifdef TAVRO_HAVE_RINGS
     // The framework definitions, even on the path where they are empty: those bars keep their full length
     // and the ring cutters of the holes open the rings.
     return makeTadSupportCutters(nodes, record.frameworkArmDefinitions, record.ringParameters, record.tadRingType,
                                  record.tadRingRadius, record.tadRingHeight);
-#else
-    (void)record;
-    (void)nodes;
-    return nullptr;
-#endif
 }
 
 void appendNote(QString& error, const QString& note) {
@@ -165,12 +147,10 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
             bands->addChild(buildArmTube(arm, record.armRadius, record, nodes));
         if (tadArmsWithDefinitions) {
             if (record.frameworkArmDefinitions.empty()) {
-#ifdef TAVRO_HAVE_RINGS
                 ringArms = makeTadArms(nodes, record.tadArmDefinitions, record.tadArms, record.ringParameters,
                                        record.armRadius, record.tadRingType, record.tadRingRadius,
                                        record.tadRingHeight);
                 bands->addChild(ringArms);
-#endif
                 supports->addChild(tadBarsCutBack(record, tadSupportCutters(record, nodes), nullptr, nodes));
             } else {
                 // With framework TAD arms the rings belong to those; these arms are plain tubes.
@@ -201,13 +181,9 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
         main->addChild(buildArmTube(record.extraArms[i], record.extraArmRadii[i], record, nodes));
 
     if (!record.frameworkArmDefinitions.empty()) {
-#ifdef TAVRO_HAVE_ARMS
         SDF_union* tadArms = makeFrameworkTadArms(nodes, record.frameworkArmDefinitions, record.ringParameters,
                                                   record.tadArmsWidth, record.tadRingType, record.tadRingRadius,
                                                   record.tadRingHeight, record.scheme);
-#else
-        SDF_union* tadArms = nullptr;
-#endif
         if (!tadArms) tadArms = made<SDF_union>(nodes);
         supports->addChild(tadBarsCutBack(record, tadSupportCutters(record, nodes), tadArms, nodes));
         main->addChild(tadArms);
@@ -221,7 +197,6 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
     body->addChild(ringArms);
 
     auto* holes = made<SDF_union>(nodes);
-#ifdef TAVRO_HAVE_RETENTIONS
     if (record.retentionsEnabled) {
         // The builder fits the radius to the depth; the spheres take the radius it leaves.
         const std::vector<point> centres = makeRetentionCenters(build.patches, record.retentionRadius,
@@ -230,8 +205,6 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
         for (const point& c : centres)
             holes->addChild(made<meshkernel::SDF_Sphere>(nodes, c, record.retentionRadius));
     }
-#endif
-#ifdef TAVRO_HAVE_RINGS
     if (!record.frameworkArmDefinitions.empty())
         holes->addChild(makeTadRingCutters(nodes, record.frameworkArmDefinitions, record.ringParameters,
                                            record.tadScrewPoints, record.tadRingType, record.tadRingRadius,
@@ -240,16 +213,13 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
         holes->addChild(makeTadRingCutters(nodes, record.tadArmDefinitions, record.ringParameters,
                                            record.tadScrewPoints, record.tadRingType, record.tadRingRadius,
                                            record.tadRingHeight));
-#endif
 
     SDF_Base* result = made<meshkernel::SDF_difference>(nodes, body, holes);
-#ifdef TAVRO_HAVE_EXPANDER
     if (!record.connectorObjects.empty() && !record.frameworkArmDefinitions.empty()) {
         SDF_Base* cleared = record.scheme >= 43 && record.scheme <= 49 ? cutExpanderBore(record, result, nodes)
                                                                        : cutExpanderSeats(record, result, nodes);
         if (cleared) result = cleared;
     }
-#endif
 
     FullFrameworkTree tree;
     tree.body = result;
@@ -291,11 +261,7 @@ WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
     build.release();
     if (record->stop) return stopped(record, build, clock);
 
-#ifdef TAVRO_HAVE_EXPANDER
     record->frameworkMesh = postProcessModels(std::move(record->frameworkMesh), *record);
-#else
-    if (record->frameworkMesh) meshkernel::keepLargestComponents(record->frameworkMesh.get(), 200);
-#endif
     if (record->stop) return stopped(record, build, clock);
 
     if (record->frameworkMesh) {
