@@ -92,6 +92,8 @@ void setCommon(benchmark::State& state, const std::string& family, std::uint64_t
     state.counters["hash_low"] = double(hash & 0xffffffu);
     state.counters["peak_rss_mb"] = benchdata::peakRssMb();
     state.counters["threads"] = omp_get_max_threads();
+    // Notes of steps that kept the body without their change (a failed boolean, say).
+    if (!r.error.isEmpty()) state.SetLabel(r.error.toStdString());
 }
 
 void runWorker(benchmark::State& state, Variant v, WorkerMakeFramework* (*worker)(WorkerMakeFramework*),

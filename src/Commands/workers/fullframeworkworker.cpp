@@ -23,7 +23,6 @@
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
 
-
 using namespace frameworkconstructors;
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -175,8 +174,12 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
     SDF_Base* clearance = buildModelClearance(record, bands, record.bandIntOffset, nodes);
     SDF_Base* d = clearance ? static_cast<SDF_Base*>(made<meshkernel::SDF_difference>(nodes, frame, clearance)) : frame;
 
+    // A frame without a piece is an empty union, whose box is a point at the origin: joined to the body
+    // it would stretch the grid from the pieces to the origin, wherever the scan puts that, and it adds
+    // no surface, so it stays out.
+    const bool hasFrame = bands->hasChildren();
     auto* main = made<meshkernel::SDF_union_rounded>(nodes, 0.5f);
-    main->addChild(d);
+    if (hasFrame) main->addChild(d);
     for (std::size_t i = 0; i < record.extraArms.size() && i < record.extraArmRadii.size(); ++i)
         main->addChild(buildArmTube(record.extraArms[i], record.extraArmRadii[i], record, nodes));
 
@@ -193,7 +196,7 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
 
     auto* body = made<SDF_union>(nodes);
     body->addChild(made<meshkernel::SDF_difference>(nodes, main, surfaces));
-    body->addChild(d);
+    if (hasFrame) body->addChild(d);
     body->addChild(ringArms);
 
     auto* holes = made<SDF_union>(nodes);

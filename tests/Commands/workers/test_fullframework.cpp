@@ -224,6 +224,29 @@ TEST(FullFramework, PiecesOfTheTreeByDesignRow) {
     }
 }
 
+TEST(FullFramework, WithoutBandsTheGridStaysAroundThePieces) {
+    // The empty frame's box is a point at the origin; the body's box must not reach out to it.
+    Options o = fullScheme();
+    o.bands = false;
+    const auto d = design(o);
+    ASSERT_NE(d, nullptr);
+    auto record = d->record();
+    // The pieces are moved far from the origin, as a scan may place them.
+    const meshkernel::xform away = meshkernel::xform::trans(200, 0, 0);
+    std::vector<std::unique_ptr<Curve3D>> moved;
+    for (Curve3D*& c : record->extraArms) {
+        std::vector<point> p = c->getPoints(false);
+        for (point& q : p)
+            q = away * q;
+        moved.push_back(std::make_unique<Curve3D>(p, Curve3D::RGB{0, 0, 1}, c->getName(), false, nullptr));
+        c = moved.back().get();
+    }
+    record->supportCurves.clear();
+    const auto tree = treeOf(*record);
+    const meshkernel::SDF_Bounds b = tree->roots.body->getBounds();
+    EXPECT_GT(b.min[0], 150.0) << "the box reaches to x = " << b.min[0];
+}
+
 TEST(FullFramework, SpheresEndOnlyTheBarsNamedWith_0InSchemes19And63) {
     const struct {
         int scheme;
