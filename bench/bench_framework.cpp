@@ -5,8 +5,9 @@
 //                                 expander (seats, connector cuts and union, fairing), cell 0.2
 //   FullWorker/TadArms/threads    the same with framework TAD arms, a TAD-to-TAD arm and a bar to a TAD,
 //                                 at the cell 0.12 the arms ask (full size only)
-//   FullStages/Plain|TadArms      the worker's stages one by one, each timed: band patches, tree build,
-//                                 body polygonisation (grid samples, nanoseconds per sample), supports,
+//   FullStages/Plain|TadArms      the worker's stages one by one, each timed: band patches, retention
+//                                 centres (apart, as well as inside the tree build), tree build, body
+//                                 polygonisation (grid samples, nanoseconds per sample), supports,
 //                                 post-processing (connector cuts, union, fairing, components) and tube
 //                                 holes
 //   Retainer/threads              workerRetainerFull on the design's retainer (scheme 10), cell 0.2
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "Commands/frameworkconstructors/bodyframe.h"
+#include "Commands/frameworkconstructors/retentions.h"
 #include "Commands/workers/frameworkjob.h"
 #include "Commands/workers/frameworkpostprocess.h"
 #include "Commands/workers/fullframeworkworker.h"
@@ -144,6 +146,14 @@ void runStages(benchmark::State& state, Variant v, const std::string& family) {
         auto t = std::chrono::steady_clock::now();
         if (!fullFrameworkPatches(*record, build)) return state.SkipWithError(record->error.toStdString().c_str());
         times["s_patches"] = seconds(t);
+        if (record->retentionsEnabled) {
+            // Timed apart as well (the tree build makes them again): the one serial builder of weight.
+            float radius = record->retentionRadius;
+            t = std::chrono::steady_clock::now();
+            frameworkconstructors::makeRetentionCenters(build.patches, radius, record->retentionDepth,
+                                                        record->bandIntOffset, record->extensionIntOffset);
+            times["s_retention_centres"] = seconds(t);
+        }
         t = std::chrono::steady_clock::now();
         const FullFrameworkTree tree = buildFullFrameworkTree(*record, build);
         times["s_tree"] = seconds(t);
