@@ -30,6 +30,9 @@ bool isLongTaperScheme(int scheme) {
 // rational profile when normal.
 bool isWallArmScheme(int scheme) { return scheme >= 43 && scheme <= 49; }
 
+// A section without width or thickness stays unscaled instead of dividing by zero.
+float ratio(float size, float base) { return base > 0.0f ? size / base : 1.0f; }
+
 point colourAt(const Mesh& m, std::size_t i) { return point(m.colors[i][0], m.colors[i][1], m.colors[i][2]); }
 
 float pathLength(const std::vector<point>& points) {
@@ -98,11 +101,6 @@ std::optional<TadArmNeck> tadArmNeck(float ringRadius, float armWidth) {
     neck.halfWidth = neck.offset * ringRadius / outer;
     return neck;
 }
-
-namespace {
-// A section without width or thickness stays unscaled instead of dividing by zero.
-float ratio(float size, float base) { return base > 0.0f ? size / base : 1.0f; }
-}  // namespace
 
 std::vector<vec2> taperScales(const std::vector<point>& samples, float taperLength, float width, float height,
                               float endWidth, float endHeight, bool powerProfile) {
