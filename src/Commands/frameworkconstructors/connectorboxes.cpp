@@ -32,7 +32,8 @@ meshkernel::xform boxRotation(const Mesh& mesh, std::size_t entry) {
     }
     const Eigen::Matrix3d m = mvb.box.orientation.toRotationMatrix();
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r(i, j) = m(i, j);
+        for (int j = 0; j < 3; ++j)
+            r(i, j) = m(i, j);
     return r;
 }
 
@@ -78,7 +79,8 @@ std::unique_ptr<Mesh> makeConnectorCutBoxes(const std::vector<Object3D*>& connec
         const float lateral = (code == 62 || code == 0) ? 1.35f : 0.65f;
         point inset(0, 0, 0);
         if (key >= 0)
-            for (int a = 0; a < 3; ++a) inset[a] = a == key ? keyInset : a == 0 ? -lateral : sideInset;
+            for (int a = 0; a < 3; ++a)
+                inset[a] = a == key ? keyInset : a == 0 ? -lateral : sideInset;
         lo += inset;
         hi -= inset;
         const float bbox[6] = {std::min(lo[0], hi[0]), std::min(lo[1], hi[1]), std::min(lo[2], hi[2]),

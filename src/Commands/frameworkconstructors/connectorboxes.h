@@ -26,7 +26,7 @@ namespace frameworkconstructors {
 
 std::unique_ptr<meshkernel::Mesh> makeConnectorCutBoxes(const std::vector<Object3D*>& connectorObjects,
                                                         const std::vector<int>& expanderCodes,
-                                                        const std::vector<bool>& expanderFlags, float keyInset,
-                                                        float sideInset);
+                                                        const std::vector<bool>& expanderFlags,
+                                                        float keyInset, float sideInset);
 
 }  // namespace frameworkconstructors

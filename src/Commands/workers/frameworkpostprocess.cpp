@@ -45,8 +45,17 @@ void applyBoolean(unsigned operation, std::unique_ptr<Mesh>& body, Mesh* other, 
 
 bool fairsAtHandles(int scheme) {
     switch (scheme) {
-    case 11: case 12: case 16: case 17: case 18: case 24: case 25: case 26: return true;
-    default: return false;
+        case 11:
+        case 12:
+        case 16:
+        case 17:
+        case 18:
+        case 24:
+        case 25:
+        case 26:
+            return true;
+        default:
+            return false;
     }
 }
 
