@@ -180,6 +180,30 @@ TEST_F(RetainerWorker, HolesPierceBothPartsAndAHoleWithoutAreaIsReported) {
     EXPECT_FALSE(column(separate->supportsMesh.get(), 0, 0, 0.2f, 2.0f, 3.0f).empty());
 }
 
+TEST_F(RetainerWorker, AHoleReachesBandExtOffsetPlus1Point5AboveTheSurface) {
+    // Two bars across rhole_0 (radius 0.6, its rounded top 0.6 + 1.5 over area 0): the lower one (z 1.1 to
+    // 1.9) is cut through, the upper one (z 2.5 to 3.3) is above the hole's reach.
+    const auto bar = [](float z, const char* name) {
+        return std::make_unique<Curve3D>(retainerdesign::line(point(-7, 0, z), point(-4, 0, z), retainerdesign::kStep),
+                                         Curve3D::RGB{1, 1, 1}, name, false, nullptr);
+    };
+    const std::unique_ptr<Curve3D> low = bar(1.5f, "bar_1"), high = bar(2.9f, "bar_2");
+    std::unique_ptr<WorkerMakeFramework> record = design->record();
+    record->bandSelections.resize(1);
+    record->retainerHoles.resize(1);
+    record->supportCurves = {low.get(), high.get()};
+    record->retainerSupportAnchors.clear();
+    record->extraArms.clear();
+    record->extraArmRadii.clear();
+    workerRetainerFull(record.get());
+    ASSERT_TRUE(record->supportsMesh);
+    const point& c = design->holeOverMain;
+    EXPECT_EQ(column(record->supportsMesh.get(), c[0], c[1], 0.2f, 1.0f, 2.0f).size(), 0u);
+    EXPECT_FALSE(column(record->supportsMesh.get(), c[0], c[1], 0.3f, 2.4f, 2.7f).empty()) << "the upper bar's underside";
+    EXPECT_FALSE(column(record->supportsMesh.get(), c[0] - 1.2f, c[1], 0.3f, 1.0f, 2.0f).empty()) << "beside the hole";
+    EXPECT_TRUE(record->error.isEmpty()) << record->error.toStdString();
+}
+
 TEST_F(RetainerWorker, TheLoopBelongsToTheRetainerSupportAndTheBarHasNone) {
     const Mesh* supports = separate->supportsMesh.get();
     // The loop of radius supports + 0.5 touches retsupp_0 at the anchor and bulges to -y (upper arch):
