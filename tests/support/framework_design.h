@@ -12,7 +12,8 @@
 //                "tubeg_right" (side +1) and "tubeg_left" (side -1), with a round or rectangular hole.
 //   arms         a plain arm from band 1 along the palatal sides of 25 to 23; an additional arm from band
 //                0 along 15 to 13; a hook on the buccal side of band 0 (radius kHookRadius).
-//   bars         a transpalatal support bar from band 0 to band 1; a bar to TAD 0 ("bar_4", a TAD bar).
+//   bars         a transpalatal support bar from band 0 to band 1 ("bar_1" unless another number is
+//                asked for); a bar to TAD 0 ("bar_4", a TAD bar).
 //   TADs         two screws in the palate, "screw_0" and "screw_1", 9 palatal of and 8 in front of the
 //                first molars, their ring centres 1.0 below the palate with the ring axis (0, 1, 0) into it;
 //                each gives a (position, insertion direction) pair.
@@ -56,13 +57,16 @@ namespace frameworkdesign {
 using meshkernel::Mesh;
 using meshkernel::point;
 
+// The arch resolution of the benchmark's design: about 500 k triangles.
+inline constexpr int kFullResolution = 245;
+
 struct Options {
-    int resolution = 24;    // longitudes per crown of the arch
+    int resolution = 24;  // longitudes per crown of the arch; kFullResolution for the benchmark
     double cellSize = 0.25;
     int scheme = 21;
     bool separateSupports = true;
 
-    bool bands = true;      // the four band areas; without them no refined model either
+    bool bands = true;  // the four band areas; without them no refined model either
     bool tubes = true;
     bool tubeHoles = true;
     bool roundTubeHoles = true;  // false: rectangular holes
@@ -70,18 +74,19 @@ struct Options {
     bool extraArms = true;
     bool hooks = true;
     bool supportBars = true;
+    int barNumber = 1;  // the transpalatal bar's name "bar_<number>"
     bool tadBars = false;
 
-    bool tadScrews = false;          // the two screws and their (position, direction) pairs
-    bool insertionChannels = true;   // non-zero insertion directions in the pairs
-    bool frameworkTadArms = false;   // TAD to framework arm definitions (needs tadScrews for the pairs)
-    bool tadToTadArm = false;        // and the arm from TAD 0 to TAD 1
-    bool screwDefinitions = false;   // the screw meshes join the framework definitions
-    bool customRings = false;        // ring values for every framework definition
-    bool tadArms = false;            // TAD arm curves with their definitions
+    bool tadScrews = false;         // the two screws and their (position, direction) pairs
+    bool insertionChannels = true;  // non-zero insertion directions in the pairs
+    bool frameworkTadArms = false;  // TAD to framework arm definitions (needs tadScrews for the pairs)
+    bool tadToTadArm = false;       // and the arm from TAD 0 to TAD 1
+    bool screwDefinitions = false;  // the screw meshes join the framework definitions
+    bool customRings = false;       // ring values for every framework definition
+    bool tadArms = false;           // TAD arm curves with their definitions
 
     bool expander = false;
-    int expanderCode = -1;   // -1: the scheme
+    int expanderCode = -1;  // -1: the scheme
     bool expanderFlag = true;
 
     bool retainer = false;
@@ -111,18 +116,22 @@ struct Crown {
     const synthetic::Tooth* tooth = nullptr;
     float a = 0, b = 0, c = 0, zGum = 0;
 
-    point world(const point& l) const { return tooth->origin + l[0] * tooth->X + l[1] * tooth->Y + l[2] * tooth->Z; }
+    point world(const point& l) const {
+        return tooth->origin + l[0] * tooth->X + l[1] * tooth->Y + l[2] * tooth->Z;
+    }
     point local(const point& p) const {
         const point d = p - tooth->origin;
-        return point(meshkernel::dot(d, tooth->X), meshkernel::dot(d, tooth->Y), meshkernel::dot(d, tooth->Z));
+        return point(meshkernel::dot(d, tooth->X), meshkernel::dot(d, tooth->Y),
+                     meshkernel::dot(d, tooth->Z));
     }
     // |x/a|^p + |y/b|^p + |z/c|^p: 1 on the crown's surface.
     float implicit(const point& l) const {
         const float p = synthetic::kExponent;
-        return std::pow(std::fabs(l[0] / a), p) + std::pow(std::fabs(l[1] / b), p) + std::pow(std::fabs(l[2] / c), p);
+        return std::pow(std::fabs(l[0] / a), p) + std::pow(std::fabs(l[1] / b), p) +
+               std::pow(std::fabs(l[2] / c), p);
     }
-    // The surface point at angle theta about Z (0 facial, pi palatal) and local height z, pushed `out` further
-    // along the horizontal outward direction.
+    // The surface point at angle theta about Z (0 facial, pi palatal) and local height z, pushed `out`
+    // further along the horizontal outward direction.
     point surface(float theta, float z, float out = 0) const {
         const float p = synthetic::kExponent;
         const float s = std::pow(std::max(0.0f, 1 - std::pow(std::fabs(z / c), p)), 1 / p);
@@ -132,7 +141,9 @@ struct Crown {
         return world(l + out * radial);
     }
     // The world direction of the horizontal outward normal at theta.
-    point outward(float theta, float z) const { return meshkernel::normalized(surface(theta, z, 1) - surface(theta, z)); }
+    point outward(float theta, float z) const {
+        return meshkernel::normalized(surface(theta, z, 1) - surface(theta, z));
+    }
     float bandLow() const { return zGum + 0.25f; }
     float bandHigh() const { return zGum + 0.25f + 0.45f * c; }
     float extensionHigh() const { return zGum + 0.8f * c; }
@@ -301,8 +312,8 @@ inline Mesh* screwMesh(const point& C, const point& U, const point& A, float r, 
 // A framework arm definition from the ring at C (axes U, A) along `route`, up vectors `up`; the far
 // ring (E, EU, EA) when given, else the end at the reference point `target`.
 inline std::unique_ptr<Mesh> definition(const point& C, const point& U, const point& A,
-                                        const std::vector<point>& route, const point& up, const point* farRing,
-                                        const point& target) {
+                                        const std::vector<point>& route, const point& up,
+                                        const point* farRing, const point& target) {
     auto m = std::make_unique<Mesh>();
     m->vertices = route;
     m->colors.assign(route.size(), meshkernel::Color(up));
@@ -361,8 +372,8 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
             const point outward = k->outward(0, k->bandMiddle());
             const point x = side * outward;
             const point z = k->tooth->Y;
-            d->tubePoses.push_back(meshkernel::frameToFrameXform(point(0, 0, 0), point(1, 0, 0), point(0, 0, 1),
-                                                                 origin, x, z));
+            d->tubePoses.push_back(
+                meshkernel::frameToFrameXform(point(0, 0, 0), point(1, 0, 0), point(0, 0, 1), origin, x, z));
             d->tubeSides.push_back(side);
             d->tubeCentres.push_back(origin + outward);
             d->tubeAxes.push_back(z);
@@ -372,13 +383,15 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
     const auto palatal = [&](const Crown& k, float out) { return k.surface(pi, k.bandMiddle(), out); };
     if (options.plainArms) {
         const float out = kArmRadius + 0.15f;
-        d->plainArms.push_back(detail::curve(
-            {palatal(k26, out), palatal(k25, out), palatal(k24, out), palatal(k23, out)}, QStringLiteral("arm_3")));
+        d->plainArms.push_back(
+            detail::curve({palatal(k26, out), palatal(k25, out), palatal(k24, out), palatal(k23, out)},
+                          QStringLiteral("arm_3")));
     }
     if (options.extraArms) {
         const float out = kExtraArmRadius + 0.15f;
-        d->extraArms.push_back(detail::curve({palatal(k16, out), palatal(k15, out), palatal(k14, out), palatal(k13, out)},
-                                             QStringLiteral("armAdd_1")));
+        d->extraArms.push_back(
+            detail::curve({palatal(k16, out), palatal(k15, out), palatal(k14, out), palatal(k13, out)},
+                          QStringLiteral("armAdd_1")));
         d->extraArmRadii.push_back(kExtraArmRadius);
     }
     if (options.hooks) {
@@ -386,35 +399,38 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
         const float theta = k16.towardsMidline(0, 1.0f);
         const point start = k16.surface(theta, k16.bandMiddle(), kHookRadius + 0.1f);
         const point m = k16.mesial();
-        d->extraArms.push_back(detail::curve({start, start + 1.0f * m, start + 2.0f * m + 0.8f * up,
-                                              start + 2.5f * m + 1.6f * up},
-                                             QStringLiteral("hook_0")));
+        d->extraArms.push_back(detail::curve(
+            {start, start + 1.0f * m, start + 2.0f * m + 0.8f * up, start + 2.5f * m + 1.6f * up},
+            QStringLiteral("hook_0")));
         d->extraArmRadii.push_back(kHookRadius);
     }
     if (options.supportBars) {
         // Across the palate from band 0 to band 1, rising a little towards the palate in the middle.
         const point a = palatal(k16, kSupportsRadius + 0.1f), b = palatal(k26, kSupportsRadius + 0.1f);
-        d->supportCurves.push_back(detail::curve(detail::path(a, b, 11, up, [](float t) { return 0.6f * std::sin(float(M_PI) * t); }),
-                                                 QStringLiteral("bar_1")));
+        d->supportCurves.push_back(detail::curve(
+            detail::path(a, b, 11, up, [](float t) { return 0.6f * std::sin(float(M_PI) * t); }),
+            QStringLiteral("bar_%1").arg(options.barNumber)));
     }
 
     // TAD screws palatal of and in front of the first molars.
     const point U(1, 0, 0);
     for (const Crown* k : {&k16, &k26}) {
         const float x = k->tooth->origin[0] + (k == &k16 ? 9.0f : -9.0f);
-        d->screwCentres.push_back(point(x, synthetic::gumLevel(true) - kRingCentreDepth, k->tooth->origin[2] + 8.0f));
+        d->screwCentres.push_back(
+            point(x, synthetic::gumLevel(true) - kRingCentreDepth, k->tooth->origin[2] + 8.0f));
     }
     if (options.tadScrews)
         for (std::size_t i = 0; i < d->screwCentres.size(); ++i) {
             const point& C = d->screwCentres[i];
-            d->screws.push_back(detail::object(detail::screwMesh(C, U, up, 0.8f, 6.0f),
-                                               QStringLiteral("screw_%1").arg(i)));
+            d->screws.push_back(
+                detail::object(detail::screwMesh(C, U, up, 0.8f, 6.0f), QStringLiteral("screw_%1").arg(i)));
             d->tadScrewPoints.push_back(C);
             d->tadScrewPoints.push_back(options.insertionChannels ? up : point(0, 0, 0));
         }
     if (options.tadBars) {
         const point a = palatal(k16, kTadSupportsRadius + 0.1f), b = d->screwCentres[0];
-        d->tadBars.push_back(detail::curve(detail::path(a, b, 6, up, [](float) { return 0.0f; }), QStringLiteral("bar_4")));
+        d->tadBars.push_back(
+            detail::curve(detail::path(a, b, 6, up, [](float) { return 0.0f; }), QStringLiteral("bar_4")));
     }
     // From each ring to the palatal side of its molar band.
     const auto toBand = [&](std::size_t i) {
@@ -422,12 +438,14 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
         const point C = d->screwCentres[i];
         const point P = palatal(k, 0.5f);
         const point D = meshkernel::normalized(point(P[0] - C[0], 0, P[2] - C[2]));
-        return std::pair{detail::path(C + (options.tadRingRadius + 0.3f) * D, P, 8, up, [](float) { return 0.0f; }), P};
+        return std::pair{
+            detail::path(C + (options.tadRingRadius + 0.3f) * D, P, 8, up, [](float) { return 0.0f; }), P};
     };
     if (options.frameworkTadArms) {
         for (std::size_t i = 0; i < 2; ++i) {
             const auto [route, P] = toBand(i);
-            d->frameworkArmDefinitions.push_back(detail::definition(d->screwCentres[i], U, up, route, up, nullptr, P));
+            d->frameworkArmDefinitions.push_back(
+                detail::definition(d->screwCentres[i], U, up, route, up, nullptr, P));
         }
         if (options.tadToTadArm) {
             const point C = d->screwCentres[0], E = d->screwCentres[1];
@@ -435,11 +453,13 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
             const float gap = options.tadRingRadius + 0.3f;
             const point farRing[3] = {E, U, up};
             d->frameworkArmDefinitions.push_back(detail::definition(
-                C, U, up, detail::path(C + gap * D, E - gap * D, 8, up, [](float) { return 0.0f; }), up, farRing, E));
+                C, U, up, detail::path(C + gap * D, E - gap * D, 8, up, [](float) { return 0.0f; }), up,
+                farRing, E));
         }
     }
     if (options.customRings) {
-        const std::size_t n = d->frameworkArmDefinitions.size() + (options.screwDefinitions ? d->screws.size() : 0);
+        const std::size_t n =
+            d->frameworkArmDefinitions.size() + (options.screwDefinitions ? d->screws.size() : 0);
         d->ringParameters.assign(n, point(2.3f, 1.2f, 1.4f));
     }
     if (options.tadArms)
@@ -448,7 +468,8 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
             std::vector<point> back(route.rbegin(), route.rend());
             back.push_back(d->screwCentres[i]);
             d->tadArms.push_back(detail::curve(back, QStringLiteral("arm_%1").arg(i)));
-            d->tadArmDefinitions.push_back(detail::definition(d->screwCentres[i], U, up, route, up, nullptr, P));
+            d->tadArmDefinitions.push_back(
+                detail::definition(d->screwCentres[i], U, up, route, up, nullptr, P));
         }
 
     if (options.expander) {
@@ -460,14 +481,16 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
         d->handlers.push_back(std::move(h));
         const float reach = std::fabs(k16.tooth->origin[0]) - k16.a - 1.0f;
         const float box[6] = {-reach, y - 0.5f, z0 - 0.75f, reach, y + 0.5f, z0 + 0.75f};
-        d->connectors.push_back(detail::object(meshkernel::MeshGenerator().box(box), QStringLiteral("connectors_0")));
+        d->connectors.push_back(
+            detail::object(meshkernel::MeshGenerator().box(box), QStringLiteral("connectors_0")));
         d->expanderCodes.push_back(options.expanderCode < 0 ? options.scheme : options.expanderCode);
         d->expanderFlags.push_back(options.expanderFlag);
     }
 
     if (options.retainer) {
         const point p = k16.surface(0, k16.bandMiddle());
-        d->retainerHoles.push_back(std::make_unique<Marker3D>(p, 0.5f, point(1, 0, 0), QStringLiteral("rhole_0"), 1.0f));
+        d->retainerHoles.push_back(
+            std::make_unique<Marker3D>(p, 0.5f, point(1, 0, 0), QStringLiteral("rhole_0"), 1.0f));
         if (options.unmatchedRetainerHole)
             d->retainerHoles.push_back(std::make_unique<Marker3D>(point(0, -10, 10), 0.5f, point(1, 0, 0),
                                                                   QStringLiteral("rhole_1"), 1.0f));

@@ -16,6 +16,7 @@
 
 #include "Commands/frameworkconstructors/bandpatches.h"
 #include "Commands/frameworkconstructors/bodyframe.h"
+#include "Commands/frameworkconstructors/tadringsolids.h"
 #include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
@@ -40,18 +41,27 @@ Node* made(meshkernel::SDFGarbageCollector& nodes, Args&&... args) {
     return node;
 }
 
-// The ring step of the TAD variant; the plain variant and a job without framework TAD arm definitions
-// keep the body as it is.
-SDF_Base* withRings(SDF_Base* body, Variant variant, const WorkerMakeFramework&, meshkernel::SDFGarbageCollector&) {
-    if (variant == Variant::Plain) return body;
-    return body;
+// The ring step of the TAD variant: the rings joined to the body (rounded 0.5), then their holes,
+// channels and caps cut from it (rounded 0.15). The plain variant and a job without framework TAD arm
+// definitions keep the body as it is.
+SDF_Base* withRings(SDF_Base* body, Variant variant, const WorkerMakeFramework& r,
+                    meshkernel::SDFGarbageCollector& nodes) {
+    if (variant == Variant::Plain || r.frameworkArmDefinitions.empty()) return body;
+    auto* joined = made<meshkernel::SDF_union_rounded>(nodes, 0.5f);
+    joined->addChild(body);
+    auto* cutters = made<SDF_union>(nodes);
+    frameworkconstructors::makeTadRings(nodes, joined, cutters, r.tadRingType, r.tadRingRadius,
+                                        r.frameworkArmDefinitions, r.ringParameters, r.tadScrewPoints);
+    return made<meshkernel::SDF_difference_rounded>(nodes, joined, cutters, 0.15f);
 }
 
 // The band-free arms: the additional arms and hooks, each with its own radius.
-meshkernel::SDF_union_rounded* armTubes(const WorkerMakeFramework& r, meshkernel::SDFGarbageCollector& nodes) {
+meshkernel::SDF_union_rounded* armTubes(const WorkerMakeFramework& r,
+                                        meshkernel::SDFGarbageCollector& nodes) {
     auto* arms = made<meshkernel::SDF_union_rounded>(nodes, 0.5f);
     for (std::size_t i = 0; i < r.extraArms.size() && i < r.extraArmRadii.size(); ++i)
-        if (SDF_Base* tube = frameworkconstructors::buildArmTube(r.extraArms[i], r.extraArmRadii[i], r, nodes))
+        if (SDF_Base* tube =
+                frameworkconstructors::buildArmTube(r.extraArms[i], r.extraArmRadii[i], r, nodes))
             arms->addChild(tube);
     return arms;
 }
@@ -59,7 +69,8 @@ meshkernel::SDF_union_rounded* armTubes(const WorkerMakeFramework& r, meshkernel
 SDF_union* supportTubes(const WorkerMakeFramework& r, meshkernel::SDFGarbageCollector& nodes) {
     auto* supports = made<SDF_union>(nodes);
     for (const Curve3D* curve : r.supportCurves)
-        if (SDF_Base* tube = frameworkconstructors::buildSupportTube(curve, r, nodes)) supports->addChild(tube);
+        if (SDF_Base* tube = frameworkconstructors::buildSupportTube(curve, r, nodes))
+            supports->addChild(tube);
     return supports;
 }
 
@@ -90,8 +101,8 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
     BodyBuild build;
     meshkernel::SDFGarbageCollector& nodes = *build.nodes;
 
-    const SDF_Base* body = nullptr;
-    const SDF_Base* supports = nullptr;
+    SDF_Base* body = nullptr;
+    SDF_Base* supports = nullptr;
     SDF_union* supportTubeUnion = nullptr;
     if (r.bandSelections.empty()) {
         SDF_Base* arms = armTubes(r, nodes);
@@ -101,13 +112,14 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
         if (!r.separateSupports) {
             // The plain body leaves an empty support union out; the TAD body always takes both.
             auto* both = made<SDF_union>(nodes);
-            both->addChild(const_cast<SDF_Base*>(body));
+            both->addChild(body);
             if (variant == Variant::Tads || supportTubeUnion->hasChildren()) both->addChild(supportTubeUnion);
             body = both;
         }
     } else {
         QString error;
-        build.patches = frameworkconstructors::fixBands(r.bandSelections, r.modelMesh, r.refinedModel, &error, &r.stop);
+        build.patches =
+            frameworkconstructors::fixBands(r.bandSelections, r.modelMesh, r.refinedModel, &error, &r.stop);
         if (stopped(r)) return;
         if (!error.isEmpty()) {
             // Without its band patches the framework would be built as if the bands were not there.
@@ -117,7 +129,8 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
         auto* bands = made<meshkernel::SDF_union_rounded>(nodes, 1.0f);
         frameworkconstructors::buildBandShells(build.patches, r, bands, nodes);
         frameworkconstructors::buildTubeBlocks(r, bands, nodes);
-        SDF_union* surfaces = frameworkconstructors::buildBandSurfaceField(build.patches, r, 0.25f, build.trees, nodes);
+        SDF_union* surfaces =
+            frameworkconstructors::buildBandSurfaceField(build.patches, r, 0.25f, build.trees, nodes);
         supportTubeUnion = supportTubes(r, nodes);
         SDF_Base* apart = made<meshkernel::SDF_difference>(nodes, supportTubeUnion, surfaces);
         SDF_Base* clearance = frameworkconstructors::buildModelClearance(r, bands, r.bandIntOffset, nodes);
@@ -130,7 +143,7 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
         SDF_Base* joined = made<meshkernel::SDF_union_rounded>(nodes, shells, arms, 0.5f);
         body = withRings(joined, variant, r, nodes);
         supports = apart;
-        if (!r.separateSupports) body = made<SDF_union>(nodes, apart, const_cast<SDF_Base*>(body));
+        if (!r.separateSupports) body = made<SDF_union>(nodes, apart, body);
     }
 
     if (stopped(r)) return;
@@ -161,5 +174,13 @@ WorkerMakeFramework* workerFrameWorkBandsAddArms(WorkerMakeFramework* record) {
     const TimeMeasure clock;
     buildBandsAndArms(*record, Variant::Plain);
     clock.printElapsed("-> workerFrameWorkBandsAddArms build time", true);
+    return record;
+}
+
+WorkerMakeFramework* workerFrameWorkBandsAddArmsTads(WorkerMakeFramework* record) {
+    if (!record) return record;
+    const TimeMeasure clock;
+    buildBandsAndArms(*record, Variant::Tads);
+    clock.printElapsed("-> workerFrameWorkBandsAddArmsTads build time", true);
     return record;
 }
