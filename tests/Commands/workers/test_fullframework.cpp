@@ -407,6 +407,39 @@ TEST(FullFramework, StopsAndFailuresGiveNoResultAndSayWhy) {
     EXPECT_EQ(record->error, kBuildStoppedText);
 }
 
+// Sets the record's stop flag when the worker logs a curve without points, which it does while it builds
+// the tree.
+WorkerMakeFramework* stopAtMessage = nullptr;
+bool messageSeen = false;
+
+void stopOnEmptyCurveMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (!text.contains(QLatin1String("no points on"))) return;
+    messageSeen = true;
+    if (stopAtMessage) stopAtMessage->stop = true;
+}
+
+TEST(FullFramework, AStopSetWhileTheTreeIsBuiltDropsTheResult) {
+    Options o = fullScheme();
+    o.expander = false;
+    o.tadScrews = true;
+    o.frameworkTadArms = true;
+    const auto d = design(o);
+    ASSERT_NE(d, nullptr);
+    auto record = d->record();
+    Curve3D empty({}, Curve3D::RGB{0, 0, 1}, QStringLiteral("bar_4"), false, nullptr);
+    record->tadBars = {&empty};
+    stopAtMessage = record.get();
+    messageSeen = false;
+    const QtMessageHandler previous = qInstallMessageHandler(stopOnEmptyCurveMessage);
+    workerFrameWorkFull(record.get());
+    qInstallMessageHandler(previous);
+    stopAtMessage = nullptr;
+    EXPECT_TRUE(messageSeen);
+    EXPECT_EQ(record->frameworkMesh, nullptr);
+    EXPECT_EQ(record->supportsMesh, nullptr);
+    EXPECT_EQ(record->error, kBuildStoppedText);
+}
+
 TEST(FullFramework, AFullSchemeRunsThroughTheDispatch) {
     const auto d = design(fullScheme());
     ASSERT_NE(d, nullptr);
