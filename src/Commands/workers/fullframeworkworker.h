@@ -1,5 +1,7 @@
 // The stages of the full framework body (workerFrameWorkFull, declared in frameworkjob.h), open so that
-// the benchmark can time them one by one; the worker runs them in this order:
+// tests can read the tree and the benchmark can time the stages one by one; the worker runs them in this
+// order, checking the record's stop flag between them, then polygonises the body and the supports, passes
+// the body through postProcessModels and cuts the tube holes:
 //
 //   fullFrameworkPatches(record, build)   the band patches into build.patches; false (with the reason in
 //                                         record.error) when the bands cannot be cut or the build is stopped
