@@ -5,12 +5,21 @@
 #include <cstdlib>
 #include <random>
 
+#include <sys/resource.h>
+
 #include "MeshKernel/Mesh.h"
 
 namespace benchdata {
 
 // The big size for real measurements, the small one when CI only checks that the benchmark runs.
 inline long size(long big, long small) { return std::getenv("TAVRO_BENCH_SMALL") ? small : big; }
+
+// The process's peak resident set so far, in MiB.
+inline double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
 inline std::vector<meshkernel::point> randomPoints(long n, unsigned seed = 1) {
     std::mt19937 gen(seed);

@@ -12,7 +12,6 @@
 // peer, Open3D's SubdivideMidpoint, is timed on the same arch in bench_band_refinement.
 #include <benchmark/benchmark.h>
 #include <omp.h>
-#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <cstdint>
@@ -27,6 +26,7 @@
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
+#include "mesh_hash.h"
 #include "bite_blocks.h"
 #include "synthetic_arch.h"
 
@@ -43,25 +43,6 @@ using bitetest::box;
 
 std::unique_ptr<Object3D> object(Mesh* m, const char* name) {
     return std::make_unique<Object3D>(m, name, QString(), 1, 1, 1, true);
-}
-
-std::uint64_t hashOf(const Mesh* m) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&](const void* data, std::size_t n) {
-        const auto* b = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < n; ++i)
-            h = (h ^ b[i]) * 1099511628211ull;
-    };
-    if (!m) return 0;
-    if (!m->vertices.empty()) mix(m->vertices.data(), m->vertices.size() * sizeof(point));
-    if (!m->faces.empty()) mix(m->faces.data(), m->faces.size() * sizeof(Mesh::Face));
-    return h;
-}
-
-double peakRssMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
 }
 
 struct Data {
@@ -129,7 +110,7 @@ void setCommon(benchmark::State& state, const std::string& family, std::uint64_t
     if (!first && it->second != hash) state.SkipWithError("the output differs from the first thread count's");
     state.counters["faces"] = double(faces);
     state.counters["hash_low"] = double(hash & 0xffffffu);
-    state.counters["peak_rss_mb"] = peakRssMb();
+    state.counters["peak_rss_mb"] = benchdata::peakRssMb();
     state.counters["threads"] = omp_get_max_threads();
     state.counters["triangles"] = double(d.arch->faces.size());
 }
@@ -149,7 +130,7 @@ void BM_TransferBite(benchmark::State& state) {
         prepareTransferBite(record.get());
         workerTransferBite(record.get());
         if (!record->result) return state.SkipWithError(record->error.toStdString().c_str());
-        hash = hashOf(record->result);
+        hash = meshhash::of(record->result);
         faces = record->result->faces.size();
     }
     setCommon(state, "TransferBite", hash, faces);
@@ -171,7 +152,7 @@ void BM_FixBands(benchmark::State& state) {
         hash = 0;
         faces = 0;
         for (const auto& p : result) {
-            hash = hash * 31 + hashOf(p.mesh.get());
+            hash = hash * 31 + meshhash::of(p.mesh.get());
             faces += p.mesh->faces.size();
         }
         patches = result.size();

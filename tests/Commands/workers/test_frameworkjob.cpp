@@ -531,7 +531,7 @@ TEST_F(FrameworkJobTest, LaunchHandsTheRecordToTheCompletion) {
     EXPECT_FALSE(busyDuringRun) << "the documents are unlocked before the completion";
     ASSERT_TRUE(received);
     EXPECT_EQ(received.get(), sent);
-    EXPECT_EQ(received->error, QStringLiteral("not built yet"));
+    EXPECT_NE(received->error, QStringLiteral("not built yet")) << "the full body ran";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(watcher) << "the watcher frees itself";
     EXPECT_EQ(launchFrameworkJob(std::make_unique<WorkerMakeFramework>(), nullptr, {}), nullptr);

@@ -1,0 +1,235 @@
+// The framework bodies on the synthetic framework design (tests/support/framework_design.h: synthetic, not
+// clinical) over the synthetic upper arch of about 500 k triangles (TAVRO_BENCH_SMALL=1: the tests' coarse
+// arch, one repetition, coarse cells):
+//   FullWorker/Plain/threads      workerFrameWorkFull with bands, tubes, arms, hooks, bars, retentions and an
+//                                 expander (seats, connector cuts and union, fairing), cell 0.2
+//   FullWorker/TadArms/threads    the same with framework TAD arms, a TAD-to-TAD arm and a bar to a TAD,
+//                                 at the cell 0.12 the arms ask (full size only)
+//   FullStages/Plain|TadArms      the worker's stages one by one, each timed: band patches, retention
+//                                 centres (apart, as well as inside the tree build), tree build, body
+//                                 polygonisation (grid samples, nanoseconds per sample), supports,
+//                                 post-processing (connector cuts, union, fairing, components) and tube
+//                                 holes
+//   Retainer/threads              workerRetainerFull on the design's retainer (scheme 10), cell 0.2
+// at 1, 2, 4, 8 and all threads. Each reports the output counts, a hash of the output and the process's
+// peak RSS; the hash must be the same on every thread count (a difference fails the run). Aim: all threads
+// at most a quarter of one thread's total; equal hashes.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Commands/frameworkconstructors/bodyframe.h"
+#include "Commands/frameworkconstructors/retentions.h"
+#include "Commands/workers/frameworkjob.h"
+#include "Commands/workers/frameworkpostprocess.h"
+#include "Commands/workers/fullframeworkworker.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/components.h"
+#include "bench_meshes.h"
+#include "mesh_hash.h"
+#include "framework_design.h"
+
+namespace {
+
+using meshkernel::Mesh;
+using meshkernel::point;
+
+bool small() { return benchdata::size(0, 1) == 1; }
+
+enum Variant { kPlain = 0, kTadArms = 1, kRetainer = 2 };
+
+frameworkdesign::Options optionsFor(Variant v) {
+    frameworkdesign::Options o;
+    o.resolution = int(benchdata::size(245, 24));
+    o.cellSize = small() ? 0.4 : 0.2;
+    o.scheme = v == kRetainer ? 10 : 11;
+    o.expander = v != kRetainer;
+    o.retainer = v == kRetainer;
+    if (v == kTadArms) {
+        o.tadScrews = true;
+        o.frameworkTadArms = true;
+        o.tadToTadArm = true;
+        o.tadBars = true;
+    }
+    return o;
+}
+
+struct Data {
+    std::map<int, std::unique_ptr<frameworkdesign::Design>> designs;
+    std::map<std::string, std::uint64_t> hashes;  // per benchmark, the first thread count's
+};
+
+Data& data() {
+    static Data d;
+    return d;
+}
+
+const frameworkdesign::Design* designFor(Variant v) {
+    auto& slot = data().designs[v];
+    if (!slot) slot = frameworkdesign::makeDesign(optionsFor(v));
+    return slot.get();
+}
+
+std::unique_ptr<WorkerMakeFramework> recordFor(const frameworkdesign::Design& d, Variant v) {
+    auto r = d.record();
+    r->retentionsEnabled = v == kPlain;
+    return r;
+}
+
+void setCommon(benchmark::State& state, const std::string& family, std::uint64_t hash, const WorkerMakeFramework& r) {
+    auto [it, first] = data().hashes.emplace(family, hash);
+    if (!first && it->second != hash) state.SkipWithError("the output differs from the first thread count's");
+    state.counters["faces"] = double(r.frameworkMesh ? r.frameworkMesh->faces.size() : 0);
+    state.counters["support_faces"] = double(r.supportsMesh ? r.supportsMesh->faces.size() : 0);
+    state.counters["hash_low"] = double(hash & 0xffffffu);
+    state.counters["peak_rss_mb"] = benchdata::peakRssMb();
+    state.counters["threads"] = omp_get_max_threads();
+    // Notes of steps that kept the body without their change (a failed boolean, say).
+    if (!r.error.isEmpty()) state.SetLabel(r.error.toStdString());
+}
+
+void runWorker(benchmark::State& state, Variant v, WorkerMakeFramework* (*worker)(WorkerMakeFramework*),
+               const std::string& family) {
+    const frameworkdesign::Design* d = designFor(v);
+    if (!d) return state.SkipWithError("the synthetic arch could not be made");
+    omp_set_num_threads(int(state.range(0)));
+    std::unique_ptr<WorkerMakeFramework> record;
+    for (auto _ : state) {
+        record = recordFor(*d, v);
+        worker(record.get());
+    }
+    if (!record->frameworkMesh) return state.SkipWithError(record->error.toStdString().c_str());
+    const std::uint64_t hash = meshhash::of(record->frameworkMesh.get()) * 31 + meshhash::of(record->supportsMesh.get());
+    setCommon(state, family, hash, *record);
+}
+
+void BM_FullWorkerPlain(benchmark::State& state) { runWorker(state, kPlain, workerFrameWorkFull, "FullPlain"); }
+void BM_FullWorkerTadArms(benchmark::State& state) { runWorker(state, kTadArms, workerFrameWorkFull, "FullTad"); }
+void BM_Retainer(benchmark::State& state) { runWorker(state, kRetainer, workerRetainerFull, "Retainer"); }
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Grid samples of a root at a cell, as the polygoniser lays them out (one more than the cells per axis).
+double gridSamples(const meshkernel::SDF_Base* root, double cell) {
+    const meshkernel::SDF_Bounds b = root->getBounds();
+    double n = 1;
+    for (int i = 0; i < 3; ++i)
+        n *= std::floor(b.size[i] / cell) + 1;
+    return n;
+}
+
+// The worker's stages in its order, each timed; the last iteration's figures are reported.
+void runStages(benchmark::State& state, Variant v, const std::string& family) {
+    const frameworkdesign::Design* d = designFor(v);
+    if (!d) return state.SkipWithError("the synthetic arch could not be made");
+    omp_set_num_threads(int(state.range(0)));
+    std::map<std::string, double> times;
+    double samples = 0;
+    std::unique_ptr<WorkerMakeFramework> record;
+    for (auto _ : state) {
+        record = recordFor(*d, v);
+        // At small size the coarse cell stands in for the cell rule, which would ask 0.12 for TAD arms.
+        const double cell = small() ? record->cellSize : fullFrameworkCell(*record);
+        frameworkconstructors::BodyBuild build;
+        auto t = std::chrono::steady_clock::now();
+        if (!fullFrameworkPatches(*record, build)) return state.SkipWithError(record->error.toStdString().c_str());
+        times["s_patches"] = seconds(t);
+        if (record->retentionsEnabled) {
+            // Timed apart as well (the tree build makes them again): the one serial builder of weight.
+            float radius = record->retentionRadius;
+            t = std::chrono::steady_clock::now();
+            frameworkconstructors::makeRetentionCenters(build.patches, radius, record->retentionDepth,
+                                                        record->bandIntOffset, record->extensionIntOffset);
+            times["s_retention_centres"] = seconds(t);
+        }
+        t = std::chrono::steady_clock::now();
+        const FullFrameworkTree tree = buildFullFrameworkTree(*record, build);
+        times["s_tree"] = seconds(t);
+        samples = gridSamples(tree.body, cell);
+        t = std::chrono::steady_clock::now();
+        record->frameworkMesh.reset(frameworkconstructors::polygoniseBody(tree.body, cell));
+        times["s_polygonise"] = seconds(t);
+        t = std::chrono::steady_clock::now();
+        if (tree.supports) {
+            record->supportsMesh.reset(frameworkconstructors::polygoniseBody(tree.supports, cell));
+            if (record->supportsMesh) meshkernel::keepLargestComponents(record->supportsMesh.get(), 200);
+        }
+        times["s_supports"] = seconds(t);
+        build.release();
+        t = std::chrono::steady_clock::now();
+        record->frameworkMesh = postProcessModels(std::move(record->frameworkMesh), *record);
+        times["s_postprocess"] = seconds(t);
+        t = std::chrono::steady_clock::now();
+        if (record->frameworkMesh) {
+            Mesh* body = record->frameworkMesh.release();
+            frameworkconstructors::cutTubeHoles(body, *record);
+            record->frameworkMesh.reset(body);
+        }
+        times["s_tube_holes"] = seconds(t);
+    }
+    if (!record->frameworkMesh) return state.SkipWithError("the body build produced no surface");
+    for (const auto& [name, s] : times)
+        state.counters[name] = s;
+    state.counters["grid_samples"] = samples;
+    state.counters["ns_per_sample"] = samples > 0 ? times["s_polygonise"] * 1e9 / samples : 0;
+    const std::uint64_t hash = meshhash::of(record->frameworkMesh.get()) * 31 + meshhash::of(record->supportsMesh.get());
+    setCommon(state, family, hash, *record);
+}
+
+void BM_FullStagesPlain(benchmark::State& state) { runStages(state, kPlain, "StagesPlain"); }
+void BM_FullStagesTadArms(benchmark::State& state) { runStages(state, kTadArms, "StagesTad"); }
+
+double minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
+void threadCounts(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", minimum);
+    const int all = int(std::thread::hardware_concurrency());
+    if (small()) {
+        b->Arg(1);
+        if (all > 1) b->Arg(all);
+        return;
+    }
+    for (int t : {1, 2, 4, 8})
+        if (t < all) b->Arg(t);
+    b->Arg(all);
+}
+
+BENCHMARK(BM_FullWorkerPlain)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(int(benchdata::size(3, 1)));
+BENCHMARK(BM_FullStagesPlain)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FullStagesTadArms)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Retainer)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+    ->Repetitions(int(benchdata::size(3, 1)));
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    meshkernel::enable_messages(false);
+    QCoreApplication app(argc, argv);
+    // The whole worker with TAD arms runs at the cell 0.12 the arms ask: only at full size.
+    if (!small())
+        benchmark::RegisterBenchmark("BM_FullWorkerTadArms", BM_FullWorkerTadArms)
+            ->Apply(threadCounts)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(3);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The scene objects go while the application object still stands.
+    data().designs.clear();
+    return 0;
+}
