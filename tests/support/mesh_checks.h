@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/components.h"
 
 namespace meshchecks {
 
@@ -41,6 +45,32 @@ inline double signedVolume(const meshkernel::Mesh& m) {
         v += dot(a, cross(b, c)) / 6.0;
     }
     return v;
+}
+
+// Every component closed, at finite positions and wound outward (a positive volume of its own).
+inline void expectClosedOutward(const meshkernel::Mesh& m, const char* what = "") {
+    SCOPED_TRACE(what);
+    ASSERT_FALSE(m.faces.empty());
+    EXPECT_EQ(borderEdges(m), 0);
+    for (const meshkernel::point& p : m.vertices)
+        ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+    meshkernel::Mesh copy(m);
+    std::vector<int> components, sizes;
+    meshkernel::findComponents(&copy, components, sizes, 1);
+    std::vector<double> volumes(sizes.size(), 0.0);
+    for (std::size_t f = 0; f < m.faces.size(); ++f) {
+        const meshkernel::dpoint a(m.vertices[m.faces[f][0]]), b(m.vertices[m.faces[f][1]]),
+            c(m.vertices[m.faces[f][2]]);
+        volumes[std::size_t(components[f])] += dot(a, cross(b, c)) / 6.0;
+    }
+    for (std::size_t i = 0; i < volumes.size(); ++i)
+        EXPECT_GT(volumes[i], 0.0) << "component " << i << " of " << sizes[i] << " faces";
+}
+
+// The signed distance to a closed mesh: negative inside.
+inline double insideness(const meshkernel::Mesh& m, const meshkernel::point& p) {
+    const meshkernel::SDF_SurfClosedDist field(&m, nullptr, 0.0f);
+    return field.distance(meshkernel::dpoint(p[0], p[1], p[2]));
 }
 
 }  // namespace meshchecks

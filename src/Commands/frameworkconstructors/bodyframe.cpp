@@ -60,12 +60,6 @@ const BandPatch* firstPatchNamed(const std::vector<BandPatch>& patches, int digi
     return nullptr;
 }
 
-template <class Node, class... Args>
-Node* made(meshkernel::SDFGarbageCollector& nodes, Args&&... args) {
-    auto* node = new Node(std::forward<Args>(args)...);
-    nodes.add(node);
-    return node;
-}
 
 meshkernel::SDF_Tube* tubeOver(const std::vector<point>& path, float radius, meshkernel::SDFGarbageCollector& nodes) {
     // An empty path would be a tube with no samples: nothing to add.

@@ -41,6 +41,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Commands/frameworkconstructors/bandpatches.h"
@@ -68,6 +69,14 @@ struct BodyBuild {
 inline const QString kEmptyBodyText = QStringLiteral("The body build produced no surface.");
 inline const QString kGridRefusedText = QStringLiteral("The body is too large for the build grid at this cell size.");
 inline const QString kHolesFailedText = QStringLiteral("The tube holes could not be cut; the body is kept without them.");
+
+// A new node handed to the build's collector, which owns it from then on.
+template <class Node, class... Args>
+Node* made(meshkernel::SDFGarbageCollector& nodes, Args&&... args) {
+    auto* node = new Node(std::forward<Args>(args)...);
+    nodes.add(node);
+    return node;
+}
 
 void prepareBody(const WorkerMakeFramework& inputs);
 double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize);

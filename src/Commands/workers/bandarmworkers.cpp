@@ -17,6 +17,7 @@
 #include "Commands/frameworkconstructors/bandpatches.h"
 #include "Commands/frameworkconstructors/bodyframe.h"
 #include "Commands/frameworkconstructors/tadringsolids.h"
+#include "Commands/workers/buildstop.h"
 #include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
@@ -30,16 +31,10 @@ using meshkernel::Mesh;
 using meshkernel::SDF_Base;
 using meshkernel::SDF_union;
 
-const QString kStoppedText = QStringLiteral("The build was stopped.");
 
 enum class Variant { Plain, Tads };
 
-template <class Node, class... Args>
-Node* made(meshkernel::SDFGarbageCollector& nodes, Args&&... args) {
-    auto* node = new Node(std::forward<Args>(args)...);
-    nodes.add(node);
-    return node;
-}
+using frameworkconstructors::made;
 
 // The ring step of the TAD variant: the rings joined to the body (rounded 0.5), then their holes,
 // channels and caps cut from it (rounded 0.15). The plain variant and a job without framework TAD arm
@@ -77,7 +72,7 @@ SDF_union* supportTubes(const WorkerMakeFramework& r, meshkernel::SDFGarbageColl
 // Polygonises a result; a null mesh leaves its reason in the record unless one is already there.
 std::unique_ptr<Mesh> polygonised(const SDF_Base* root, double cell, WorkerMakeFramework& r) {
     QString error;
-    std::unique_ptr<Mesh> mesh(frameworkconstructors::polygoniseBody(root, cell, &error));
+    std::unique_ptr<Mesh> mesh(frameworkconstructors::polygoniseBody(root, cell, &error, &r.stop));
     if (!mesh && r.error.isEmpty()) r.error = error;
     return mesh;
 }
@@ -86,7 +81,7 @@ bool stopped(WorkerMakeFramework& r) {
     if (!r.stop.load()) return false;
     r.frameworkMesh.reset();
     r.supportsMesh.reset();
-    r.error = kStoppedText;
+    r.error = kBuildStoppedText;
     return true;
 }
 

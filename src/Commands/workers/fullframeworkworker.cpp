@@ -33,12 +33,7 @@ namespace {
 
 constexpr float kSupportEndRadius = 0.95f;
 
-template <class Node, class... Args>
-Node* made(meshkernel::SDFGarbageCollector& nodes, Args&&... args) {
-    auto* node = new Node(std::forward<Args>(args)...);
-    nodes.add(node);
-    return node;
-}
+using frameworkconstructors::made;
 
 // A tube along the given points; null, with a log line, when a curve has none (a tube needs a sample).
 meshkernel::SDF_Tube* tubeAlong(const std::vector<point>& path, float radius, const Curve3D* curve,
@@ -250,12 +245,12 @@ WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
 
     const double cell = fullFrameworkCell(*record);
     QString error;
-    record->frameworkMesh.reset(polygoniseBody(tree.body, cell, &error));
+    record->frameworkMesh.reset(polygoniseBody(tree.body, cell, &error, &record->stop));
     if (!record->frameworkMesh) record->error = error;
     if (record->stop) return stopped(record, build, clock);
     if (record->separateSupports && tree.supports) {
         QString supportsError;
-        record->supportsMesh.reset(polygoniseBody(tree.supports, cell, &supportsError));
+        record->supportsMesh.reset(polygoniseBody(tree.supports, cell, &supportsError, &record->stop));
         if (record->supportsMesh)
             meshkernel::keepLargestComponents(record->supportsMesh.get(), 200);
         else

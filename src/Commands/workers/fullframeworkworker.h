@@ -17,14 +17,13 @@
 #pragma once
 
 #include "Commands/frameworkconstructors/bodyframe.h"
+#include "Commands/workers/buildstop.h"
 #include "Commands/workers/frameworkjob.h"
 
 struct FullFrameworkTree {
     meshkernel::SDF_Base* body = nullptr;
     meshkernel::SDF_Base* supports = nullptr;  // null when there is no support tube
 };
-
-inline const QString kBuildStoppedText = QStringLiteral("The build was stopped.");
 
 bool fullFrameworkPatches(WorkerMakeFramework& record, frameworkconstructors::BodyBuild& build);
 FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, frameworkconstructors::BodyBuild& build);

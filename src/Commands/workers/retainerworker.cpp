@@ -17,6 +17,7 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/frameworkconstructors/bodyframe.h"
 #include "Commands/frameworkconstructors/retentions.h"
+#include "Commands/workers/buildstop.h"
 #include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/base/messages.h"
@@ -37,12 +38,7 @@ QString text(const char* source) {
     return QCoreApplication::translate("WorkerMakeFramework", source);
 }
 
-template <class Node, class... Args>
-Node* made(meshkernel::SDFGarbageCollector& nodes, Args&&... args) {
-    auto* node = new Node(std::forward<Args>(args)...);
-    nodes.add(node);
-    return node;
-}
+using frameworkconstructors::made;
 
 bool isSecondaryName(const QString& name) {
     return name.contains(QLatin1String("_2")) || name.contains(QLatin1String("_3"));
@@ -58,7 +54,7 @@ bool stopped(WorkerMakeFramework& record) {
     if (!record.stop.load()) return false;
     record.frameworkMesh.reset();
     record.supportsMesh.reset();
-    record.error = text("The build was stopped.");
+    record.error = kBuildStoppedText;
     return true;
 }
 
@@ -173,7 +169,7 @@ void addArms(const WorkerMakeFramework& record, RetainerParts& parts, meshkernel
 // Polygonised and filtered; null with the reason in the record's error text.
 std::unique_ptr<Mesh> polygonisedPart(WorkerMakeFramework& record, const SDF_Base* root, double cell) {
     QString error;
-    std::unique_ptr<Mesh> mesh(frameworkconstructors::polygoniseBody(root, cell, &error));
+    std::unique_ptr<Mesh> mesh(frameworkconstructors::polygoniseBody(root, cell, &error, &record.stop));
     if (!mesh) {
         appendError(record, error);
         return mesh;

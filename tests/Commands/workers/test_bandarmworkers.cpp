@@ -17,54 +17,19 @@
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/components.h"
 #include "framework_design.h"
+#include "mesh_hash.h"
 #include "mesh_checks.h"
 
 namespace {
+
+using meshchecks::expectClosedOutward;
+using meshchecks::insideness;
 
 using frameworkdesign::Design;
 using frameworkdesign::Options;
 using meshkernel::dpoint;
 using meshkernel::Mesh;
 using meshkernel::point;
-
-// Negative inside the closed mesh.
-double insideness(const Mesh& m, const point& p) {
-    const meshkernel::SDF_SurfClosedDist field(&m, nullptr, 0.0f);
-    return field.distance(dpoint(p[0], p[1], p[2]));
-}
-
-// Every component closed and wound outwards.
-void expectClosedOutward(Mesh& m, const char* what) {
-    SCOPED_TRACE(what);
-    EXPECT_EQ(meshchecks::borderEdges(m), 0);
-    for (const point& p : m.vertices)
-        ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
-    std::vector<int> components, sizes;
-    meshkernel::findComponents(&m, components, sizes, 1);
-    ASSERT_FALSE(sizes.empty());
-    std::vector<double> volumes(sizes.size(), 0.0);
-    for (std::size_t f = 0; f < m.faces.size(); ++f) {
-        const point& a = m.vertices[m.faces[f][0]];
-        const point& b = m.vertices[m.faces[f][1]];
-        const point& c = m.vertices[m.faces[f][2]];
-        volumes[components[f]] += meshkernel::dot(a, meshkernel::cross(b, c)) / 6.0;
-    }
-    for (std::size_t i = 0; i < volumes.size(); ++i)
-        EXPECT_GT(volumes[i], 0.0) << "component " << i << " of " << sizes[i] << " faces";
-}
-
-std::uint64_t hashOf(const Mesh* m) {
-    std::uint64_t h = 1469598103934665603ull;
-    if (!m) return h;
-    const auto mix = [&h](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i)
-            h = (h ^ p[i]) * 1099511628211ull;
-    };
-    mix(m->vertices.data(), m->vertices.size() * sizeof(point));
-    mix(m->faces.data(), m->faces.size() * sizeof(Mesh::Face));
-    return h;
-}
 
 // The arch union is made once per process, so a design is quick to make. Its scene elements go before
 // the application does.
@@ -269,8 +234,8 @@ TEST(BandArmWorkers, WithoutFrameworkTadArmDefinitionsTheTadVariantBuildsThePlai
         const auto plain = built(workerFrameWorkBandsAddArms, d);
         const auto tads = built(workerFrameWorkBandsAddArmsTads, d);
         ASSERT_TRUE(plain && tads);
-        EXPECT_EQ(hashOf(plain->frameworkMesh.get()), hashOf(tads->frameworkMesh.get()));
-        EXPECT_EQ(hashOf(plain->supportsMesh.get()), hashOf(tads->supportsMesh.get()));
+        EXPECT_EQ(meshhash::of(plain->frameworkMesh.get()), meshhash::of(tads->frameworkMesh.get()));
+        EXPECT_EQ(meshhash::of(plain->supportsMesh.get()), meshhash::of(tads->supportsMesh.get()));
         EXPECT_TRUE(tads->supportsMesh);
     }
 }
@@ -339,7 +304,7 @@ TEST(BandArmWorkers, TheSameMeshesOnOneTwoAndEightThreads) {
             auto r = d.record();
             row.worker(r.get());
             ASSERT_TRUE(r->frameworkMesh && r->supportsMesh) << r->error.toStdString();
-            hashes.emplace_back(hashOf(r->frameworkMesh.get()), hashOf(r->supportsMesh.get()));
+            hashes.emplace_back(meshhash::of(r->frameworkMesh.get()), meshhash::of(r->supportsMesh.get()));
         }
         EXPECT_EQ(hashes[0], hashes[1]);
         EXPECT_EQ(hashes[0], hashes[2]);

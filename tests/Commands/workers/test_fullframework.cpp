@@ -21,31 +21,14 @@
 
 namespace {
 
+using meshchecks::expectClosedOutward;
+using meshchecks::insideness;
+
 using frameworkdesign::Design;
 using frameworkdesign::Options;
 using meshkernel::dpoint;
 using meshkernel::Mesh;
 using meshkernel::point;
-
-// Negative inside the closed mesh.
-double insideness(const Mesh& m, const point& p) {
-    const meshkernel::SDF_SurfClosedDist field(&m, nullptr, 0.0f);
-    return field.distance(dpoint(p));
-}
-
-// Every component closed and wound outwards.
-void expectClosedOutward(const Mesh& mesh) {
-    Mesh copy(mesh);
-    std::vector<int> components, sizes;
-    meshkernel::findComponents(&copy, components, sizes, 0);
-    ASSERT_FALSE(sizes.empty());
-    EXPECT_EQ(meshchecks::borderEdges(mesh), 0);
-    for (std::size_t c = 0; c < sizes.size(); ++c) {
-        Mesh part(mesh);
-        meshkernel::keepComponent(&part, components, int(c));
-        EXPECT_GT(meshchecks::signedVolume(part), 0.0) << "component " << c;
-    }
-}
 
 std::unique_ptr<Design> design(const Options& options) {
     std::unique_ptr<Design> d = frameworkdesign::makeDesign(options);
@@ -392,7 +375,9 @@ TEST(FullFramework, StopsAndFailuresGiveNoResultAndSayWhy) {
         EXPECT_EQ(record->frameworkMesh, nullptr);
         EXPECT_EQ(record->supportsMesh, nullptr);
         EXPECT_FALSE(record->error.isEmpty());
-        if (!c.error.isEmpty()) EXPECT_EQ(record->error, c.error);
+        if (!c.error.isEmpty()) {
+            EXPECT_EQ(record->error, c.error);
+        }
     }
     EXPECT_EQ(workerFrameWorkFull(nullptr), nullptr);
 

@@ -14,23 +14,13 @@
 #include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/components.h"
 #include "mesh_checks.h"
+#include "mesh_hash.h"
 #include "retainer_design.h"
 
 namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
-
-std::uint64_t meshHash(const Mesh& m) {
-    std::uint64_t h = 1469598103934665603ull;
-    const auto add = [&](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < bytes; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    add(m.vertices.data(), m.vertices.size() * sizeof(point));
-    add(m.faces.data(), m.faces.size() * sizeof(Mesh::Face));
-    return h;
-}
 
 // The vertices within `radius` of the vertical line through (x, y) and between z0 and z1.
 std::vector<point> column(const Mesh* m, float x, float y, float radius, float z0 = -10, float z1 = 10) {
@@ -52,21 +42,6 @@ int count(const Mesh* m, const std::function<bool(const point&)>& where) {
     if (m)
         for (const point& p : m->vertices) n += where(p) ? 1 : 0;
     return n;
-}
-
-// Closed, and every component encloses a positive volume (wound outward).
-void expectClosedOutward(Mesh* m) {
-    ASSERT_NE(m, nullptr);
-    ASSERT_FALSE(m->faces.empty());
-    EXPECT_EQ(meshchecks::borderEdges(*m), 0);
-    std::vector<int> components, sizes;
-    meshkernel::findComponents(m, components, sizes, 1);
-    std::vector<Mesh> parts(sizes.size());
-    for (std::size_t f = 0; f < m->faces.size(); ++f) parts[std::size_t(components[f])].faces.push_back(m->faces[f]);
-    for (Mesh& part : parts) {
-        part.vertices = m->vertices;
-        EXPECT_GT(meshchecks::signedVolume(part), 0.0);
-    }
 }
 
 std::unique_ptr<WorkerMakeFramework> built(const retainerdesign::Design& design, bool separate, int threads) {
@@ -99,8 +74,10 @@ retainerdesign::Design* RetainerWorker::design = nullptr;
 WorkerMakeFramework* RetainerWorker::separate = nullptr;
 
 TEST_F(RetainerWorker, BothPartsAreClosedAndOutward) {
-    expectClosedOutward(separate->frameworkMesh.get());
-    expectClosedOutward(separate->supportsMesh.get());
+    ASSERT_NE(separate->frameworkMesh, nullptr);
+    meshchecks::expectClosedOutward(*separate->frameworkMesh);
+    ASSERT_NE(separate->supportsMesh, nullptr);
+    meshchecks::expectClosedOutward(*separate->supportsMesh);
 }
 
 TEST_F(RetainerWorker, AreasGoToTheirPartByNameWithTheirOffsetFromTheModel) {
@@ -219,8 +196,8 @@ TEST_F(RetainerWorker, TheLoopBelongsToTheRetainerSupportAndTheBarHasNone) {
 TEST_F(RetainerWorker, TheSameResultOnOneAndEightThreads) {
     const std::unique_ptr<WorkerMakeFramework> one = built(*design, true, 1);
     ASSERT_TRUE(one->frameworkMesh && one->supportsMesh);
-    EXPECT_EQ(meshHash(*one->frameworkMesh), meshHash(*separate->frameworkMesh));
-    EXPECT_EQ(meshHash(*one->supportsMesh), meshHash(*separate->supportsMesh));
+    EXPECT_EQ(meshhash::of(one->frameworkMesh.get()), meshhash::of(separate->frameworkMesh.get()));
+    EXPECT_EQ(meshhash::of(one->supportsMesh.get()), meshhash::of(separate->supportsMesh.get()));
     EXPECT_EQ(one->error, separate->error);
 }
 
@@ -233,7 +210,7 @@ TEST_F(RetainerWorker, ClearanceFromTheModelHoldsForTheMainPartInEitherMode) {
         ASSERT_TRUE(r.frameworkMesh);
         if (!separateSupports) {
             EXPECT_FALSE(r.supportsMesh);
-            expectClosedOutward(r.frameworkMesh.get());
+            meshchecks::expectClosedOutward(*r.frameworkMesh);
             EXPECT_FALSE(column(r.frameworkMesh.get(), -2.0f, 0.0f, 0.3f, -1, 2).empty()) << "area 2 joined in";
             EXPECT_FALSE(column(r.frameworkMesh.get(), -6.0f, -4.5f, 0.3f).empty()) << "the loose arm joined in";
         }
