@@ -14,6 +14,9 @@
 // at 1, 2, 4, 8 and all threads. Each reports the output counts, a hash of the output and the process's
 // peak RSS; the hash must be the same on every thread count (a difference fails the run). Aim: all threads
 // at most a quarter of one thread's total; equal hashes.
+//   FullWorkerGate/1              one workerFrameWorkFull of the small design at a coarse cell, without
+//                                 retentions, on one thread: the same case at every size and well under a
+//                                 second, for the instruction-count gate (ctest bench_framework_callgrind)
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -46,12 +49,17 @@ using meshkernel::point;
 
 bool small() { return benchdata::size(0, 1) == 1; }
 
-enum Variant { kPlain = 0, kTadArms = 1, kRetainer = 2 };
+enum Variant { kPlain = 0, kTadArms = 1, kRetainer = 2, kGate = 3 };
 
 frameworkdesign::Options optionsFor(Variant v) {
     frameworkdesign::Options o;
     o.resolution = int(benchdata::size(245, 24));
     o.cellSize = small() ? 0.4 : 0.2;
+    if (v == kGate) {
+        // Fixed at every size: the gate's count is compared against a budget.
+        o.resolution = 24;
+        o.cellSize = 0.8;
+    }
     o.scheme = v == kRetainer ? 10 : 11;
     o.expander = v != kRetainer;
     o.retainer = v == kRetainer;
@@ -116,6 +124,8 @@ void runWorker(benchmark::State& state, Variant v, WorkerMakeFramework* (*worker
 void BM_FullWorkerPlain(benchmark::State& state) { runWorker(state, kPlain, workerFrameWorkFull, "FullPlain"); }
 void BM_FullWorkerTadArms(benchmark::State& state) { runWorker(state, kTadArms, workerFrameWorkFull, "FullTad"); }
 void BM_Retainer(benchmark::State& state) { runWorker(state, kRetainer, workerRetainerFull, "Retainer"); }
+
+void BM_FullWorkerGate(benchmark::State& state) { runWorker(state, kGate, workerFrameWorkFull, "FullGate"); }
 
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -212,6 +222,8 @@ BENCHMARK(BM_FullStagesPlain)->Apply(threadCounts)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_FullStagesTadArms)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Retainer)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
     ->Repetitions(int(benchdata::size(3, 1)));
+// One thread and one iteration whatever the minimum time asked: an instruction count is that of one build.
+BENCHMARK(BM_FullWorkerGate)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(1);
 
 }  // namespace
 
