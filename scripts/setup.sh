@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev libopen3d-dev clang libclang-rt-14-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libxcomposite-dev
   libocct-modeling-data-dev libocct-modeling-algorithms-dev
-  python3 openssl
+  python3 openssl valgrind
 )
 
 missing=()
