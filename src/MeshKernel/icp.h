@@ -9,6 +9,8 @@
 //       final, denser one. Returns that iteration's RMS point-to-plane distance, or -1 when a mesh or
 //       tree is missing, a mesh has no vertices, too few pairs survive ("Too few point pairs.") or no
 //       vertex may be sampled any more ("No overlap."); xf2 then keeps the corrections made so far.
+//       Each iteration rejects the pairs farther apart than a multiple of the median distance, but never
+//       those apart by no more than the rounding of their coordinates (an exact copy of a part).
 //       Adds normals, neighbour and face maps and bounding boxes to the meshes, nothing else.
 //   computeOverlapWeights(mesh1, mesh2, xf1, xf2, kd1, kd2, weights1, weights2, maxdist, verbose)
 //       weight 1 for each vertex that lies in the other mesh's occupancy grid and has a vertex of it,

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/random.h"
@@ -47,6 +48,21 @@ constexpr StepRule kPointToPlaneRule{13.73818f, 25, 500.0f, 2.0f};
 constexpr std::size_t kParallelVertices = 4096;
 constexpr std::size_t kParallelSamples = 64;
 
+// Pairs closer than this are apart by the rounding of their coordinates alone: sixteen units in the last
+// place of the largest finite coordinate of any pair, squared. Where more than half the pairs coincide
+// exactly (a mesh registered onto an exact copy of a part of it), the median is 0 and a threshold of 0
+// would reject every pair that rounding moved, leaving too few; this floor keeps them. Real residuals
+// of scans lie orders of magnitude above it.
+float roundoffDistance2(const std::vector<PointPair>& pairs) {
+    float largest = 0.0f;
+    for (const PointPair& p : pairs)
+        for (int k = 0; k < 3; ++k)
+            for (const float c : {std::fabs(p.p1[k]), std::fabs(p.p2[k])})
+                if (c > largest && std::isfinite(c)) largest = c;
+    const float roundoff = 16.0f * std::numeric_limits<float>::epsilon() * largest;
+    return roundoff * roundoff;
+}
+
 // Pairs in both directions, robust rejection and adaptation of incr and maxdist. False, with nothing
 // changed, when fewer pairs than the rule's minimum survive. mark becomes the time of the rejection.
 bool gatherPairs(Mesh* mesh1, Mesh* mesh2, const xform& xf1, const xform& xf2, const KDtree* kd1,
@@ -61,7 +77,8 @@ bool gatherPairs(Mesh* mesh1, Mesh* mesh2, const xform& xf1, const xform& xf2, c
         verbose_printf("Generated %lu pairs in %.2f msec.\n", (unsigned long)pairs.size(), msecSince(start));
 
     const Clock::time_point generated = Clock::now();
-    const float threshold = medianPairDistance2(pairs) * rule.rejectFactor;
+    const float threshold =
+        std::max(medianPairDistance2(pairs) * rule.rejectFactor, roundoffDistance2(pairs));
     if (verbose >= 2) verbose_printf("Rejecting pairs > %f\n", std::sqrt(threshold));
     const std::size_t before = pairs.size();
     std::erase_if(pairs, [threshold](const PointPair& p) { return dist2(p.p1, p.p2) > threshold; });
