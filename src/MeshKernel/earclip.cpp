@@ -15,6 +15,10 @@ namespace {
 // triangle's code range.
 constexpr long kHashThreshold = 80;
 
+// A point this close to a line, relative to the size of the figure it is measured in, counts as on it:
+// far below any feature of real input, far above the rounding of the products that decide it.
+constexpr double kOnLine = 1e-12;
+
 class EarClipper {
 public:
     struct Node {
@@ -81,6 +85,7 @@ private:
     Node* mergeHoles(const std::vector<PolygonRing>& rings, Node* outer);
     Node* mergeHole(Node* hole, Node* outer);
     Node* findBridge(Node* hole, Node* outer) const;
+    static Node* firstVertexOnBridge(const Node* hole, Node* m);
     void clipEars(Node* ear, int pass);
     void clipRing(Node* ear, int pass, Work& work);
     bool testEar(const Node* ear) const;
@@ -116,9 +121,17 @@ bool pointInTriangle(double ax, double ay, double bx, double by, double cx, doub
            (bx - px) * (cy - py) - (cx - px) * (by - py) >= 0;
 }
 
-bool pointInTriangle(const EarClipper::Node* a, const EarClipper::Node* b, const EarClipper::Node* c,
-                     const EarClipper::Node* p) {
-    return pointInTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y);
+// Inside or on the border, where on the border includes within rounding of it. A reflex corner that lies
+// on an ear's side blocks the ear; rounding may put it an ulp outside, and clipping that ear would cut
+// the corner off and leave the rest of the ring overlapping itself.
+bool pointInOrOnTriangle(const EarClipper::Node* a, const EarClipper::Node* b, const EarClipper::Node* c,
+                         const EarClipper::Node* p) {
+    const double size = std::max({std::abs(a->x - b->x), std::abs(b->x - c->x), std::abs(c->x - a->x),
+                                  std::abs(a->y - b->y), std::abs(b->y - c->y), std::abs(c->y - a->y)});
+    const double slack = -kOnLine * size * size;
+    return (c->x - p->x) * (a->y - p->y) - (a->x - p->x) * (c->y - p->y) >= slack &&
+           (a->x - p->x) * (b->y - p->y) - (b->x - p->x) * (a->y - p->y) >= slack &&
+           (b->x - p->x) * (c->y - p->y) - (c->x - p->x) * (b->y - p->y) >= slack;
 }
 
 int sign(double v) {
@@ -316,7 +329,32 @@ EarClipper::Node* EarClipper::findBridge(Node* hole, Node* outer) const {
         }
         p = p->next;
     } while (p != stop);
-    return m;
+    return firstVertexOnBridge(hole, m);
+}
+
+// A vertex that lies on the join from the hole to m, within rounding, must end the join: left on it, the
+// join would graze or cross the outline there (steps on a grid of decimal coordinates put such vertices
+// a few ulps to either side of the triangle test above) and the clipping would cover the hole. Exactly
+// on the join the test above has already taken the nearest such vertex, so this changes nothing then.
+EarClipper::Node* EarClipper::firstVertexOnBridge(const Node* hole, Node* m) {
+    const double dx = m->x - hole->x, dy = m->y - hole->y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0) return m;
+    const double tolerance = kOnLine * std::sqrt(length2);
+    Node* best = m;
+    double bestAlong = 1;
+    Node* p = m->next;
+    do {
+        // Where p lies along the join (0 at the hole, 1 at m) and how far from it.
+        const double along = ((p->x - hole->x) * dx + (p->y - hole->y) * dy) / length2;
+        const double off = std::abs((p->x - hole->x) * dy - (p->y - hole->y) * dx) / std::sqrt(length2);
+        if (along > 0 && along < bestAlong && off <= tolerance && !equal(p, m) && locallyInside(p, hole)) {
+            best = p;
+            bestAlong = along;
+        }
+        p = p->next;
+    } while (p != m);
+    return best;
 }
 
 // --- z-order index ---
@@ -358,7 +396,7 @@ bool EarClipper::testEar(const Node* ear) const {
     const Node* c = ear->next;
     if (area(a, ear, c) >= 0) return false;  // reflex or flat
     for (const Node* p = c->next; p != a; p = p->next)
-        if (pointInTriangle(a, ear, c, p) && area(p->prev, p, p->next) >= 0) return false;
+        if (pointInOrOnTriangle(a, ear, c, p) && area(p->prev, p, p->next) >= 0) return false;
     return true;
 }
 
@@ -369,7 +407,7 @@ bool EarClipper::testEarIndexed(const Node* ear) const {
     const std::int32_t minZ = mortonCode(std::min({a->x, ear->x, c->x}), std::min({a->y, ear->y, c->y}));
     const std::int32_t maxZ = mortonCode(std::max({a->x, ear->x, c->x}), std::max({a->y, ear->y, c->y}));
     auto blocks = [&](const Node* p) {
-        return p != a && p != c && pointInTriangle(a, ear, c, p) && area(p->prev, p, p->next) >= 0;
+        return p != a && p != c && pointInOrOnTriangle(a, ear, c, p) && area(p->prev, p, p->next) >= 0;
     };
     for (const Node* p = ear->nextZ; p && p->z <= maxZ; p = p->nextZ)
         if (blocks(p)) return false;

@@ -15,6 +15,7 @@
 #include "MeshKernel/planarloops.h"
 #include "MeshKernel/regulartriangulation.h"
 #include "messages_capture.h"
+#include "ring_area.h"
 
 using namespace meshkernel;
 
@@ -49,16 +50,6 @@ PolygonRing star(int n, double inner) {
         ring.emplace_back(r * std::cos(a), r * std::sin(a));
     }
     return ring;
-}
-
-double ringArea(const PolygonRing& r) {
-    double s = 0;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-        const PolygonPoint& a = r[i];
-        const PolygonPoint& b = r[(i + 1) % r.size()];
-        s += a.first * b.second - b.first * a.second;
-    }
-    return s / 2;
 }
 
 std::vector<PolygonPoint> flatten(const Rings& rings) {
