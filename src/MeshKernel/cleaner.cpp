@@ -25,10 +25,83 @@ namespace {
 
 constexpr std::uint32_t kOutsideList = std::numeric_limits<std::uint32_t>::max();
 
+// One half-edge seen on its undirected edge: the far end and whether it runs from the lower index.
+struct EdgeEvent {
+    int high;
+    bool fromLow;
+};
+
+// Stable by far end: equal ends keep face order, which decides what an edge leaves unpaired.
+void sortEventsByHigh(EdgeEvent* first, EdgeEvent* last) {
+    auto byHigh = [](const EdgeEvent& a, const EdgeEvent& b) { return a.high < b.high; };
+    if (last - first > 32) {
+        std::stable_sort(first, last, byHigh);
+        return;
+    }
+    for (EdgeEvent* i = first + 1; i < last; ++i) {
+        const EdgeEvent e = *i;
+        EdgeEvent* j = i;
+        for (; j > first && e.high < (j - 1)->high; --j)
+            *j = *(j - 1);
+        *j = e;
+    }
+}
+
+// The half-edges left without an opposite, ordered by from, then to. Walking the faces in order, a
+// half-edge cancels its held opposite and is otherwise held itself (again, if already held); only the
+// half-edges of one undirected edge interact, so the half-edges are bucketed by lower end in face order
+// and each edge's run is replayed on its own, without a search tree over all of them.
+std::vector<HalfEdge> unpairedHalfEdgeList(const Mesh& mesh) {
+    const std::size_t nv = mesh.vertices.size();
+    std::vector<std::size_t> start(nv + 1, 0);
+    for (const Mesh::Face& f : mesh.faces) {
+        if (!faceInRange(mesh, f)) continue;
+        for (int j = 0; j < 3; ++j)
+            ++start[std::size_t(std::min(f[j], f[(j + 1) % 3])) + 1];
+    }
+    for (std::size_t v = 0; v < nv; ++v)
+        start[v + 1] += start[v];
+    std::vector<EdgeEvent> events(start[nv]);
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const Mesh::Face& f : mesh.faces) {
+        if (!faceInRange(mesh, f)) continue;
+        for (int j = 0; j < 3; ++j) {
+            const int a = f[j], b = f[(j + 1) % 3];
+            const int low = std::min(a, b);
+            events[fill[std::size_t(low)]++] = EdgeEvent{std::max(a, b), a <= b};
+        }
+    }
+
+    std::vector<HalfEdge> unpaired;
+    for (std::size_t v = 0; v < nv; ++v) {
+        EdgeEvent* first = events.data() + start[v];
+        EdgeEvent* const last = events.data() + start[v + 1];
+        sortEventsByHigh(first, last);
+        const int low = int(v);
+        while (first < last) {
+            const int high = first->high;
+            // 0: nothing held, 1: low->high held, -1: high->low held. A loop edge is its own opposite.
+            int held = 0;
+            for (; first < last && first->high == high; ++first) {
+                const int dir = first->fromLow ? 1 : -1;
+                if (high == low)
+                    held = held != 0 ? 0 : 1;
+                else
+                    held = held == -dir ? 0 : dir;
+            }
+            if (held == 1)
+                unpaired.push_back(HalfEdge{low, high});
+            else if (held == -1)
+                unpaired.push_back(HalfEdge{high, low});
+        }
+    }
+    std::sort(unpaired.begin(), unpaired.end());
+    return unpaired;
+}
+
 std::vector<int> boundaryCounts(const Mesh& m) {
     std::vector<int> counts(m.vertices.size(), 0);
-    const std::unique_ptr<HalfEdgeSet> unpaired = unpairedHalfEdges(m);
-    for (const HalfEdge& e : *unpaired) {
+    for (const HalfEdge& e : unpairedHalfEdgeList(m)) {
         ++counts[e.from];
         ++counts[e.to];
     }
@@ -189,19 +262,9 @@ bool apart(const point& a, const point& b, float tolerance) {
 }  // namespace
 
 std::unique_ptr<HalfEdgeSet> unpairedHalfEdges(const Mesh& mesh) {
-    auto unpaired = std::make_unique<HalfEdgeSet>();
-    for (const Mesh::Face& f : mesh.faces) {
-        if (!faceInRange(mesh, f)) continue;
-        for (int j = 0; j < 3; ++j) {
-            const HalfEdge e{f[j], f[(j + 1) % 3]};
-            auto opposite = unpaired->find(HalfEdge{e.to, e.from});
-            if (opposite != unpaired->end())
-                unpaired->erase(opposite);
-            else
-                unpaired->insert(e);
-        }
-    }
-    return unpaired;
+    const std::vector<HalfEdge> list = unpairedHalfEdgeList(mesh);
+    // Already in the set's order, so each insertion lands at the end in constant time.
+    return std::make_unique<HalfEdgeSet>(list.begin(), list.end());
 }
 
 bool cleanMeshPass(Mesh* mesh) {
