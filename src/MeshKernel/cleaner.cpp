@@ -132,14 +132,40 @@ void dropFanTestData(Mesh& m) {
 // from the first face; when it misses faces and `all` is set, further fans grow from the first face not
 // yet reached. A face listed twice (a face using the vertex at two corners) is reached once, so such a
 // vertex never counts as having one fan.
-std::vector<std::size_t> fanSizes(Mesh& m, const std::vector<int>& list, bool all) {
+//
+// The fill counts what floodFillFaces would reach, but runs on the caller's stack and the list in place:
+// this is done for every vertex, and the copies and result lists were most of its cost.
+std::size_t fanFrom(Mesh& m, const std::vector<int>& list, int first, std::vector<int>& stack) {
+    const std::size_t nf = m.faces.size();
+    auto enterable = [&](int f) {
+        return inRange(f, nf) && std::size_t(f) < m.flags.size() && m.flags[f] == 0 &&
+               std::find(list.begin(), list.end(), f) != list.end();
+    };
+    std::size_t reached = 0;
+    stack.assign(1, first);
+    while (!stack.empty()) {
+        const int f = stack.back();
+        stack.pop_back();
+        if (!enterable(f)) continue;
+        m.flags[f] = 1;
+        ++reached;
+        if (std::size_t(f) >= m.across_edge.size()) continue;
+        for (int j = 0; j < 3; ++j) {
+            const int g = m.across_edge[f][j];
+            if (enterable(g)) stack.push_back(g);
+        }
+    }
+    return reached;
+}
+
+std::vector<std::size_t> fanSizes(Mesh& m, const std::vector<int>& list, bool all, std::vector<int>& stack) {
     for (int f : list)
         m.flags[f] = 0;
-    std::vector<std::size_t> fans{floodFillFaces(m, 0, list).size()};
+    std::vector<std::size_t> fans{fanFrom(m, list, list[0], stack)};
     std::size_t reached = fans[0];
     for (std::size_t p = 0; all && reached < list.size() && p < list.size(); ++p) {
         if (m.flags[list[p]] != 0) continue;
-        fans.push_back(floodFillFaces(m, int(p), list).size());
+        fans.push_back(fanFrom(m, list, list[p], stack));
         reached += fans.back();
     }
     for (int f : list)
@@ -207,10 +233,11 @@ bool eraseFacesAtIrregularBorders(Mesh* m) {
 // Marks the faces of every vertex with more than one fan; true when there was one.
 bool markFacesAtSingularVertices(Mesh& m, BitList& mask) {
     bool found = false;
+    std::vector<int> stack;
     for (std::size_t v = 0; v < m.vertex_faces.size(); ++v) {
         const std::vector<int>& list = m.vertex_faces[v];
         if (list.empty()) continue;
-        const std::vector<std::size_t> fans = fanSizes(m, list, true);
+        const std::vector<std::size_t> fans = fanSizes(m, list, true, stack);
         if (oneFan(fans, list)) continue;
         verbose_printf("Singular point %d Adjacents &d\n", int(v));
         std::size_t largest = 0;
@@ -389,9 +416,10 @@ bool Mesh::isManifold() {
 
     prepareFanTest(*this);
     bool manifold = true;
+    std::vector<int> stack;
     for (const std::vector<int>& list : vertex_faces) {
         if (list.empty()) continue;
-        if (!oneFan(fanSizes(*this, list, false), list)) {
+        if (!oneFan(fanSizes(*this, list, false, stack), list)) {
             manifold = false;
             break;
         }
