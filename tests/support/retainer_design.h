@@ -21,6 +21,7 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "Commands/frameworkconstructors/bodyframe.h"
 #include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 
@@ -146,6 +147,8 @@ struct Design {
         r->cellSize = 0.33;
         r->separateSupports = true;
         r->upperArch = true;
+        // As the command does before the launch: the caches the worker reads, built on this thread.
+        frameworkconstructors::prepareBody(*r);
         return r;
     }
 

@@ -17,7 +17,6 @@
 #include "Commands/frameworkconstructors/bandpatches.h"
 #include "Commands/frameworkconstructors/bodyframe.h"
 #include "Commands/frameworkconstructors/tadringsolids.h"
-#include "Commands/workers/buildstop.h"
 #include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
@@ -77,20 +76,11 @@ std::unique_ptr<Mesh> polygonised(const SDF_Base* root, double cell, WorkerMakeF
     return mesh;
 }
 
-bool stopped(WorkerMakeFramework& r) {
-    if (!r.stop.load()) return false;
-    r.frameworkMesh.reset();
-    r.supportsMesh.reset();
-    r.error = kBuildStoppedText;
-    return true;
-}
-
 void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
     r.frameworkMesh.reset();
     r.supportsMesh.reset();
     r.error.clear();
-    if (stopped(r)) return;
-    frameworkconstructors::prepareBody(r);
+    if (endIfStopped(r)) return;
     const double cell = frameworkconstructors::gridCellRule(!r.frameworkArmDefinitions.empty(),
                                                             !r.tadArmDefinitions.empty(), r.cellSize);
     BodyBuild build;
@@ -115,7 +105,7 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
         QString error;
         build.patches =
             frameworkconstructors::fixBands(r.bandSelections, r.modelMesh, r.refinedModel, &error, &r.stop);
-        if (stopped(r)) return;
+        if (endIfStopped(r)) return;
         if (!error.isEmpty()) {
             // Without its band patches the framework would be built as if the bands were not there.
             r.error = error;
@@ -141,16 +131,16 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
         if (!r.separateSupports) body = made<SDF_union>(nodes, apart, body);
     }
 
-    if (stopped(r)) return;
+    if (endIfStopped(r)) return;
     r.frameworkMesh = polygonised(body, cell, r);
-    if (stopped(r)) return;
+    if (endIfStopped(r)) return;
     if (r.separateSupports && supportTubeUnion->hasChildren()) {
         r.supportsMesh = polygonised(supports, cell, r);
         if (r.supportsMesh) meshkernel::keepLargestComponents(r.supportsMesh.get(), 200);
     }
     const bool banded = !r.bandSelections.empty();
     build.release();
-    if (stopped(r)) return;
+    if (endIfStopped(r)) return;
 
     if (banded && r.frameworkMesh) {
         Mesh* mesh = r.frameworkMesh.release();

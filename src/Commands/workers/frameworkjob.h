@@ -135,6 +135,12 @@ WorkerMakeFramework* workerRetainerFull(WorkerMakeFramework* record);
 FrameworkWorker frameworkWorkerFor(int scheme);
 WorkerMakeFramework* runFrameworkWorker(WorkerMakeFramework* record);
 
+// For the worker bodies between stages: true when the record's stop flag is set, its results then
+// dropped and its error saying the build was stopped.
+bool endIfStopped(WorkerMakeFramework& record);
+// Adds a sentence to a record's error text, a space after what is there; an empty note adds nothing.
+void appendErrorNote(QString& error, const QString& note);
+
 QFutureWatcher<WorkerMakeFramework*>* launchFrameworkJob(
     std::unique_ptr<WorkerMakeFramework> record, MainWindow* window,
     std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion);

@@ -26,15 +26,25 @@ FrameworkWorker frameworkWorkerFor(int scheme) {
     }
 }
 
+bool endIfStopped(WorkerMakeFramework& record) {
+    if (!isStopRequested(&record.stop)) return false;
+    record.frameworkMesh.reset();
+    record.supportsMesh.reset();
+    record.error = kBuildStoppedText;
+    return true;
+}
+
+void appendErrorNote(QString& error, const QString& note) {
+    if (note.isEmpty()) return;
+    if (!error.isEmpty()) error += QLatin1Char(' ');
+    error += note;
+}
+
 WorkerMakeFramework* runFrameworkWorker(WorkerMakeFramework* record) {
     if (!record) return nullptr;
     if (!isStopRequested(&record->stop)) frameworkWorkerFor(record->scheme)(record);
     // A build stopped at any point gives nothing, whatever stage it had reached.
-    if (isStopRequested(&record->stop)) {
-        record->frameworkMesh.reset();
-        record->supportsMesh.reset();
-        record->error = kBuildStoppedText;
-    }
+    endIfStopped(*record);
     return record;
 }
 

@@ -28,8 +28,7 @@ constexpr int kComponentsKept = 200;
 
 void note(WorkerMakeFramework& record, const QString& text) {
     qDebug() << "framework post-processing:" << text;
-    if (!record.error.isEmpty()) record.error += QLatin1Char(' ');
-    record.error += text;
+    appendErrorNote(record.error, text);
 }
 
 // body op other through the merged boolean; the body stays as it was when the boolean fails.

@@ -89,18 +89,10 @@ SDF_Base* tadSupportCutters(const WorkerMakeFramework& record, meshkernel::SDFGa
                                  record.tadRingRadius, record.tadRingHeight);
 }
 
-void appendNote(QString& error, const QString& note) {
-    if (note.isEmpty()) return;
-    if (!error.isEmpty()) error += QLatin1Char(' ');
-    error += note;
-}
-
 // The result dropped and the reason given; the worker returns after this.
 WorkerMakeFramework* stopped(WorkerMakeFramework* record, BodyBuild& build, const TimeMeasure& clock) {
     build.release();
-    record->frameworkMesh.reset();
-    record->supportsMesh.reset();
-    record->error = kBuildStoppedText;
+    endIfStopped(*record);
     clock.printElapsed("-> workerFrameWorkFull build time", true);
     return record;
 }
@@ -110,10 +102,7 @@ WorkerMakeFramework* stopped(WorkerMakeFramework* record, BodyBuild& build, cons
 bool fullFrameworkPatches(WorkerMakeFramework& record, BodyBuild& build) {
     QString error;
     build.patches = fixBands(record.bandSelections, record.modelMesh, record.refinedModel, &error, &record.stop);
-    if (record.stop) {
-        record.error = kBuildStoppedText;
-        return false;
-    }
+    if (endIfStopped(record)) return false;
     // A framework without the bands its areas ask for would pass for a good one.
     if (!error.isEmpty()) {
         record.error = error;
@@ -231,7 +220,6 @@ WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
     record->frameworkMesh.reset();
     record->supportsMesh.reset();
     record->error.clear();
-    if (record->modelMesh) record->modelMesh->need_vertex_faces(false);
 
     BodyBuild build;
     if (!fullFrameworkPatches(*record, build)) {
@@ -254,7 +242,7 @@ WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
         if (record->supportsMesh)
             meshkernel::keepLargestComponents(record->supportsMesh.get(), 200);
         else
-            appendNote(record->error, QStringLiteral("The supports: %1").arg(supportsError));
+            appendErrorNote(record->error, QStringLiteral("The supports: %1").arg(supportsError));
     }
     build.release();
     if (record->stop) return stopped(record, build, clock);
@@ -265,7 +253,7 @@ WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
     if (record->frameworkMesh) {
         Mesh* body = record->frameworkMesh.release();
         QString holesError;
-        if (!cutTubeHoles(body, *record, &holesError)) appendNote(record->error, holesError);
+        if (!cutTubeHoles(body, *record, &holesError)) appendErrorNote(record->error, holesError);
         record->frameworkMesh.reset(body);
     }
     clock.printElapsed("-> workerFrameWorkFull build time", true);

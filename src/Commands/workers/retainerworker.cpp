@@ -17,7 +17,6 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/frameworkconstructors/bodyframe.h"
 #include "Commands/frameworkconstructors/retentions.h"
-#include "Commands/workers/buildstop.h"
 #include "Commands/workers/frameworkjob.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/base/messages.h"
@@ -47,15 +46,6 @@ bool isSecondaryName(const QString& name) {
 void appendError(WorkerMakeFramework& record, const QString& line) {
     if (!record.error.isEmpty()) record.error += QLatin1Char('\n');
     record.error += line;
-}
-
-// Drops every result and says why; true when the build is to end here.
-bool stopped(WorkerMakeFramework& record) {
-    if (!record.stop.load()) return false;
-    record.frameworkMesh.reset();
-    record.supportsMesh.reset();
-    record.error = kBuildStoppedText;
-    return true;
 }
 
 struct RetainerParts {
@@ -183,13 +173,12 @@ void buildRetainer(WorkerMakeFramework& record) {
         record.error = text("The retainer needs the working model, which the document lacks.");
         return;
     }
-    record.modelMesh->need_vertex_faces(false);
 
     BodyBuild build;
     QString bandError;
     build.patches = frameworkconstructors::fixBands(record.bandSelections, record.modelMesh, record.refinedModel,
                                                     &bandError, &record.stop);
-    if (stopped(record)) return;
+    if (endIfStopped(record)) return;
     if (!bandError.isEmpty()) {
         // Without its areas the retainer would be only its supports and arms.
         record.error = bandError;
@@ -205,7 +194,7 @@ void buildRetainer(WorkerMakeFramework& record) {
     addHoles(record, parts, nodes);
     addSupports(record, parts, nodes);
     addArms(record, parts, nodes);
-    if (stopped(record)) return;
+    if (endIfStopped(record)) return;
 
     auto* x1 = made<meshkernel::SDF_difference_rounded>(nodes, parts.main, parts.holes, 0.2f);
     auto* x2 = made<meshkernel::SDF_difference_rounded>(nodes, parts.secondary, parts.holes, 0.2f);
@@ -216,7 +205,7 @@ void buildRetainer(WorkerMakeFramework& record) {
             SDF_Base* m = frameworkconstructors::buildModelClearance(record, x1, record.bandIntOffset, nodes);
             record.frameworkMesh = polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, x1, m), cell);
         }
-        if (stopped(record)) return;
+        if (endIfStopped(record)) return;
         if (parts.secondary->hasChildren()) {
             SDF_Base* m2 = frameworkconstructors::buildModelClearance(record, x2, 2 * record.bandIntOffset, nodes);
             record.supportsMesh = polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, x2, m2), cell);
@@ -235,7 +224,7 @@ void buildRetainer(WorkerMakeFramework& record) {
         }
     }
     build.release();
-    if (stopped(record)) return;
+    if (endIfStopped(record)) return;
     if (!record.frameworkMesh && record.error.isEmpty())
         record.error = text("The retainer has no area 0 or 1 and no arm held on them at both ends.");
 }
@@ -248,7 +237,7 @@ WorkerMakeFramework* workerRetainerFull(WorkerMakeFramework* record) {
     record->frameworkMesh.reset();
     record->supportsMesh.reset();
     record->error.clear();
-    if (!stopped(*record)) buildRetainer(*record);
+    if (!endIfStopped(*record)) buildRetainer(*record);
     clock.printElapsed("-> workerRetainerFull build time", true);
     return record;
 }
