@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "MeshKernel/BallPivotingAdapter.h"
+#include "MeshKernel/ballpivoting/BallPivotingAdapter.h"
 #include "bench_meshes.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "3DView/customopenglscene.h"
-#include "Commands/bracketplacer.h"
-#include "Commands/cmdbrackets.h"
+#include "builders/brackets/bracketplacer.h"
+#include "Commands/bonding/cmdbrackets.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/base/messages.h"
 #include "app/mainwindow.h"

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "3DObjects/Handler3D.h"
-#include "Commands/bracketplacer.h"
+#include "builders/brackets/bracketplacer.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/filter.h"

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "Commands/bracketplacer.h"
+#include "builders/brackets/bracketplacer.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"

@@ -31,11 +31,11 @@
 #include <thread>
 #include <vector>
 
-#include "Commands/frameworkconstructors/bodyframe.h"
-#include "Commands/frameworkconstructors/retentions.h"
-#include "Commands/workers/frameworkjob.h"
-#include "Commands/workers/frameworkpostprocess.h"
-#include "Commands/workers/fullframeworkworker.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/frameworkconstructors/retentions.h"
+#include "builders/workers/frameworkjob.h"
+#include "builders/workers/frameworkpostprocess.h"
+#include "builders/workers/fullframeworkworker.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
 #include "bench_meshes.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "Commands/workers/modeldefinition.h"
+#include "builders/workers/modeldefinition.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "Commands/frameworkconstructors/bandpatches.h"
-#include "Commands/workers/transferbite.h"
+#include "builders/frameworkconstructors/bandpatches.h"
+#include "builders/workers/transferbite.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"

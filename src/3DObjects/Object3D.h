@@ -2,67 +2,27 @@
 //
 // An Object3D owns one meshkernel::Mesh and everything derived from it that picking and drawing need: a
 // KD-tree over the vertices and a face octree for rays (both rebuilt by every mesh change), the GPU vertex
-// and index buffers and an optional texture. It carries the element's appearance (colour, opacity,
-// shading options, clip and cross-section planes), its collision state and a manual reference count.
-// Fields are public: tools read the mesh and the name and write persistent, clipping and crossing.
+// and index buffers and an optional texture, and the element's appearance, collision state and a manual
+// reference count. Fields are public: tools read the mesh and the name and write persistent, clipping and
+// crossing.
 //
-// Life cycle
-//   The scene creates objects; the creator's reference is implicit (refCount 0). Every further holder
-//   calls retain() and later release(); release() at refCount 0 deletes the object. Destroying an object
-//   that is still referenced writes "ERROR: Object <name> still have <refCount + 1> references" to Qt's
-//   debug stream. The object deletes its mesh on destruction and in updateMesh with a new mesh; setMesh
-//   leaves the previous mesh to its caller. Watchers (holders of plain pointers, such as the handle
-//   controller) are told first thing on destruction, so whoever deletes the object leaves none dangling.
+//   construction          by the scene, with the view; the creator's reference is implicit (refCount 0)
+//   retain() / release()  every further holder; release() at refCount 0 deletes the object. Destroying a
+//                         referenced object logs an error. The mesh goes with the object and with
+//                         updateMesh; setMesh leaves the old one to its caller. Watchers are told first
+//                         thing on destruction, and collision partners forget it.
+//   queries               pickFace, intersectRay, nearest, closest, distance, getAverageNormal,
+//                         testCollisions: for the mesh as stored
+//   applyTransform(x, frameOnly, bufferOnly = true), then commitGeometry
+//                         an interactive move changes only the GPU records (the queries still see the old
+//                         place) until the commit copies them into the mesh and renews the search
+//                         structures; without GPU data the buffer operations do nothing
+//   draw(), drawLines()   inside the caller's paint, with the caller's program bound
 //
-// OpenGL
-//   The view is given to the constructor (the scene passes its glWidget). The constructor and every later
-//   operation that creates, changes or frees GPU data (the rebuilds, the option setters, the destructor)
-//   run with the view's context made current and give back whatever context was current before
-//   (ViewContextScope). Without a view they use the context that is current, if any. The buffers live in
-//   the share group of the context they were made in, at construction or, for an object made before its
-//   view had a context, at the first rebuild that finds one. Without such a context, or once the view is
-//   gone, the object keeps all its CPU state but has no GPU data: the counts are 0 and draw() skips it.
-//   draw() and drawLines() run inside the caller's paint, with the caller's program bound; in a core
-//   profile they bind a vertex array object of the object's own and rebind the caller's afterwards.
-//
-// Vertex records (vertexFormat), tightly packed 32-bit floats, position at byte 0 and normal at byte 12:
-//   0  position, normal                    24 bytes   neither rule below
-//   1  + colour r, g, b      "a_color"     36 bytes   useColors and not useTexture
-//   2  + texture u, v        "a_texcoord"  32 bytes   useTexture and not useColors
-//   3  + data d0, d1, d2     "a_data"      36 bytes   never chosen by rebuildBuffers; the data triple is
-//                                                     (u, v, 0) when hasTexture and useTexture, else the
-//                                                     colour when hasColors and useColors, else 0
-//   A colour list or texture-coordinate list shorter than the vertices reads as white or (0, 0).
-//
-// Records and vertices
-//   In the plain indexed mode record i is mesh vertex i. The crease look (creaseMode, indexedGeometry,
-//   no texture) and the split-vertex mode (indexedGeometry false) add records behind the first V, which
-//   are the mesh vertices in order: vertexCopies[v] lists the records made as copies of vertex v, and
-//   whoever rewrites record v's position in place must rewrite those records too, or the surface tears at
-//   the creases. splitFaces then holds each mesh face's three record indices; selection refreshes (fills
-//   without realloc) index through it, so they stay true to the records however the mesh was edited since.
-//
-// Queries and moves
-//   Every query (pickFace, intersectRay, the nearest, closest and distance queries, getAverageNormal,
-//   testCollisions) answers for the mesh as stored, through kdTree and the face octree. Interactive moves
-//   change only the GPU records: applyTransform(x, frameOnly, bufferOnly = true) moves the mesh frame, the
-//   cross-section planes, the collision boxes, the bounding-sphere centre and every record (copies too),
-//   reruns testCollisions and leaves the vertices, kdTree and the octree where they were, so the queries
-//   still see the old place; commitGeometry then copies the records back into the mesh and renews the
-//   search structures. A reallocating rebuild in between refills the records from the unmoved mesh. The
-//   buffer operations do nothing at all without GPU data (no context, or the vertex buffer will not bind).
-//   Positions written into record v also go to the records of vertexCopies[v]; those records keep their
-//   own normals, and a commit of split records takes positions only and recomputes the normals.
-//
-// Collisions
-//   Partners are not owned. An object being destroyed leaves every partner list it is in, and its own
-//   partners forget it, so a tool that never calls clearCollisionTests leaves nothing dangling; the names
-//   in collisionList stay until the next test or setCollision says otherwise.
-//
-// Not kept: the deformer link (deformer, its list, the linked object and handle) has no user in the
-// system and is left out together with updateLinkedObject.
-//
-// GUI thread only. The rebuilds run OpenMP loops inside single calls.
+// Every operation on GPU data runs with the view's context current and restores the caller's; without a
+// context the object keeps its CPU state and draws nothing. The vertex record layouts and the split
+// records are described in Object3D_buffers.cpp. GUI thread only; the rebuilds run OpenMP loops inside
+// single calls.
 #pragma once
 
 #include <QOpenGLBuffer>

@@ -1,5 +1,28 @@
 // Object3D: the vertex records, the index buffers, the crease split, the line sets and the option setters
 // that only change an option and rebuild.
+//
+// Vertex records (vertexFormat), tightly packed 32-bit floats, position at byte 0 and normal at byte 12:
+//   0  position, normal                    24 bytes   neither rule below
+//   1  + colour r, g, b      "a_color"     36 bytes   useColors and not useTexture
+//   2  + texture u, v        "a_texcoord"  32 bytes   useTexture and not useColors
+//   3  + data d0, d1, d2     "a_data"      36 bytes   never chosen by rebuildBuffers; the data triple is
+//                                                     (u, v, 0) when hasTexture and useTexture, else the
+//                                                     colour when hasColors and useColors, else 0
+//   A colour list or texture-coordinate list shorter than the vertices reads as white or (0, 0).
+//
+// Records and vertices: in the plain indexed mode record i is mesh vertex i. The crease look (creaseMode,
+// indexedGeometry, no texture) and the split-vertex mode (indexedGeometry false) add records behind the
+// first V, which are the mesh vertices in order: vertexCopies[v] lists the records made as copies of
+// vertex v, and whoever rewrites record v's position in place must rewrite those records too, or the
+// surface tears at the creases. splitFaces then holds each mesh face's three record indices; selection
+// refreshes (fills without realloc) index through it, so they stay true to the records however the mesh
+// was edited since. Positions written into record v also go to the records of vertexCopies[v]; those
+// records keep their own normals, and a commit of split records takes positions only and recomputes the
+// normals.
+//
+// The buffers live in the share group of the context they were made in, at construction or, for an
+// object made before its view had a context, at the first rebuild that finds one. In a core profile the
+// draws bind a vertex array object of the object's own and rebind the caller's afterwards.
 #include <easylogging++.h>
 
 #include <QDebug>

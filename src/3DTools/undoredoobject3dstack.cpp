@@ -213,7 +213,7 @@ UndoRedoObject3DStack::~UndoRedoObject3DStack() {
     clearRedo();
 }
 
-void UndoRedoObject3DStack::setScene(MainWindow* /*owner*/, CustomOpenGLScene* newScene) {
+void UndoRedoObject3DStack::setScene(CustomOpenGLScene* newScene) {
     scene = newScene;
     enabled = scene != nullptr;
 }

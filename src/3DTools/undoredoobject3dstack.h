@@ -21,7 +21,6 @@
 #include <QString>
 
 class CustomOpenGLScene;
-class MainWindow;
 class Object3D;
 
 struct Object3DChange {
@@ -58,7 +57,7 @@ public:
     UndoRedoObject3DStack& operator=(const UndoRedoObject3DStack&) = delete;
 
     // Enables the stack on the scene (disables it on null); records already kept stay.
-    void setScene(MainWindow* owner, CustomOpenGLScene* scene);
+    void setScene(CustomOpenGLScene* scene);
 
     // Each records one step with a new reference on the element(s) and empties the redo list. False when
     // nothing was recorded: the stack is disabled, or there is no element (a log line says so).

@@ -11,7 +11,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/overlays/bondingform.h"
-#include "Commands/bracketmarkers.h"
+#include "builders/brackets/bracketmarkers.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "documents/note.h"

@@ -51,18 +51,6 @@ WorkerDataIM* finishModelRecord(WorkerDataIM* data, meshkernel::Mesh* mesh, cons
 
 }  // namespace
 
-ReaderKind readerKindFor(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix.compare(QLatin1String("3dw"), Qt::CaseInsensitive) == 0) return ReaderKind::Project;
-    if (suffix.compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0) return ReaderKind::PointList;
-    if (suffix.compare(QLatin1String("obj"), Qt::CaseInsensitive) == 0) return ReaderKind::Obj;
-    return ReaderKind::Model;
-}
-
-bool isProjectPath(const QString& path) {
-    return readerKindFor(path) == ReaderKind::Project;
-}
-
 WorkerDataIM* importModelFile(const QString& path, const QString& baseName) {
     WorkerDataIM* data = newModelRecord(path);
     meshkernel::ErrorLines errors;

@@ -24,13 +24,10 @@
 
 #include "Commands/command.h"
 #include "documents/projecttransport.h"
+#include "documents/readerkind.h"
 
 class Object3D;
 
-// Which reader a path goes to, by its suffix (the part after the last dot), compared in any case.
-enum class ReaderKind { Model, Obj, PointList, Project };
-ReaderKind readerKindFor(const QString& path);
-bool isProjectPath(const QString& path);
 
 // The model readers: each returns a new record (scheme -1, fileName the path). On failure `mesh` is null
 // and `error` says why; on success `mesh` is centred on its bounding sphere, `name` is the base name.

@@ -22,7 +22,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/wizard.h"
-#include "Commands/workers/modeldefinition.h"
+#include "builders/workers/modeldefinition.h"
 #include "MeshKernel/Mesh.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"

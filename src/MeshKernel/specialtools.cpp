@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "MeshKernel/BallPivotingAdapter.h"
+#include "MeshKernel/ballpivoting/BallPivotingAdapter.h"
 #include "MeshKernel/Poisson/poisson.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/cleaner.h"

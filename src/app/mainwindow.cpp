@@ -26,12 +26,12 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/spacemousedevice.h"
 #include "Commands/cmdannotations.h"
-#include "Commands/cmdbrackets.h"
-#include "Commands/cmdeditor_standin.h"
+#include "Commands/bonding/cmdbrackets.h"
+#include "Commands/editing/cmdeditor_standin.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
-#include "Commands/cmdlocalchanges_standin.h"
-#include "Commands/workers/buildstop.h"
+#include "Commands/distalizer/cmdlocalchanges_standin.h"
+#include "builders/workers/buildstop.h"
 #include "Commands/wizard.h"
 #include "app/os_application.h"
 #include "dialogs/spacemousedialog.h"
@@ -213,7 +213,7 @@ void MainWindow::initSceneTools() {
     scene = qobject_cast<CustomOpenGLScene*>(ui->OGLWidget->scene());
     connect(ui->OGLWidget, &CustomGraphicsView::filesDropped, this, &MainWindow::openDroppedFiles);
     tools3D = new Tools3D(scene, &undoStack);
-    undoStack.setScene(this, scene);
+    undoStack.setScene(scene);
     overlayFrame = scene->getOverlayLogFrame();
 }
 

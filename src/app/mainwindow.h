@@ -29,6 +29,7 @@
 #include <QUrl>
 
 #include "3DTools/undoredoobject3dstack.h"
+#include "builders/workers/scenereadlock.h"
 
 class AboutDialog;
 class CmdAnnotations;
@@ -63,7 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public SceneReadLock {
     Q_OBJECT
 
 public:
@@ -75,9 +76,10 @@ public:
     void setMenuEnabled(bool on);
     // A disabled menu bar means that a command (a save, a load, an annotation edit) runs.
     bool isCommandRunning() const;
-    // While a worker reads the scene, opening, importing and dropping documents are refused.
-    void setSceneReadBusy(bool busy) { sceneReadBusy = busy; }
-    bool isSceneReadBusy() const { return sceneReadBusy; }
+    // While any worker reads the scene, opening, importing and dropping documents are refused. Holds are
+    // counted: concurrent jobs (a tray export, a transfer bite, a framework build) each hold the scene.
+    void holdSceneRead(bool hold) override;
+    bool isSceneReadBusy() const { return sceneReaders > 0; }
     void animateProgress(float percent);
     void setupUpdateCheck(bool manual);
 
@@ -223,7 +225,7 @@ private:
     int busySavedPage = 0;
     // Whether a busy phase holds the controls, and whether the approval panel showed before it began.
     bool controlsBusy = false;
-    bool sceneReadBusy = false;
+    int sceneReaders = 0;
     bool feedBackShownBeforeBusy = false;
     // A save asked for by closing: waiting for it to end, and the close that follows its success.
     bool closeAfterSave = false;

@@ -7,13 +7,13 @@
 #include <QStandardPaths>
 
 #include "3DView/customopenglscene.h"
-#include "Commands/cmdbrackets.h"
+#include "Commands/bonding/cmdbrackets.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 
-#include "Commands/cmdbrackets.h"
+#include "Commands/bonding/cmdbrackets.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 
@@ -51,8 +51,20 @@ void MainWindow::markAnnotationsExported() {
     annotationsExported = true;
 }
 
+void MainWindow::holdSceneRead(bool hold) {
+    if (hold) {
+        ++sceneReaders;
+        return;
+    }
+    if (sceneReaders == 0) {
+        LOG(WARNING) << "A scene read was released that was not held";
+        return;
+    }
+    --sceneReaders;
+}
+
 bool MainWindow::refusedWhileSceneIsRead(const QString& path) {
-    if (!sceneReadBusy) return false;
+    if (!isSceneReadBusy()) return false;
     LOG(WARNING) << "Refused while an export reads the scene: " << path.toStdString();
     ask(QMessageBox::Warning, tr("Open recent document"),
         tr("Models are being exported: open the file once the export has ended."), QMessageBox::Ok);

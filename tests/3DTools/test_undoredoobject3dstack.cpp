@@ -58,7 +58,7 @@ struct SignalLog {
 
 class UndoStackTest : public ::testing::Test {
 protected:
-    void SetUp() override { stack.setScene(nullptr, &scene); }
+    void SetUp() override { stack.setScene(&scene); }
 
     Object3D* addObject(const QString& name) {
         return scene.addObject3D(octahedron(point(0, 0, 0), 1.0f), name, false, false);
@@ -93,14 +93,14 @@ TEST(UndoStackWithoutScene, RecordsNothingAndSignalsFalse) {
     EXPECT_FALSE(stack.canUndo());
 
     // A stack that loses its scene keeps its records but touches nothing.
-    stack.setScene(nullptr, &scene);
+    stack.setScene(&scene);
     ASSERT_TRUE(stack.addObjectAdded(object, "Import Model", 0));
-    stack.setScene(nullptr, nullptr);
+    stack.setScene(nullptr);
     stack.undo();
     stack.clear();
     EXPECT_EQ(stack.undoList.size(), 1);
     EXPECT_EQ(scene.objects3D, std::vector<Object3D*>{object});
-    stack.setScene(nullptr, &scene);
+    stack.setScene(&scene);
 }
 
 TEST_F(UndoStackTest, RefusesMissingElements) {

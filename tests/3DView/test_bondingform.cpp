@@ -13,7 +13,7 @@
 
 #include "3DView/glwidget.h"
 #include "3DView/overlays/bondingform.h"
-#include "Commands/bracketcharts.h"
+#include "catalogue/bracketcharts.h"
 #include "bonding_form_checks.h"
 #include "bracket_translator.h"
 #include "scene_test_support.h"

@@ -159,7 +159,7 @@ class SceneMeasuresTest : public SceneElementsTest {
 protected:
     void SetUp() override {
         SceneElementsTest::SetUp();
-        stack.setScene(nullptr, scene.get());
+        stack.setScene(scene.get());
     }
     void TearDown() override {
         stack.clear();

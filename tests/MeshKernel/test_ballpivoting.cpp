@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "MeshKernel/BallPivotingAdapter.h"
-#include "MeshKernel/ballpivoting.h"
+#include "MeshKernel/ballpivoting/BallPivotingAdapter.h"
+#include "MeshKernel/ballpivoting/ballpivoting.h"
 #include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 #include "fixtures.h"
 

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <vector>
 
-#include "Commands/bracketcharts.h"
+#include "catalogue/bracketcharts.h"
 #include "bracket_translator.h"
 #include "form_fixture.h"
 #include "form_page_checks.h"

@@ -9,8 +9,8 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
-#include "Commands/bracketmarkers.h"
-#include "Commands/cmdbrackets.h"
+#include "builders/brackets/bracketmarkers.h"
+#include "Commands/bonding/cmdbrackets.h"
 #include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"

@@ -41,7 +41,7 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "Commands/workers/frameworkjob.h"
+#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"

@@ -21,8 +21,8 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "Commands/frameworkconstructors/bodyframe.h"
-#include "Commands/workers/frameworkjob.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 
 namespace retainerdesign {

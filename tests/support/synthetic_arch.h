@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "Commands/bracketcharts.h"
+#include "catalogue/bracketcharts.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/boolean.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Commands/frameworkconstructors/ringframe.h"
+#include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 

@@ -4,7 +4,7 @@
 #include <QElapsedTimer>
 #include <memory>
 
-#include "Commands/cmdtransferbite.h"
+#include "Commands/bonding/cmdtransferbite.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "3DView/overlays/overlaysupport.h"
+#include "catalogue/bracketcharts.h"
 #include "ui_bondingform.h"
 
 namespace {
@@ -14,12 +15,26 @@ const QRegularExpression& markupTags() {
     return tags;
 }
 
+// A chart height as the table shows it: decimal comma, no trailing zero.
+QString chartText(float height) {
+    return QString::number(double(height), 'g', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 }  // namespace
 
 BondingForm::BondingForm(CustomOpenGLScene* scene) : QWidget(nullptr), ui(new Ui_BondingForm), scene(scene) {
     initOverlayResources();
     setAttribute(Qt::WA_TranslucentBackground);
     ui->setupUi(this);
+    // The table shows the placer's own chart; digit d of a row holds tooth position 7 - d.
+    for (int arch = 0; arch < 2; ++arch)
+        for (int r = 0; r < bracketcharts::kSizeClasses; ++r)
+            for (int d = 0; d < bracketcharts::kPositions; ++d)
+                if (auto* label = findChild<QLabel*>(QStringLiteral("lb%1%2%3")
+                                                         .arg(arch == 0 ? QLatin1Char('U') : QLatin1Char('L'))
+                                                         .arg(QChar('A' + r))
+                                                         .arg(d)))
+                    label->setText(chartText(bracketcharts::kHeights[arch][r][bracketcharts::kPositions - 1 - d]));
 
     QFile styleSheet(QStringLiteral(":/styles/Resources/styles/tavro_BondingForm.qss"));
     if (styleSheet.open(QIODevice::ReadOnly | QIODevice::Text))

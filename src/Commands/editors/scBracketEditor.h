@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "Commands/SpecialConstructor.h"
-#include "Commands/bracketplacer.h"
+#include "builders/brackets/bracketplacer.h"
 #include "Commands/editors/stageclock.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"

@@ -48,27 +48,15 @@ scCurve::~scCurve() {
 }
 
 void scCurve::readDefinition(const std::vector<point>& definition) {
-    const std::size_t n = definition.size() / 7;
-    auto row = [&](std::size_t r, std::vector<point>& out) {
-        out.assign(definition.begin() + std::ptrdiff_t(r * n), definition.begin() + std::ptrdiff_t((r + 1) * n));
-    };
-    row(0, points);
-    row(1, tangents);
-    row(2, extentsYPos);
-    row(3, extentsZPos);
-    row(4, extentsYNeg);
-    row(5, extentsZNeg);
-    filletRadii.resize(n);
-    for (std::size_t i = 0; i < n; ++i)
-        filletRadii[i] = definition[6 * n + i][0];
+    rows = sweptbody::SweptDefinition::fromPoints(definition);
 }
 
 std::vector<point> scCurve::definitionPoints() const {
     std::vector<point> out;
-    out.reserve(7 * points.size());
-    for (const auto* row : {&points, &tangents, &extentsYPos, &extentsZPos, &extentsYNeg, &extentsZNeg})
+    out.reserve(7 * rows.centres.size());
+    for (const auto* row : {&rows.centres, &rows.tangents, &rows.yPos, &rows.zPos, &rows.yNeg, &rows.zNeg})
         out.insert(out.end(), row->begin(), row->end());
-    for (float r : filletRadii)
+    for (float r : rows.radii)
         out.emplace_back(r, 0.0f, 0.0f);
     return out;
 }
@@ -115,7 +103,7 @@ void scCurve::updateCurve(bool withHandlers) {
             for (int i = 0; i < n; ++i)
                 updateSectionCurve(i);
         }
-        std::vector<point> samples = meshkernel::resampleCurveThroughPoints(points, tangents, false, 0.1f);
+        std::vector<point> samples = sweptbody::centreSamples(rows);
         std::vector<point> colours(samples.size(), point(float(colour.redF()), float(colour.greenF()),
                                                          float(colour.blueF())));
         centreCurve = scene->addColoredCurve3D(std::move(samples), std::move(colours), colour, curveName, 1);
@@ -129,8 +117,8 @@ void scCurve::updateCurve(bool withHandlers) {
 void scCurve::createHandlers(int i) {
     const int n = pointCount();
     const std::size_t s = std::size_t(i);
-    const point C = points[s];
-    const point X = normalized(tangents[s]), Y = normalized(extentsYPos[s]), Z = normalized(extentsZPos[s]);
+    const point C = rows.centres[s];
+    const point X = normalized(rows.tangents[s]), Y = normalized(rows.yPos[s]), Z = normalized(rows.zPos[s]);
     const point red(1, 0, 0), darkRed(0.5f, 0, 0), blue(0, 0, 1), darkBlue(0, 0, 0.5f);
     auto add = [&](int kind, int number, const point& position, const point& ax, const point& ay,
                    const point& az, bool placed, const point& offset, const point* base, const point* high) {
@@ -141,13 +129,13 @@ void scCurve::createHandlers(int i) {
         return h;
     };
     mainHandlers[s] = add(planarMainHandlers ? TrnXY : ViewPan, i, C, X, Y, Z, true, point(), nullptr, nullptr);
-    yHandlers[s] = add(TrnY, i, C, X, Y, Z, false, extentsYPos[s], &red, &darkRed);
-    yHandlers[s + std::size_t(n)] = add(TrnY, n + i, C, X, Y, Z, false, extentsYNeg[s], &red, &darkRed);
-    zHandlers[s] = add(TrnZ, i, C, X, Y, Z, false, extentsZPos[s], &red, &darkRed);
-    zHandlers[s + std::size_t(n)] = add(TrnZ, n + i, C, X, Y, Z, false, extentsZNeg[s], &red, &darkRed);
-    if (withRotYZ) rotYZHandlers[s] = add(RotYZ, i, C, X, Y, Z, false, extentsZPos[s] + 1.5f * Z, &blue, &darkBlue);
+    yHandlers[s] = add(TrnY, i, C, X, Y, Z, false, rows.yPos[s], &red, &darkRed);
+    yHandlers[s + std::size_t(n)] = add(TrnY, n + i, C, X, Y, Z, false, rows.yNeg[s], &red, &darkRed);
+    zHandlers[s] = add(TrnZ, i, C, X, Y, Z, false, rows.zPos[s], &red, &darkRed);
+    zHandlers[s + std::size_t(n)] = add(TrnZ, n + i, C, X, Y, Z, false, rows.zNeg[s], &red, &darkRed);
+    if (withRotYZ) rotYZHandlers[s] = add(RotYZ, i, C, X, Y, Z, false, rows.zPos[s] + 1.5f * Z, &blue, &darkBlue);
     if (withRotZX) rotZXHandlers[s] = add(RotZX, i, C, X, Y, Z, false, 1.5f * X, &blue, &darkBlue);
-    if (withRotXY) rotXYHandlers[s] = add(RotXY, i, C, X, Y, Z, false, extentsYPos[s] + 1.5f * Y, &blue, &darkBlue);
+    if (withRotXY) rotXYHandlers[s] = add(RotXY, i, C, X, Y, Z, false, rows.yPos[s] + 1.5f * Y, &blue, &darkBlue);
     if (withFillet) {
         const point cyan(0, 1, 1), darkCyan(0, 0.5f, 0.5f);
         filletHandlers[s] =
@@ -157,15 +145,15 @@ void scCurve::createHandlers(int i) {
 
 float scCurve::limit(int i) const {
     const std::size_t s = std::size_t(i);
-    const float y = meshkernel::len(extentsYPos[s]) + meshkernel::len(extentsYNeg[s]);
-    const float z = meshkernel::len(extentsZPos[s]) + meshkernel::len(extentsZNeg[s]);
+    const float y = meshkernel::len(rows.yPos[s]) + meshkernel::len(rows.yNeg[s]);
+    const float z = meshkernel::len(rows.zPos[s]) + meshkernel::len(rows.zNeg[s]);
     const float smaller = std::isnan(y) ? z : std::min(y, z);
     return smaller * 0.5f - 0.1f;
 }
 
 point scCurve::cornerMidpoint(int i) const {
     const std::size_t s = std::size_t(i);
-    const float r = filletRadii[s];
-    const point Y = normalized(extentsYPos[s]), Z = normalized(extentsZPos[s]);
-    return quarterArcMidpoint(extentsYPos[s] + extentsZPos[s] - r * Y, Y, Z, r);
+    const float r = rows.radii[s];
+    const point Y = normalized(rows.yPos[s]), Z = normalized(rows.zPos[s]);
+    return sweptbody::quarterArcMidpoint(rows.yPos[s] + rows.zPos[s] - r * Y, Y, Z, r);
 }

@@ -2,9 +2,9 @@
 // carrying a rectangular cross-section with rounded corners in a frame of its own; the sections are lofted
 // into a body with rounded end caps.
 //
-// The definition is 7n points for n points, row after row: centres, tangents, the vectors to the middles of
-// the +Y, +Z, -Y and -Z sides, and (corner radius, 0, 0). Commands keep it in the vertex list of a hidden
-// mesh, build the editor from it and write definitionPoints() back when they are done. The centre curve and
+// The definition is 7n points in the layout of builders/sweptbody.h, which builds the body. Commands keep
+// it in the vertex list of a hidden mesh, build the editor from it and write definitionPoints() back when
+// they are done. The centre curve and
 // the body (both named after the curve) stay in the scene after the editor is deleted; the section curves
 // ("<curve>_CS_<i>") and the handles leave with it.
 //
@@ -23,6 +23,7 @@
 
 #include "Commands/SpecialConstructor.h"
 #include "MeshKernel/Vec.h"
+#include "builders/sweptbody.h"
 
 class Curve3D;
 class Handler3D;
@@ -56,30 +57,18 @@ public:
     void saveState();
     void clearStates();
 
-    // Section geometry. A straight piece as the four control points of a cubic.
-    static void appendLinePiece(const meshkernel::point& start, const meshkernel::point& end,
-                                std::vector<meshkernel::point>& out);
-    // The two inner control points of the cubic quarter circle leaving start along a, ending at
-    // start + r a - r b along -b.
-    static void appendCornerArc(const meshkernel::point& start, const meshkernel::point& a,
-                                const meshkernel::point& b, float r, std::vector<meshkernel::point>& out);
-    static meshkernel::point quarterArcMidpoint(const meshkernel::point& start, const meshkernel::point& a,
-                                                const meshkernel::point& b, float r);
     // The 25 control points of point i's profile, appended.
     void sectionControlPoints(int i, std::vector<meshkernel::point>& out) const;
     Curve3D* updateSectionCurve(int i);
     // Replaces the body object and emits curveChanged().
     void updateSurface();
     // Seconds the body rebuilds spend per stage, added up while a record is set (null: none is kept).
-    // Measuring only: the body is the same with or without it.
-    struct BodyTimings {
-        double loft = 0, tessellation = 0, caps = 0, holeFill = 0;
-    };
+    using BodyTimings = sweptbody::BodyTimings;
     void setBodyTimings(BodyTimings* timings) { bodyTimings = timings; }
 
     // Read access for the commands' pages and the tests.
-    int pointCount() const { return int(points.size()); }
-    float filletRadius(int i) const { return filletRadii[std::size_t(i)]; }
+    int pointCount() const { return rows.count(); }
+    float filletRadius(int i) const { return rows.radii[std::size_t(i)]; }
     bool isClosed() const { return closed; }
     Curve3D* getCentreCurve() const { return centreCurve; }
     const std::vector<Handler3D*>& getMainHandlers() const { return mainHandlers; }
@@ -115,12 +104,6 @@ public slots:
     void highlightedHandler(const QString& hid, bool mode) override;
 
 private:
-    // Point i's section: centre, unit Y and Z, the +Y, +Z, -Y, -Z half-sizes and the corner radius.
-    struct Section {
-        meshkernel::point C, Y, Z;
-        float a, b, c, d, r;
-    };
-    Section sectionOf(int i) const;
     // Half the smaller of the section's width and height, minus 0.1.
     float limit(int i) const;
     // The (+Y, +Z) corner arc's midpoint relative to the centre, for the stored radius.
@@ -152,13 +135,7 @@ private:
     QString curveName;
     bool curveVisible = false;
     bool closed = false;
-    std::vector<meshkernel::point> points;
-    std::vector<meshkernel::point> tangents;
-    std::vector<meshkernel::point> extentsYPos;
-    std::vector<meshkernel::point> extentsZPos;
-    std::vector<meshkernel::point> extentsYNeg;
-    std::vector<meshkernel::point> extentsZNeg;
-    std::vector<float> filletRadii;
+    sweptbody::SweptDefinition rows;
     bool planarMainHandlers = false;
     std::vector<Handler3D*> mainHandlers;
     std::vector<Handler3D*> yHandlers;

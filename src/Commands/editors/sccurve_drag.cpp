@@ -94,30 +94,30 @@ void scCurve::highlightedHandler(const QString& hid, bool mode) {
 void scCurve::moveCentre(int i) {
     const std::size_t s = std::size_t(i), n = mainHandlers.size();
     Handler3D* main = mainHandlers[s];
-    points[s] = main->getPosition();
+    rows.centres[s] = main->getPosition();
     const point O = main->getPivot();
-    const point Y = normalized(extentsYPos[s]), Z = normalized(extentsZPos[s]);
+    const point Y = normalized(rows.yPos[s]), Z = normalized(rows.zPos[s]);
     auto place = [&](Handler3D* handle, const point& position) {
         handle->setPivot(O);
         handle->setPosition(position);
     };
-    place(yHandlers[s], O + extentsYPos[s]);
-    place(yHandlers[n + s], O + extentsYNeg[s]);
-    place(zHandlers[s], O + extentsZPos[s]);
-    place(zHandlers[n + s], O + extentsZNeg[s]);
+    place(yHandlers[s], O + rows.yPos[s]);
+    place(yHandlers[n + s], O + rows.yNeg[s]);
+    place(zHandlers[s], O + rows.zPos[s]);
+    place(zHandlers[n + s], O + rows.zNeg[s]);
     auto placeRotation = [&](bool wanted, std::vector<Handler3D*>& list, const point& position) {
         if (!wanted) return;
         place(list[s], position);
         list[s]->setCentre(O);
     };
-    placeRotation(withRotYZ, rotYZHandlers, O + extentsZPos[s] + 1.5f * Z);
-    placeRotation(withRotZX, rotZXHandlers, O + 1.5f * normalized(tangents[s]));
-    placeRotation(withRotXY, rotXYHandlers, O + extentsYPos[s] + 1.5f * Y);
+    placeRotation(withRotYZ, rotYZHandlers, O + rows.zPos[s] + 1.5f * Z);
+    placeRotation(withRotZX, rotZXHandlers, O + 1.5f * normalized(rows.tangents[s]));
+    placeRotation(withRotXY, rotXYHandlers, O + rows.yPos[s] + 1.5f * Y);
     if (withFillet) {
         Handler3D* f = filletHandlers[s];
-        const double factor = 0.41421356237309515 * 0.7071067811865476 * double(filletRadii[s]);
+        const double factor = 0.41421356237309515 * 0.7071067811865476 * double(rows.radii[s]);
         f->setPivot(O);
-        f->setPosition(points[s] + extentsYPos[s] + extentsZPos[s] - (f->getAxisY() + f->getAxisZ()) * float(factor));
+        f->setPosition(rows.centres[s] + rows.yPos[s] + rows.zPos[s] - (f->getAxisY() + f->getAxisZ()) * float(factor));
     }
     updateSectionCurve(i);
     updateCurve(false);
@@ -135,7 +135,7 @@ void scCurve::dragExtent(int k, bool alongZ) {
         const std::size_t w = std::size_t(plus ? j : j - n);
         const point A = alongZ ? mainHandlers[w]->getAxisZ() : mainHandlers[w]->getAxisY();
         const point Ow = mainHandlers[w]->getPivot();
-        const point E = alongZ ? (plus ? extentsZPos[w] : extentsZNeg[w]) : (plus ? extentsYPos[w] : extentsYNeg[w]);
+        const point E = alongZ ? (plus ? rows.zPos[w] : rows.zNeg[w]) : (plus ? rows.yPos[w] : rows.yNeg[w]);
         // Every extent of that side grows by as much as the dragged one.
         handles[std::size_t(j)]->setPosition(plus ? Ow + E - d * A : Ow + E + d * A);
         applyExtentHandler(j, false, alongZ);
@@ -159,34 +159,34 @@ float scCurve::applyExtentHandler(int k, bool refresh, bool alongZ) {
     const point O = main->getPivot();
     const point H = handle->getPosition();
     // Without corner handles a Z side keeps room for both corners of its radius.
-    const float minimum = alongZ && !withFillet ? 2.0f * filletRadii[i] + 0.5f : 0.5f;
+    const float minimum = alongZ && !withFillet ? 2.0f * rows.radii[i] + 0.5f : 0.5f;
     const point base = alongZ && plus ? main->getPosition() : O;
     const float along = meshkernel::dot(H - base, A);
     if (plus ? along < minimum : along > -minimum) {
         handle->setPosition(plus ? O + minimum * A : O - minimum * A);
         return 0.0f;
     }
-    point& extent = alongZ ? (plus ? extentsZPos[i] : extentsZNeg[i]) : (plus ? extentsYPos[i] : extentsYNeg[i]);
+    point& extent = alongZ ? (plus ? rows.zPos[i] : rows.zNeg[i]) : (plus ? rows.yPos[i] : rows.yNeg[i]);
     const float old = len(extent);
-    extent = H - points[i];
+    extent = H - rows.centres[i];
     if (plus) {
         if (alongZ && withRotYZ) rotYZHandlers[i]->setPosition(O + extent + 1.5f * normalized(extent));
         if (!alongZ && withRotXY) rotXYHandlers[i]->setPosition(O + extent + 1.5f * normalized(extent));
-        if (withFillet) filletHandlers[i]->setPosition(points[i] + cornerMidpoint(int(i)));
+        if (withFillet) filletHandlers[i]->setPosition(rows.centres[i] + cornerMidpoint(int(i)));
     }
     if (refresh) refreshPoint(int(i));
     return old - len(extent);
 }
 
 void scCurve::refreshPoint(int i) {
-    if (filletRadii[std::size_t(i)] < limit(i)) {
+    if (rows.radii[std::size_t(i)] < limit(i)) {
         updateSectionCurve(i);
         updateSurface();
     } else if (withFillet) {
         setPointFilletRadius(i, -1.0f, true);
     } else {
         // No corner handle to read a radius from: the radius shrinks to what the narrowed section holds.
-        filletRadii[std::size_t(i)] = std::max(0.0f, limit(i));
+        rows.radii[std::size_t(i)] = std::max(0.0f, limit(i));
         updateSectionCurve(i);
         updateSurface();
     }
@@ -194,12 +194,12 @@ void scCurve::refreshPoint(int i) {
 
 void scCurve::dragFillet(int k) {
     const bool shift = scene && scene->isShiftPressed();
-    const float old = filletRadii[std::size_t(k)];
+    const float old = rows.radii[std::size_t(k)];
     const float t = setPointFilletRadius(k, -1.0f, !shift);
     if (!shift) return;
     const int n = pointCount();
     for (int j = 0; j < n; ++j)
-        if (j != k) setPointFilletRadius(j, filletRadii[std::size_t(j)] + (t - old), false);
+        if (j != k) setPointFilletRadius(j, rows.radii[std::size_t(j)] + (t - old), false);
     for (int i = 0; i < n; ++i)
         updateSectionCurve(i);
     updateSurface();
@@ -207,19 +207,19 @@ void scCurve::dragFillet(int k) {
 
 float scCurve::setPointFilletRadius(int i, float r, bool refresh) {
     const std::size_t s = std::size_t(i);
-    if (!withFillet || s >= filletHandlers.size()) return filletRadii[s];
+    if (!withFillet || s >= filletHandlers.size()) return rows.radii[s];
     if (r < 0) {
-        const point K = points[s] + extentsYPos[s] + extentsZPos[s];
+        const point K = rows.centres[s] + rows.yPos[s] + rows.zPos[s];
         Handler3D* f = filletHandlers[s];
         r = meshkernel::dot(K - f->getPosition(), f->getAxisX()) / 0.41421357f;
     }
-    filletRadii[s] = r < 0.1f ? 0.1f : std::min(r, limit(i));
-    filletHandlers[s]->setPosition(points[s] + cornerMidpoint(i));
+    rows.radii[s] = r < 0.1f ? 0.1f : std::min(r, limit(i));
+    filletHandlers[s]->setPosition(rows.centres[s] + cornerMidpoint(i));
     if (refresh) {
         updateSectionCurve(i);
         updateCurve(false);
     }
-    return filletRadii[s];
+    return rows.radii[s];
 }
 
 void scCurve::rotateSection(int i, Handler3D* rotation) {
@@ -228,27 +228,27 @@ void scCurve::rotateSection(int i, Handler3D* rotation) {
     for (Handler3D* h : {mainHandlers[s], yHandlers[s], zHandlers[s], yHandlers[n + s], zHandlers[n + s]})
         h->setAxes(X, Y, Z);
     const point O = mainHandlers[s]->getPivot();
-    yHandlers[s]->setPosition(O + len(extentsYPos[s]) * Y);
-    zHandlers[s]->setPosition(O + len(extentsZPos[s]) * Z);
-    yHandlers[n + s]->setPosition(O - len(extentsYNeg[s]) * Y);
-    zHandlers[n + s]->setPosition(O - len(extentsZNeg[s]) * Z);
+    yHandlers[s]->setPosition(O + len(rows.yPos[s]) * Y);
+    zHandlers[s]->setPosition(O + len(rows.zPos[s]) * Z);
+    yHandlers[n + s]->setPosition(O - len(rows.yNeg[s]) * Y);
+    zHandlers[n + s]->setPosition(O - len(rows.zNeg[s]) * Z);
     auto follow = [&](bool wanted, std::vector<Handler3D*>& list, const point& position) {
         if (!wanted || list[s] == rotation) return;
         list[s]->setAxes(X, Y, Z);
         list[s]->setPosition(position);
     };
-    follow(withRotYZ, rotYZHandlers, O + (len(extentsZPos[s]) + 1.5f) * Z);
+    follow(withRotYZ, rotYZHandlers, O + (len(rows.zPos[s]) + 1.5f) * Z);
     follow(withRotZX, rotZXHandlers, O + 1.5f * X);
-    follow(withRotXY, rotXYHandlers, O + (len(extentsYPos[s]) + 1.5f) * Y);
-    extentsYPos[s] = yHandlers[s]->getPosition() - points[s];
-    extentsZPos[s] = zHandlers[s]->getPosition() - points[s];
-    extentsYNeg[s] = yHandlers[n + s]->getPosition() - points[s];
-    extentsZNeg[s] = zHandlers[n + s]->getPosition() - points[s];
-    tangents[s] = normalized(meshkernel::cross(extentsYPos[s], extentsZPos[s]));
+    follow(withRotXY, rotXYHandlers, O + (len(rows.yPos[s]) + 1.5f) * Y);
+    rows.yPos[s] = yHandlers[s]->getPosition() - rows.centres[s];
+    rows.zPos[s] = zHandlers[s]->getPosition() - rows.centres[s];
+    rows.yNeg[s] = yHandlers[n + s]->getPosition() - rows.centres[s];
+    rows.zNeg[s] = zHandlers[n + s]->getPosition() - rows.centres[s];
+    rows.tangents[s] = normalized(meshkernel::cross(rows.yPos[s], rows.zPos[s]));
     if (withFillet) {
-        const point Yn = normalized(extentsYPos[s]), Zn = normalized(extentsZPos[s]);
+        const point Yn = normalized(rows.yPos[s]), Zn = normalized(rows.zPos[s]);
         filletHandlers[s]->setAxes(normalized(Yn + Zn), Yn, Zn);
-        filletHandlers[s]->setPosition(points[s] + cornerMidpoint(i));
+        filletHandlers[s]->setPosition(rows.centres[s] + cornerMidpoint(i));
     }
     updateSectionCurve(i);
     updateCurve(false);

@@ -25,20 +25,20 @@ float mean(float a, float b) { return (a + b) * 0.5f; }
 void scCurve::insertRows(int i, const point& p, const point& t, const point& yp, const point& zp,
                          const point& yn, const point& zn, float r) {
     const auto at = std::ptrdiff_t(i);
-    points.insert(points.begin() + at, p);
-    tangents.insert(tangents.begin() + at, t);
-    extentsYPos.insert(extentsYPos.begin() + at, yp);
-    extentsZPos.insert(extentsZPos.begin() + at, zp);
-    extentsYNeg.insert(extentsYNeg.begin() + at, yn);
-    extentsZNeg.insert(extentsZNeg.begin() + at, zn);
-    filletRadii.insert(filletRadii.begin() + at, r);
+    rows.centres.insert(rows.centres.begin() + at, p);
+    rows.tangents.insert(rows.tangents.begin() + at, t);
+    rows.yPos.insert(rows.yPos.begin() + at, yp);
+    rows.zPos.insert(rows.zPos.begin() + at, zp);
+    rows.yNeg.insert(rows.yNeg.begin() + at, yn);
+    rows.zNeg.insert(rows.zNeg.begin() + at, zn);
+    rows.radii.insert(rows.radii.begin() + at, r);
 }
 
 void scCurve::eraseRows(int i) {
     const auto at = std::ptrdiff_t(i);
-    for (auto* row : {&points, &tangents, &extentsYPos, &extentsZPos, &extentsYNeg, &extentsZNeg})
+    for (auto* row : {&rows.centres, &rows.tangents, &rows.yPos, &rows.zPos, &rows.yNeg, &rows.zNeg})
         row->erase(row->begin() + at);
-    filletRadii.erase(filletRadii.begin() + at);
+    rows.radii.erase(rows.radii.begin() + at);
 }
 
 void scCurve::editCompleted() {
@@ -51,21 +51,21 @@ void scCurve::insertPoint(point p) {
     const int s = centreCurve->getNearestPointIndex(p, 0.0f);
     const int n = pointCount();
     int i = 0;
-    while (i < n && centreCurve->getNearestPointIndex(points[std::size_t(i)], 0.0f) < s)
+    while (i < n && centreCurve->getNearestPointIndex(rows.centres[std::size_t(i)], 0.0f) < s)
         ++i;
     // Beyond the last point, or at or before the first one: no pair of points to take the section from.
     if (i == n || i == 0) return;
     const std::size_t b = std::size_t(i), a = b - 1;
     const point T = normalized(centreCurve->getPoint(s + 1) - centreCurve->getPoint(s - 1));
-    const point W = normalized(normalized(extentsZPos[a]) + normalized(extentsZPos[b]));
+    const point W = normalized(normalized(rows.zPos[a]) + normalized(rows.zPos[b]));
     const point Yn = normalized(meshkernel::cross(W, T));
     const point Zn = normalized(meshkernel::cross(T, Yn));
     using meshkernel::len;
-    const point yp = Yn * mean(len(extentsYPos[a]), len(extentsYPos[b]));
-    const point zp = Zn * mean(len(extentsZPos[a]), len(extentsZPos[b]));
-    const point yn = -normalized(yp) * mean(len(extentsYNeg[a]), len(extentsYNeg[b]));
-    const point zn = -normalized(zp) * mean(len(extentsZNeg[a]), len(extentsZNeg[b]));
-    insertRows(i, p, T, yp, zp, yn, zn, mean(filletRadii[a], filletRadii[b]));
+    const point yp = Yn * mean(len(rows.yPos[a]), len(rows.yPos[b]));
+    const point zp = Zn * mean(len(rows.zPos[a]), len(rows.zPos[b]));
+    const point yn = -normalized(yp) * mean(len(rows.yNeg[a]), len(rows.yNeg[b]));
+    const point zn = -normalized(zp) * mean(len(rows.zNeg[a]), len(rows.zNeg[b]));
+    insertRows(i, p, T, yp, zp, yn, zn, mean(rows.radii[a], rows.radii[b]));
     editCompleted();
 }
 
@@ -74,7 +74,7 @@ int scCurve::nearestPoint(const point& p, float& distance) const {
     if (!centreCurve) return -1;
     int best = -1;
     for (int i = 0; i < pointCount(); ++i) {
-        const float d = meshkernel::dist(centreCurve->getNearestPoint(points[std::size_t(i)], 0.0f), p);
+        const float d = meshkernel::dist(centreCurve->getNearestPoint(rows.centres[std::size_t(i)], 0.0f), p);
         if (d < distance) {
             distance = d;
             best = i;
@@ -112,9 +112,9 @@ void scCurve::addSegment(bool at_end) {
     const int n = pointCount();
     if (n == 0) return;
     const std::size_t k = at_end ? std::size_t(n - 1) : 0;
-    const point p = at_end ? points[k] + 2.0f * tangents[k] : points[k] - 2.0f * tangents[k];
-    insertRows(at_end ? n : 0, p, tangents[k], extentsYPos[k], extentsZPos[k], extentsYNeg[k], extentsZNeg[k],
-               filletRadii[k]);
+    const point p = at_end ? rows.centres[k] + 2.0f * rows.tangents[k] : rows.centres[k] - 2.0f * rows.tangents[k];
+    insertRows(at_end ? n : 0, p, rows.tangents[k], rows.yPos[k], rows.zPos[k], rows.yNeg[k], rows.zNeg[k],
+               rows.radii[k]);
     editCompleted();
 }
 
@@ -143,9 +143,9 @@ void scCurve::setFilletRadius(float r) {
     const int n = pointCount();
     for (int i = 0; i < n; ++i) {
         // Between 0 and the limit, also for a negative request or a section too small for any corner.
-        filletRadii[std::size_t(i)] = std::max(0.0f, std::min(r, limit(i)));
+        rows.radii[std::size_t(i)] = std::max(0.0f, std::min(r, limit(i)));
         if (withFillet && std::size_t(i) < filletHandlers.size())
-            filletHandlers[std::size_t(i)]->setPosition(points[std::size_t(i)] + cornerMidpoint(i));
+            filletHandlers[std::size_t(i)]->setPosition(rows.centres[std::size_t(i)] + cornerMidpoint(i));
     }
     // Sections first: the body finds its end caps through them.
     if (n >= 2)

@@ -1,5 +1,5 @@
 // Ball-pivoting reconstruction: pre-processing, seed search, pivot and front.
-#include "MeshKernel/ballpivoting.h"
+#include "MeshKernel/ballpivoting/ballpivoting.h"
 
 #include <algorithm>
 #include <cmath>

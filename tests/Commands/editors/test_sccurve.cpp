@@ -160,11 +160,11 @@ TEST_F(CurveEditorTest, ProfileOfTwentyFivePointsAroundTheRectangle) {
 }
 
 TEST_F(CurveEditorTest, CornerArcMidpointLiesInsideBothSides) {
-    const point m = scCurve::quarterArcMidpoint(point(0, 0, 0), point(1, 0, 0), point(0, 1, 0), 1);
+    const point m = sweptbody::quarterArcMidpoint(point(0, 0, 0), point(1, 0, 0), point(0, 1, 0), 1);
     EXPECT_NEAR(m[0], 0.70706f, 1e-4f);
     EXPECT_NEAR(m[1], -0.29294f, 1e-4f);
     std::vector<point> line;
-    scCurve::appendLinePiece(point(1, 2, 3), point(1, 2, 3), line);
+    sweptbody::appendLinePiece(point(1, 2, 3), point(1, 2, 3), line);
     EXPECT_EQ(line, std::vector<point>(4, point(1, 2, 3))) << "a zero-length piece, no NaN";
 }
 

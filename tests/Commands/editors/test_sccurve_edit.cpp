@@ -111,7 +111,7 @@ TEST_F(CurveEditorTest, CornerRadiusOfAllSectionsStaysWithinLimits) {
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(editor->filletRadius(i), c.stored, 1e-6f);
         std::vector<point> control;
         editor->sectionControlPoints(0, control);
-        const point mid = scCurve::quarterArcMidpoint(point(0, 1 - c.stored, 2), point(0, 1, 0), point(0, 0, 1),
+        const point mid = sweptbody::quarterArcMidpoint(point(0, 1 - c.stored, 2), point(0, 1, 0), point(0, 0, 1),
                                                       c.stored);
         EXPECT_NEAR(meshkernel::dist(editor->getFilletHandlers()[0]->getPosition(), mid), 0, 1e-5f);
     }

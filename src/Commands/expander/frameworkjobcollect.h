@@ -1,0 +1,39 @@
+// Filling the job record of a framework or retainer build (builders/workers/frameworkrecord.h) on the GUI
+// thread, from the scene, the workflow, the command operations and the framework page.
+//
+//   collectFrameworkJob(scene, wizard, operations, tessellation, page, refusal)
+//       fills a new record from the scene, the workflow, the command operations (arm kinds, expander
+//       positions, collapsibility) and the framework page's states. Refuses, returning null with
+//       `refusal` naming the missing element, when the pool thread would otherwise dereference null: an
+//       "arm_def<N>_<scheme>" of a collected arm, a "retsupp_def_<N>" with fewer than four vertices, the
+//       working model, or the refined model while band areas exist; and with retentions on, a retention
+//       diameter not above 0. An expander position lacking its connectors or handlers object is left
+//       out of all four expander lists, which stay paired by index. Before it returns the record, the
+//       caches the workers would otherwise build inside scene meshes (vertex-to-face maps) are built.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "builders/workers/frameworkrecord.h"
+
+class Command;
+class CustomOpenGLScene;
+class Wizard;
+
+// The framework page's states that the build reads.
+struct FrameworkPageState {
+    bool cbUseSingleTadsDirection = false;
+    bool cbExportCompacted = false;
+    bool retentionsEnabled = false;
+    double retentionDiameter = 1.0;  // the spin box value; the record holds half of it
+    double retentionDepth = 0.2;
+};
+
+// The cell of every build with retentions: the dimples need it whatever the tessellation preference.
+inline constexpr double kRetentionCellSize = 0.149;
+
+std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene& scene, const Wizard& wizard,
+                                                         Command& operations, float tessellation,
+                                                         const FrameworkPageState& page, QString& refusal);
+

@@ -1,0 +1,158 @@
+#include "builders/frameworkconstructors/bodyframe.h"
+
+#include "3DObjects/Curve3D.h"
+#include "builders/frameworkconstructors/bandpaths.h"
+#include "builders/workers/buildstop.h"
+#include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/SDF/sdf_render.h"
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/filter.h"
+
+namespace frameworkconstructors {
+
+using meshkernel::Mesh;
+using meshkernel::point;
+using meshkernel::xform;
+
+void BodyBuild::release() {
+    nodes.reset();
+    patches.clear();
+    trees.clear();
+}
+
+void prepareBody(const WorkerMakeFramework& inputs) {
+    if (!inputs.modelMesh) return;
+    inputs.modelMesh->need_normals(false);
+    inputs.modelMesh->need_vertex_faces(false);
+}
+
+double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize) {
+    if (hasFrameworkArmDefinitions) return 0.12;
+    if (hasTadArmDefinitions) return double(0.13f);
+    return cellSize;
+}
+
+Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error, const std::atomic<bool>* stop) {
+    // Sampled here rather than through toMesh so that a refused grid, an empty surface and a stop get their
+    // own texts.
+    const auto fail = [&](const QString& text) -> Mesh* {
+        if (error) *error = isStopRequested(stop) ? kBuildStoppedText : text;
+        return nullptr;
+    };
+    const double cells[3] = {cell, cell, cell};
+    meshkernel::SDF_Grid grid;
+    if (!meshkernel::SDF_Render::sampleGrid(root, cells, grid, stop)) return fail(kGridRefusedText);
+    std::unique_ptr<Mesh> soup(meshkernel::SDF_Render::marchGrid(grid, 0.0, stop));
+    grid.values.reset();
+    if (!soup || isStopRequested(stop)) return fail(kEmptyBodyText);
+    Mesh* welded = meshkernel::glueVertices(soup.get(), false, false, 0.00001f);
+    return welded ? welded : soup.release();
+}
+
+namespace {
+
+// The first patch whose name holds the digit, or null; its mesh may be null.
+const BandPatch* firstPatchNamed(const std::vector<BandPatch>& patches, int digit) {
+    const QString text = QString::number(digit);
+    for (const BandPatch& p : patches)
+        if (p.name.contains(text)) return &p;
+    return nullptr;
+}
+
+
+meshkernel::SDF_Tube* tubeOver(const std::vector<point>& path, float radius, meshkernel::SDFGarbageCollector& nodes) {
+    // An empty path would be a tube with no samples: nothing to add.
+    if (path.empty()) return nullptr;
+    return made<meshkernel::SDF_Tube>(nodes, path, radius);
+}
+
+}  // namespace
+
+void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
+                     meshkernel::SDFGarbageCollector& nodes) {
+    for (int d = 0; d <= 1; ++d) {
+        if (const BandPatch* band = firstPatchNamed(patches, d); band && band->mesh)
+            target->addChild(made<meshkernel::SDF_OffsetCustom>(nodes, band->mesh.get(), inputs.bandExtOffset,
+                                                                inputs.bandIntOffset));
+        if (const BandPatch* ext = firstPatchNamed(patches, d + 2); ext && ext->mesh)
+            target->addChild(made<meshkernel::SDF_OffsetCustom>(nodes, ext->mesh.get(), inputs.extensionExtOffset,
+                                                                inputs.extensionIntOffset));
+    }
+}
+
+void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes) {
+    const point size(inputs.tubeWidth, inputs.tubeHeight, inputs.tubeLength);
+    for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i)
+        target->addChild(made<meshkernel::SDF_Box_rounded_Oriented>(nodes, point(inputs.tubeSides[i], 0, 0), size,
+                                                                    inputs.tubeFilletRadius, inputs.tubePoses[i]));
+}
+
+meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
+                                             float extraGap, std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
+                                             meshkernel::SDFGarbageCollector& nodes) {
+    auto* field = made<meshkernel::SDF_union>(nodes);
+    for (const BandPatch& p : patches) {
+        if (!p.mesh) continue;
+        trees.push_back(std::make_unique<meshkernel::KDtree>(p.mesh->vertices));
+        field->addChild(made<meshkernel::SDF_SurfDist>(nodes, p.mesh.get(), trees.back().get(),
+                                                       inputs.bandIntOffset + extraGap));
+    }
+    return field;
+}
+
+meshkernel::SDF_SurfDist* buildModelClearance(const WorkerMakeFramework& inputs, const meshkernel::SDF_Base* boundsSource,
+                                              float offset, meshkernel::SDFGarbageCollector& nodes) {
+    if (!inputs.modelMesh || !inputs.modelTree) return nullptr;
+    auto* clearance = made<meshkernel::SDF_SurfDist>(nodes, inputs.modelMesh, inputs.modelTree, offset);
+    if (boundsSource) clearance->setBoundsFrom(boundsSource->getBounds());
+    return clearance;
+}
+
+meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const WorkerMakeFramework& inputs,
+                                   meshkernel::SDFGarbageCollector& nodes) {
+    if (!curve) return nullptr;
+    std::vector<point> path = curve->getPoints(true);
+    meshkernel::thin_polyline(path, 0.0f);
+    return tubeOver(trimArmAtBand(path, inputs.bandSelections, inputs.bandIntOffset, radius), radius, nodes);
+}
+
+meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFramework& inputs,
+                                       meshkernel::SDFGarbageCollector& nodes) {
+    if (!curve) return nullptr;
+    return tubeOver(trimCurveAtBands(curve->getPoints(true), inputs.bandSelections, inputs.bandIntOffset),
+                    inputs.supportsRadius, nodes);
+}
+
+bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error) {
+    if (!body || inputs.tubePoses.empty() || inputs.tubeHoleWidth == 0.0f) return true;
+    const meshkernel::MeshGenerator generator;
+    Mesh holes;
+    for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i) {
+        // The cutters reach 0.5 beyond each end of the tube so that the holes open on both faces.
+        const double halfLength = inputs.tubeHoleLength / 2.0 + 0.5;
+        Mesh* cutter;
+        xform scale;
+        if (inputs.tubeHoleHeight != 0.0f) {
+            cutter = generator.cube(20);
+            scale = xform::scale(inputs.tubeHoleWidth / 2.0, inputs.tubeHoleHeight / 2.0, halfLength);
+        } else {
+            cutter = generator.cylinder(20, 20, inputs.tubeHoleWidth / 2.0f);
+            scale = xform::scale(1.0, 1.0, halfLength);
+        }
+        meshkernel::apply_xform(cutter, inputs.tubePoses[i] * xform::trans(inputs.tubeSides[i], 0, 0) * scale, false,
+                                true);
+        meshkernel::appendMesh(&holes, cutter, true);
+    }
+    Mesh* cut = booleanToMesh(2, body, &holes);
+    if (!cut) {
+        // The body without holes is still of use; the caller passes the note on to the user.
+        if (error) *error = kHolesFailedText;
+        return false;
+    }
+    delete body;
+    body = cut;
+    return true;
+}
+
+}  // namespace frameworkconstructors

@@ -1,0 +1,28 @@
+#include "builders/workers/buildstop.h"
+
+#include <QThreadPool>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<std::atomic<bool>*>& registeredStops() {
+    static std::vector<std::atomic<bool>*> stops;
+    return stops;
+}
+
+}  // namespace
+
+void addBuildStop(std::atomic<bool>* stop) {
+    if (stop) registeredStops().push_back(stop);
+}
+
+void removeBuildStop(std::atomic<bool>* stop) {
+    auto& stops = registeredStops();
+    stops.erase(std::remove(stops.begin(), stops.end(), stop), stops.end());
+}
+
+bool stopBuilds(int waitMs) {
+    for (std::atomic<bool>* stop : registeredStops()) stop->store(true);
+    return QThreadPool::globalInstance()->waitForDone(waitMs);
+}

@@ -1,0 +1,261 @@
+// The full framework of the expander schemes. One tree holds the whole body:
+//
+//   Result = ( U( URk0.5(Frame - M, extra arm and hook tubes, framework TAD arms) - S, Frame - M
+//                 [, TAD arms with rings] ) - U(retention spheres, ring cutters) ), then the expander clearance
+//   Frame  = URk1.0(band and extension shells, tube blocks, plain arm tubes, TAD arm tubes or TAD arms with
+//            rings, spherical support ends)
+//
+// with M the model clearance over the bands' box and S the band surfaces; the supports are polygonised
+// apart as U(support tubes, TAD bars cut back at the rings) - S. Every builder is serial, so the tree,
+// and with it the mesh, is the same on any thread count.
+#include "builders/workers/fullframeworkworker.h"
+
+#include <QDebug>
+
+#include "3DObjects/Curve3D.h"
+#include "builders/frameworkconstructors/expandercutters.h"
+#include "builders/frameworkconstructors/retentions.h"
+#include "builders/frameworkconstructors/tadarms.h"
+#include "builders/frameworkconstructors/tadrings.h"
+#include "builders/frameworkconstructors/tadringsolids.h"
+#include "builders/workers/frameworkpostprocess.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/filter.h"
+
+using namespace frameworkconstructors;
+using meshkernel::Mesh;
+using meshkernel::point;
+using meshkernel::SDF_Base;
+using meshkernel::SDF_union;
+
+namespace {
+
+constexpr float kSupportEndRadius = 0.95f;
+
+using frameworkconstructors::made;
+
+// A tube along the given points; null, with a log line, when a curve has none (a tube needs a sample).
+meshkernel::SDF_Tube* tubeAlong(const std::vector<point>& path, float radius, const Curve3D* curve,
+                                meshkernel::SDFGarbageCollector& nodes) {
+    if (path.empty()) {
+        qDebug() << "workerFrameWorkFull: no points on" << curve->getName() << "- no tube";
+        return nullptr;
+    }
+    return made<meshkernel::SDF_Tube>(nodes, path, radius);
+}
+
+// Spheres on both ends of a path, added to the target.
+void addEndSpheres(const std::vector<point>& path, float radius, SDF_union* target,
+                   meshkernel::SDFGarbageCollector& nodes) {
+    if (path.empty()) return;
+    target->addChild(made<meshkernel::SDF_Sphere>(nodes, path.front(), radius));
+    target->addChild(made<meshkernel::SDF_Sphere>(nodes, path.back(), radius));
+}
+
+bool hasSpheresOnTadBars(int scheme) {
+    switch (scheme) {
+        case 32:
+        case 33:
+        case 34:
+        case 39:
+        case 40:
+        case 41:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// T - Cut, with T the tubes of the bars that end on TADs; null without such a tube. The tubes of the
+// schemes with spherical bar ends get those spheres in `ends` when it is given.
+SDF_Base* tadBarsCutBack(const WorkerMakeFramework& record, SDF_Base* cut, SDF_union* ends,
+                         meshkernel::SDFGarbageCollector& nodes) {
+    auto* tubes = made<SDF_union>(nodes);
+    for (const Curve3D* bar : record.tadBars) {
+        const std::vector<point> path = bar->getPoints(true);
+        tubes->addChild(tubeAlong(path, record.tadSupportsRadius, bar, nodes));
+        if (ends && hasSpheresOnTadBars(record.scheme)) addEndSpheres(path, 2.0f * record.tadSupportsRadius, ends, nodes);
+    }
+    if (!tubes->hasChildren()) return nullptr;
+    if (!cut) return tubes;
+    return made<meshkernel::SDF_difference>(nodes, tubes, cut);
+}
+
+SDF_Base* tadSupportCutters(const WorkerMakeFramework& record, meshkernel::SDFGarbageCollector& nodes) {
+    // The framework definitions, even on the path where they are empty: those bars keep their full length
+    // and the ring cutters of the holes open the rings.
+    return makeTadSupportCutters(nodes, record.frameworkArmDefinitions, record.ringParameters, record.tadRingType,
+                                 record.tadRingRadius, record.tadRingHeight);
+}
+
+// The result dropped and the reason given; the worker returns after this.
+WorkerMakeFramework* stopped(WorkerMakeFramework* record, BodyBuild& build, const TimeMeasure& clock) {
+    build.release();
+    endIfStopped(*record);
+    clock.printElapsed("-> workerFrameWorkFull build time", true);
+    return record;
+}
+
+}  // namespace
+
+bool fullFrameworkPatches(WorkerMakeFramework& record, BodyBuild& build) {
+    QString error;
+    build.patches = fixBands(record.bandSelections, record.modelMesh, record.refinedModel, &error, &record.stop);
+    if (endIfStopped(record)) return false;
+    // A framework without the bands its areas ask for would pass for a good one.
+    if (!error.isEmpty()) {
+        record.error = error;
+        return false;
+    }
+    return true;
+}
+
+double fullFrameworkCell(const WorkerMakeFramework& record) {
+    return gridCellRule(!record.frameworkArmDefinitions.empty(), !record.tadArmDefinitions.empty(), record.cellSize);
+}
+
+FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild& build) {
+    meshkernel::SDFGarbageCollector& nodes = *build.nodes;
+    const bool tadArmsWithDefinitions = !record.tadArmDefinitions.empty() && !record.tadArms.empty();
+
+    auto* supports = made<SDF_union>(nodes);
+    auto* bands = made<meshkernel::SDF_union_rounded>(nodes, 1.0f);
+    SDF_Base* ringArms = nullptr;
+
+    if (!record.bandSelections.empty()) {
+        buildBandShells(build.patches, record, bands, nodes);
+        buildTubeBlocks(record, bands, nodes);
+        for (const Curve3D* arm : record.plainArms)
+            bands->addChild(buildArmTube(arm, record.armRadius, record, nodes));
+        if (tadArmsWithDefinitions) {
+            if (record.frameworkArmDefinitions.empty()) {
+                ringArms = makeTadArms(nodes, record.tadArmDefinitions, record.tadArms, record.ringParameters,
+                                       record.armRadius, record.tadRingType, record.tadRingRadius,
+                                       record.tadRingHeight);
+                bands->addChild(ringArms);
+                supports->addChild(tadBarsCutBack(record, tadSupportCutters(record, nodes), nullptr, nodes));
+            } else {
+                // With framework TAD arms the rings belong to those; these arms are plain tubes.
+                for (const Curve3D* arm : record.tadArms) {
+                    std::vector<point> path = arm->getPoints(true);
+                    meshkernel::thin_polyline(path, 0.0f);
+                    bands->addChild(tubeAlong(path, record.armRadius, arm, nodes));
+                }
+            }
+        }
+    }
+
+    const bool supportEnds = record.scheme == 63 || record.scheme == 19;
+    for (const Curve3D* curve : record.supportCurves) {
+        if (supportEnds && curve->getName().contains(QStringLiteral("_0")))
+            addEndSpheres(curve->getPoints(true), kSupportEndRadius, bands, nodes);
+        supports->addChild(buildSupportTube(curve, record, nodes));
+    }
+
+    auto* frame = made<SDF_union>(nodes);
+    frame->addChild(bands);
+    SDF_Base* clearance = buildModelClearance(record, bands, record.bandIntOffset, nodes);
+    SDF_Base* d = clearance ? static_cast<SDF_Base*>(made<meshkernel::SDF_difference>(nodes, frame, clearance)) : frame;
+
+    // A frame without a piece is an empty union, whose box is a point at the origin: joined to the body
+    // it would stretch the grid from the pieces to the origin, wherever the scan puts that, and it adds
+    // no surface, so it stays out.
+    const bool hasFrame = bands->hasChildren();
+    auto* main = made<meshkernel::SDF_union_rounded>(nodes, 0.5f);
+    if (hasFrame) main->addChild(d);
+    for (std::size_t i = 0; i < record.extraArms.size() && i < record.extraArmRadii.size(); ++i)
+        main->addChild(buildArmTube(record.extraArms[i], record.extraArmRadii[i], record, nodes));
+
+    if (!record.frameworkArmDefinitions.empty()) {
+        SDF_union* tadArms = makeFrameworkTadArms(nodes, record.frameworkArmDefinitions, record.ringParameters,
+                                                  record.tadArmsWidth, record.tadRingType, record.tadRingRadius,
+                                                  record.tadRingHeight, record.scheme);
+        if (!tadArms) tadArms = made<SDF_union>(nodes);
+        supports->addChild(tadBarsCutBack(record, tadSupportCutters(record, nodes), tadArms, nodes));
+        main->addChild(tadArms);
+    }
+
+    SDF_union* surfaces = buildBandSurfaceField(build.patches, record, 0.1f, build.trees, nodes);
+
+    auto* body = made<SDF_union>(nodes);
+    body->addChild(made<meshkernel::SDF_difference>(nodes, main, surfaces));
+    if (hasFrame) body->addChild(d);
+    body->addChild(ringArms);
+
+    auto* holes = made<SDF_union>(nodes);
+    if (record.retentionsEnabled) {
+        // The builder fits the radius to the depth; the spheres take the radius it leaves.
+        const std::vector<point> centres = makeRetentionCenters(build.patches, record.retentionRadius,
+                                                                record.retentionDepth, record.bandIntOffset,
+                                                                record.extensionIntOffset);
+        for (const point& c : centres)
+            holes->addChild(made<meshkernel::SDF_Sphere>(nodes, c, record.retentionRadius));
+    }
+    if (!record.frameworkArmDefinitions.empty())
+        holes->addChild(makeTadRingCutters(nodes, record.frameworkArmDefinitions, record.ringParameters,
+                                           record.tadScrewPoints, record.tadRingType, record.tadRingRadius,
+                                           record.tadRingHeight));
+    if (tadArmsWithDefinitions)
+        holes->addChild(makeTadRingCutters(nodes, record.tadArmDefinitions, record.ringParameters,
+                                           record.tadScrewPoints, record.tadRingType, record.tadRingRadius,
+                                           record.tadRingHeight));
+
+    SDF_Base* result = made<meshkernel::SDF_difference>(nodes, body, holes);
+    if (!record.connectorObjects.empty() && !record.frameworkArmDefinitions.empty()) {
+        SDF_Base* cleared = record.scheme >= 43 && record.scheme <= 49 ? cutExpanderBore(record, result, nodes)
+                                                                       : cutExpanderSeats(record, result, nodes);
+        if (cleared) result = cleared;
+    }
+
+    FullFrameworkTree tree;
+    tree.body = result;
+    if (supports->hasChildren()) tree.supports = made<meshkernel::SDF_difference>(nodes, supports, surfaces);
+    return tree;
+}
+
+WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
+    if (!record) return record;
+    const TimeMeasure clock;
+    record->frameworkMesh.reset();
+    record->supportsMesh.reset();
+    record->error.clear();
+
+    BodyBuild build;
+    if (!fullFrameworkPatches(*record, build)) {
+        build.release();
+        clock.printElapsed("-> workerFrameWorkFull build time", true);
+        return record;
+    }
+    if (record->stop) return stopped(record, build, clock);
+    const FullFrameworkTree tree = buildFullFrameworkTree(*record, build);
+    if (record->stop) return stopped(record, build, clock);
+
+    const double cell = fullFrameworkCell(*record);
+    QString error;
+    record->frameworkMesh.reset(polygoniseBody(tree.body, cell, &error, &record->stop));
+    if (!record->frameworkMesh) record->error = error;
+    if (record->stop) return stopped(record, build, clock);
+    if (record->separateSupports && tree.supports) {
+        QString supportsError;
+        record->supportsMesh.reset(polygoniseBody(tree.supports, cell, &supportsError, &record->stop));
+        if (record->supportsMesh)
+            meshkernel::keepLargestComponents(record->supportsMesh.get(), 200);
+        else
+            appendErrorNote(record->error, QStringLiteral("The supports: %1").arg(supportsError));
+    }
+    build.release();
+    if (record->stop) return stopped(record, build, clock);
+
+    record->frameworkMesh = postProcessModels(std::move(record->frameworkMesh), *record);
+    if (record->stop) return stopped(record, build, clock);
+
+    if (record->frameworkMesh) {
+        Mesh* body = record->frameworkMesh.release();
+        QString holesError;
+        if (!cutTubeHoles(body, *record, &holesError)) appendErrorNote(record->error, holesError);
+        record->frameworkMesh.reset(body);
+    }
+    clock.printElapsed("-> workerFrameWorkFull build time", true);
+    return record;
+}

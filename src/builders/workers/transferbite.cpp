@@ -1,0 +1,175 @@
+#include "builders/workers/transferbite.h"
+
+#include <initializer_list>
+
+#include "3DObjects/Object3D.h"
+#include "builders/frameworkconstructors/bandpaths.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/workers/buildstop.h"
+#include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/components.h"
+
+using meshkernel::Mesh;
+
+WorkerMakeTransferBite::~WorkerMakeTransferBite() {
+    for (Mesh* m : cutMeshes)
+        delete m;
+    delete result;
+}
+
+WorkerMakeDigitalDistalizerTransferBite::~WorkerMakeDigitalDistalizerTransferBite() {
+    for (Mesh* m : cutMeshes)
+        delete m;
+    delete leftResult;
+    delete rightResult;
+}
+
+namespace {
+
+void prepareObject(Object3D* object) {
+    if (object && object->mesh) object->mesh->need_vertex_faces(true);
+}
+
+constexpr float kModelClearance = 0.1f;
+
+// The closed-surface node answers the plain signed distance of its mesh: its offset only widens its box.
+// This node moves the surface itself out by the offset, so that what the bite loses really is the model
+// grown by it.
+class GrownSolid final : public meshkernel::SDF_Base {
+public:
+    GrownSolid(const meshkernel::SDF_Base* solid, double by) : solid_(solid), by_(by) {
+        setBoundsFrom(solid->getBounds());
+    }
+    double distance(const meshkernel::dpoint& p) const override { return solid_->distance(p) - by_; }
+
+private:
+    const meshkernel::SDF_Base* solid_;
+    double by_;
+};
+
+// The undercut model grown by 0.1, so that the bite keeps that clearance from the teeth.
+meshkernel::SDF_Base* modelField(Object3D* undercut, meshkernel::SDFGarbageCollector& nodes) {
+    auto* model = new meshkernel::SDF_SurfClosedDist(undercut->mesh, undercut->getKDtree(), kModelClearance);
+    nodes.add(model);
+    auto* grown = new GrownSolid(model, kModelClearance);
+    nodes.add(grown);
+    return grown;
+}
+
+Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell, meshkernel::SDFGarbageCollector& nodes,
+               QString& error, const std::atomic<bool>* stop) {
+    auto* block = new meshkernel::SDF_SurfClosedDist(bite->mesh, bite->getKDtree(), 0.0f);
+    nodes.add(block);
+    block->inflateBounds(0.2);
+    auto* field = new meshkernel::SDF_difference_rounded(block, model, 2.0f);
+    nodes.add(field);
+    Mesh* mesh = frameworkconstructors::polygoniseBody(field, cell, &error, stop);
+    if (mesh && !isStopRequested(stop)) meshkernel::keepLargestComponent(mesh);
+    return mesh;
+}
+
+// The cut meshes joined in order; null when a union failed, there is nothing to join or the build stops.
+Mesh* joinedOpenings(const std::vector<Mesh*>& cuts, const std::atomic<bool>* stop) {
+    if (cuts.empty() || !cuts.front()) return nullptr;
+    auto* openings = new Mesh;
+    openings->vertices = cuts.front()->vertices;
+    openings->faces = cuts.front()->faces;
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+        Mesh* joined = isStopRequested(stop) ? nullptr : frameworkconstructors::booleanToMesh(0, openings, cuts[i]);
+        delete openings;
+        if (!joined) return nullptr;
+        openings = joined;
+    }
+    return openings;
+}
+
+// Subtracts the openings from a bite; a bite whose openings failed is dropped, not passed on as good.
+void cutOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
+    if (!bite) return;
+    Mesh* cut = openings && !isStopRequested(stop) ? frameworkconstructors::booleanToMesh(2, bite, openings) : nullptr;
+    delete bite;
+    bite = cut;
+    if (!bite) {
+        error = kTransferBiteOpeningsFailedText;
+        return;
+    }
+    meshkernel::keepLargestComponent(bite);
+}
+
+// A build stopped at any point gives nothing, whatever stage it had reached.
+void dropIfStopped(const std::atomic<bool>& stop, QString& error, std::initializer_list<Mesh**> results) {
+    if (!isStopRequested(&stop)) return;
+    for (Mesh** result : results) {
+        delete *result;
+        *result = nullptr;
+    }
+    error = kBuildStoppedText;
+}
+
+}  // namespace
+
+void prepareTransferBite(WorkerMakeTransferBite* record) {
+    if (!record) return;
+    prepareObject(record->bite);
+    prepareObject(record->undercutModel);
+}
+
+void prepareDistalizerTransferBite(WorkerMakeDigitalDistalizerTransferBite* record) {
+    if (!record) return;
+    prepareObject(record->leftBite);
+    prepareObject(record->rightBite);
+    prepareObject(record->undercutModel);
+}
+
+WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
+    const TimeMeasure clock;
+    delete record->result;
+    record->result = nullptr;
+    record->error.clear();
+    const std::atomic<bool>* stop = &record->stop;
+    if (record->bite && record->undercutModel) {
+        meshkernel::SDFGarbageCollector nodes;
+        record->result = biteMesh(record->bite, modelField(record->undercutModel, nodes), record->cellSize, nodes,
+                                  record->error, stop);
+    } else {
+        record->error = kTransferBiteInputsMissingText;
+    }
+    if (record->result && !record->cutMeshes.empty() && !isStopRequested(stop)) {
+        Mesh* openings = joinedOpenings(record->cutMeshes, stop);
+        cutOpenings(record->result, openings, record->error, stop);
+        delete openings;
+    }
+    dropIfStopped(record->stop, record->error, {&record->result});
+    clock.printElapsed("-> workerTransferBite build time", true);
+    return record;
+}
+
+WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
+    WorkerMakeDigitalDistalizerTransferBite* record) {
+    const TimeMeasure clock;
+    delete record->leftResult;
+    delete record->rightResult;
+    record->leftResult = record->rightResult = nullptr;
+    record->error.clear();
+    const std::atomic<bool>* stop = &record->stop;
+    if (record->undercutModel) {
+        meshkernel::SDFGarbageCollector nodes;
+        meshkernel::SDF_Base* model = modelField(record->undercutModel, nodes);
+        if (record->leftBite)
+            record->leftResult = biteMesh(record->leftBite, model, record->cellSize, nodes, record->error, stop);
+        if (record->rightBite && !isStopRequested(stop))
+            record->rightResult = biteMesh(record->rightBite, model, record->cellSize, nodes, record->error, stop);
+    }
+    if (!record->undercutModel || (!record->leftBite && !record->rightBite))
+        record->error = kTransferBiteInputsMissingText;
+    if ((record->leftResult || record->rightResult) && !record->cutMeshes.empty() && !isStopRequested(stop)) {
+        Mesh* openings = joinedOpenings(record->cutMeshes, stop);
+        cutOpenings(record->leftResult, openings, record->error, stop);
+        cutOpenings(record->rightResult, openings, record->error, stop);
+        delete openings;
+    }
+    dropIfStopped(record->stop, record->error, {&record->leftResult, &record->rightResult});
+    clock.printElapsed("-> workerDigitalDistalizerTransferBite build time", true);
+    return record;
+}

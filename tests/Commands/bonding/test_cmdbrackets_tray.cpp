@@ -1,0 +1,167 @@
+// The bracket tray export from the bracket page in the bracket-tray workflow: the files it writes for
+// the chosen name and filter, a folder it cannot write to, a cancelled dialog, the button outside that
+// workflow, and documents refused while the worker reads the scene.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QUrl>
+
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include "Commands/bonding/cmdbrackets.h"
+#include "bracket_command_fixture.h"
+#include "documents/schemeids.h"
+#include "forms/mainwindowform.h"
+#include "mainwindow_test_support.h"
+
+namespace {
+
+using brackettest::BracketCommandTest;
+
+class TrayExportTest : public BracketCommandTest {
+protected:
+    void SetUp() override {
+        BracketCommandTest::SetUp();
+        wizard->setScheme(schemeid::kBracketTray);
+    }
+    void openPage() {
+        ASSERT_TRUE(loadArch(true));
+        ASSERT_TRUE(loadArch(false));
+        command->startDirectBrackets();
+    }
+    // The union on the synthetic arches takes a while: wait for the completion, boundedly.
+    bool finished() {
+        QElapsedTimer clock;
+        clock.start();
+        while (command->isExportingTray() && clock.elapsed() < 120000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle();
+        return !command->isExportingTray();
+    }
+    bool exportTo(const QString& path) {
+        dialogs.queue(path);
+        boxes.queue(QMessageBox::Ok);
+        ui->pbIBGenericExport->click();
+        return finished();
+    }
+    QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files); }
+
+    FileDialogAnswerer dialogs;
+};
+
+TEST_F(TrayExportTest, EachArchGoesToItsOwnFileNamedAfterTheChosenOne) {
+    openPage();
+    for (const char* suffix : {"stl", "ply"}) {
+        SCOPED_TRACE(suffix);
+        const QString folder = file(suffix);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        boxes.seen.clear();
+        ASSERT_TRUE(exportTo(folder + "/tray." + suffix));
+        EXPECT_EQ(filesIn(folder), (QStringList{QString("tray_lower.") + suffix, QString("tray_upper.") + suffix}));
+        for (const QString& name : filesIn(folder)) {
+            QFile f(folder + '/' + name);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray head = f.read(80);
+            // Binary files: a PLY header says so, an STL has no "solid" text header.
+            if (QString(suffix) == "ply")
+                EXPECT_TRUE(head.contains("format binary_little_endian")) << head.constData();
+            else
+                EXPECT_FALSE(head.startsWith("solid"));
+        }
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.seen[0].text, "The bracket trays have been exported.");
+        EXPECT_TRUE(boxes.seen[0].informative.contains("tray_upper." + QString(suffix)));
+        EXPECT_FALSE(window->isSceneReadBusy());
+        EXPECT_TRUE(window->getUi()->wizardframe->isEnabled());
+    }
+    // The proposal is a Qt path: "/" between the folder and the base name, never a backslash.
+    ASSERT_FALSE(dialogs.proposed.isEmpty());
+    EXPECT_FALSE(dialogs.proposed[0].contains('\\')) << dialogs.proposed[0].toStdString();
+}
+
+TEST_F(TrayExportTest, AFolderThatCannotBeWrittenIsReportedAndKeepsNoPartialFile) {
+    openPage();
+    const QString folder = file("locked");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    // The completion writes on this thread: as root it takes an ordinary user's file identity meanwhile,
+    // after the dialog, and the test folder lets that user through to the locked one.
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);
+    const bool root = ::geteuid() == 0;
+    dialogs.queue(folder + "/tray.stl");
+    boxes.queue(QMessageBox::Ok);
+    ui->pbIBGenericExport->click();
+    if (root) ::setfsuid(65534);
+    const bool done = finished();
+    if (root) ::setfsuid(0);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(' ').toStdString();
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "Not every bracket tray has been exported.");
+    EXPECT_TRUE(boxes.seen[0].informative.contains("Not written:"));
+    EXPECT_TRUE(boxes.seen[0].informative.contains("tray_lower.stl"));
+    EXPECT_TRUE(boxes.seen[0].informative.contains("tray_upper.stl"));
+}
+
+TEST_F(TrayExportTest, CancellingTheDialogStartsNothing) {
+    openPage();
+    const int page = ui->stackedWidgetCommandUI->currentIndex();
+    dialogs.queue(QString());
+    ui->pbIBGenericExport->click();
+    settle();
+    EXPECT_EQ(dialogs.proposed.size(), 1);
+    EXPECT_FALSE(command->isExportingTray());
+    EXPECT_FALSE(window->isSceneReadBusy());
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), page);
+    EXPECT_TRUE(boxes.seen.isEmpty());
+}
+
+TEST_F(TrayExportTest, OutsideTheTrayWorkflowTheButtonDoesNothing) {
+    wizard->setScheme(42);
+    openPage();
+    dialogs.queue(file("tray.stl"));
+    ui->pbIBGenericExport->click();
+    settle();
+    EXPECT_TRUE(dialogs.proposed.isEmpty());
+    EXPECT_FALSE(command->isExportingTray());
+}
+
+TEST_F(TrayExportTest, DocumentsAreRefusedWhileTheWorkerReadsTheScene) {
+    openPage();
+    const QString other = touch(file("other.3dw"));
+    // This Qt's raster engine splits large fills over the application pool and waits for them: with every
+    // pool thread held, a repaint of the full window would wait for ever. The window stays hidden while the
+    // pool is held; the small message boxes paint in one piece.
+    window->hide();
+    settle();
+    {
+        PoolHold hold;
+        dialogs.queue(file("tray.stl"));
+        ui->pbIBGenericExport->click();
+        ASSERT_TRUE(waitUntil([&] { return dialogs.proposed.size() == 1 && command->isExportingTray(); }));
+        EXPECT_TRUE(window->isSceneReadBusy());
+        EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 0);
+        boxes.queue(QMessageBox::Ok);
+        window->openDocument(other);
+        window->openDroppedFiles({QUrl::fromLocalFile(other)});
+        EXPECT_FALSE(window->reImportModel(touch(file("upperArch.stl"))));
+        ASSERT_EQ(boxes.seen.size(), 3);
+        for (const SeenBox& box : boxes.seen)
+            EXPECT_EQ(box.informative, "Models are being exported: open the file once the export has ended.");
+        EXPECT_TRUE(scene()->getObject3D("upperArch"));
+    }
+    window->show();
+    boxes.queue(QMessageBox::Ok);
+    ASSERT_TRUE(finished());
+    EXPECT_FALSE(window->isSceneReadBusy());
+    EXPECT_TRUE(QFileInfo::exists(file("tray_upper.stl")));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// Quitting during a build: the stop that the quit sets reaches the transfer bite and framework builds,
+// which then give nothing; destroying the command or the window mid-build stops the build, waits for it
+// and frees its record once, with no completion running on freed objects.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QPushButton>
+#include <memory>
+
+#include "3DObjects/Object3D.h"
+#include "builders/workers/buildstop.h"
+#include "builders/workers/frameworkjob.h"
+#include "bite_blocks.h"
+#include "transfer_bite_fixture.h"
+#include "synthetic_arch.h"
+
+#ifndef TAVRO_TEST_CACHE
+#define TAVRO_TEST_CACHE "synthetic"
+#endif
+
+namespace {
+
+using meshkernel::Mesh;
+using meshkernel::point;
+
+class QuitDuringBuildTest : public TransferBiteCommandTest {
+protected:
+    // A cube under a turned block: a build of a moment.
+    void addSmallScene() {
+        add(bitetest::smallModel(), "upper_undercut");
+        add(bitetest::smallBlock(3), "bite_upper");
+    }
+    // The synthetic upper arch under its bite block: a build of seconds.
+    void addArchScene() {
+        const synthetic::ArchParams params;
+        std::unique_ptr<Mesh> arch = synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
+        ASSERT_NE(arch, nullptr);
+        const bitetest::ArchBlock over = bitetest::archBlock(*arch);
+        add(arch.release(), "upper_undercut");
+        add(bitetest::block(over.centre, over.half, 1.5f, 1.0f), "bite_upper");
+    }
+    void openPage() {
+        ui->pbEditUpperTransferBite->setChecked(true);
+        command->runCommand();
+        settle();
+        ASSERT_TRUE(ui->pbPreviewTransferBite->isEnabled());
+    }
+    // Handing the build to the pool processes no events, so it may happen while the pool is held.
+    void clickFinalize() {
+        ui->pbPreviewTransferBite->click();
+        ASSERT_TRUE(command->isBuilding());
+    }
+};
+
+// The build waits behind a held pool while the quit's stop is set, so it is stopped before it runs.
+TEST_F(QuitDuringBuildTest, AStoppedTransferBiteBuildIsReportedAndAddsNothing) {
+    addSmallScene();
+    openPage();
+    {
+        PoolHold hold;
+        clickFinalize();
+        EXPECT_FALSE(stopBuilds(0)) << "the pool is held";
+    }
+    boxes.queue(QMessageBox::Ok);
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen[0].text, "The transfer bite has not been built.");
+    EXPECT_EQ(boxes.seen[0].informative, kBuildStoppedText);
+    EXPECT_EQ(scene()->getObject3D("transfer_bite_upper"), nullptr);
+    EXPECT_FALSE(window->isSceneReadBusy());
+    EXPECT_FALSE(window->isCommandRunning());
+}
+
+TEST_F(QuitDuringBuildTest, AStoppedFrameworkBuildReachesItsCompletionWithoutResult) {
+    std::unique_ptr<WorkerMakeFramework> received;
+    {
+        PoolHold hold;
+        launchFrameworkJob(std::make_unique<WorkerMakeFramework>(), window.get(), window.get(),
+                           [&](std::unique_ptr<WorkerMakeFramework> done) { received = std::move(done); });
+        EXPECT_FALSE(stopBuilds(0));
+    }
+    ASSERT_TRUE(waitUntil([&] { return received != nullptr; }));
+    EXPECT_EQ(received->error, kBuildStoppedText);
+    EXPECT_EQ(received->frameworkMesh, nullptr);
+    EXPECT_FALSE(window->isSceneReadBusy());
+}
+
+TEST_F(QuitDuringBuildTest, DestroyingTheCommandMidBuildStopsItAndAddsNothing) {
+    addArchScene();
+    openPage();
+    clickFinalize();
+    command.reset();
+    settle();
+    EXPECT_EQ(scene()->getObject3D("transfer_bite_upper"), nullptr);
+    EXPECT_TRUE(boxes.seen.isEmpty());
+}
+
+// The quit: the window goes while both builds run; the command outlives it and frees its record after.
+TEST_F(QuitDuringBuildTest, ClosingTheWindowMidBuildEndsTheBuildsBeforeTheSceneGoes) {
+    addArchScene();
+    openPage();
+    clickFinalize();
+    bool completed = false;
+    QPointer<QFutureWatcher<WorkerMakeFramework*>> job = launchFrameworkJob(
+        std::make_unique<WorkerMakeFramework>(), window.get(), window.get(), [&](std::unique_ptr<WorkerMakeFramework>) { completed = true; });
+    ASSERT_TRUE(job);
+    window.reset();
+    EXPECT_FALSE(job) << "the watcher went with the window, and its record with it";
+    command.reset();
+    settle();
+    EXPECT_FALSE(completed);
+}
+
+}  // namespace

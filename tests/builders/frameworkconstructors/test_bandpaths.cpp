@@ -1,0 +1,113 @@
+// Tube paths trimmed at band areas, and booleans gathered into one mesh: the trims on a straight row of
+// points against bands made of points on that row, the boolean on cubes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "3DObjects/Object3D.h"
+#include "builders/frameworkconstructors/bandpaths.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/MeshGenerator.h"
+
+namespace {
+
+using frameworkconstructors::booleanToMesh;
+using frameworkconstructors::trimArmAtBand;
+using frameworkconstructors::trimCurveAtBands;
+using meshkernel::Mesh;
+using meshkernel::point;
+
+constexpr int kPoints = 20;
+
+std::vector<point> row() {
+    std::vector<point> p;
+    for (int i = 0; i < kPoints; ++i)
+        p.emplace_back(float(i), 0.0f, 0.0f);
+    return p;
+}
+
+// A band whose vertices lie on the row's points first..last, 0.05 off the row.
+std::unique_ptr<Object3D> band(int first, int last) {
+    auto* m = new Mesh;
+    for (int i = first; i <= last; ++i)
+        m->vertices.emplace_back(float(i), 0.05f, 0.0f);
+    return std::make_unique<Object3D>(m, "band", QString(), 1, 1, 1, true);
+}
+
+// The first and one-past-last index of a trimmed row within the original one (-1, -1 when empty).
+std::pair<int, int> span(const std::vector<point>& p) {
+    if (p.empty()) return {-1, -1};
+    return {int(p.front()[0]), int(p.back()[0]) + 1};
+}
+
+TEST(BandPaths, ArmsAreTrimmedAtTheBandTheyTouchFirst) {
+    auto start = band(0, 4), end = band(15, 19), all = band(0, 19), away = band(40, 45);
+    const struct {
+        const char* what;
+        std::vector<Object3D*> bands;
+        std::pair<int, int> kept;
+    } cases[] = {
+        {"starts on a band: the first point beyond it stays", {start.get()}, {5, 20}},
+        {"ends on a band: the first point off it goes too", {end.get()}, {0, 14}},
+        {"both ends, end band listed first", {end.get(), start.get()}, {0, 14}},
+        {"both ends, start band listed first", {start.get(), end.get()}, {5, 20}},
+        {"lying wholly on its band", {all.get()}, {0, 20}},
+        {"touching no band", {away.get()}, {0, 20}},
+        {"no bands", {}, {0, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(span(trimArmAtBand(row(), c.bands, 0.1f, 0.5f)), c.kept);
+    }
+    EXPECT_TRUE(trimArmAtBand({}, {start.get()}, 0.1f, 0.5f).empty());
+}
+
+TEST(BandPaths, SupportBarsAreTrimmedAtBothEnds) {
+    auto start = band(0, 4), end = band(15, 19), away = band(40, 45), allButSeven = band(0, 6),
+         afterSeven = band(8, 19);
+    const struct {
+        const char* what;
+        std::vector<Object3D*> bands;
+        std::pair<int, int> kept;
+    } cases[] = {
+        {"bands at both ends", {start.get(), end.get()}, {5, 14}},
+        {"bands at neither end: the last point goes", {away.get()}, {0, 19}},
+        {"no bands: the last point goes", {}, {0, 19}},
+        {"one point off the bands: nothing", {allButSeven.get(), afterSeven.get()}, {-1, -1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(span(trimCurveAtBands(row(), c.bands, 0.1f)), c.kept);
+    }
+    // Every point on a band: nothing is dropped at either end.
+    auto all = band(0, 19);
+    EXPECT_EQ(span(trimCurveAtBands(row(), {all.get()}, 0.1f)), std::make_pair(0, 20));
+    EXPECT_TRUE(trimCurveAtBands({}, {start.get()}, 0.1f).empty());
+}
+
+TEST(BandPaths, BooleansTellAnEmptyResultFromAFailure) {
+    const float small[6] = {0, 0, 0, 1, 1, 1}, big[6] = {-1, -1, -1, 2, 2, 2}, apart[6] = {0.5f, 0.5f, 0.5f, 3, 3, 3};
+    std::unique_ptr<Mesh> a(meshkernel::MeshGenerator().box(small));
+    std::unique_ptr<Mesh> b(meshkernel::MeshGenerator().box(big));
+    std::unique_ptr<Mesh> c(meshkernel::MeshGenerator().box(apart));
+
+    std::unique_ptr<Mesh> gone(booleanToMesh(2, a.get(), b.get()));
+    ASSERT_TRUE(gone) << "a difference that removes everything is a result";
+    EXPECT_TRUE(gone->vertices.empty());
+    EXPECT_TRUE(gone->faces.empty());
+
+    std::unique_ptr<Mesh> joined(booleanToMesh(0, a.get(), c.get()));
+    ASSERT_TRUE(joined);
+    EXPECT_GT(joined->faces.size(), a->faces.size());
+    EXPECT_EQ(a->faces.size(), 12u) << "the operands stay as they were";
+
+    // An open operand the exact boolean cannot take.
+    Mesh open;
+    open.vertices = {point(0.5f, -1, -1), point(0.5f, 2, -1), point(0.5f, 2, 2)};
+    open.faces = {Mesh::Face(0, 1, 2)};
+    EXPECT_EQ(booleanToMesh(2, a.get(), &open), nullptr);
+    EXPECT_EQ(booleanToMesh(7, a.get(), b.get()), nullptr);
+}
+
+}  // namespace
