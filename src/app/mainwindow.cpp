@@ -40,6 +40,7 @@
 #include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
+#include "settings/programversion.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "Commands/cmdbrackets.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
+#include "settings/programversion.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/mainwindow.h"
 #include "app/os_application.h"
 #include "dialogs/settingsdialogs.h"
+#include "settings/programversion.h"
 #include <easylogging++.h>
 
 // Q_INIT_RESOURCE must stand outside any namespace; the library is static.
