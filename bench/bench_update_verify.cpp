@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "dialogs/update_verify.h"
+#include "dialogs/update/update_verify.h"
 #include "update_signing.h"
 
 namespace {

@@ -35,11 +35,12 @@
 #include "Commands/wizard.h"
 #include "app/os_application.h"
 #include "dialogs/spacemousedialog.h"
-#include "dialogs/qsimpleupdater.h"
-#include "dialogs/update_verify.h"
+#include "dialogs/update/qsimpleupdater.h"
+#include "dialogs/update/update_verify.h"
 #include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
+#include "settings/programversion.h"
 
 namespace {
 

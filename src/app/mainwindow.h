@@ -232,9 +232,6 @@ private:
     bool closingAfterSave = false;
 };
 
-// The program version shown in the title and announced to the update check.
-inline constexpr char kProgramVersion[] = "3.0.50";
-
 // The texts the window builds, on their own so that each can be checked.
 //
 //   windowTitleText(path, modified)    "3DTavro Viewer 3.0.50 - <file name or Untitled> <*>"

@@ -16,6 +16,7 @@
 #include "Commands/bonding/cmdbrackets.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
+#include "settings/programversion.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/mainwindow.h"
 #include "app/os_application.h"
 #include "dialogs/settingsdialogs.h"
+#include "settings/programversion.h"
 #include <easylogging++.h>
 
 // Q_INIT_RESOURCE must stand outside any namespace; the library is static.
@@ -157,14 +157,17 @@ AboutDialog::AboutDialog(QWidget* parent, int language)
     setWindowTitle(QStringLiteral("3DTavro Viewer %1 - %2").arg(QLatin1String(kProgramVersion), QStringLiteral("2026-05-14")));
     form->lbAppName->setPixmap(fitted(QStringLiteral(":/Images/Resources/Images/ViewerName.png"), 400, 38));
     form->tbPrivacy->hide();
-    connect(form->tbPrivacy, SIGNAL(clicked()), this, SLOT(onPrivacy()));
-    connect(form->tbThirtyParts, SIGNAL(clicked()), this, SLOT(onThirtyParts()));
-    connect(form->tbUsageTerms, SIGNAL(clicked()), this, SLOT(onUsageTerms()));
-    connect(form->pbSave, SIGNAL(clicked()), this, SLOT(onSaveEULA()));
+    formConnections << connect(form->tbPrivacy, &QPushButton::clicked, this, &AboutDialog::onPrivacy)
+                    << connect(form->tbThirtyParts, &QPushButton::clicked, this, &AboutDialog::onThirtyParts)
+                    << connect(form->tbUsageTerms, &QPushButton::clicked, this, &AboutDialog::onUsageTerms)
+                    << connect(form->pbSave, &QPushButton::clicked, this, &AboutDialog::onSaveEULA);
     onUsageTerms();
 }
 
-AboutDialog::~AboutDialog() { delete form; }
+AboutDialog::~AboutDialog() {
+    dropConnections(formConnections);
+    delete form;
+}
 
 void AboutDialog::showDocument(const QString& address, bool saveVisible) {
     form->pbSave->setVisible(saveVisible);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QMetaObject>
 
 class Ui_AboutDialog;
 
@@ -32,4 +34,5 @@ private:
 
     Ui_AboutDialog* form;
     int language;
+    QList<QMetaObject::Connection> formConnections;
 };

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "dialogs/settingsdialogs.h"
+
 EntitySelector::EntitySelector(QWidget* parent, const QString& title)
     : QWidget(parent), m_groupBox(new QGroupBox(title, this)), m_list(new QListWidget(m_groupBox)) {
     auto* outer = new QVBoxLayout(this);
@@ -19,5 +21,10 @@ EntitySelector::EntitySelector(QWidget* parent, const QString& title)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setMaximumWidth(254);
 
-    connect(m_list, SIGNAL(currentRowChanged(int)), this, SIGNAL(selectionChanged(int)));
+    listConnections << connect(m_list, &QListWidget::currentRowChanged, this,
+                               &EntitySelector::selectionChanged);
+}
+
+EntitySelector::~EntitySelector() {
+    dropConnections(listConnections);
 }

@@ -1,6 +1,8 @@
 // A titled list from which one row can be chosen; reports the current row.
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +13,7 @@ class EntitySelector : public QWidget {
     Q_OBJECT
 public:
     explicit EntitySelector(QWidget* parent = nullptr, const QString& title = QStringLiteral("Group"));
+    ~EntitySelector() override;
 
     QGroupBox* groupBox() const { return m_groupBox; }
     QListWidget* listWidget() const { return m_list; }
@@ -22,4 +25,5 @@ signals:
 private:
     QGroupBox* m_groupBox;
     QListWidget* m_list;
+    QList<QMetaObject::Connection> listConnections;
 };

@@ -91,20 +91,26 @@ PrefsDialog::PrefsDialog(Preferences* preferences, SpaceMouseDevice* spaceMouse,
 
     loadValues();
 
-    connect(form->buttonBox, SIGNAL(accepted()), this, SLOT(on_accepted()));
-    connect(form->leDesignerName, SIGNAL(textChanged(QString)), this, SLOT(on_changeString(QString)));
-    connect(form->leDesignerEmail, SIGNAL(textChanged(QString)), this, SLOT(on_changeString(QString)));
+    formConnections << connect(form->buttonBox, &QDialogButtonBox::accepted, this, &PrefsDialog::on_accepted)
+                    << connect(form->leDesignerName, &QLineEdit::textChanged, this,
+                               &PrefsDialog::on_changeString)
+                    << connect(form->leDesignerEmail, &QLineEdit::textChanged, this,
+                               &PrefsDialog::on_changeString);
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(form->rbItalian_prefs),
                                     static_cast<QAbstractButton*>(form->rbEnglish_prefs),
                                     static_cast<QAbstractButton*>(form->rb2ButtonsMouse),
                                     static_cast<QAbstractButton*>(form->rb3ButtonsMouse)})
-        connect(button, SIGNAL(clicked()), this, SLOT(on_change()));
-    connect(form->rbSpaceMouse, SIGNAL(toggled(bool)), this, SLOT(on_SpaceMouseToggle(bool)));
-    connect(form->cbSimplifiedFileDialogs, SIGNAL(toggled(bool)), this, SLOT(on_changeDToggle(bool)));
-    connect(form->cbSimplifiedFileDialogs2, SIGNAL(toggled(bool)), this, SLOT(on_changeDToggle(bool)));
+        formConnections << connect(button, &QAbstractButton::clicked, this, &PrefsDialog::on_change);
+    formConnections
+        << connect(form->rbSpaceMouse, &QToolButton::toggled, this, &PrefsDialog::on_SpaceMouseToggle)
+        << connect(form->cbSimplifiedFileDialogs, &QCheckBox::toggled, this, &PrefsDialog::on_changeDToggle)
+        << connect(form->cbSimplifiedFileDialogs2, &QCheckBox::toggled, this, &PrefsDialog::on_changeDToggle);
 }
 
-PrefsDialog::~PrefsDialog() { delete form; }
+PrefsDialog::~PrefsDialog() {
+    dropConnections(formConnections);
+    delete form;
+}
 
 void PrefsDialog::loadGeneralButtons() {
     const int language = preferences->getLanguage();

@@ -12,6 +12,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QList>
+#include <QMetaObject>
 
 class Preferences;
 class QAbstractSpinBox;
@@ -61,4 +63,5 @@ private:
     Wizard* wizard;
     bool changed = false;
     QHash<QObject*, double> shownAtLoad;
+    QList<QMetaObject::Connection> formConnections;
 };

@@ -191,11 +191,14 @@ private:
 PellamDialog::PellamDialog(QWidget* parent) : QDialog(parent), form(new Ui_PellamDialog) {
     form->setupUi(this);
     setStyleSheet(productStyleSheet(objectName(), false, "1.2em", "3em"));
-    connect(form->buttonBox, SIGNAL(accepted()), this, SLOT(onAccept()));
-    connect(form->buttonBox, SIGNAL(rejected()), this, SLOT(onReject()));
+    formConnections << connect(form->buttonBox, &QDialogButtonBox::accepted, this, &PellamDialog::onAccept)
+                    << connect(form->buttonBox, &QDialogButtonBox::rejected, this, &PellamDialog::onReject);
 }
 
-PellamDialog::~PellamDialog() { delete form; }
+PellamDialog::~PellamDialog() {
+    dropConnections(formConnections);
+    delete form;
+}
 
 QString PellamDialog::getPatientName() const { return form->lePatientName->text(); }
 QString PellamDialog::getCaseID() const { return form->leCaseID->text(); }
@@ -217,11 +220,14 @@ K2710xxDDialog::K2710xxDDialog(QWidget* parent, bool k2710) : QDialog(parent), f
     setStyleSheet(productStyleSheet(objectName(), true, "1.5em", "5em"));
     form->label->setText(k2710 ? tr("Are you sure you want to design a structure using the K2710-xxD with grey key?")
                                : tr("Are you sure you want to design a structure using the K2720-xxD with grey key?"));
-    connect(form->buttonBox, SIGNAL(accepted()), this, SLOT(onAccept()));
-    connect(form->buttonBox, SIGNAL(rejected()), this, SLOT(onReject()));
+    formConnections << connect(form->buttonBox, &QDialogButtonBox::accepted, this, &K2710xxDDialog::onAccept)
+                    << connect(form->buttonBox, &QDialogButtonBox::rejected, this, &K2710xxDDialog::onReject);
 }
 
-K2710xxDDialog::~K2710xxDDialog() { delete form; }
+K2710xxDDialog::~K2710xxDDialog() {
+    dropConnections(formConnections);
+    delete form;
+}
 
 void K2710xxDDialog::onAccept() { accept(); }
 void K2710xxDDialog::onReject() { reject(); }
@@ -232,11 +238,14 @@ K4902DDialog::K4902DDialog(int scheme, QWidget* parent) : QDialog(parent), form(
     form->tbSymmetric->setChecked(true);
     if (scheme >= 56 && scheme <= 58) form->tbLeft->setChecked(true);
     if (scheme >= 59 && scheme <= 61) form->tbRight->setChecked(true);
-    connect(form->buttonBox, SIGNAL(accepted()), this, SLOT(onAccept()));
-    connect(form->buttonBox, SIGNAL(rejected()), this, SLOT(onReject()));
+    formConnections << connect(form->buttonBox, &QDialogButtonBox::accepted, this, &K4902DDialog::onAccept)
+                    << connect(form->buttonBox, &QDialogButtonBox::rejected, this, &K4902DDialog::onReject);
 }
 
-K4902DDialog::~K4902DDialog() { delete form; }
+K4902DDialog::~K4902DDialog() {
+    dropConnections(formConnections);
+    delete form;
+}
 
 int K4902DDialog::getScheme() const {
     if (form->tbRight->isChecked()) return 59;

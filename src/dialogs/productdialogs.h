@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QMetaObject>
 
 class Ui_PellamDialog;
 class Ui_K2710xxDDialog;
@@ -30,6 +32,7 @@ private slots:
 
 private:
     Ui_PellamDialog* form;
+    QList<QMetaObject::Connection> formConnections;
 };
 
 class K2710xxDDialog : public QDialog {
@@ -46,6 +49,7 @@ private slots:
 
 private:
     Ui_K2710xxDDialog* form;
+    QList<QMetaObject::Connection> formConnections;
 };
 
 class K4902DDialog : public QDialog {
@@ -65,4 +69,5 @@ private slots:
 
 private:
     Ui_K4902DDialog* form;
+    QList<QMetaObject::Connection> formConnections;
 };

@@ -56,3 +56,9 @@ QDialogButtonBox* closingButtonBox(QDialog* dialog, QDialogButtonBox::StandardBu
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return box;
 }
+
+void dropConnections(QList<QMetaObject::Connection>& connections) {
+    for (const QMetaObject::Connection& c : std::as_const(connections))
+        QObject::disconnect(c);
+    connections.clear();
+}

@@ -1,7 +1,10 @@
-// What the settings dialogs share: their style sheet from the resources and the confirmation question.
+// What the settings dialogs share: their style sheet from the resources, the confirmation question, and
+// the end of their form connections.
 #pragma once
 
 #include <QDialogButtonBox>
+#include <QList>
+#include <QMetaObject>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +31,10 @@ T* namedWidget(QWidget* parent, const QString& name) {
 QDialogButtonBox* formButtonBox(QWidget* parent, QDialogButtonBox::StandardButtons buttons);
 // The same, its accepted() and rejected() closing the dialog with acceptance or rejection.
 QDialogButtonBox* closingButtonBox(QDialog* dialog, QDialogButtonBox::StandardButtons buttons);
+
+// Disconnects and forgets the connections, first thing in a widget's destructor: a function-pointer
+// connection, unlike a string one, would still call the half-destroyed widget while its children go.
+void dropConnections(QList<QMetaObject::Connection>& connections);
 
 // Fills a warning box in the message-box style with the title "3DTavro Viewer" and the two texts.
 void prepareWarningBox(QMessageBox& box, const QString& text, const QString& informativeText);

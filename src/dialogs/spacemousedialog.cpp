@@ -46,28 +46,38 @@ SpaceMouseDialog::SpaceMouseDialog(SpaceMouseDevice* device, Preferences* prefer
     }
 
     for (int axis = 0; axis < Ui_SpaceMouseDialog::Axes; ++axis) {
-        connect(form->active[axis], SIGNAL(stateChanged(int)), this, SLOT(on_ActiveStateChanged(int)));
-        connect(form->swap[axis], SIGNAL(stateChanged(int)), this, SLOT(on_SwapStateChanged(int)));
-        connect(form->speed[axis], SIGNAL(valueChanged(int)), this, SLOT(on_SpeedChanged(int)));
+        formConnections << connect(form->active[axis], &QCheckBox::stateChanged, this,
+                                   &SpaceMouseDialog::on_ActiveStateChanged)
+                        << connect(form->swap[axis], &QCheckBox::stateChanged, this,
+                                   &SpaceMouseDialog::on_SwapStateChanged)
+                        << connect(form->speed[axis], &QSlider::valueChanged, this,
+                                   &SpaceMouseDialog::on_SpeedChanged);
     }
-    connect(form->cbPanAndZoom, SIGNAL(stateChanged(int)), this, SLOT(on_PanZoomChanged(int)));
-    connect(form->cbRotation, SIGNAL(stateChanged(int)), this, SLOT(on_RotationChanged(int)));
-    connect(form->cbDominant, SIGNAL(stateChanged(int)), this, SLOT(on_DominantChanged(int)));
-    connect(form->rbZoomUpDown, SIGNAL(toggled(bool)), this, SLOT(on_ZoomUpDown(bool)));
-    connect(form->cbLed, SIGNAL(stateChanged(int)), this, SLOT(on_LedChanged(int)));
-    connect(form->hsMinTh, SIGNAL(valueChanged(int)), this, SLOT(on_ThresholdChanged(int)));
+    formConnections
+        << connect(form->cbPanAndZoom, &QCheckBox::stateChanged, this, &SpaceMouseDialog::on_PanZoomChanged)
+        << connect(form->cbRotation, &QCheckBox::stateChanged, this, &SpaceMouseDialog::on_RotationChanged)
+        << connect(form->cbDominant, &QCheckBox::stateChanged, this, &SpaceMouseDialog::on_DominantChanged)
+        << connect(form->rbZoomUpDown, &QRadioButton::toggled, this, &SpaceMouseDialog::on_ZoomUpDown)
+        << connect(form->cbLed, &QCheckBox::stateChanged, this, &SpaceMouseDialog::on_LedChanged)
+        << connect(form->hsMinTh, &QSlider::valueChanged, this, &SpaceMouseDialog::on_ThresholdChanged);
     for (QComboBox* box : form->buttons)
-        connect(box, SIGNAL(currentIndexChanged(int)), this, SLOT(on_ChangeButtonFunction(int)));
-    connect(form->buttonBox, SIGNAL(accepted()), this, SLOT(on_accepted()));
+        formConnections << connect(box, &QComboBox::currentIndexChanged, this,
+                                   &SpaceMouseDialog::on_ChangeButtonFunction);
+    formConnections << connect(form->buttonBox, &QDialogButtonBox::accepted, this,
+                               &SpaceMouseDialog::on_accepted);
     // rejected() of the dialog covers Cancel, Escape and the window's close button alike.
-    connect(this, SIGNAL(rejected()), this, SLOT(on_rejected()));
-    connect(form->buttonBox->button(QDialogButtonBox::Reset), SIGNAL(clicked()), this, SLOT(on_Reset()));
+    formConnections << connect(this, &QDialog::rejected, this, &SpaceMouseDialog::on_rejected);
+    formConnections << connect(form->buttonBox->button(QDialogButtonBox::Reset), &QPushButton::clicked, this,
+                               &SpaceMouseDialog::on_Reset);
     QPushButton* defaults = form->buttonBox->button(QDialogButtonBox::RestoreDefaults);
-    connect(defaults, SIGNAL(clicked()), this, SLOT(on_ResetDefaults()));
+    formConnections << connect(defaults, &QPushButton::clicked, this, &SpaceMouseDialog::on_ResetDefaults);
     defaults->setStyleSheet(QStringLiteral("QPushButton { min-width:9em;}"));
 }
 
-SpaceMouseDialog::~SpaceMouseDialog() { delete form; }
+SpaceMouseDialog::~SpaceMouseDialog() {
+    dropConnections(formConnections);
+    delete form;
+}
 
 void SpaceMouseDialog::loadValues(const SpaceMouseSettings& settings) {
     setBlocked(form->lbManufacturerName, [&](QLabel* l) { l->setText(settings.manufacturer); });

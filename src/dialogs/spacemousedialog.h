@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
+#include <QMetaObject>
 
 #include "settings/spacemousesettings.h"
 
@@ -49,4 +51,5 @@ private:
     Preferences* preferences;
     SpaceMouseSettings initialSettings;
     SpaceMouseSettings currentSettings;
+    QList<QMetaObject::Connection> formConnections;
 };

@@ -9,7 +9,7 @@
 #include <QString>
 #include <memory>
 
-#include "dialogs/update_verify.h"
+#include "dialogs/update/update_verify.h"
 
 struct UpdateSigner {
     UpdateKeys keys;

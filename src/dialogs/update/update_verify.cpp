@@ -1,4 +1,4 @@
-#include "dialogs/update_verify.h"
+#include "dialogs/update/update_verify.h"
 
 #include <openssl/evp.h>
 

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-#include "dialogs/update_verify.h"
+#include "dialogs/update/update_verify.h"
 
 class Downloader;
 class QNetworkAccessManager;

@@ -8,8 +8,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include "dialogs/downloader.h"
-#include "dialogs/updater.h"
+#include "dialogs/update/downloader.h"
+#include "dialogs/update/updater.h"
 #include "update_signing.h"
 
 TEST(UpdateRules, VersionOrder) {

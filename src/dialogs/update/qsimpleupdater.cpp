@@ -1,6 +1,6 @@
-#include "dialogs/qsimpleupdater.h"
+#include "dialogs/update/qsimpleupdater.h"
 
-#include "dialogs/updater.h"
+#include "dialogs/update/updater.h"
 
 QSimpleUpdater* QSimpleUpdater::getInstance() {
     static QSimpleUpdater instance;

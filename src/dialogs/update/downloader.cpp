@@ -1,4 +1,4 @@
-#include "dialogs/downloader.h"
+#include "dialogs/update/downloader.h"
 
 #include <easylogging++.h>
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "dialogs/update_verify.h"
+#include "dialogs/update/update_verify.h"
 
 class QLabel;
 class QMessageBox;

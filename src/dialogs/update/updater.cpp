@@ -1,4 +1,4 @@
-#include "dialogs/updater.h"
+#include "dialogs/update/updater.h"
 
 #include <easylogging++.h>
 
@@ -11,7 +11,7 @@
 #include <QNetworkReply>
 #include <QUrl>
 
-#include "dialogs/downloader.h"
+#include "dialogs/update/downloader.h"
 
 bool isNewer(const QString& candidate, const QString& current) {
     const QStringList a = candidate.split(QLatin1Char('.'));

@@ -21,8 +21,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "dialogs/downloader.h"
-#include "dialogs/updater.h"
+#include "dialogs/update/downloader.h"
+#include "dialogs/update/updater.h"
 #include "update_signing.h"
 
 namespace {
