@@ -28,7 +28,7 @@
 #include <mutex>
 #include <thread>
 
-#include "3DView/hidsource.h"
+#include "3DView/devices/hidsource.h"
 #include "3DView/spacemouselistener.h"
 #include "settings/spacemousesettings.h"
 

@@ -1,4 +1,4 @@
-#include "3DView/spacemousedevice.h"
+#include "3DView/devices/spacemousedevice.h"
 
 #include <QSaveFile>
 #include <QTextStream>
