@@ -52,15 +52,35 @@ for h in "${hits[@]}"; do
 done
 findings=$((findings + ${#hits[@]}))
 
-# clang-format in parallel; each file's verdict is printed in one write so that parallel lines never mix.
-mapfile -t unformatted < <(printf '%s\0' "${files[@]}" | xargs -0 -r -n 8 -P "$(nproc)" bash -c '
-    style=$1; shift
-    for f; do
-        out=$(clang-format --dry-run -Werror --style="file:$style" "$f" 2>&1) && continue
-        n=$(grep -c "Wclang-format-violations" <<<"$out")
-        line=$(grep -m1 -oP "^\Q$f\E:\K\d+" <<<"$out")
-        printf "%s:%s: needs clang-format (%s places)\n" "$f" "${line:-1}" "$n"
-    done' _ "$style" | LC_ALL=C sort)
+# clang-format on a batch of files: one line per file it would change, with the first line it changes. A
+# batch's lines leave in one short write, so that the parallel batches never mix their lines. A crash
+# (clang-format 14 has a few) is narrowed down to its file, which is a finding too.
+format_batch() {
+    local style=$1 out status
+    shift
+    out=$(clang-format --dry-run -Werror --style="file:$style" "$@" 2>&1 >/dev/null)
+    status=$?
+    if [ "$status" -ge 128 ] && [ $# -gt 1 ]; then
+        for f; do format_batch "$style" "$f"; done
+        return
+    fi
+    awk -v status="$status" -v only="$1" -v single=$# '
+        /^.+:[0-9]+:[0-9]+: (error|warning): code should be clang-formatted/ {
+            split($0, part, ":")
+            if (!(part[1] in count)) { first[part[1]] = part[2]; order[++files] = part[1] }
+            ++count[part[1]]
+        }
+        END {
+            for (i = 1; i <= files; ++i)
+                printf "%s:%s: needs clang-format (%d places)\n", order[i], first[order[i]], count[order[i]]
+            if (status != 0 && files == 0 && single == 1)
+                printf "%s:1: clang-format failed (status %d)\n", only, status
+        }' <<<"$out"
+}
+export -f format_batch
+mapfile -t unformatted < <(printf '%s\0' "${files[@]}" |
+                           xargs -0 -r -n 16 -P "$(nproc)" bash -c 'format_batch "$@"' _ "$style" |
+                           LC_ALL=C sort)
 if [ ${#unformatted[@]} -gt 0 ]; then
     printf '%s\n' "${unformatted[@]}"
     echo "style_check: ${#unformatted[@]} of ${#files[@]} files need clang-format; format them with:"
