@@ -9,7 +9,7 @@ packages=(
   qt6-image-formats-plugins
   libgl-dev libembree-dev libdraco-dev libtinygltf-dev nlohmann-json3-dev libstb-dev libtinyobjloader-dev
   libeigen3-dev libcgal-dev libgmp-dev libmpfr-dev libeasyloggingpp-dev libhidapi-dev libssl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev libopen3d-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev libopen3d-dev clang clang-format libclang-rt-14-dev
   xvfb xauth mesa-utils libgl1-mesa-dri libxcomposite-dev
   libocct-modeling-data-dev libocct-modeling-algorithms-dev
   python3 openssl valgrind

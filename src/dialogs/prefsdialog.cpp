@@ -14,7 +14,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
-#include "3DView/spacemousedevice.h"
+#include "3DView/devices/spacemousedevice.h"
 #include "Commands/wizard.h"
 #include "app/os_application.h"
 #include "dialogs/prefsdialog_form.h"

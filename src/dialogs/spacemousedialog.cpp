@@ -9,7 +9,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
-#include "3DView/spacemousedevice.h"
+#include "3DView/devices/spacemousedevice.h"
 #include "dialogs/settingsdialogs.h"
 #include "dialogs/spacemousedialog_form.h"
 #include "settings/preferences.h"

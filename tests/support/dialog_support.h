@@ -14,7 +14,7 @@
 #include <atomic>
 #include <memory>
 
-#include "3DView/spacemousedevice.h"
+#include "3DView/devices/spacemousedevice.h"
 #include "3DView/spacemouselistener.h"
 #include "fake_hid_source.h"
 

@@ -15,7 +15,7 @@
 #include <mutex>
 #include <vector>
 
-#include "3DView/hidsource.h"
+#include "3DView/devices/hidsource.h"
 
 struct FakeHidState {
     enum Kind { Report, Timeout, Error };

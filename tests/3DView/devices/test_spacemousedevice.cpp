@@ -13,8 +13,8 @@
 #include <set>
 #include <vector>
 
-#include "3DView/hidsource.h"
-#include "3DView/spacemousedevice.h"
+#include "3DView/devices/hidsource.h"
+#include "3DView/devices/spacemousedevice.h"
 #include "fake_hid_source.h"
 
 namespace {

@@ -23,12 +23,11 @@
 #include <QtGlobal>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
-#include "3DView/hidsource.h"
+#include "3DView/devices/hidsource.h"
+#include "3DView/devices/readerthread.h"
 #include "3DView/spacemouselistener.h"
 #include "settings/spacemousesettings.h"
 
@@ -88,8 +87,6 @@ private:
     bool opened = false;
     std::atomic<bool> running{false};
     std::atomic<bool> enabled{false};
-    std::mutex runMutex;
-    std::condition_variable runEnded;
 
     // Set once by open().
     quint16 vendorId = 0;
@@ -100,7 +97,7 @@ private:
     mutable std::mutex settingsMutex;
     SpaceMouseSettings settings;
 
-    std::thread readerThread;
+    ReaderThread reader;
 };
 
 // Writes a text report of every HID device of the two 3-D mouse vendors, whatever its product, replacing

@@ -1,4 +1,4 @@
-#include "3DView/hidsource.h"
+#include "3DView/devices/hidsource.h"
 
 #include <hidapi.h>
 

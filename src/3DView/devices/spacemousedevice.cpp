@@ -1,4 +1,4 @@
-#include "3DView/spacemousedevice.h"
+#include "3DView/devices/spacemousedevice.h"
 
 #include <QSaveFile>
 #include <QTextStream>
@@ -37,15 +37,16 @@ SpaceMouseDevice::SpaceMouseDevice(SpaceMouseListener* listener, std::unique_ptr
         // the reader never raises them again.
         running = true;
         listener->setListening(true);
-        readerThread = std::thread([this] { readLoop(); });
+        if (!reader.start([this] { readLoop(); })) {
+            running = false;
+            listener->setListening(false);
+        }
     }
 }
 
 SpaceMouseDevice::~SpaceMouseDevice() {
-    if (readerThread.joinable()) {
-        if (running) stop();
-        readerThread.join();
-    }
+    if (reader.isStarted() && running) stop();
+    reader.join();
     source->close();
     source->exit();
 }
@@ -97,11 +98,8 @@ void SpaceMouseDevice::updateLed() {
 
 void SpaceMouseDevice::stop() {
     if (listener) listener->setListening(false);
-    if (!readerThread.joinable()) return;
-    {
-        std::unique_lock lock(runMutex);
-        runEnded.wait(lock, [this] { return !running; });
-    }
+    if (!reader.isStarted()) return;
+    reader.join();
     if (opened) writeLed(false);
 }
 
@@ -148,11 +146,7 @@ void SpaceMouseDevice::readLoop() {
         if (length >= 8 && enabled && report[0] == TranslationReport) report[0] = CombinedReport;
         parseReport(length);
     }
-    {
-        const std::lock_guard lock(runMutex);
-        running = false;
-    }
-    runEnded.notify_all();
+    running = false;
 }
 
 void SpaceMouseDevice::decodeAxes(int first, int offset) {

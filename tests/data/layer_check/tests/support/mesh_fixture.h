@@ -1,0 +1,4 @@
+// Support header on the kernel alone.
+#pragma once
+
+#include "MeshKernel/mesh.h"
