@@ -33,25 +33,39 @@ fixtures_for() {
   esac
 }
 
-status=0
-for target in "${targets[@]}"; do
-  run="$build/runs/$target"
+# One target's run: its corpus folder, the fixtures, and libFuzzer with the bounds of a run.
+fuzz_one() {
+  local target="$1" run="$build/runs/$1"
   rm -rf "$run"
   mkdir -p "$run/corpus" "$run/failed"
   fixtures_for "$target" | xargs -r -I{} cp {} "$run/corpus/"
-  short="${target#fuzz_}"
-  corpus="$root/fuzz/corpus/${short#read_}"
-  echo "fuzz: $target for ${seconds}s"
+  local short="${target#fuzz_}"
+  local corpus="$root/fuzz/corpus/${short#read_}"
   # Two threads keep the kernel's parallel loops in play without crowding the machine. Standard error
   # of the target (the readers' error lines) is closed; libFuzzer and the sanitizers still report. New
   # inputs go to the first folder, the run's; the corpus in the tree is only read.
-  if ! OMP_NUM_THREADS=2 "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-      -close_fd_mask=2 -artifact_prefix="$run/failed/" "$run/corpus" "$corpus" >"$run/log" 2>&1; then
+  OMP_NUM_THREADS=2 "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    -close_fd_mask=2 -artifact_prefix="$run/failed/" "$run/corpus" "$corpus" >"$run/log" 2>&1
+}
+
+# The targets run side by side: each is one process on a thread or two, so all of them take the time
+# of one.
+echo "fuzz: ${targets[*]} for ${seconds}s each, side by side"
+pids=()
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  pids+=($!)
+done
+status=0
+for i in "${!targets[@]}"; do
+  target="${targets[$i]}"
+  run="$build/runs/$target"
+  if ! wait "${pids[$i]}"; then
     echo "fuzz: $target FAILED; log: $run/log"
     tail -n 40 "$run/log"
     status=1
   else
-    tail -n 1 "$run/log"
+    echo "fuzz: $target: $(tail -n 1 "$run/log")"
   fi
 done
 exit $status

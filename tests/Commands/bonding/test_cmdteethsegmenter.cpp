@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QFutureWatcher>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QGraphicsItem>
@@ -463,7 +464,12 @@ TEST_F(SegmentationTest, ABracketJobsCompletionMarksTheDocumentAndFreesTheJob) {
     window->updateWindowTitle(QString(), true);
     auto* watcher = new QFutureWatcher<WorkerBrackets*>;
     QPointer<QObject> alive(watcher);
-    ASSERT_TRUE(QObject::connect(watcher, SIGNAL(finished()), command.get(), SLOT(postProcessCompleted())));
+    // The completion slot is private: connected through its meta-method, so that it sees the watcher as sender.
+    const QMetaObject* meta = command->metaObject();
+    const int completion = meta->indexOfSlot("postProcessCompleted()");
+    ASSERT_GE(completion, 0);
+    ASSERT_TRUE(QObject::connect(watcher, QMetaMethod::fromSignal(&QFutureWatcherBase::finished), command.get(),
+                                 meta->method(completion)));
     int completed = 0;
     QObject::connect(command.get(), &Command::completedPostProcessing, [&] { ++completed; });
     watcher->setFuture(QtConcurrent::run([] { return new WorkerBrackets; }));
