@@ -266,4 +266,42 @@ TEST_F(CurveEditorTest, BodyShowsTranslucentGreen) {
         << opaque.name().toStdString();
 }
 
+// The builders make the same body without an editor (the bracket placer's bite): the same centre curve,
+// hidden, a closed outward body of the editor's extent and volume, and no section curve or handle left
+// behind. (The hole fill's edge flips draw from the kernel's one random sequence, so two builds of a body
+// differ in their fill triangles.)
+TEST_F(CurveEditorTest, TheSweptBodyWithoutAnEditorIsTheEditorsBody) {
+    const std::vector<point> definitions[] = {
+        straightDefinition(4, 2, {2, 1.5f, 2, 1.5f, 0.3f}),
+        straightDefinition(2, 5, {2, 1.5f, 2, 1.5f, 0}),
+        straightDefinition(3, 0.25f, {2, 1.5f, 2, 1.5f, 0.5f}),
+    };
+    for (const std::vector<point>& def : definitions) {
+        SCOPED_TRACE(def.size() / 7);
+        make(def);
+        ASSERT_TRUE(body() && body()->mesh && scene()->getCurve3D("arch"));
+        const Closure edited = closure(*body()->mesh);
+        body()->mesh->need_bounding_box(true);
+        const meshkernel::BoundingBox editedBox = body()->mesh->bounding_box;
+        const std::vector<point> centre = scene()->getCurve3D("arch")->getPoints(false);
+        editor.reset();
+        sweptbody::placeSweptBody(*scene(), "arch", sweptbody::SweptDefinition::fromPoints(def), QColor(Qt::cyan),
+                                  false);
+        ASSERT_TRUE(body() && body()->mesh);
+        const Closure built = closure(*body()->mesh);
+        EXPECT_EQ(built.boundaryEdges, 0);
+        EXPECT_NEAR(built.volume, edited.volume, 1e-3 * edited.volume);
+        body()->mesh->need_bounding_box(true);
+        const meshkernel::BoundingBox box = body()->mesh->bounding_box;
+        EXPECT_LT(meshkernel::dist(box.min, editedBox.min), 1e-4f);
+        EXPECT_LT(meshkernel::dist(box.max, editedBox.max), 1e-4f);
+        EXPECT_EQ(body()->getColor(), QColor(Qt::green));
+        EXPECT_EQ(scene()->getCurves3DContaining("arch").size(), 1) << "one centre curve, no section curves";
+        ASSERT_TRUE(scene()->getCurve3D("arch"));
+        EXPECT_EQ(scene()->getCurve3D("arch")->getPoints(false), centre);
+        EXPECT_FALSE(scene()->getCurve3D("arch")->isVisible());
+        EXPECT_FALSE(scene()->hasHandlers());
+    }
+}
+
 }  // namespace
