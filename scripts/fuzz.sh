@@ -29,7 +29,7 @@ fixtures_for() {
     fuzz_read_ply) ls "$data"/*.ply ;;
     fuzz_objimport) ls "$data"/*.obj ;;
     fuzz_read_project | fuzz_read_annotations) ;;
-    *) ls "$data"/* ;;
+    *) find "$data" -maxdepth 1 -type f ;;
   esac
 }
 
