@@ -67,7 +67,9 @@ bool cgalUnion(const Mesh& a, const Mesh& b, CgalMesh& out) {
 }
 
 std::unique_ptr<Mesh> ourUnion(Operands& o) {
-    std::vector<Mesh*> r = meshkernel::meshBoolean(0, &o.a, nullptr, &o.b, nullptr);
+    // The kernel's own call, without the wrapper's copy into one mesh.
+    std::vector<Mesh*> r =
+        meshkernel::meshBoolean(unsigned(meshkernel::BooleanOp::Union), &o.a, nullptr, &o.b, nullptr);
     return std::unique_ptr<Mesh>(r.size() == 1 ? r[0] : nullptr);
 }
 

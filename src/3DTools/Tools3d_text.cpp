@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "3DTools/Tools3d.h"
-#include "3DTools/tools3d_internal.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/boolean.h"
@@ -17,25 +16,11 @@
 #include "MeshKernel/subdiv.h"
 #include "catalogue/ringsglyphs.h"
 
+using meshkernel::BooleanOp;
 using meshkernel::BoundingBox;
 using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
-
-namespace tools3d {
-
-Mesh* booleanOf(unsigned op, Mesh* a, Mesh* b) {
-    std::vector<Mesh*> parts = meshkernel::meshBoolean(op, a, nullptr, b, nullptr);
-    auto* result = new Mesh;
-    meshkernel::appendMeshes(result, parts, true);
-    if (result->faces.empty()) {
-        delete result;
-        return nullptr;
-    }
-    return result;
-}
-
-}  // namespace tools3d
 
 namespace {
 
@@ -171,24 +156,25 @@ Mesh* Tools3D::textToMesh(const QString& text, BoundingBox& plateBox, float size
     for (int i = 0; i < 3; ++i) meshkernel::subdiv(plate.get(), 0);
     if (notches) {
         std::unique_ptr<Mesh> cuts(notchBoxes(plateBox));
-        plate.reset(tools3d::booleanOf(2, plate.get(), cuts.get()));
-        if (!plate) {
+        plate = meshkernel::booleanToMesh(BooleanOp::Difference, plate.get(), cuts.get());
+        // Here and below a boolean that leaves no faces has failed: there is no label without them.
+        if (!plate || plate->faces.empty()) {
             LOG(INFO) << "textToMesh: cutting the notches failed";
             return nullptr;
         }
     }
-    Mesh* label = tools3d::booleanOf(0, plate.get(), glyphs.get());
-    if (!label) {
+    std::unique_ptr<Mesh> label = meshkernel::booleanToMesh(BooleanOp::Union, plate.get(), glyphs.get());
+    if (!label || label->faces.empty()) {
         LOG(INFO) << "textToMesh: joining the text to its plate failed";
         return nullptr;
     }
     if (turn) {
-        transform(label, halfTurnAboutY(plateBox.center()));
-        if (text.contains(QChar(carriageReturn))) transform(label, xform::trans(0, 0, 1.5f * size));
+        transform(label.get(), halfTurnAboutY(plateBox.center()));
+        if (text.contains(QChar(carriageReturn))) transform(label.get(), xform::trans(0, 0, 1.5f * size));
     } else {
-        transform(label, xform::trans(0, 0, -0.2f));
+        transform(label.get(), xform::trans(0, 0, -0.2f));
     }
-    return label;
+    return label.release();
 }
 
 bool Tools3D::embossText(Mesh* mesh, const point& direction, const QString& text, bool keepOrientation) {
@@ -237,9 +223,10 @@ bool Tools3D::embossText(Mesh* mesh, const point& direction, const QString& text
     transform(glyphs.get(), placement * xform::scale(w, 1, w) * xform::trans(-c[0], -c[1], -c[2]));
     for (int i = 0; i < 2; ++i) meshkernel::subdiv(glyphs.get(), 0);
 
-    Mesh* engraved = nullptr;
+    // A boolean that leaves no faces has failed here too: the model would be gone.
+    std::unique_ptr<Mesh> engraved;
     if (supported) {
-        engraved = tools3d::booleanOf(2, mesh, glyphs.get());
+        engraved = meshkernel::booleanToMesh(BooleanOp::Difference, mesh, glyphs.get());
     } else {
         // A plate 2 wider than the text on every side, sunk by three quarters of its thickness.
         const point half(w * textSize[0] / 2 + 2, textSize[1] / 2, w * textSize[2] / 2 + 2);
@@ -260,17 +247,18 @@ bool Tools3D::embossText(Mesh* mesh, const point& direction, const QString& text
         const float widen = std::max(0.0f, farthest - half[0] + 0.5f);
         std::unique_ptr<Mesh> plate(box(point(-half[0] - widen, -half[1], -half[2]), point(half[0] + widen, half[1], half[2])));
         transform(plate.get(), plateFrame);
-        std::unique_ptr<Mesh> withPlate(tools3d::booleanOf(0, mesh, plate.get()));
-        if (withPlate) {
+        const std::unique_ptr<Mesh> withPlate =
+            meshkernel::booleanToMesh(BooleanOp::Union, mesh, plate.get());
+        if (withPlate && !withPlate->faces.empty()) {
             transform(glyphs.get(), xform::trans(-d[0] * 0.25f, -d[1] * 0.25f, -d[2] * 0.25f));
-            engraved = tools3d::booleanOf(2, withPlate.get(), glyphs.get());
+            engraved = meshkernel::booleanToMesh(BooleanOp::Difference, withPlate.get(), glyphs.get());
         }
     }
-    if (!engraved) {
+    if (!engraved || engraved->faces.empty()) {
         LOG(INFO) << "embossText: the boolean failed; the model is kept";
         return false;
     }
-    replaceContent(mesh, engraved);
+    replaceContent(mesh, engraved.release());
     fillHoles(mesh, true, true, 5);
     return true;
 }

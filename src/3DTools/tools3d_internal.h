@@ -10,8 +10,4 @@ namespace tools3d {
 // mesh has no hole.
 int borderHole(const meshkernel::HoleFiller& filler);
 
-// The boolean op of a and b as one new mesh (the caller's); null when it fails, which the kernel reports
-// by an empty result.
-meshkernel::Mesh* booleanOf(unsigned op, meshkernel::Mesh* a, meshkernel::Mesh* b);
-
 }  // namespace tools3d

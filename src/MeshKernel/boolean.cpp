@@ -8,6 +8,7 @@
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/cgal/CorkMeshBoolean.h"
+#include "MeshKernel/components.h"
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/mesh_remove.h"
 
@@ -261,6 +262,20 @@ std::vector<Mesh*> meshBoolean(unsigned op, Mesh* a, const KDtree* treeA, Mesh* 
     }
     if (!kit.resolveIntersections(vertices, faces)) return {};
     return meshBooleanFallback(toMesh(vertices, faces), a, treeA, aClosed, b, treeB, bClosed, op);
+}
+
+std::unique_ptr<Mesh> booleanToMesh(BooleanOp op, Mesh* a, Mesh* b, const KDtree* treeA,
+                                    const KDtree* treeB) {
+    if (unsigned(op) > unsigned(BooleanOp::CutDifference)) {
+        error_printf("booleanToMesh: unknown operation %u\n", unsigned(op));
+        return nullptr;
+    }
+    // An empty vector is the kernel's only sign of failure; a successful empty result is a mesh.
+    const std::vector<Mesh*> pieces = meshBoolean(unsigned(op), a, treeA, b, treeB);
+    if (pieces.empty()) return nullptr;
+    auto result = std::make_unique<Mesh>();
+    appendMeshes(result.get(), pieces, true);
+    return result;
 }
 
 }  // namespace meshkernel

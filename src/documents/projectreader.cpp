@@ -91,14 +91,6 @@ bool usableInBoolean(const Mesh* m) {
     return true;
 }
 
-// Merges boolean pieces into one new mesh; null when there are none.
-Mesh* merged(std::vector<Mesh*> pieces) {
-    if (pieces.empty()) return nullptr;
-    auto* result = new Mesh;
-    appendMeshes(result, pieces, true);
-    return result;
-}
-
 void trimAgainstArch(WorkerDataIM& data) {
     ObjectRecord* arch = findRecord(data, QStringLiteral("upperArch"));
     if (!arch || !usableInBoolean(arch->mesh.get())) return;
@@ -108,9 +100,10 @@ void trimAgainstArch(WorkerDataIM& data) {
          {"jig_13", "jig_23", "jig_14", "jig_24", "bracket_13", "bracket_23", "bracket_14", "bracket_24"}) {
         ObjectRecord* r = findRecord(data, QLatin1String(part));
         if (!r || !usableInBoolean(r->mesh.get())) continue;
-        if (Mesh* trimmed = merged(meshBoolean(2, r->mesh.get(), nullptr, &offsetArch, nullptr))) {
-            keepLargestComponent(trimmed);
-            r->mesh.reset(trimmed);
+        if (std::unique_ptr<Mesh> trimmed =
+                meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, r->mesh.get(), &offsetArch)) {
+            keepLargestComponent(trimmed.get());
+            r->mesh = std::move(trimmed);
         }
     }
 }
@@ -138,8 +131,9 @@ void cutMolarTubes(WorkerDataIM& data) {
                                 true, true);
         appendMesh(&tubes, tube, true);
     }
-    if (Mesh* cut = merged(meshBoolean(2, bands->mesh.get(), nullptr, &tubes, nullptr)))
-        bands->mesh.reset(cut);
+    if (std::unique_ptr<Mesh> cut =
+            meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, bands->mesh.get(), &tubes))
+        bands->mesh = std::move(cut);
 }
 
 }  // namespace

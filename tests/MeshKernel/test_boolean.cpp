@@ -1,5 +1,5 @@
-// Mesh booleans: the CGAL adapter's solid and cut operations and intersection resolution, and the kernel's
-// meshBoolean with its fallback for open meshes.
+// Mesh booleans: the CGAL adapter's solid and cut operations and intersection resolution, the kernel's
+// meshBoolean with its fallback for open meshes, and booleanToMesh's one mesh or null.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -393,6 +393,120 @@ TEST(MeshBoolean, GivesNothingForAnUnknownOperationOrARefusedInput) {
     std::vector<Mesh*> r;
     kernelMessages([&] { r = meshBoolean(0, &open, nullptr, &crossed, nullptr); });
     EXPECT_TRUE(r.empty());
+}
+
+// --- booleanToMesh ---
+
+TEST(BooleanToMesh, TellsAnEmptyResultFromAFailure) {
+    const float small[6] = {0, 0, 0, 1, 1, 1}, big[6] = {-1, -1, -1, 2, 2, 2},
+                apart[6] = {0.5f, 0.5f, 0.5f, 3, 3, 3};
+    std::unique_ptr<Mesh> a(MeshGenerator().box(small));
+    std::unique_ptr<Mesh> b(MeshGenerator().box(big));
+    std::unique_ptr<Mesh> c(MeshGenerator().box(apart));
+
+    std::unique_ptr<Mesh> gone = booleanToMesh(BooleanOp::Difference, a.get(), b.get());
+    ASSERT_TRUE(gone) << "a difference that removes everything is a result";
+    EXPECT_TRUE(gone->vertices.empty());
+    EXPECT_TRUE(gone->faces.empty());
+
+    std::unique_ptr<Mesh> joined = booleanToMesh(BooleanOp::Union, a.get(), c.get());
+    ASSERT_TRUE(joined);
+    EXPECT_GT(joined->faces.size(), a->faces.size());
+    EXPECT_EQ(a->faces.size(), 12u) << "the operands stay as they were";
+
+    // An open operand the exact boolean cannot take.
+    Mesh open;
+    open.vertices = {point(0.5f, -1, -1), point(0.5f, 2, -1), point(0.5f, 2, 2)};
+    open.faces = {Mesh::Face(0, 1, 2)};
+    kernelMessages([&] {
+        EXPECT_EQ(booleanToMesh(BooleanOp::Difference, a.get(), &open), nullptr);
+        EXPECT_EQ(booleanToMesh(BooleanOp(7), a.get(), b.get()), nullptr);
+    });
+}
+
+TEST(BooleanToMesh, JoinsWhatTheBooleanLeavesIntoOneMesh) {
+    Mesh a = box(0, 0, 0, 2, 2, 2), b = box(1, 0.5f, 0.5f, 3, 2.5f, 2.5f);
+    Mesh unit = box(0, 0, 0, 1, 1, 1), enclosing = box(-1, -1, -1, 3, 3, 3), far = box(5, 0, 0, 7, 2, 1);
+    struct Case {
+        const char* name;
+        BooleanOp op;
+        Mesh* a;
+        Mesh* b;
+        double volume;
+        std::size_t faces;  // 0: any number but none
+    } cases[] = {
+        {"overlapping union", BooleanOp::Union, &a, &b, 13.75, 0},
+        {"overlapping intersection", BooleanOp::Intersection, &a, &b, 2.25, 0},
+        {"overlapping difference", BooleanOp::Difference, &a, &b, 5.75, 0},
+        // Two solids apart stay two pieces of one mesh: all 12 triangles of each.
+        {"disjoint union", BooleanOp::Union, &unit, &far, 5.0, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Mesh> r;
+        kernelMessages([&] { r = booleanToMesh(c.op, c.a, c.b); });
+        ASSERT_TRUE(r);
+        EXPECT_TRUE(closed(*r));
+        EXPECT_NEAR(volume(*r), c.volume, 1e-4);
+        if (c.faces) {
+            EXPECT_EQ(r->faces.size(), c.faces);
+        } else {
+            EXPECT_FALSE(r->faces.empty());
+        }
+        expectFreshNormals(*r);
+    }
+
+    // A cube minus a larger cube enclosing it: the kernel succeeds with one mesh holding nothing, and the
+    // wrapper passes that on as an empty mesh, not as a failure.
+    std::vector<Mesh*> raw;
+    kernelMessages(
+        [&] { raw = meshBoolean(unsigned(BooleanOp::Difference), &unit, nullptr, &enclosing, nullptr); });
+    ASSERT_EQ(raw.size(), 1u);
+    std::unique_ptr<Mesh> rawMesh(raw[0]);
+    EXPECT_TRUE(rawMesh->vertices.empty() && rawMesh->faces.empty());
+    std::unique_ptr<Mesh> gone;
+    kernelMessages([&] { gone = booleanToMesh(BooleanOp::Difference, &unit, &enclosing); });
+    ASSERT_TRUE(gone);
+    EXPECT_TRUE(gone->vertices.empty() && gone->faces.empty());
+
+    // With trees an open operand is resolved, as meshBoolean's fallback resolves it.
+    Mesh sheetA = sheet(), boxB = crossedBox();
+    const KDtree treeA(sheetA.vertices), treeB(boxB.vertices);
+    std::unique_ptr<Mesh> resolved;
+    kernelMessages([&] { resolved = booleanToMesh(BooleanOp::Union, &sheetA, &boxB, &treeA, &treeB); });
+    ASSERT_TRUE(resolved);
+    EXPECT_NEAR(area(*resolved), kRingArea + kBoxAbove, 1e-4);
+}
+
+TEST(BooleanToMesh, GivesNullWithAReasonForEveryFailure) {
+    Mesh good = box(0.5f, 0.5f, 0.5f, 1.5f, 1.5f, 1.5f);
+    Mesh twoBoxes = box(0, 0, 0, 2, 2, 2);
+    const Mesh other = box(1, 1, 1, 3, 3, 3);
+    for (const Mesh::Face& f : other.faces)
+        twoBoxes.faces.push_back(f + Mesh::Face(8, 8, 8));
+    twoBoxes.vertices.insert(twoBoxes.vertices.end(), other.vertices.begin(), other.vertices.end());
+    Mesh open = sheet(), crossed = crossedBox();
+    struct Case {
+        const char* name;
+        BooleanOp op;
+        Mesh* a;
+        Mesh* b;
+        const char* reason;
+    } cases[] = {
+        {"self-intersecting operand", BooleanOp::Union, &twoBoxes, &good, "first operand intersects itself"},
+        {"null first mesh", BooleanOp::Union, nullptr, &good, "a mesh is missing"},
+        {"null second mesh", BooleanOp::Difference, &good, nullptr, "a mesh is missing"},
+        {"open operand without trees", BooleanOp::Intersection, &open, &crossed,
+         "first operand is not closed"},
+        {"unknown operation", BooleanOp(5), &good, &crossed, "unknown operation 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<Mesh> r(new Mesh);
+        const std::string err = kernelMessages([&] { r = booleanToMesh(c.op, c.a, c.b); });
+        EXPECT_EQ(r, nullptr);
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
 }
 
 namespace {

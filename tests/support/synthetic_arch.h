@@ -209,11 +209,8 @@ inline std::unique_ptr<Mesh> archModel(const ArchParams& params, const std::vect
                 allCrowns.faces.push_back({f[0] + base, f[1] + base, f[2] + base});
         }
         Mesh slab = gumSlab(params.upper, crowns);
-        std::vector<Mesh*> united = meshkernel::meshBoolean(0, &slab, nullptr, &allCrowns, nullptr);
-        if (united.empty()) return nullptr;
-        result.reset(united.front());
-        for (std::size_t i = 1; i < united.size(); ++i)
-            delete united[i];
+        result = meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, &slab, &allCrowns);
+        if (!result) return nullptr;
         writeCached(path, *result);
     }
     result->need_normals(true);

@@ -1,8 +1,6 @@
 #include "builders/frameworkconstructors/bandpaths.h"
 
 #include "3DObjects/Object3D.h"
-#include "MeshKernel/boolean.h"
-#include "MeshKernel/components.h"
 
 namespace frameworkconstructors {
 
@@ -72,15 +70,6 @@ std::vector<point> trimCurveAtBands(const std::vector<point>& points, const std:
     }
     if (e <= s) return {};
     return {points.begin() + s, points.begin() + e};
-}
-
-meshkernel::Mesh* booleanToMesh(unsigned operation, meshkernel::Mesh* a, meshkernel::Mesh* b) {
-    // meshBoolean gives its result as one mesh, possibly without faces; nothing at all means it failed.
-    const std::vector<meshkernel::Mesh*> pieces = meshkernel::meshBoolean(operation, a, nullptr, b, nullptr);
-    if (pieces.empty()) return nullptr;
-    auto* result = new meshkernel::Mesh;
-    meshkernel::appendMeshes(result, pieces, true);
-    return result;
 }
 
 }  // namespace frameworkconstructors

@@ -1,5 +1,5 @@
-// Paths of tubes trimmed where they run over band areas, and mesh booleans gathered into one mesh. The
-// framework and transfer-bite workers call these on their pool thread; they only read their inputs.
+// Paths of tubes trimmed where they run over band areas. The framework workers call these on their pool
+// thread; they only read their inputs.
 //
 //   trimArmAtBand(points, bands, trimDistance, touchDistance)
 //       the first band (in list order) whose mesh has a vertex within touchDistance of the first point,
@@ -10,10 +10,6 @@
 //       a support bar: from index s, the first point near no band, up to but not including e, the last
 //       point near no band (the whole list when every point near the end is on a band). With no bands the
 //       last point is dropped; with one point off the bands the path is empty.
-//   booleanToMesh(op, a, b)
-//       meshBoolean's codes (0 union, 1 intersection, 2 difference a - b, 3 and 4 cuts): every result
-//       piece in one new mesh the caller owns, empty when the boolean succeeded with nothing left; null
-//       when the boolean failed, so that a failure never passes for an empty result. a and b stay.
 #pragma once
 
 #include <vector>
@@ -29,6 +25,5 @@ std::vector<meshkernel::point> trimArmAtBand(const std::vector<meshkernel::point
                                              float touchDistance);
 std::vector<meshkernel::point> trimCurveAtBands(const std::vector<meshkernel::point>& points,
                                                 const std::vector<Object3D*>& bands, float trimDistance);
-meshkernel::Mesh* booleanToMesh(unsigned operation, meshkernel::Mesh* a, meshkernel::Mesh* b);
 
 }  // namespace frameworkconstructors

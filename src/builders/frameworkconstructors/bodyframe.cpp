@@ -5,6 +5,7 @@
 #include "builders/workers/buildstop.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/SDF/sdf_render.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
@@ -144,14 +145,14 @@ bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error
                                 true);
         meshkernel::appendMesh(&holes, cutter, true);
     }
-    Mesh* cut = booleanToMesh(2, body, &holes);
+    std::unique_ptr<Mesh> cut = meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body, &holes);
     if (!cut) {
         // The body without holes is still of use; the caller passes the note on to the user.
         if (error) *error = kHolesFailedText;
         return false;
     }
     delete body;
-    body = cut;
+    body = cut.release();
     return true;
 }
 

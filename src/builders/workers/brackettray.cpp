@@ -11,9 +11,11 @@
 #include "builders/workers/frameworkexport.h"
 #include "builders/workers/resultwriter.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/holefiller.h"
+#include "MeshKernel/kdtree.h"
 #include "MeshKernel/rt/EmbreeScene.h"
 #include "documents/workerexporter.h"
 
@@ -97,9 +99,12 @@ MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass
     if (tray->faces.empty()) {
         result = std::move(based);
     } else {
-        // The pieces are open: only with a tree per operand can the union resolve them.
-        result = exportmeshes::booleanOf(0, based.get(), tray.get(), true);
-        if (!result) {
+        // The pieces are open: only with a tree per operand can the union resolve them. A union that leaves
+        // no faces is no tray.
+        const meshkernel::KDtree basedTree(based->vertices), trayTree(tray->vertices);
+        result = meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, based.get(), tray.get(), &basedTree,
+                                           &trayTree);
+        if (!result || result->faces.empty()) {
             record.notes.append(QCoreApplication::translate("WorkerExporter", "The tray could not be united with an arch model."));
             return nullptr;
         }

@@ -1,10 +1,8 @@
 #include "builders/workers/exportmeshes.h"
 
 #include "3DObjects/Object3D.h"
-#include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
-#include "MeshKernel/kdtree.h"
 
 using meshkernel::Mesh;
 
@@ -13,20 +11,6 @@ namespace exportmeshes {
 MeshPtr copyOfElement(const Object3D* object) {
     if (!object || !object->mesh) return nullptr;
     return std::make_unique<Mesh>(object->mesh, false, false);
-}
-
-MeshPtr booleanOf(unsigned op, Mesh* a, Mesh* b, bool trees) {
-    if (!a || !b) return nullptr;
-    std::unique_ptr<meshkernel::KDtree> treeA, treeB;
-    if (trees) {
-        treeA = std::make_unique<meshkernel::KDtree>(a->vertices);
-        treeB = std::make_unique<meshkernel::KDtree>(b->vertices);
-    }
-    std::vector<Mesh*> pieces = meshkernel::meshBoolean(op, a, treeA.get(), b, treeB.get());
-    auto result = std::make_unique<Mesh>();
-    meshkernel::appendMeshes(result.get(), pieces, true);
-    if (result->faces.empty()) return nullptr;
-    return result;
 }
 
 meshkernel::xform standardFrameOnto(const meshkernel::point& origin, const meshkernel::point& u0,

@@ -4,10 +4,6 @@
 //   copyOfElement(object)      a deep copy of a scene element's mesh (positions, normals, colours, faces,
 //                              frame); null for a null element. The bodies never hand a scene mesh to a
 //                              boolean or a tool: those fill caches the GUI thread reads while it draws.
-//   booleanOf(op, a, b, trees) meshBoolean of a and b (0 union, 2 difference) with every result piece
-//                              appended into one new mesh; with `trees` each operand gets a KD-tree over
-//                              its own vertices, which lets an open operand be resolved. Null when the
-//                              boolean fails or leaves no faces: an empty result is no model.
 //   standardFrameOnto(o, u0, v0, u, v)
 //                              the rigid transform taking the frame at the origin with axes u0, v0 onto
 //                              the frame (o; u, v)
@@ -30,7 +26,6 @@ namespace exportmeshes {
 using MeshPtr = std::unique_ptr<meshkernel::Mesh>;
 
 MeshPtr copyOfElement(const Object3D* object);
-MeshPtr booleanOf(unsigned op, meshkernel::Mesh* a, meshkernel::Mesh* b, bool trees);
 meshkernel::xform standardFrameOnto(const meshkernel::point& origin, const meshkernel::point& u0,
                                     const meshkernel::point& v0, const meshkernel::point& u,
                                     const meshkernel::point& v);

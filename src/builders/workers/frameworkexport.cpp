@@ -12,14 +12,17 @@
 #include "builders/workers/exportmeshes.h"
 #include "builders/workers/mirvocompaction.h"
 #include "builders/workers/resultwriter.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/holefiller.h"
+#include "MeshKernel/kdtree.h"
 #include "catalogue/ringsglyphs.h"
 #include "catalogue/tadmodels.h"
 #include "documents/workerexporter.h"
 
 using exportmeshes::MeshPtr;
+using meshkernel::BooleanOp;
 using meshkernel::Mesh;
 using meshkernel::point;
 
@@ -113,8 +116,9 @@ MeshPtr frameworkBody(WorkerExporter& record) {
     }
     if (record.supports && !(mirvo && record.compacted)) {
         MeshPtr supports = exportmeshes::copyOfElement(record.supports);
-        m = exportmeshes::booleanOf(0, m.get(), supports.get(), false);
-        if (!m) {
+        m = meshkernel::booleanToMesh(BooleanOp::Union, m.get(), supports.get());
+        // Here and below a boolean that leaves no faces counts as failed: an empty mesh is no framework.
+        if (!m || m->faces.empty()) {
             noteFailure(record, "The supports could not be united with the framework.");
             return nullptr;
         }
@@ -123,8 +127,8 @@ MeshPtr frameworkBody(WorkerExporter& record) {
 
     if (record.cutTubes) {
         if (MeshPtr blocks = tubeSeatBlocks(record)) {
-            m = exportmeshes::booleanOf(2, m.get(), blocks.get(), false);
-            if (!m) {
+            m = meshkernel::booleanToMesh(BooleanOp::Difference, m.get(), blocks.get());
+            if (!m || m->faces.empty()) {
                 noteFailure(record, "The tube seats could not be cut into the framework.");
                 return nullptr;
             }
@@ -143,17 +147,22 @@ MeshPtr frameworkBody(WorkerExporter& record) {
 
     MeshPtr body;
     if (!tag->vertices.empty()) {
-        body = exportmeshes::booleanOf(0, m.get(), tag.get(), false);
-        if (!body) noteFailure(record, "The tags could not be united with the framework.");
+        body = meshkernel::booleanToMesh(BooleanOp::Union, m.get(), tag.get());
+        if (!body || body->faces.empty()) {
+            noteFailure(record, "The tags could not be united with the framework.");
+            body.reset();
+        }
     } else if (mirvo && record.compacted) {
         body = compactMirvoFramework(*m, label, scene, record.scheme, record.supportsRadius, record.notes);
     } else if (label) {
         MeshPtr labelMesh = exportmeshes::copyOfElement(label);
-        body = exportmeshes::booleanOf(0, m.get(), labelMesh.get(), false);
-        if (body)
+        body = meshkernel::booleanToMesh(BooleanOp::Union, m.get(), labelMesh.get());
+        if (body && !body->faces.empty()) {
             meshkernel::dropSmallComponents(body.get(), 200);
-        else
+        } else {
             noteFailure(record, "The label could not be united with the framework.");
+            body.reset();
+        }
     } else {
         body = std::make_unique<Mesh>(m.get(), false, false);
         meshkernel::dropSmallComponents(body.get(), 200);
@@ -194,8 +203,15 @@ MeshPtr workingArch(WorkerExporter& record, const Object3D* arch, const point& d
         }
         MeshPtr screws = screwHeads(scene);
         if (screws->faces.empty()) return based;  // nothing to unite
-        MeshPtr united = exportmeshes::booleanOf(0, based.get(), screws.get(), true);
-        if (!united) noteFailure(record, "The TAD screws could not be united with the working arch model.");
+        // Trees over each operand's own vertices let the union resolve an open operand; here and below a
+        // boolean that leaves no faces counts as failed, since an empty mesh is no model.
+        const meshkernel::KDtree basedTree(based->vertices), screwTree(screws->vertices);
+        MeshPtr united =
+            meshkernel::booleanToMesh(BooleanOp::Union, based.get(), screws.get(), &basedTree, &screwTree);
+        if (!united || united->faces.empty()) {
+            noteFailure(record, "The TAD screws could not be united with the working arch model.");
+            return nullptr;
+        }
         return united;
     }
     if (record.exportModelsWithTads) {
@@ -203,7 +219,15 @@ MeshPtr workingArch(WorkerExporter& record, const Object3D* arch, const point& d
         point nearVertex, farVertex;
         Tools3D::getExtremesAlongDirection(copy.get(), d, lowest, highest, nearVertex, farVertex);
         MeshPtr screws = screwHeads(scene);
-        MeshPtr united = screws->faces.empty() ? std::move(copy) : exportmeshes::booleanOf(0, copy.get(), screws.get(), true);
+        MeshPtr united;
+        if (!copy || screws->faces.empty()) {
+            united = std::move(copy);
+        } else {
+            const meshkernel::KDtree archTree(copy->vertices), screwTree(screws->vertices);
+            united =
+                meshkernel::booleanToMesh(BooleanOp::Union, copy.get(), screws.get(), &archTree, &screwTree);
+            if (united && united->faces.empty()) united.reset();
+        }
         if (!united) {
             noteFailure(record, "The TAD heads could not be united with the working arch model.");
             return nullptr;
@@ -245,9 +269,20 @@ MeshPtr workingArch(WorkerExporter& record, const Object3D* arch, const point& d
             return nullptr;
         }
         if (holes->faces.empty()) return based;  // no screw, no hole
-        MeshPtr cut = exportmeshes::booleanOf(2, based.get(), holes.get(), true);
-        if (cut) cut = exportmeshes::booleanOf(2, cut.get(), channels.get(), true);
-        if (!cut) noteFailure(record, "The TAD analog holes could not be cut into the working arch model.");
+        const meshkernel::KDtree basedTree(based->vertices), holeTree(holes->vertices),
+            channelTree(channels->vertices);
+        const MeshPtr drilled =
+            meshkernel::booleanToMesh(BooleanOp::Difference, based.get(), holes.get(), &basedTree, &holeTree);
+        MeshPtr cut;
+        if (drilled && !drilled->faces.empty()) {
+            const meshkernel::KDtree drilledTree(drilled->vertices);
+            cut = meshkernel::booleanToMesh(BooleanOp::Difference, drilled.get(), channels.get(),
+                                            &drilledTree, &channelTree);
+        }
+        if (!cut || cut->faces.empty()) {
+            noteFailure(record, "The TAD analog holes could not be cut into the working arch model.");
+            return nullptr;
+        }
         return cut;
     }
     return nullptr;

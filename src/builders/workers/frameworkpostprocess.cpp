@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bandpaths.h"
 #include "builders/frameworkconstructors/connectorboxes.h"
 #include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/biharmonicdeformer.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/fits.h"
 #include "MeshKernel/kdtree.h"
@@ -31,10 +31,10 @@ void note(WorkerMakeFramework& record, const QString& text) {
     appendErrorNote(record.error, text);
 }
 
-// body op other through the merged boolean; the body stays as it was when the boolean fails.
-void applyBoolean(unsigned operation, std::unique_ptr<Mesh>& body, Mesh* other, WorkerMakeFramework& record,
-                  const QString& failure) {
-    std::unique_ptr<Mesh> result(frameworkconstructors::booleanToMesh(operation, body.get(), other));
+// body op other; the body stays as it was when the boolean fails.
+void applyBoolean(meshkernel::BooleanOp op, std::unique_ptr<Mesh>& body, Mesh* other,
+                  WorkerMakeFramework& record, const QString& failure) {
+    std::unique_ptr<Mesh> result = meshkernel::booleanToMesh(op, body.get(), other);
     if (!result) {
         note(record, failure);
         return;
@@ -107,7 +107,9 @@ std::unique_ptr<Mesh> postProcessModels(std::unique_ptr<Mesh> mesh, WorkerMakeFr
         if (!boreScheme && record.frameworkArmDefinitions.empty()) {
             const std::unique_ptr<Mesh> boxes = frameworkconstructors::makeConnectorCutBoxes(
                 record.connectorObjects, record.expanderCodes, record.expanderFlags, kKeyInset, kSideInset);
-            if (!boxes->faces.empty()) applyBoolean(2, mesh, boxes.get(), record, kConnectorCutFailedText);
+            if (!boxes->faces.empty())
+                applyBoolean(meshkernel::BooleanOp::Difference, mesh, boxes.get(), record,
+                             kConnectorCutFailedText);
         }
 
         // Copies, so that nothing (not even missing normals) is written into the scene's meshes.
@@ -117,7 +119,8 @@ std::unique_ptr<Mesh> postProcessModels(std::unique_ptr<Mesh> mesh, WorkerMakeFr
         auto connectors = std::make_unique<Mesh>();
         meshkernel::appendMeshes(connectors.get(), copies, true);
         if (!connectors->faces.empty())
-            applyBoolean(0, mesh, connectors.get(), record, kConnectorUnionFailedText);
+            applyBoolean(meshkernel::BooleanOp::Union, mesh, connectors.get(), record,
+                         kConnectorUnionFailedText);
 
         if (fairsAtHandles(record.scheme)) {
             const Mesh* handle = record.handlerMeshes.empty() ? nullptr : record.handlerMeshes.front();

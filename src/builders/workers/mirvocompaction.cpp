@@ -11,8 +11,10 @@
 #include "3DView/customopenglscene.h"
 #include "builders/workers/exportmeshes.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
+#include "MeshKernel/kdtree.h"
 #include "MeshKernel/mesh_remove.h"
 #include "MeshKernel/rt/EmbreeScene.h"
 
@@ -215,8 +217,15 @@ MeshPtr compactMirvoFramework(const Mesh& base, const Object3D* label, const Cus
     meshkernel::erase_unused_vertices(a.get());
     a->clearSelections();
 
-    MeshPtr joint = exportmeshes::booleanOf(0, bar.get(), patch.get(), true);
-    if (!joint) return plainCopy(base, notes, "The framework was exported as designed: the bar could not be united with its halves.");
+    // The patch is open: trees over each operand's own vertices let the union resolve it. A union that
+    // leaves no faces has failed as surely as one refused.
+    const meshkernel::KDtree barTree(bar->vertices), patchTree(patch->vertices);
+    MeshPtr joint =
+        meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, bar.get(), patch.get(), &barTree, &patchTree);
+    if (!joint || joint->faces.empty())
+        return plainCopy(
+            base, notes,
+            "The framework was exported as designed: the bar could not be united with its halves.");
 
     auto framework = std::make_unique<Mesh>();
     meshkernel::appendMesh(framework.get(), joint.release(), true);

@@ -3,13 +3,14 @@
 #include <initializer_list>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bandpaths.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/workers/buildstop.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
 
+using meshkernel::BooleanOp;
 using meshkernel::Mesh;
 
 WorkerMakeTransferBite::~WorkerMakeTransferBite() {
@@ -70,16 +71,15 @@ Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell, meshker
 }
 
 // The cut meshes joined in order; null when a union failed, there is nothing to join or the build stops.
-Mesh* joinedOpenings(const std::vector<Mesh*>& cuts, const std::atomic<bool>* stop) {
+std::unique_ptr<Mesh> joinedOpenings(const std::vector<Mesh*>& cuts, const std::atomic<bool>* stop) {
     if (cuts.empty() || !cuts.front()) return nullptr;
-    auto* openings = new Mesh;
+    auto openings = std::make_unique<Mesh>();
     openings->vertices = cuts.front()->vertices;
     openings->faces = cuts.front()->faces;
     for (std::size_t i = 1; i < cuts.size(); ++i) {
-        Mesh* joined = isStopRequested(stop) ? nullptr : frameworkconstructors::booleanToMesh(0, openings, cuts[i]);
-        delete openings;
-        if (!joined) return nullptr;
-        openings = joined;
+        if (isStopRequested(stop)) return nullptr;
+        openings = meshkernel::booleanToMesh(BooleanOp::Union, openings.get(), cuts[i]);
+        if (!openings) return nullptr;
     }
     return openings;
 }
@@ -87,9 +87,11 @@ Mesh* joinedOpenings(const std::vector<Mesh*>& cuts, const std::atomic<bool>* st
 // Subtracts the openings from a bite; a bite whose openings failed is dropped, not passed on as good.
 void cutOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
     if (!bite) return;
-    Mesh* cut = openings && !isStopRequested(stop) ? frameworkconstructors::booleanToMesh(2, bite, openings) : nullptr;
+    std::unique_ptr<Mesh> cut;
+    if (openings && !isStopRequested(stop))
+        cut = meshkernel::booleanToMesh(BooleanOp::Difference, bite, openings);
     delete bite;
-    bite = cut;
+    bite = cut.release();
     if (!bite) {
         error = kTransferBiteOpeningsFailedText;
         return;
@@ -136,9 +138,8 @@ WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
         record->error = kTransferBiteInputsMissingText;
     }
     if (record->result && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        Mesh* openings = joinedOpenings(record->cutMeshes, stop);
-        cutOpenings(record->result, openings, record->error, stop);
-        delete openings;
+        const std::unique_ptr<Mesh> openings = joinedOpenings(record->cutMeshes, stop);
+        cutOpenings(record->result, openings.get(), record->error, stop);
     }
     dropIfStopped(record->stop, record->error, {&record->result});
     clock.printElapsed("-> workerTransferBite build time", true);
@@ -164,10 +165,9 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
     if (!record->undercutModel || (!record->leftBite && !record->rightBite))
         record->error = kTransferBiteInputsMissingText;
     if ((record->leftResult || record->rightResult) && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        Mesh* openings = joinedOpenings(record->cutMeshes, stop);
-        cutOpenings(record->leftResult, openings, record->error, stop);
-        cutOpenings(record->rightResult, openings, record->error, stop);
-        delete openings;
+        const std::unique_ptr<Mesh> openings = joinedOpenings(record->cutMeshes, stop);
+        cutOpenings(record->leftResult, openings.get(), record->error, stop);
+        cutOpenings(record->rightResult, openings.get(), record->error, stop);
     }
     dropIfStopped(record->stop, record->error, {&record->leftResult, &record->rightResult});
     clock.printElapsed("-> workerDigitalDistalizerTransferBite build time", true);

@@ -1,5 +1,5 @@
-// Tube paths trimmed at band areas, and booleans gathered into one mesh: the trims on a straight row of
-// points against bands made of points on that row, the boolean on cubes.
+// Tube paths trimmed at band areas: the trims on a straight row of points against bands made of points on
+// that row.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,11 +8,9 @@
 #include "3DObjects/Object3D.h"
 #include "builders/frameworkconstructors/bandpaths.h"
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/MeshGenerator.h"
 
 namespace {
 
-using frameworkconstructors::booleanToMesh;
 using frameworkconstructors::trimArmAtBand;
 using frameworkconstructors::trimCurveAtBands;
 using meshkernel::Mesh;
@@ -84,30 +82,6 @@ TEST(BandPaths, SupportBarsAreTrimmedAtBothEnds) {
     auto all = band(0, 19);
     EXPECT_EQ(span(trimCurveAtBands(row(), {all.get()}, 0.1f)), std::make_pair(0, 20));
     EXPECT_TRUE(trimCurveAtBands({}, {start.get()}, 0.1f).empty());
-}
-
-TEST(BandPaths, BooleansTellAnEmptyResultFromAFailure) {
-    const float small[6] = {0, 0, 0, 1, 1, 1}, big[6] = {-1, -1, -1, 2, 2, 2}, apart[6] = {0.5f, 0.5f, 0.5f, 3, 3, 3};
-    std::unique_ptr<Mesh> a(meshkernel::MeshGenerator().box(small));
-    std::unique_ptr<Mesh> b(meshkernel::MeshGenerator().box(big));
-    std::unique_ptr<Mesh> c(meshkernel::MeshGenerator().box(apart));
-
-    std::unique_ptr<Mesh> gone(booleanToMesh(2, a.get(), b.get()));
-    ASSERT_TRUE(gone) << "a difference that removes everything is a result";
-    EXPECT_TRUE(gone->vertices.empty());
-    EXPECT_TRUE(gone->faces.empty());
-
-    std::unique_ptr<Mesh> joined(booleanToMesh(0, a.get(), c.get()));
-    ASSERT_TRUE(joined);
-    EXPECT_GT(joined->faces.size(), a->faces.size());
-    EXPECT_EQ(a->faces.size(), 12u) << "the operands stay as they were";
-
-    // An open operand the exact boolean cannot take.
-    Mesh open;
-    open.vertices = {point(0.5f, -1, -1), point(0.5f, 2, -1), point(0.5f, 2, 2)};
-    open.faces = {Mesh::Face(0, 1, 2)};
-    EXPECT_EQ(booleanToMesh(2, a.get(), &open), nullptr);
-    EXPECT_EQ(booleanToMesh(7, a.get(), b.get()), nullptr);
 }
 
 }  // namespace
