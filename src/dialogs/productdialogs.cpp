@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "builders/schemetraits.h"
 #include "dialogs/settingsdialogs.h"
 
 namespace {
@@ -230,8 +231,8 @@ K4902DDialog::K4902DDialog(int scheme, QWidget* parent) : QDialog(parent), form(
     form->setupUi(this);
     setStyleSheet(productStyleSheet(objectName(), true, "1.5em", "5em"));
     form->tbSymmetric->setChecked(true);
-    if (scheme >= 56 && scheme <= 58) form->tbLeft->setChecked(true);
-    if (scheme >= 59 && scheme <= 61) form->tbRight->setChecked(true);
+    if (schemetraits::isLeftMini(scheme)) form->tbLeft->setChecked(true);
+    if (schemetraits::isRightMini(scheme)) form->tbRight->setChecked(true);
     connect(form->buttonBox, SIGNAL(accepted()), this, SLOT(onAccept()));
     connect(form->buttonBox, SIGNAL(rejected()), this, SLOT(onReject()));
 }
