@@ -26,7 +26,6 @@ void trace(const char* text) {
 
 constexpr int kAnnotationsPage = 3;
 constexpr int kSceneViewPage = 0;
-using schemeid::kBracketTray;
 using schemeid::kDistalizer;
 using schemeid::kIndirectBonding;
 using schemeid::kWexa;
@@ -330,7 +329,7 @@ void CmdAnnotations::setEditMode(bool on) {
     if (!ui || !scene || !wizard) return;
     if (on) {
         ui->gbViewerInfo->hide();
-        const bool brackets = wizard->scheme() == kIndirectBonding || wizard->scheme() == kBracketTray;
+        const bool brackets = wizard->isBracketScheme();
         ui->pbEditBonding->setVisible(brackets);
         scene->showBondingForm(brackets, brackets);
         startEditing();

@@ -15,6 +15,7 @@
 #include "Commands/cmdimportmodel.h"
 #include "MeshKernel/Mesh.h"
 #include "app/mainwindow.h"
+#include "builders/schemetraits.h"
 #include "documents/schemeids.h"
 
 namespace {
@@ -31,15 +32,6 @@ QString currentExpanderName(QString name) {
     for (const auto& row : kLegacyExpanderNames)
         if (name == QLatin1String(row[0])) name = QLatin1String(row[1]);
     return name;
-}
-
-bool inList(int scheme, std::initializer_list<int> schemes) {
-    return std::find(schemes.begin(), schemes.end(), scheme) != schemes.end();
-}
-
-bool hasTadFasteners(int scheme) {
-    return inList(scheme, {2,  3,  5,  6,  7,  9,  16, 17, 24, 25, 29, 30, 32, 33,
-                           36, 37, 39, 40, 43, 44, 46, 47, 51, 52, 56, 57, 59, 60});
 }
 
 PlaneData planeDataOf(const PlaneRecord& r) {
@@ -104,7 +96,7 @@ void CmdImportModel::rebuildScene(WorkerDataIM& data) {
             scene->addObject3D(new meshkernel::Mesh(refined->mesh, false, false), QStringLiteral("frameWork"),
                                false, true);
     }
-    if (loadedScheme >= 2 && loadedScheme <= 9) restoreArmDefinitions();
+    if (schemetraits::isK2720Tads(loadedScheme)) restoreArmDefinitions();
     addLineElements(data);
 
     for (const char* arch : {"upperArch", "lowerArch"})
@@ -119,7 +111,8 @@ void CmdImportModel::rebuildScene(WorkerDataIM& data) {
         if (Object3D* o = scene->getObject3D(QLatin1String(derived))) o->persistent = false;
     for (Object3D* band : scene->getObjects3DContaining(QStringLiteral("band_")))
         band->persistent = false;
-    if (hasTadFasteners(loadedScheme)) placeTadFasteners();
+    if (schemetraits::isTad(loadedScheme) && !schemetraits::isManuallyAligned(loadedScheme))
+        placeTadFasteners();
 
     if (!data.objects.empty() || !data.planes.empty() || !data.axes.empty() || !data.curves.empty()) {
         mainWindow->updateWindowTitle(data.fileName, false);
@@ -213,7 +206,8 @@ void CmdImportModel::addLineElements(WorkerDataIM& data) {
         plane->stored = r.planeFlag;
         plane->setVisible(r.visible);
     }
-    const bool barDefinitions = !(loadedScheme >= 6 && loadedScheme <= 9);
+    const bool barDefinitions =
+        !(schemetraits::isK2720Tads(loadedScheme) && schemetraits::isFourTadArms(loadedScheme));
     for (const CurveRecord& r : data.curves) {
         const bool bar = r.name.contains(QLatin1String("bar_"));
         if (bar && r.name.contains(QLatin1String("_old"))) continue;

@@ -15,6 +15,7 @@
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/mesh_remove.h"
+#include "builders/schemetraits.h"
 #include "catalogue/tadmodels.h"
 #include "easylogging++.h"
 
@@ -22,10 +23,6 @@ namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
-
-bool between(int value, int low, int high) {
-    return value >= low && value <= high;
-}
 
 void fillEveryHole(Mesh* mesh, bool options) {
     meshkernel::HoleFiller filler(mesh);
@@ -45,10 +42,10 @@ struct BarCut {
 };
 
 BarCut barCutFor(int scheme, const QString& curveName, float supportsRadius) {
-    const bool thinSchemes = between(scheme, 2, 9) || between(scheme, 16, 18) || between(scheme, 24, 26) ||
-                             between(scheme, 29, 34) || between(scheme, 36, 41);
-    const bool firstBarOnly = between(scheme, 2, 5) || between(scheme, 16, 18) || between(scheme, 24, 26);
-    if (thinSchemes && (!firstBarOnly || curveName == QLatin1String("bar_0"))) return {0.485f, 2, true};
+    const bool aroundBar =
+        schemetraits::frameworkHoldsBars(scheme) &&
+        (!schemetraits::frameworkHoldsFirstBarOnly(scheme) || curveName == QLatin1String("bar_0"));
+    if (aroundBar) return {0.485f, 2, true};
     const float s = supportsRadius + 0.25f;
     return {s * s, 3, false};
 }
@@ -56,7 +53,7 @@ BarCut barCutFor(int scheme, const QString& curveName, float supportsRadius) {
 }  // namespace
 
 void CmdImportModel::restoreArmDefinitions() {
-    const int last = loadedScheme <= 5 ? 1 : 3;
+    const int last = schemetraits::isFourTadArms(loadedScheme) ? 3 : 1;
     for (int t = 0; t <= last; ++t) {
         const QList<Object3D*> definitions =
             scene->getObjects3DContaining(QStringLiteral("arm_def%1").arg(t));

@@ -22,6 +22,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/wizard.h"
+#include "builders/schemetraits.h"
 #include "builders/workers/modeldefinition.h"
 #include "MeshKernel/Mesh.h"
 #include "app/mainwindow.h"
@@ -31,16 +32,8 @@
 
 namespace {
 
-struct Range {
-    int first;
-    int last;
-};
-
-bool inRanges(int id, std::initializer_list<Range> ranges) {
-    for (const Range& r : ranges)
-        if (id >= r.first && id <= r.last) return true;
-    return false;
-}
+using Range = schemetraits::IdRange;
+using schemetraits::inRanges;
 
 // The alignment group a tile enables.
 enum Alignment { NoAlignment, TadAlignment, DistalizerAlignment };
@@ -90,10 +83,12 @@ const Tile kTiles[30] = {
 constexpr int kK4902Id = 24;
 constexpr int kBracketTrayId = 29;
 
-// The Mini Quillon configuration's triple (bilateral, left, right) that holds the scheme; -1 outside.
+// The Mini Quillon configuration's triple (bilateral, left, right) that holds the scheme, by its first
+// (scan body aligned) id; -1 outside.
 int k4902TripleStart(int scheme) {
-    for (int first : {51, 56, 59})
-        if (scheme >= first && scheme <= first + 2) return first;
+    if (schemetraits::isBilateralMini(scheme)) return 51;
+    if (schemetraits::isLeftMini(scheme)) return 56;
+    if (schemetraits::isRightMini(scheme)) return 59;
     return -1;
 }
 
@@ -111,9 +106,6 @@ int tripleScheme(int id, int position, int current) {
     }
     return kTiles[id].triple[position];
 }
-
-// Working-arch pairs (upper, lower), tested in this order.
-const Range kArchPairs[] = {{10, 14}, {13, 15}, {21, 22}};
 
 const char* const kModelNames[] = {"upperArch", "lowerArch", "face"};
 
@@ -184,7 +176,7 @@ QToolButton* CmdWizardChoice::editButton(int kind) const {
 }
 
 bool CmdWizardChoice::isDefined() {
-    if (!wizard || wizard->scheme() < 0) return false;
+    if (!wizard || schemetraits::isNone(wizard->scheme())) return false;
     if (wizard->isFaceMaskScheme()) return model(2) != nullptr;
     return model(wizard->isUpperArchScheme() ? 0 : 1) != nullptr;
 }
@@ -349,7 +341,7 @@ void CmdWizardChoice::onChangeWizard(int buttonid) {
     if (treeViewFrame) {
         treeViewFrame->resetFromScene(wizard->isTadScheme(), false);
         treeViewFrame->setGroupVisible(ExpanderGroup, wizard->hasExpander());
-        const bool bonding = wizard->scheme() == 42;
+        const bool bonding = wizard->scheme() == schemeid::kIndirectBonding;
         for (int group : {UpperBracketsGroup, UpperJigsGroup, LowerBracketsGroup, LowerJigsGroup})
             treeViewFrame->setGroupVisible(group, bonding);
         treeViewFrame->setGroupVisible(FrameWorkGroup, !bonding);
@@ -408,11 +400,7 @@ void CmdWizardChoice::changeAlignment(bool distalizer) {
 
 void CmdWizardChoice::onChangeActiveArch(int buttonid) {
     const int current = wizard->scheme();
-    for (const Range& pair : kArchPairs) {
-        if (current != pair.first && current != pair.last) continue;
-        wizard->setScheme(buttonid != 0 ? pair.last : pair.first);
-        break;
-    }
+    if (schemetraits::hasArchChoice(current)) wizard->setScheme(schemetraits::onArch(current, buttonid != 0));
     refreshWorkflowInfo();
 }
 
@@ -538,15 +526,15 @@ void CmdWizardChoice::refreshWorkflowInfo() {
 
 void CmdWizardChoice::refreshWorkingArch() {
     const int scheme = wizard->scheme();
-    const bool paired = inRanges(scheme, {{10, 10}, {13, 15}, {21, 22}});
+    const bool paired = schemetraits::hasArchChoice(scheme);
     ui->rbWorkUpper->setEnabled(paired);
     ui->rbWorkLower->setEnabled(paired);
-    if (inRanges(scheme, {{14, 15}, {22, 22}, {28, 28}}))
+    if (schemetraits::isLowerArch(scheme))
         ui->rbWorkLower->setChecked(true);
     else
         ui->rbWorkUpper->setChecked(true);
-    ui->pbImportUpperArch->setEnabled(scheme >= 0);
-    ui->pbImportLowerArch->setEnabled(scheme >= 0);
+    ui->pbImportUpperArch->setEnabled(!schemetraits::isNone(scheme));
+    ui->pbImportLowerArch->setEnabled(!schemetraits::isNone(scheme));
 }
 
 void CmdWizardChoice::refreshModelRows() {

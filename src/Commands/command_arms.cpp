@@ -19,6 +19,7 @@
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/fits.h"
+#include "builders/schemetraits.h"
 
 using commandgeometry::flattened;
 using commandgeometry::rotated;
@@ -32,16 +33,10 @@ namespace {
 // two screws).
 enum class Shape { Default, A, B, C, D, E, F, G, H };
 
+// The K2730D's TAD arms take the K2720's shapes; the K2721 takes the default shapes, as the K2720 without
+// TADs does.
 Shape shapeFor(int scheme, int arm, const point& S, const point& E) {
-    if (scheme == 62) scheme = 0;
-    if (scheme == 63) scheme = 19;
-    if (scheme >= 46 && scheme <= 48) scheme -= 40;
-    const auto in = [scheme](std::initializer_list<int> ids) {
-        for (int id : ids)
-            if (id == scheme) return true;
-        return false;
-    };
-    const bool distalizer = in({16, 17, 18, 24, 25, 26});
+    const bool distalizer = schemetraits::isQuillonDistalizer(scheme);
     // Column 0: arms 0 and 1 and any number outside 0 to 9 (but the distalizer schemes' take the
     // default); column 1: arms 2 and 3; column 2: arms 4 to 9.
     int column = 0;
@@ -51,24 +46,27 @@ Shape shapeFor(int scheme, int arm, const point& S, const point& E) {
 
     using S_ = Shape;
     const auto pick = [column](S_ a, S_ b, S_ c) { return column == 0 ? a : column == 1 ? b : c; };
-    if (scheme == 1) return pick(S_::A, S_::Default, S_::Default);
-    if (in({2, 3, 4})) return pick(S_::B, S_::Default, S_::Default);
-    if (in({6, 7, 8})) {
+    if (scheme == schemeid::kK2710) return pick(S_::A, S_::Default, S_::Default);
+    if (schemetraits::isK2720TwoTadArms(scheme) ||
+        (schemetraits::isK2730Tads(scheme) && schemetraits::isTwoTadArms(scheme)))
+        return pick(S_::B, S_::Default, S_::Default);
+    if (schemetraits::isK2720FourTadArms(scheme) ||
+        (schemetraits::isK2730Tads(scheme) && schemetraits::isFourTadArms(scheme))) {
         int apart = 0;
         for (int i = 0; i < 3; ++i)
             if (std::fabs(S[i] - E[i]) > 5.0f) ++apart;
         return pick(S_::B, apart <= 1 ? S_::B : S_::C, S_::F);
     }
-    if (scheme == 10) return pick(S_::C, S_::Default, S_::Default);
-    if (in({11, 12, 20})) return S_::A;
-    if (scheme == 15) return pick(S_::D, S_::Default, S_::Default);
+    if (scheme == schemeid::kPellamMaxillary) return pick(S_::C, S_::Default, S_::Default);
+    if (schemetraits::isQuillonExpander(scheme) || scheme == schemeid::kK2710D) return S_::A;
+    if (scheme == schemeid::kK2711Mandibular) return pick(S_::D, S_::Default, S_::Default);
     if (distalizer) return pick(S_::E, S_::Default, S_::Default);
-    if (scheme == 28) return S_::D;
-    if (in({32, 33, 34})) return pick(S_::B, S_::B, S_::F);
-    if (in({36, 37, 38, 51, 52, 53}) || (scheme >= 56 && scheme <= 61)) return pick(S_::G, S_::H, S_::H);
-    if (in({39, 40, 41})) return pick(S_::B, S_::H, S_::G);
-    if (in({43, 44, 45})) return pick(S_::B, S_::Default, S_::Default);
-    if (scheme == 55) return S_::H;
+    if (scheme == schemeid::kK2713) return S_::D;
+    if (schemetraits::isZevo(scheme)) return pick(S_::B, S_::B, S_::F);
+    // The other distalizers on TADs (the Quillon ones took their shapes above).
+    if (schemetraits::isDistalizer(scheme) && schemetraits::isTad(scheme)) return pick(S_::G, S_::H, S_::H);
+    if (schemetraits::isK2720K3811(scheme)) return pick(S_::B, S_::H, S_::G);
+    if (scheme == schemeid::kMiniQuillonDistalizer) return S_::H;
     return S_::Default;
 }
 
@@ -122,7 +120,7 @@ std::vector<point> Command::makeArmDefinition(std::vector<point>& points, int ar
                                               bool& isShort, int scheme, Object3D* model, float armRadius) {
     isShort = false;
     const int current = wizard ? wizard->scheme() : -1;
-    const Shape shape = shapeFor(scheme < 0 ? current : scheme, arm, S, E);
+    const Shape shape = shapeFor(schemetraits::isNone(scheme) ? current : scheme, arm, S, E);
     const std::size_t frameSize = shape == Shape::F ? 24 : 12;
     if (isTadShape(shape) && frame.size() < frameSize) {
         qDebug() << "Arm" << arm << "needs a screw frame of" << frameSize << "values, got" << frame.size();

@@ -11,6 +11,7 @@
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/filter.h"
+#include "builders/schemetraits.h"
 
 using meshkernel::point;
 
@@ -173,8 +174,9 @@ void Command::handlerPoint(int index, point& p, point& normal, int position, poi
     // Raised TAD rings lift the arm ends: the handles of these schemes sit lower by half the excess.
     const int s = wizard ? wizard->scheme() : -1;
     const bool everyIndex =
-        s == 6 || s == 7 || s == 8 || s == 32 || s == 33 || s == 34 || (s >= 43 && s <= 48);
-    const bool firstTwo = (index == 0 || index == 1) && (s == 2 || s == 3 || s == 4 || (s >= 39 && s <= 41));
+        schemetraits::isK2720FourTadArms(s) || schemetraits::isZevo(s) || schemetraits::isK2730Tads(s);
+    const bool firstTwo =
+        (index == 0 || index == 1) && (schemetraits::isK2720TwoTadArms(s) || schemetraits::isK2720K3811(s));
     if (!everyIndex && !firstTwo) return;
     const float h = wizard->tadRingHeight();
     if (meshkernel::len(direction) > 0.0f && h > 1.0f) p = p - direction * ((h - 1.3f) * 0.5f);

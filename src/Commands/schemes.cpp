@@ -9,6 +9,7 @@
 #include "3DView/customopenglscene.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"
+#include "builders/schemetraits.h"
 
 // The library is static: the pictures stay linked only when something registers them. Q_INIT_RESOURCE
 // must stand outside any namespace.
@@ -23,21 +24,8 @@ static void initSchemeResources() {
 namespace {
 
 // Inclusive id ranges; a single id is {id, id}.
-struct Range {
-    int first;
-    int last;
-};
-
-template <typename Ranges>
-bool inRanges(int id, const Ranges& ranges) {
-    for (const Range& r : ranges)
-        if (id >= r.first && id <= r.last) return true;
-    return false;
-}
-
-bool inRanges(int id, std::initializer_list<Range> ranges) {
-    return inRanges<std::initializer_list<Range>>(id, ranges);
-}
+using Range = schemetraits::IdRange;
+using schemetraits::inRanges;
 
 bool known(int id) {
     return id >= 0 && id <= 64;
@@ -214,139 +202,9 @@ QUrl WorkflowScheme::schemeWebPage() const {
     return QUrl();
 }
 
-bool WorkflowScheme::isTwoTadArmsScheme() const {
-    return inRanges(schemeId, {{2, 5}, {16, 18}, {24, 26}, {36, 41}, {43, 45}, {51, 53}, {56, 61}});
-}
-
-bool WorkflowScheme::isFourTadArmsScheme() const {
-    return inRanges(schemeId, {{6, 9}, {29, 34}, {46, 48}});
-}
-
-bool WorkflowScheme::isPairedExpanderScheme() const {
-    return inRanges(schemeId, {{32, 34}, {36, 38}, {51, 53}, {55, 55}});
-}
-
-bool WorkflowScheme::isK2720K3811Scheme() const {
-    return inRanges(schemeId, {{39, 41}});
-}
-
-bool WorkflowScheme::isZevoScheme() const {
-    return inRanges(schemeId, {{32, 34}});
-}
-
-bool WorkflowScheme::isPellamScheme() const {
-    return schemeId == 10 || schemeId == 14;
-}
-
-bool WorkflowScheme::isMirvoScheme() const {
-    return inRanges(schemeId, {{21, 22}, {29, 31}});
-}
-
-bool WorkflowScheme::isMirvoTadScheme() const {
-    return inRanges(schemeId, {{29, 31}});
-}
-
-bool WorkflowScheme::isWexaScheme() const {
-    return schemeId == 23;
-}
-
-bool WorkflowScheme::isFaceMaskScheme() const {
-    return schemeId == 35;
-}
-
-bool WorkflowScheme::isBracketScheme() const {
-    return schemeId == 42 || schemeId == 64;
-}
-
-bool WorkflowScheme::isBracketTrayScheme() const {
-    return schemeId == 64;
-}
-
-bool WorkflowScheme::isDigitalDistalizerScheme() const {
-    return schemeId == 54;
-}
-
-bool WorkflowScheme::isTadScheme() const {
-    return inRanges(schemeId, {{2, 9}, {16, 18}, {24, 26}, {29, 34}, {36, 41}, {43, 48}, {51, 53}, {56, 61}});
-}
-
-bool WorkflowScheme::hasExpander() const {
-    return !inRanges(schemeId,
-                     {{10, 10}, {14, 14}, {21, 23}, {29, 31}, {35, 35}, {42, 42}, {54, 54}, {64, 64}});
-}
-
-bool WorkflowScheme::isSingleExpanderScheme() const {
-    if (!known(schemeId)) return true;
-    return inRanges(schemeId, {{0, 9}, {11, 13}, {15, 20}, {24, 28}, {43, 50}, {56, 63}});
-}
-
-bool WorkflowScheme::isScanbodyAligned() const {
-    return inRanges(schemeId, {{2, 2},
-                               {6, 6},
-                               {16, 16},
-                               {24, 24},
-                               {29, 29},
-                               {32, 32},
-                               {36, 36},
-                               {39, 39},
-                               {43, 43},
-                               {46, 46},
-                               {51, 51},
-                               {56, 56},
-                               {59, 59}});
-}
-
-bool WorkflowScheme::isTadHeadsAligned() const {
-    return inRanges(schemeId, {{3, 3},
-                               {7, 7},
-                               {17, 17},
-                               {25, 25},
-                               {30, 30},
-                               {33, 33},
-                               {37, 37},
-                               {40, 40},
-                               {44, 44},
-                               {47, 47},
-                               {52, 52},
-                               {57, 57},
-                               {60, 60}});
-}
-
-bool WorkflowScheme::isManuallyAligned() const {
-    return inRanges(schemeId, {{4, 4},
-                               {8, 8},
-                               {18, 18},
-                               {26, 26},
-                               {31, 31},
-                               {34, 34},
-                               {38, 38},
-                               {41, 41},
-                               {45, 45},
-                               {48, 48},
-                               {53, 53},
-                               {58, 58},
-                               {61, 61}});
-}
-
-bool WorkflowScheme::isTwoArmsScheme() const {
-    return inRanges(schemeId, {{13, 13}, {15, 15}, {19, 19}, {27, 28}, {63, 63}});
-}
-
-bool WorkflowScheme::isDistalizerScheme() const {
-    return inRanges(schemeId, {{16, 18}, {24, 26}, {36, 38}, {51, 53}, {55, 61}});
-}
-
-bool WorkflowScheme::isLeftMiniScheme() const {
-    return inRanges(schemeId, {{56, 58}});
-}
-
-bool WorkflowScheme::isRightMiniScheme() const {
-    return inRanges(schemeId, {{59, 61}});
-}
-
 bool WorkflowScheme::isLowerArchScheme(int id, const CustomOpenGLScene* scene) {
-    if (id == 14 || id == 15 || id == 22 || id == 28) return true;
-    if (id != 42 && id != 64) return false;
+    if (schemetraits::isLowerArch(id)) return true;
+    if (!schemetraits::isBracket(id)) return false;
     // Bonding and bracket trays work on the arch the project holds; with both, the upper one.
     if (!scene || scene->getObject3D(QStringLiteral("upperArch"))) return false;
     return scene->getObject3D(QStringLiteral("lowerArch")) != nullptr;

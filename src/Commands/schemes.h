@@ -2,10 +2,10 @@
 // workflow answers about it: display name, icon, key product with its code, product page, and the family
 // predicates every tool asks (with TADs or not, which TAD alignment, which arch, expander or not).
 //
-// Every query is a lookup on the current id and changes nothing. Ids are compared with fixed numbers:
-// no enumeration names them, and an id outside 0 to 64 answers like -1 unless a query says otherwise.
-// Only the arch queries look further: the bonding and bracket-tray schemes (42, 64) work on whichever
-// arch the scene holds.
+// Every query is a lookup on the current id and changes nothing; an id outside 0 to 64 answers like -1
+// unless a query says otherwise. The family predicates ask builders/schemetraits.h, which lists each
+// family's ids. Only the arch queries look further: the bonding and bracket-tray schemes (42, 64) work on
+// whichever arch the scene holds.
 //
 // The Wizard is a WorkflowScheme; it supplies the scene and the project's undercut setting.
 //
@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QUrl>
+
+#include "builders/schemetraits.h"
 
 class CustomOpenGLScene;
 
@@ -35,31 +37,31 @@ public:
     QUrl schemeWebPage() const;
     QUrl schemeKeyWebPage() const { return QUrl(); }
 
-    bool isTwoTadArmsScheme() const;
-    bool isFourTadArmsScheme() const;
-    bool isPairedExpanderScheme() const;
-    bool isK2720K3811Scheme() const;
-    bool isZevoScheme() const;
-    bool isPellamScheme() const;
-    bool isMirvoScheme() const;
-    bool isMirvoTadScheme() const;
-    bool isWexaScheme() const;
-    bool isFaceMaskScheme() const;
-    bool isBracketScheme() const;
-    bool isBracketTrayScheme() const;
-    bool isDigitalDistalizerScheme() const;
-    bool isTadScheme() const;
+    bool isTwoTadArmsScheme() const { return schemetraits::isTwoTadArms(schemeId); }
+    bool isFourTadArmsScheme() const { return schemetraits::isFourTadArms(schemeId); }
+    bool isPairedExpanderScheme() const { return schemetraits::isPairedExpander(schemeId); }
+    bool isK2720K3811Scheme() const { return schemetraits::isK2720K3811(schemeId); }
+    bool isZevoScheme() const { return schemetraits::isZevo(schemeId); }
+    bool isPellamScheme() const { return schemetraits::isPellam(schemeId); }
+    bool isMirvoScheme() const { return schemetraits::isMirvo(schemeId); }
+    bool isMirvoTadScheme() const { return schemetraits::isMirvoTad(schemeId); }
+    bool isWexaScheme() const { return schemetraits::isWexa(schemeId); }
+    bool isFaceMaskScheme() const { return schemetraits::isFaceMask(schemeId); }
+    bool isBracketScheme() const { return schemetraits::isBracket(schemeId); }
+    bool isBracketTrayScheme() const { return schemetraits::isBracketTray(schemeId); }
+    bool isDigitalDistalizerScheme() const { return schemetraits::isDigitalDistalizer(schemeId); }
+    bool isTadScheme() const { return schemetraits::isTad(schemeId); }
     // True also for -1 and for any id outside 0 to 64.
-    bool hasExpander() const;
+    bool hasExpander() const { return schemetraits::hasExpander(schemeId); }
     // True also for -1 and for any id outside 0 to 64.
-    bool isSingleExpanderScheme() const;
-    bool isScanbodyAligned() const;
-    bool isTadHeadsAligned() const;
-    bool isManuallyAligned() const;
-    bool isTwoArmsScheme() const;
-    bool isDistalizerScheme() const;
-    bool isLeftMiniScheme() const;
-    bool isRightMiniScheme() const;
+    bool isSingleExpanderScheme() const { return schemetraits::isSingleExpander(schemeId); }
+    bool isScanbodyAligned() const { return schemetraits::isScanbodyAligned(schemeId); }
+    bool isTadHeadsAligned() const { return schemetraits::isTadHeadsAligned(schemeId); }
+    bool isManuallyAligned() const { return schemetraits::isManuallyAligned(schemeId); }
+    bool isTwoArmsScheme() const { return schemetraits::isTwoArms(schemeId); }
+    bool isDistalizerScheme() const { return schemetraits::isDistalizer(schemeId); }
+    bool isLeftMiniScheme() const { return schemetraits::isLeftMini(schemeId); }
+    bool isRightMiniScheme() const { return schemetraits::isRightMini(schemeId); }
     bool isLowerArchScheme() const;
     bool isUpperArchScheme() const { return !isLowerArchScheme(); }
 

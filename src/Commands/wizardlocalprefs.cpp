@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "3DView/overlays/helponscene.h"
+#include "builders/schemetraits.h"
 #include "settings/preferences.h"
 
 namespace {
@@ -64,25 +65,11 @@ const Mirror* mirrorOf(int field) {
     return nullptr;
 }
 
-// Scheme families, by id, as the workflow defines them.
-bool isPellamScheme(int s) {
-    return s == 10 || s == 14;
-}
-bool isFourTadArmsScheme(int s) {
-    return (s >= 6 && s <= 9) || (s >= 29 && s <= 34) || (s >= 46 && s <= 48);
-}
-bool isQuillonExpanderScheme(int s) {
-    return s == 11 || s == 12;
-}
-
 enum class ArmField { Reinforced, Upper, Lower };
 
 ArmField armFieldOf(int s) {
-    if (s == 15 || s == 22 || s == 28) return ArmField::Lower;
-    auto in = [s](int lo, int hi) { return s >= lo && s <= hi; };
-    if (in(11, 13) || in(16, 18) || s == 20 || s == 21 || in(24, 27) || in(29, 31) || in(36, 41) ||
-        in(50, 53) || in(55, 63))
-        return ArmField::Upper;
+    if (schemetraits::usesLowerArchArmRadius(s)) return ArmField::Lower;
+    if (schemetraits::usesUpperArchArmRadius(s)) return ArmField::Upper;
     return ArmField::Reinforced;
 }
 
@@ -136,30 +123,30 @@ void WizardLocalPrefs::clampArmRadii() {
 }
 
 float WizardLocalPrefs::bandExtOffset() const {
-    return isPellamScheme(scheme()) ? processPrefs.retainerExtOffset : processPrefs.extOffset;
+    return schemetraits::isPellam(scheme()) ? processPrefs.retainerExtOffset : processPrefs.extOffset;
 }
 void WizardLocalPrefs::setBandExtOffset(float v) {
-    (isPellamScheme(scheme()) ? processPrefs.retainerExtOffset : processPrefs.extOffset) = v;
+    (schemetraits::isPellam(scheme()) ? processPrefs.retainerExtOffset : processPrefs.extOffset) = v;
 }
 float WizardLocalPrefs::bandIntOffset() const {
-    return atLeastMinimalOffset(isPellamScheme(scheme()) ? processPrefs.retainerIntOffset
-                                                         : processPrefs.intOffset);
+    return atLeastMinimalOffset(schemetraits::isPellam(scheme()) ? processPrefs.retainerIntOffset
+                                                                 : processPrefs.intOffset);
 }
 void WizardLocalPrefs::setBandIntOffset(float v) {
-    (isPellamScheme(scheme()) ? processPrefs.retainerIntOffset : processPrefs.intOffset) = v;
+    (schemetraits::isPellam(scheme()) ? processPrefs.retainerIntOffset : processPrefs.intOffset) = v;
 }
 float WizardLocalPrefs::extensionExtOffset() const {
-    return isPellamScheme(scheme()) ? processPrefs.retainerExtOffset : processPrefs.extOffsetExt;
+    return schemetraits::isPellam(scheme()) ? processPrefs.retainerExtOffset : processPrefs.extOffsetExt;
 }
 void WizardLocalPrefs::setExtensionExtOffset(float v) {
-    if (!isPellamScheme(scheme())) processPrefs.extOffsetExt = v;
+    if (!schemetraits::isPellam(scheme())) processPrefs.extOffsetExt = v;
 }
 float WizardLocalPrefs::extensionIntOffset() const {
-    return atLeastMinimalOffset(isPellamScheme(scheme()) ? processPrefs.retainerIntOffset
-                                                         : processPrefs.intOffsetExt);
+    return atLeastMinimalOffset(schemetraits::isPellam(scheme()) ? processPrefs.retainerIntOffset
+                                                                 : processPrefs.intOffsetExt);
 }
 void WizardLocalPrefs::setExtensionIntOffset(float v) {
-    if (!isPellamScheme(scheme())) processPrefs.intOffsetExt = v;
+    if (!schemetraits::isPellam(scheme())) processPrefs.intOffsetExt = v;
 }
 
 float WizardLocalPrefs::armRadius() const {
@@ -181,25 +168,28 @@ void WizardLocalPrefs::setArmDiameter(float diameter) {
 }
 
 float WizardLocalPrefs::tadArmsWidth() const {
-    return isFourTadArmsScheme(scheme()) ? processPrefs.tArmsWidth4 : processPrefs.tArmsWidth2;
+    return schemetraits::isFourTadArms(scheme()) ? processPrefs.tArmsWidth4 : processPrefs.tArmsWidth2;
 }
 void WizardLocalPrefs::setTadArmsWidth(float v) {
-    (isFourTadArmsScheme(scheme()) ? processPrefs.tArmsWidth4 : processPrefs.tArmsWidth2) = v;
+    (schemetraits::isFourTadArms(scheme()) ? processPrefs.tArmsWidth4 : processPrefs.tArmsWidth2) = v;
 }
 
 float WizardLocalPrefs::supportsRadius() const {
-    return isPellamScheme(scheme()) ? processPrefs.retainerSupportsRadius : processPrefs.supportsRadius;
+    return schemetraits::isPellam(scheme()) ? processPrefs.retainerSupportsRadius
+                                            : processPrefs.supportsRadius;
 }
 void WizardLocalPrefs::setSupportsDiameter(float diameter) {
-    (isPellamScheme(scheme()) ? processPrefs.retainerSupportsRadius : processPrefs.supportsRadius) =
+    (schemetraits::isPellam(scheme()) ? processPrefs.retainerSupportsRadius : processPrefs.supportsRadius) =
         diameter / 2.0f;
 }
 
 float WizardLocalPrefs::minDistance() const {
-    return isQuillonExpanderScheme(scheme()) ? processPrefs.quillonMinDistance : processPrefs.minDistance;
+    return schemetraits::isQuillonExpander(scheme()) ? processPrefs.quillonMinDistance
+                                                     : processPrefs.minDistance;
 }
 void WizardLocalPrefs::setMinDistance(float v) {
-    (isQuillonExpanderScheme(scheme()) ? processPrefs.quillonMinDistance : processPrefs.minDistance) = v;
+    (schemetraits::isQuillonExpander(scheme()) ? processPrefs.quillonMinDistance : processPrefs.minDistance) =
+        v;
 }
 
 void WizardLocalPrefs::setSecurityChecksDisabled(bool on) {

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "builders/schemetraits.h"
 #include "dialogs/settingsdialogs.h"
 
 namespace {
@@ -236,8 +237,8 @@ K4902DDialog::K4902DDialog(int scheme, QWidget* parent) : QDialog(parent), form(
     form->setupUi(this);
     setStyleSheet(productStyleSheet(objectName(), true, "1.5em", "5em"));
     form->tbSymmetric->setChecked(true);
-    if (scheme >= 56 && scheme <= 58) form->tbLeft->setChecked(true);
-    if (scheme >= 59 && scheme <= 61) form->tbRight->setChecked(true);
+    if (schemetraits::isLeftMini(scheme)) form->tbLeft->setChecked(true);
+    if (schemetraits::isRightMini(scheme)) form->tbRight->setChecked(true);
     formConnections << connect(form->buttonBox, &QDialogButtonBox::accepted, this, &K4902DDialog::onAccept)
                     << connect(form->buttonBox, &QDialogButtonBox::rejected, this, &K4902DDialog::onReject);
 }

@@ -21,7 +21,6 @@
 #include "builders/workers/resultwriter.h"
 #include "app/mainwindow.h"
 #include "documents/workerexporter.h"
-#include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -29,8 +28,6 @@ namespace {
 void trace(const char* text) {
     QMessageLogger().debug() << text;
 }
-
-using schemeid::kBracketTray;
 
 const char* schemeResultText(BracketPlacer::SchemeResult result) {
     switch (result) {
@@ -48,7 +45,7 @@ const char* schemeResultText(BracketPlacer::SchemeResult result) {
 CmdBrackets::CmdBrackets(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
                          MainWindow* mainWindow)
     : Command(action, button, checkable, codeA, codeB, mainWindow) {
-    postProcessingRequired = !wizard || wizard->scheme() != kBracketTray;
+    postProcessingRequired = !wizard || !wizard->isBracketTrayScheme();
 }
 
 // An open editor takes its handles and labels along. A running tray export still reads the scene: it
@@ -70,7 +67,7 @@ bool CmdBrackets::isDefined() {
 }
 
 bool CmdBrackets::isCompleted() {
-    if (wizard && wizard->scheme() == kBracketTray) return isDefined();
+    if (wizard && wizard->isBracketTrayScheme()) return isDefined();
     return scene && scene->getFirstObject3DContaining(QStringLiteral("bite_def")) != nullptr;
 }
 
@@ -131,7 +128,7 @@ void CmdBrackets::initWithPreselections() {
     arrangeScene(scene, tools3D);
 
     // The tray workflow shows no jigs.
-    const bool jigs = wizard->scheme() != kBracketTray;
+    const bool jigs = !wizard->isBracketTrayScheme();
     arrangePanel(treeViewFrame, wizard, jigs, true, jigs);
 
     ui->pbBack->hide();

@@ -21,7 +21,6 @@
 #include "Commands/bonding/cmdbrackets.h"
 #include "builders/brackets/toothids.h"
 #include "Commands/wizard.h"
-#include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -44,7 +43,7 @@ void boldLabel(QLabel* label) {
 void CmdBrackets::buildBracketPage() {
     if (!scene || !ui || !wizard || !treeViewFrame) return;
     started = true;
-    const bool tray = wizard->scheme() == schemeid::kBracketTray;
+    const bool tray = wizard->isBracketTrayScheme();
 
     ui->frIBGenericExporter->setVisible(tray);
     ui->frBrackets->setVisible(true);

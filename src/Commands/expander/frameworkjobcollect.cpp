@@ -14,6 +14,7 @@
 #include "Commands/command.h"
 #include "Commands/wizard.h"
 #include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/schemetraits.h"
 
 using meshkernel::point;
 
@@ -213,10 +214,10 @@ std::vector<ExpanderPosition> expanderPositions(const Wizard& wizard) {
 
 bool expanderFlag(const Wizard& wizard, Command& operations, int position) {
     const int s = wizard.scheme();
-    if ((s == 12 || (s >= 24 && s <= 26)) &&
+    if (schemetraits::isQuillonSelfExpander(s) &&
         operations.expanderModelCode(position).contains(QStringLiteral("K5105-06D")))
         return false;
-    if ((s >= 11 && s <= 13) || s == 15 || s == 27 || s == 28) return true;
+    if (schemetraits::hasLengthwiseConnectorKeys(s)) return true;
     return wizard.isDistalizerScheme() || (wizard.isK2720K3811Scheme() && position != 5);
 }
 

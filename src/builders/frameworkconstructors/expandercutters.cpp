@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "builders/frameworkconstructors/ringframe.h"
+#include "builders/schemetraits.h"
 #include "MeshKernel/XForm.h"
 
 namespace frameworkconstructors {
@@ -88,7 +89,7 @@ meshkernel::SDF_Base* cutExpanderBore(const WorkerMakeFramework& record, meshker
                                       meshkernel::SDFGarbageCollector& nodes) {
     if (!body) return nullptr;
     auto* bores = keep(new meshkernel::SDF_union, nodes);
-    if (record.scheme >= 43 && record.scheme <= 49)
+    if (schemetraits::hasExpanderBore(record.scheme))
         for (std::size_t k = 0; k < record.expanderCodes.size(); ++k)
             if (const auto P = handlePoints(record, k)) addBore(*P, bores, nodes);
     return keep(new meshkernel::SDF_difference(body, bores), nodes);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "builders/frameworkconstructors/tadrings.h"
+#include "builders/schemetraits.h"
 #include "MeshKernel/NURBS/SweepPath.h"
 #include "MeshKernel/fits.h"
 
@@ -15,20 +16,6 @@ using meshkernel::point;
 using meshkernel::vec2;
 
 namespace {
-
-// The schemes whose arms end at the framework with a fixed end size.
-bool isEndSizeScheme(int scheme) {
-    return (scheme >= 2 && scheme <= 9) || scheme == 32 || scheme == 33 || (scheme >= 39 && scheme <= 41) ||
-           (scheme >= 43 && scheme <= 49);
-}
-
-bool isLongTaperScheme(int scheme) {
-    return isEndSizeScheme(scheme) || (scheme >= 16 && scheme <= 18) || (scheme >= 24 && scheme <= 26);
-}
-
-// The schemes whose arms to the framework run straight from the ring wall when short, and take the
-// rational profile when normal.
-bool isWallArmScheme(int scheme) { return scheme >= 43 && scheme <= 49; }
 
 // A section without width or thickness stays unscaled instead of dividing by zero.
 float ratio(float size, float base) { return base > 0.0f ? size / base : 1.0f; }
@@ -82,8 +69,8 @@ FrameworkTadArmValues frameworkTadArmValues(float tadArmsWidth, float ringHeight
     FrameworkTadArmValues v;
     v.width = std::clamp(tadArmsWidth, 2.2f, 3.2f);
     v.height = ringHeight;
-    const bool endSizes = isEndSizeScheme(scheme);
-    v.taperLength = isLongTaperScheme(scheme) ? 2.5f : 1.5f;
+    const bool endSizes = schemetraits::hasFixedArmEnds(scheme);
+    v.taperLength = endSizes || schemetraits::isQuillonDistalizer(scheme) ? 2.5f : 1.5f;
     v.endWidth = endSizes ? 3.0f : (v.width >= 2.4f ? v.width : 1.5f);
     v.endHeight = endSizes ? (v.height > 1.0f ? v.height : 1.4f) : 1.6f;
     return v;
@@ -219,7 +206,9 @@ meshkernel::SDF_union* makeFrameworkTadArms(meshkernel::SDFGarbageCollector& nod
             const point DP = unitOr(def->vertices.back() - P);
             point sideA, sideP = DP;
             const bool isShort = meshkernel::isShortTadArm(C, A, sideA, P, upLast, sideP, r) && length < r;
-            const bool wall = isWallArmScheme(scheme);
+            // The bored schemes' arms run straight from the ring wall when short, and take the rational
+            // profile when normal.
+            const bool wall = schemetraits::hasExpanderBore(scheme);
             meshkernel::SDF_Base* sweep;
             if (isShort && wall) {
                 const point a = armDirection(C, A, P);

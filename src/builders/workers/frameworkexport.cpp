@@ -9,6 +9,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
+#include "builders/schemetraits.h"
 #include "builders/workers/exportmeshes.h"
 #include "builders/workers/mirvocompaction.h"
 #include "builders/workers/resultwriter.h"
@@ -25,19 +26,6 @@ using exportmeshes::MeshPtr;
 using meshkernel::BooleanOp;
 using meshkernel::Mesh;
 using meshkernel::point;
-
-namespace exportschemes {
-namespace {
-bool among(int scheme, std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), scheme) != ids.end(); }
-}  // namespace
-
-bool isMirvo(int scheme) { return among(scheme, {21, 22, 29, 30, 31}); }
-bool hasBarTag(int scheme) { return among(scheme, {0, 1, 11, 12, 13, 15, 20, 27, 28}); }
-bool hasPlainArches(int scheme) {
-    return among(scheme, {0, 1, 10, 11, 12, 13, 14, 15, 19, 20, 21, 22, 23, 27, 28, 62, 63});
-}
-bool hasScrewedArches(int scheme) { return among(scheme, {4, 8, 18, 26, 31, 34, 45, 48}); }
-}  // namespace exportschemes
 
 namespace {
 
@@ -106,9 +94,8 @@ MeshPtr barTag(const Curve3D* bar) {
 }
 
 MeshPtr frameworkBody(WorkerExporter& record) {
-    using namespace exportschemes;
     const CustomOpenGLScene* scene = record.scene;
-    const bool mirvo = isMirvo(record.scheme);
+    const bool mirvo = schemetraits::isMirvo(record.scheme);
     MeshPtr m = exportmeshes::copyOfElement(record.framework);
     if (!m) {
         noteFailure(record, "There is no framework to export.");
@@ -132,13 +119,13 @@ MeshPtr frameworkBody(WorkerExporter& record) {
                 noteFailure(record, "The tube seats could not be cut into the framework.");
                 return nullptr;
             }
-            if (record.scheme != 21 && record.scheme != 22) meshkernel::keepLargestComponent(m.get());
+            if (!schemetraits::isMirvoWithoutTads(record.scheme)) meshkernel::keepLargestComponent(m.get());
         }
     }
 
     MeshPtr tag;
     const Curve3D* bar0 = scene->getCurve3D(QStringLiteral("bar_0"));
-    tag = hasBarTag(record.scheme) && bar0 ? barTag(bar0) : std::make_unique<Mesh>();
+    tag = schemetraits::hasBarTag(record.scheme) && bar0 ? barTag(bar0) : std::make_unique<Mesh>();
     if (record.addModelTag && !mirvo)
         if (const Object3D* modelTag = scene->getObject3D(QStringLiteral("model_tag")))
             meshkernel::appendMesh(tag.get(), exportmeshes::copyOfElement(modelTag).release(), true);
@@ -186,16 +173,15 @@ MeshPtr analogHole(float compensation) {
 }
 
 MeshPtr workingArch(WorkerExporter& record, const Object3D* arch, const point& d) {
-    using namespace exportschemes;
     const CustomOpenGLScene* scene = record.scene;
     MeshPtr copy = exportmeshes::copyOfElement(arch);
-    if (hasPlainArches(record.scheme)) {
+    if (schemetraits::exportsPlainArch(record.scheme)) {
         if (!record.closeArches) return copy;
         MeshPtr closed = closedWithBase(std::move(copy), d, false, point());
         if (!closed) noteFailure(record, "The working arch model could not be closed with a base.");
         return closed;
     }
-    if (hasScrewedArches(record.scheme)) {
+    if (schemetraits::exportsArchWithScrews(record.scheme)) {
         MeshPtr based = closedWithBase(std::move(copy), d, false, point());
         if (!based) {
             noteFailure(record, "The working arch model could not be closed with a base.");

@@ -30,11 +30,3 @@ void tidyExportMesh(meshkernel::Mesh* mesh);
 void fillEveryHole(meshkernel::Mesh* mesh);
 bool screwHoleExtreme(int index, const meshkernel::point& direction, const meshkernel::Mesh* hole,
                       const CustomOpenGLScene* scene, meshkernel::point& out);
-
-// Scheme groups of the export.
-namespace exportschemes {
-bool isMirvo(int scheme);
-bool hasBarTag(int scheme);
-bool hasPlainArches(int scheme);
-bool hasScrewedArches(int scheme);
-}  // namespace exportschemes

@@ -5,25 +5,16 @@
 #include <QtConcurrent>
 #include <memory>
 
+#include "builders/schemetraits.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/frameworkjob.h"
 #include "builders/workers/scenereadlock.h"
 
 FrameworkWorker frameworkWorkerFor(int scheme) {
-    switch (scheme) {
-        case 29:
-        case 30:
-        case 31:
-            return workerFrameWorkBandsAddArmsTads;
-        case 10:
-        case 14:
-            return workerRetainerFull;
-        case 21:
-        case 22:
-            return workerFrameWorkBandsAddArms;
-        default:
-            return workerFrameWorkFull;
-    }
+    if (schemetraits::isMirvoTad(scheme)) return workerFrameWorkBandsAddArmsTads;
+    if (schemetraits::isPellam(scheme)) return workerRetainerFull;
+    if (schemetraits::isMirvoWithoutTads(scheme)) return workerFrameWorkBandsAddArms;
+    return workerFrameWorkFull;
 }
 
 bool endIfStopped(WorkerMakeFramework& record) {

@@ -9,6 +9,7 @@
 #include "3DObjects/Object3D.h"
 #include "builders/frameworkconstructors/connectorboxes.h"
 #include "builders/frameworkconstructors/ringframe.h"
+#include "builders/schemetraits.h"
 #include "MeshKernel/biharmonicdeformer.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
@@ -42,26 +43,11 @@ void applyBoolean(meshkernel::BooleanOp op, std::unique_ptr<Mesh>& body, Mesh* o
     body = std::move(result);
 }
 
-bool fairsAtHandles(int scheme) {
-    switch (scheme) {
-        case 11:
-        case 12:
-        case 16:
-        case 17:
-        case 18:
-        case 24:
-        case 25:
-        case 26:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void fairAtHandles(Mesh& body, const Mesh& handle, int scheme) {
     const std::array<point, 4> H = {handle.vertices[0], handle.vertices[1], handle.vertices[2],
                                     handle.vertices[3]};
-    const point n = frameworkconstructors::unitOr(H[0] - ((scheme == 11 || scheme == 12) ? H[1] : H[2]));
+    const point n =
+        frameworkconstructors::unitOr(H[0] - (schemetraits::isQuillonExpander(scheme) ? H[1] : H[2]));
     body.need_vertex_faces();
     body.fitSelections();
 
@@ -103,8 +89,7 @@ void fairAtHandles(Mesh& body, const Mesh& handle, int scheme) {
 std::unique_ptr<Mesh> postProcessModels(std::unique_ptr<Mesh> mesh, WorkerMakeFramework& record) {
     if (!mesh) return nullptr;
     if (!record.connectorObjects.empty()) {
-        const bool boreScheme = record.scheme >= 43 && record.scheme <= 49;
-        if (!boreScheme && record.frameworkArmDefinitions.empty()) {
+        if (!schemetraits::hasExpanderBore(record.scheme) && record.frameworkArmDefinitions.empty()) {
             const std::unique_ptr<Mesh> boxes = frameworkconstructors::makeConnectorCutBoxes(
                 record.connectorObjects, record.expanderCodes, record.expanderFlags, kKeyInset, kSideInset);
             if (!boxes->faces.empty())
@@ -122,7 +107,9 @@ std::unique_ptr<Mesh> postProcessModels(std::unique_ptr<Mesh> mesh, WorkerMakeFr
             applyBoolean(meshkernel::BooleanOp::Union, mesh, connectors.get(), record,
                          kConnectorUnionFailedText);
 
-        if (fairsAtHandles(record.scheme)) {
+        // The Quillon expanders and their distalizers are faired where the body meets the first handle.
+        if (schemetraits::isQuillonExpander(record.scheme) ||
+            schemetraits::isQuillonDistalizer(record.scheme)) {
             const Mesh* handle = record.handlerMeshes.empty() ? nullptr : record.handlerMeshes.front();
             if (handle && handle->vertices.size() >= 4)
                 fairAtHandles(*mesh, *handle, record.scheme);

@@ -18,6 +18,7 @@
 #include "builders/frameworkconstructors/tadarms.h"
 #include "builders/frameworkconstructors/tadrings.h"
 #include "builders/frameworkconstructors/tadringsolids.h"
+#include "builders/schemetraits.h"
 #include "builders/workers/frameworkpostprocess.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
@@ -53,20 +54,6 @@ void addEndSpheres(const std::vector<point>& path, float radius, SDF_union* targ
     target->addChild(made<meshkernel::SDF_Sphere>(nodes, path.back(), radius));
 }
 
-bool hasSpheresOnTadBars(int scheme) {
-    switch (scheme) {
-        case 32:
-        case 33:
-        case 34:
-        case 39:
-        case 40:
-        case 41:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // T - Cut, with T the tubes of the bars that end on TADs; null without such a tube. The tubes of the
 // schemes with spherical bar ends get those spheres in `ends` when it is given.
 SDF_Base* tadBarsCutBack(const WorkerMakeFramework& record, SDF_Base* cut, SDF_union* ends,
@@ -75,7 +62,8 @@ SDF_Base* tadBarsCutBack(const WorkerMakeFramework& record, SDF_Base* cut, SDF_u
     for (const Curve3D* bar : record.tadBars) {
         const std::vector<point> path = bar->getPoints(true);
         tubes->addChild(tubeAlong(path, record.tadSupportsRadius, bar, nodes));
-        if (ends && hasSpheresOnTadBars(record.scheme)) addEndSpheres(path, 2.0f * record.tadSupportsRadius, ends, nodes);
+        if (ends && schemetraits::hasTadBarEndSpheres(record.scheme))
+            addEndSpheres(path, 2.0f * record.tadSupportsRadius, ends, nodes);
     }
     if (!tubes->hasChildren()) return nullptr;
     if (!cut) return tubes;
@@ -146,7 +134,7 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
         }
     }
 
-    const bool supportEnds = record.scheme == 63 || record.scheme == 19;
+    const bool supportEnds = schemetraits::hasSupportEndSpheres(record.scheme);
     for (const Curve3D* curve : record.supportCurves) {
         if (supportEnds && curve->getName().contains(QStringLiteral("_0")))
             addEndSpheres(curve->getPoints(true), kSupportEndRadius, bands, nodes);
@@ -203,8 +191,9 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
 
     SDF_Base* result = made<meshkernel::SDF_difference>(nodes, body, holes);
     if (!record.connectorObjects.empty() && !record.frameworkArmDefinitions.empty()) {
-        SDF_Base* cleared = record.scheme >= 43 && record.scheme <= 49 ? cutExpanderBore(record, result, nodes)
-                                                                       : cutExpanderSeats(record, result, nodes);
+        SDF_Base* cleared = schemetraits::hasExpanderBore(record.scheme)
+                                ? cutExpanderBore(record, result, nodes)
+                                : cutExpanderSeats(record, result, nodes);
         if (cleared) result = cleared;
     }
 

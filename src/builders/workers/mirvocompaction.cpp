@@ -9,6 +9,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
+#include "builders/schemetraits.h"
 #include "builders/workers/exportmeshes.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/boolean.h"
@@ -26,10 +27,6 @@ using meshkernel::xform;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-bool notchedLabelScheme(int scheme) {
-    return (scheme >= 6 && scheme <= 9) || (scheme >= 29 && scheme <= 34) || (scheme >= 43 && scheme <= 49);
-}
 
 // The turn by t about the vertical line through (cx, 0, cz).
 xform turnAbout(double cx, double cz, double t) {
@@ -167,7 +164,7 @@ MeshPtr compactMirvoFramework(const Mesh& base, const Object3D* label, const Cus
     meshkernel::BoundingBox box;
     if (label) {
         const QString text = exportmeshes::textAfter(label->name, QStringLiteral("label_"));
-        textMesh.reset(Tools3D::textToMesh(text, box, 1.0f, false, notchedLabelScheme(scheme)));
+        textMesh.reset(Tools3D::textToMesh(text, box, 1.0f, false, schemetraits::hasNotchedLabel(scheme)));
         if (box.valid) gap += box.max[0] - box.min[0];
     }
     const float g = dist - (right.width + left.width) / 2 - gap;
