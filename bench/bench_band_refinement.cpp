@@ -5,8 +5,8 @@
 // Open3D. Open3D stays in this program: it carries its own copies of libraries the application uses.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <open3d/geometry/TriangleMesh.h>
+#include <memory>
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/subdiv.h"

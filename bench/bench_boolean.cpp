@@ -88,7 +88,8 @@ std::string disagreement() {
     CgalMesh theirs;
     if (!ours) return "our union failed";
     if (!cgalUnion(o.a, o.b, theirs)) return "CGAL's union failed";
-    if (ours->faces.size() != theirs.number_of_faces() || ours->vertices.size() != theirs.number_of_vertices())
+    if (ours->faces.size() != theirs.number_of_faces() ||
+        ours->vertices.size() != theirs.number_of_vertices())
         return "the unions differ: " + std::to_string(ours->faces.size()) + " and " +
                std::to_string(theirs.number_of_faces()) + " triangles";
     return {};

@@ -18,13 +18,13 @@
 #include <memory>
 
 #include "3DView/customopenglscene.h"
-#include "builders/brackets/bracketplacer.h"
 #include "Commands/bonding/cmdbrackets.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/base/messages.h"
 #include "app/mainwindow.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
+#include "builders/brackets/bracketplacer.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 #include "synthetic_arch_scene.h"
@@ -44,7 +44,8 @@ double placementAlone(CustomOpenGLScene* scene, int chart) {
     placer.placeBrackets(true, chart, teeth, brackets, jigs, cuts, flags);
     const double ms = clock.nsecsElapsed() / 1e6;
     for (auto* list : {&brackets, &jigs, &cuts})
-        for (meshkernel::Mesh* m : *list) delete m;
+        for (meshkernel::Mesh* m : *list)
+            delete m;
     return ms;
 }
 

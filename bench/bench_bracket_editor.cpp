@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "3DObjects/Handler3D.h"
-#include "builders/brackets/bracketplacer.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/filter.h"
@@ -37,15 +36,16 @@
 #include "bench_embree.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
+#include "builders/brackets/bracketplacer.h"
 #include "synthetic_arch_scene.h"
 #include "turn_about.h"
 
 namespace {
 
+using benchpeers::cgalCollides;
 using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
-using benchpeers::cgalCollides;
 
 constexpr int kSteps = 100;
 const char* const kTooth = "13";
@@ -87,8 +87,8 @@ bool prepare(benchview::View& view) {
 
 std::unique_ptr<scBracketEditor> openEditor() {
     return scBracketEditor::create(scene()->getObject3D(QStringLiteral("bracket_") + kTooth),
-                                   scene()->getObject3D(QStringLiteral("tooth_") + kTooth), true, 2, scene(), 0,
-                                   nullptr);
+                                   scene()->getObject3D(QStringLiteral("tooth_") + kTooth), true, 2, scene(),
+                                   0, nullptr);
 }
 
 // One drag step as the scene's controller makes it: the handle moved, then the editor's step slots.
@@ -154,7 +154,8 @@ void BM_Steps(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         g_data.view->viewport()->repaint();
-        repaint += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        repaint +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         editor->resetFrame(false);
         state.ResumeTiming();
@@ -169,7 +170,8 @@ void BM_Steps(benchmark::State& state) {
         {"models_ms", t.models},   {"scene_ms", t.scene},   {"collision_ms", t.collision},
         {"heights_ms", t.heights}, {"labels_ms", t.labels},
     };
-    for (const auto& [name, total] : stages) state.counters[name] = total / n;
+    for (const auto& [name, total] : stages)
+        state.counters[name] = total / n;
     state.counters["repaint_ms"] = repaint / double(state.iterations());
     state.counters["triangles"] = double(g_data.triangles);
     state.counters["threads"] = threads;
@@ -189,7 +191,7 @@ DragRay dragRay() {
 
 float rayOurs(const DragRay& r) {
     return g_data.rays->intersect(r.from.data(), r.dir.data(), 0.0f, 1e10f, true) ? g_data.rays->hitDistance()
-                                                                                    : -1.0f;
+                                                                                  : -1.0f;
 }
 
 float rayEmbree(const DragRay& r) {
@@ -203,7 +205,8 @@ void rayBenchmark(benchmark::State& state, Cast cast) {
         state.SkipWithError("the drag ray's hit differs from bare Embree's");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(cast(r));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cast(r));
 }
 void BM_DragRayOurs(benchmark::State& state) {
     rayBenchmark(state, rayOurs);
@@ -225,7 +228,8 @@ void collisionBenchmark(benchmark::State& state, Collides collides) {
             state.SkipWithError("the collision flag differs from CGAL's");
             return;
         }
-    for (auto _ : state) benchmark::DoNotOptimize(collides(pushed, *tooth));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(collides(pushed, *tooth));
 }
 void BM_CollisionOurs(benchmark::State& state) {
     // The editor's way: the jig's test built once, the crown mapped into its frame per step.
@@ -250,11 +254,13 @@ int main(int argc, char** argv) {
             return;
         }
         const bool small = benchdata::size(1, 0) == 0;
-        auto* steps = benchmark::RegisterBenchmark("Steps", BM_Steps)->Unit(benchmark::kMillisecond)->Iterations(1);
+        auto* steps =
+            benchmark::RegisterBenchmark("Steps", BM_Steps)->Unit(benchmark::kMillisecond)->Iterations(1);
         steps->ArgNames({"kind", "threads", "cached"});
         for (int kind = 0; kind < 4; ++kind)
             for (int threads : small ? std::vector<int>{1} : std::vector<int>{1, 2, 4, 8, 0})
-                for (int cached : {1, 0}) steps->Args({kind, threads, cached});
+                for (int cached : {1, 0})
+                    steps->Args({kind, threads, cached});
         benchmark::RegisterBenchmark("DragRayOurs", BM_DragRayOurs);
         benchmark::RegisterBenchmark("DragRayEmbree", BM_DragRayEmbree);
         benchmark::RegisterBenchmark("CollisionOurs", BM_CollisionOurs)->Unit(benchmark::kMicrosecond);

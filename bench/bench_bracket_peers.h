@@ -34,7 +34,8 @@ inline void cullBackFaces(const RTCFilterFunctionNArguments* args) {
 
 // The distance t in (0, tfar) of the nearest triangle facing the ray o + t d, through bare rtcIntersect1;
 // -1 on a miss.
-inline float nearestFacingHit(RTCScene scene, const meshkernel::point& o, const meshkernel::point& d, float tfar) {
+inline float nearestFacingHit(RTCScene scene, const meshkernel::point& o, const meshkernel::point& d,
+                              float tfar) {
     RTCIntersectContext context;
     rtcInitIntersectContext(&context);
     context.filter = cullBackFaces;

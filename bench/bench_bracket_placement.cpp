@@ -23,7 +23,6 @@
 #include <thread>
 #include <vector>
 
-#include "builders/brackets/bracketplacer.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
@@ -31,14 +30,15 @@
 #include "bench_embree.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
+#include "builders/brackets/bracketplacer.h"
 #include "synthetic_arch_scene.h"
 
 namespace {
 
+using benchpeers::cgalCollides;
 using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
-using benchpeers::cgalCollides;
 
 constexpr int kSizeClass = 2;
 

@@ -314,7 +314,6 @@ void BM_LargestExpanderFromStlFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestExpanderFromStlFile)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-
 point g_point, g_normal;
 
 const Model kPeriphery[] = {
@@ -358,7 +357,10 @@ void BM_PeripheryModel(benchmark::State& state) {
     }
     state.SetLabel(model.name);
 }
-BENCHMARK(BM_PeripheryModel)->DenseRange(0, kPeripheryCount - 1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PeripheryModel)
+    ->DenseRange(0, kPeripheryCount - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // All 95 glyphs, as text embossing asks for them one after the other.
 void BM_EveryGlyph(benchmark::State& state) {

@@ -20,7 +20,8 @@ public:
         static_assert(sizeof(meshkernel::point) == 12 && sizeof(meshkernel::Mesh::Face) == 12);
         rtcSetSceneFlags(scene_, flags);
         RTCGeometry g = rtcNewGeometry(device_, RTC_GEOMETRY_TYPE_TRIANGLE);
-        void* v = rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, m.vertices.size());
+        void* v =
+            rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, 12, m.vertices.size());
         void* f = rtcSetNewGeometryBuffer(g, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 12, m.faces.size());
         std::memcpy(v, m.vertices.data(), 12 * m.vertices.size());
         std::memcpy(f, m.faces.data(), 12 * m.faces.size());

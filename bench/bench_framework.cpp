@@ -31,23 +31,25 @@
 #include <thread>
 #include <vector>
 
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/components.h"
+#include "bench_meshes.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/frameworkconstructors/retentions.h"
 #include "builders/workers/frameworkjob.h"
 #include "builders/workers/frameworkpostprocess.h"
 #include "builders/workers/fullframeworkworker.h"
-#include "MeshKernel/base/messages.h"
-#include "MeshKernel/components.h"
-#include "bench_meshes.h"
-#include "mesh_hash.h"
 #include "framework_design.h"
+#include "mesh_hash.h"
 
 namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
 
-bool small() { return benchdata::size(0, 1) == 1; }
+bool small() {
+    return benchdata::size(0, 1) == 1;
+}
 
 enum Variant { kPlain = 0, kTadArms = 1, kRetainer = 2, kGate = 3 };
 
@@ -94,7 +96,8 @@ std::unique_ptr<WorkerMakeFramework> recordFor(const frameworkdesign::Design& d,
     return r;
 }
 
-void setCommon(benchmark::State& state, const std::string& family, std::uint64_t hash, const WorkerMakeFramework& r) {
+void setCommon(benchmark::State& state, const std::string& family, std::uint64_t hash,
+               const WorkerMakeFramework& r) {
     auto [it, first] = data().hashes.emplace(family, hash);
     if (!first && it->second != hash) state.SkipWithError("the output differs from the first thread count's");
     state.counters["faces"] = double(r.frameworkMesh ? r.frameworkMesh->faces.size() : 0);
@@ -117,15 +120,24 @@ void runWorker(benchmark::State& state, Variant v, WorkerMakeFramework* (*worker
         worker(record.get());
     }
     if (!record->frameworkMesh) return state.SkipWithError(record->error.toStdString().c_str());
-    const std::uint64_t hash = meshhash::of(record->frameworkMesh.get()) * 31 + meshhash::of(record->supportsMesh.get());
+    const std::uint64_t hash =
+        meshhash::of(record->frameworkMesh.get()) * 31 + meshhash::of(record->supportsMesh.get());
     setCommon(state, family, hash, *record);
 }
 
-void BM_FullWorkerPlain(benchmark::State& state) { runWorker(state, kPlain, workerFrameWorkFull, "FullPlain"); }
-void BM_FullWorkerTadArms(benchmark::State& state) { runWorker(state, kTadArms, workerFrameWorkFull, "FullTad"); }
-void BM_Retainer(benchmark::State& state) { runWorker(state, kRetainer, workerRetainerFull, "Retainer"); }
+void BM_FullWorkerPlain(benchmark::State& state) {
+    runWorker(state, kPlain, workerFrameWorkFull, "FullPlain");
+}
+void BM_FullWorkerTadArms(benchmark::State& state) {
+    runWorker(state, kTadArms, workerFrameWorkFull, "FullTad");
+}
+void BM_Retainer(benchmark::State& state) {
+    runWorker(state, kRetainer, workerRetainerFull, "Retainer");
+}
 
-void BM_FullWorkerGate(benchmark::State& state) { runWorker(state, kGate, workerFrameWorkFull, "FullGate"); }
+void BM_FullWorkerGate(benchmark::State& state) {
+    runWorker(state, kGate, workerFrameWorkFull, "FullGate");
+}
 
 double seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -154,7 +166,8 @@ void runStages(benchmark::State& state, Variant v, const std::string& family) {
         const double cell = small() ? record->cellSize : fullFrameworkCell(*record);
         frameworkconstructors::BodyBuild build;
         auto t = std::chrono::steady_clock::now();
-        if (!fullFrameworkPatches(*record, build)) return state.SkipWithError(record->error.toStdString().c_str());
+        if (!fullFrameworkPatches(*record, build))
+            return state.SkipWithError(record->error.toStdString().c_str());
         times["s_patches"] = seconds(t);
         if (record->retentionsEnabled) {
             // Timed apart as well (the tree build makes them again): the one serial builder of weight.
@@ -194,14 +207,21 @@ void runStages(benchmark::State& state, Variant v, const std::string& family) {
         state.counters[name] = s;
     state.counters["grid_samples"] = samples;
     state.counters["ns_per_sample"] = samples > 0 ? times["s_polygonise"] * 1e9 / samples : 0;
-    const std::uint64_t hash = meshhash::of(record->frameworkMesh.get()) * 31 + meshhash::of(record->supportsMesh.get());
+    const std::uint64_t hash =
+        meshhash::of(record->frameworkMesh.get()) * 31 + meshhash::of(record->supportsMesh.get());
     setCommon(state, family, hash, *record);
 }
 
-void BM_FullStagesPlain(benchmark::State& state) { runStages(state, kPlain, "StagesPlain"); }
-void BM_FullStagesTadArms(benchmark::State& state) { runStages(state, kTadArms, "StagesTad"); }
+void BM_FullStagesPlain(benchmark::State& state) {
+    runStages(state, kPlain, "StagesPlain");
+}
+void BM_FullStagesTadArms(benchmark::State& state) {
+    runStages(state, kTadArms, "StagesTad");
+}
 
-double minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+double minimum(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
 
 void threadCounts(benchmark::internal::Benchmark* b) {
     b->ComputeStatistics("min", minimum);
@@ -216,14 +236,35 @@ void threadCounts(benchmark::internal::Benchmark* b) {
     b->Arg(all);
 }
 
-BENCHMARK(BM_FullWorkerPlain)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+BENCHMARK(BM_FullWorkerPlain)
+    ->Apply(threadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
     ->Repetitions(int(benchdata::size(3, 1)));
-BENCHMARK(BM_FullStagesPlain)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_FullStagesTadArms)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_Retainer)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+BENCHMARK(BM_FullStagesPlain)
+    ->Apply(threadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_FullStagesTadArms)
+    ->Apply(threadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_Retainer)
+    ->Apply(threadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
     ->Repetitions(int(benchdata::size(3, 1)));
 // One thread and one iteration whatever the minimum time asked: an instruction count is that of one build.
-BENCHMARK(BM_FullWorkerGate)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(1);
+BENCHMARK(BM_FullWorkerGate)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(1);
 
 }  // namespace
 

@@ -12,7 +12,9 @@
 namespace benchdata {
 
 // The big size for real measurements, the small one when CI only checks that the benchmark runs.
-inline long size(long big, long small) { return std::getenv("TAVRO_BENCH_SMALL") ? small : big; }
+inline long size(long big, long small) {
+    return std::getenv("TAVRO_BENCH_SMALL") ? small : big;
+}
 
 // The process's peak resident set so far, in MiB.
 inline double peakRssMb() {
@@ -25,7 +27,8 @@ inline std::vector<meshkernel::point> randomPoints(long n, unsigned seed = 1) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<float> u(-50.0f, 50.0f);
     std::vector<meshkernel::point> p(static_cast<std::size_t>(n));
-    for (auto& q : p) q = meshkernel::point(u(gen), u(gen), u(gen));
+    for (auto& q : p)
+        q = meshkernel::point(u(gen), u(gen), u(gen));
     return p;
 }
 

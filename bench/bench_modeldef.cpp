@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "builders/workers/modeldefinition.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
+#include "builders/workers/modeldefinition.h"
 
 namespace {
 
@@ -83,8 +83,12 @@ int main(int argc, char** argv) {
     BenchFile file;
     if (!file.written) return 1;
     g_file = &file;
-    benchmark::RegisterBenchmark("WorkerDataDef", BM_WorkerDataDef)->Unit(benchmark::kMillisecond)->UseRealTime();
-    benchmark::RegisterBenchmark("MeshLoadAlone", BM_MeshLoadAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark("WorkerDataDef", BM_WorkerDataDef)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("MeshLoadAlone", BM_MeshLoadAlone)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -37,7 +37,9 @@ using meshkernel::point;
 // The base command on a scene of its own.
 class SceneCommand : public Command {
 public:
-    explicit SceneCommand(CustomOpenGLScene* s) : Command(nullptr, nullptr, false, 0, 0, nullptr) { scene = s; }
+    explicit SceneCommand(CustomOpenGLScene* s) : Command(nullptr, nullptr, false, 0, 0, nullptr) {
+        scene = s;
+    }
 };
 
 struct Data {
@@ -57,14 +59,16 @@ Mesh* shifted(const Mesh& m, point by) {
     auto* copy = new Mesh;
     copy->vertices = m.vertices;
     copy->faces = m.faces;
-    for (point& v : copy->vertices) v += by;
+    for (point& v : copy->vertices)
+        v += by;
     return copy;
 }
 
 // Row j of the patch 0.5 above it.
 std::vector<point> rowArm(const Mesh& patch, int side, int j, point by) {
     std::vector<point> arm;
-    for (int i = 0; i < side; ++i) arm.push_back(patch.vertices[std::size_t(j * side + i)] + by + point(0, 0, 0.5f));
+    for (int i = 0; i < side; ++i)
+        arm.push_back(patch.vertices[std::size_t(j * side + i)] + by + point(0, 0, 0.5f));
     return arm;
 }
 
@@ -79,8 +83,8 @@ void prepare() {
     const point offsets[4] = {point(0, 0, 0), point(0, 200, 0), point(0, 0, 0.15f), point(0, 400, 0)};
     for (int k = 0; k < 4; ++k) {
         Mesh* m = shifted(patch, offsets[k]);
-        (k == 0 || k == 2 ? d.groupA : d.groupB).insert((k == 0 || k == 2 ? d.groupA : d.groupB).end(),
-                                                        m->vertices.begin(), m->vertices.end());
+        (k == 0 || k == 2 ? d.groupA : d.groupB)
+            .insert((k == 0 || k == 2 ? d.groupA : d.groupB).end(), m->vertices.begin(), m->vertices.end());
         d.scene->addObject3D(m, QStringLiteral("selection_%1").arg(k), false, false);
     }
     int n = 0;
@@ -88,13 +92,16 @@ void prepare() {
         d.scene->addCurve3D(std::move(points), QColor(Qt::blue), QStringLiteral("armAdd_%1").arg(n++), 1);
     };
     const int rows[4] = {side / 5, 2 * side / 5, 3 * side / 5, 4 * side / 5};
-    for (int j : rows) addArm(rowArm(patch, side, j, offsets[0]));
-    for (int k = 0; k < 4; ++k) addArm(rowArm(patch, side, rows[k], offsets[k < 2 ? 1 : 3]));
+    for (int j : rows)
+        addArm(rowArm(patch, side, j, offsets[0]));
+    for (int k = 0; k < 4; ++k)
+        addArm(rowArm(patch, side, rows[k], offsets[k < 2 ? 1 : 3]));
     // Beyond the patch's edge, in line with the last four arms: reaching them, not the areas.
     for (int k = 0; k < 4; ++k) {
         const point end = rowArm(patch, side, rows[k], offsets[k < 2 ? 1 : 3]).back();
         std::vector<point> arm;
-        for (int i = 0; i < side; ++i) arm.push_back(end + point(1.35f + 0.2f * float(i), 0, 0));
+        for (int i = 0; i < side; ++i)
+            arm.push_back(end + point(1.35f + 0.2f * float(i), 0, 0));
         addArm(arm);
     }
     QElapsedTimer clock;

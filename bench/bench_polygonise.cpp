@@ -36,7 +36,9 @@ const char* const kKinds[] = {"sphere", "tubes", "shell"};
 const double kCells[] = {0.3, 0.2, 0.15, 0.1};
 
 // The arch of a dental model seen from above, t in [-1.4, 1.4], and its in-plane normal.
-point arch(float t) { return point(22.0f * std::sin(t), 20.0f * std::cos(t), 0.0f); }
+point arch(float t) {
+    return point(22.0f * std::sin(t), 20.0f * std::cos(t), 0.0f);
+}
 point archNormal(float t) {
     point n(20.0f * std::sin(t), 22.0f * std::cos(t), 0.0f);
     normalize(n);
@@ -86,7 +88,8 @@ std::unique_ptr<Solid> makeSolid(int kind) {
         pts.reserve(std::size_t(nu) * nv);
         for (int j = 0; j < nv; ++j)
             for (int i = 0; i < nu; ++i) {
-                const float t = -1.4f + 2.8f * float(i) / float(nu - 1), v = -5.0f + 10.0f * float(j) / float(nv - 1);
+                const float t = -1.4f + 2.8f * float(i) / float(nu - 1),
+                            v = -5.0f + 10.0f * float(j) / float(nv - 1);
                 point p = arch(t) + archNormal(t) * v;
                 p[2] = 2.0f * std::sin(0.8f * v) * std::cos(3.0f * t) + 0.3f * std::sin(5.0f * t + v);
                 pts.push_back(p);
@@ -190,14 +193,16 @@ void BM_Polygonise(benchmark::State& state) {
     // The peer's input: the samples and this run's figures, from the one-thread run.
     if (threads == 1 && samples * sizeof(double) <= (std::uint64_t(1) << 30)) {
         polygonisegrid::Header h;
-        for (int a = 0; a < 3; ++a) h.origin[a] = kept.origin[a], h.cell[a] = kept.cell[a];
+        for (int a = 0; a < 3; ++a)
+            h.origin[a] = kept.origin[a], h.cell[a] = kept.cell[a];
         h.n[0] = kept.nx, h.n[1] = kept.ny, h.n[2] = kept.nz;
         h.triangles = triangles;
         h.area = surface;
         h.marchSeconds = marchS / n;
         h.weldSeconds = weldS / n;
         std::filesystem::create_directories(polygonisegrid::folder());
-        if (!polygonisegrid::write(gridPath(kind, cell), h, kept.values.get())) state.SkipWithError("grid not written");
+        if (!polygonisegrid::write(gridPath(kind, cell), h, kept.values.get()))
+            state.SkipWithError("grid not written");
     }
 }
 
@@ -217,9 +222,13 @@ void arguments(benchmark::internal::Benchmark* b) {
     const int cells = kSmall ? 1 : int(std::size(kCells));
     for (int kind = 0; kind < 3; ++kind)
         for (int c = 0; c < cells; ++c)
-            for (int t : threadCounts()) b->Args({kind, c, t});
+            for (int t : threadCounts())
+                b->Args({kind, c, t});
 }
-BENCHMARK(BM_Polygonise)->Apply(arguments)->ArgNames({"kind", "cell", "threads"})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_Polygonise)
+    ->Apply(arguments)
+    ->ArgNames({"kind", "cell", "threads"})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

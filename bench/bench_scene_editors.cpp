@@ -73,10 +73,14 @@ void prepare(benchview::View& view) {
     g_scene = view.scene();
     // 2500 x 100 vertices each at full size.
     const int n = int(benchdata::size(2500, 200)), rings = int(benchdata::size(100, 10));
-    g_upper = g_scene->addObject3D(syntheticwexa::archWall(26, 21, 4.5f, 10.5f, n, rings), "upperArch", false, false);
-    g_lower = g_scene->addObject3D(syntheticwexa::archWall(26, 21, -0.5f, 5.5f, n, rings), "lowerArch", false, false);
-    g_scene->addCurve3D(syntheticwexa::archLoop(25, 20, 0, 200), QColor(Qt::yellow), QString(kName) + "_cl", true);
-    g_scene->addCurve3D(syntheticwexa::archLoop(25, 20, 10, 200), QColor(Qt::yellow), QString(kName) + "_cu", true);
+    g_upper = g_scene->addObject3D(syntheticwexa::archWall(26, 21, 4.5f, 10.5f, n, rings), "upperArch", false,
+                                   false);
+    g_lower = g_scene->addObject3D(syntheticwexa::archWall(26, 21, -0.5f, 5.5f, n, rings), "lowerArch", false,
+                                   false);
+    g_scene->addCurve3D(syntheticwexa::archLoop(25, 20, 0, 200), QColor(Qt::yellow), QString(kName) + "_cl",
+                        true);
+    g_scene->addCurve3D(syntheticwexa::archLoop(25, 20, 10, 200), QColor(Qt::yellow), QString(kName) + "_cu",
+                        true);
 }
 
 std::unique_ptr<scWexaEditor> openEditor() {
@@ -117,7 +121,8 @@ std::vector<double> timedRuns(benchmark::State& state, Body body) {
 // Our mesh as a CGAL surface mesh; false when a face does not fit a valid polygon mesh.
 bool toCgal(const Mesh& m, CgalMesh& out) {
     std::vector<CgalMesh::Vertex_index> vi;
-    for (const point& p : m.vertices) vi.push_back(out.add_vertex(K::Point_3(p[0], p[1], p[2])));
+    for (const point& p : m.vertices)
+        vi.push_back(out.add_vertex(K::Point_3(p[0], p[1], p[2])));
     bool valid = true;
     for (const auto& f : m.faces)
         valid &= out.add_face(vi[std::size_t(f[0])], vi[std::size_t(f[1])], vi[std::size_t(f[2])]) !=
@@ -173,11 +178,13 @@ Mesh* tessellatedShape() {
     std::vector<meshkernel::nlCurve> curves;
     for (const auto& row : editor->getRows()) {
         std::vector<meshkernel::nlPoint> p;
-        for (const point& q : row) p.emplace_back(q[0], q[1], q[2], 1.0);
+        for (const point& q : row)
+            p.emplace_back(q[0], q[1], q[2], 1.0);
         curves.emplace_back(p.data(), int(p.size()), 0, 2, true, nullptr);
     }
     std::vector<const meshkernel::nlCurve*> sections;
-    for (const auto& c : curves) sections.push_back(&c);
+    for (const auto& c : curves)
+        sections.push_back(&c);
     return meshkernel::nlSurface(sections.data(), int(sections.size()), false).tessellate(0.1);
 }
 
@@ -260,7 +267,8 @@ void BM_RaysOurs(benchmark::State& state) {
 #pragma omp parallel for schedule(static) reduction(+ : n)
         for (long k = 0; k < long(r.origins.size()); ++k) {
             point h;
-            n += scene.hitPoint(r.origins[std::size_t(k)], -r.normals[std::size_t(k)], h, -kDistance, kDistance);
+            n += scene.hitPoint(r.origins[std::size_t(k)], -r.normals[std::size_t(k)], h, -kDistance,
+                                kDistance);
         }
         hits = n;
     });
@@ -297,7 +305,8 @@ void BM_RaysCgal(benchmark::State& state) {
     state.counters["hits"] = double(hits);
     if (g_ourHits >= 0 && std::abs(double(hits - g_ourHits)) > 0.005 * double(r.origins.size()) + 1)
         state.SkipWithError(("the hit counts differ from ours: " + std::to_string(hits) + " against " +
-                             std::to_string(g_ourHits)).c_str());
+                             std::to_string(g_ourHits))
+                                .c_str());
 }
 
 }  // namespace
@@ -309,14 +318,17 @@ int main(int argc, char** argv) {
         prepare(view);
         const bool small = benchdata::size(1, 0) == 0;
         const std::vector<int> threads = small ? std::vector<int>{1, 2} : std::vector<int>{1, 2, 4, 8};
-        auto* preview = benchmark::RegisterBenchmark("WexaPreview", BM_WexaPreview)->Unit(benchmark::kMillisecond);
+        auto* preview =
+            benchmark::RegisterBenchmark("WexaPreview", BM_WexaPreview)->Unit(benchmark::kMillisecond);
         preview->ArgName("threads")->Iterations(1);
-        for (int t : threads) preview->Arg(t);
+        for (int t : threads)
+            preview->Arg(t);
         benchmark::RegisterBenchmark("LoopOurs", BM_LoopOurs)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark("LoopCgal", BM_LoopCgal)->Unit(benchmark::kMillisecond)->Iterations(1);
         auto* ours = benchmark::RegisterBenchmark("RaysOurs", BM_RaysOurs)->Unit(benchmark::kMillisecond);
         ours->ArgName("threads")->Iterations(1);
-        for (int t : threads) ours->Arg(t);
+        for (int t : threads)
+            ours->Arg(t);
         benchmark::RegisterBenchmark("RaysCgal", BM_RaysCgal)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

@@ -83,7 +83,8 @@ void BM_SplitConnectedComponents(benchmark::State& state) {
         std::vector<Mesh*> split = Tools3D::splitConnectedComponents(&m);
         parts = split.size();
         state.PauseTiming();
-        for (Mesh* p : split) delete p;
+        for (Mesh* p : split)
+            delete p;
         state.ResumeTiming();
     }
     state.counters["triangles"] = double(m.faces.size());
@@ -94,7 +95,8 @@ BENCHMARK(BM_SplitConnectedComponents)->Unit(benchmark::kMillisecond);
 void BM_SplitConnectedComponentsCGAL(benchmark::State& state) {
     const Mesh m = regionMesh();
     CgalMesh cm;
-    for (const point& p : m.vertices) cm.add_vertex(K::Point_3(p[0], p[1], p[2]));
+    for (const point& p : m.vertices)
+        cm.add_vertex(K::Point_3(p[0], p[1], p[2]));
     for (const Mesh::Face& f : m.faces)
         cm.add_face(CgalMesh::Vertex_index(f[0]), CgalMesh::Vertex_index(f[1]), CgalMesh::Vertex_index(f[2]));
     std::size_t parts = 0;
@@ -114,7 +116,8 @@ std::vector<PlanarPoint> outlinePoints() {
     std::mt19937 random(7);
     std::normal_distribution<double> spread(0.0, 10.0);
     std::vector<PlanarPoint> points(std::size_t(benchdata::size(1000000, 10000)));
-    for (PlanarPoint& p : points) p = {3.0 * spread(random), spread(random)};
+    for (PlanarPoint& p : points)
+        p = {3.0 * spread(random), spread(random)};
     return points;
 }
 
@@ -133,7 +136,8 @@ void BM_MinimumBoundingRectangle(benchmark::State& state) {
         benchmark::DoNotOptimize(r.corners.data());
     }
     std::vector<K::Point_2> cgalPoints;
-    for (const PlanarPoint& p : points) cgalPoints.emplace_back(p.x, p.y);
+    for (const PlanarPoint& p : points)
+        cgalPoints.emplace_back(p.x, p.y);
     const double theirs = cgalRectangleArea(cgalPoints);
     if (std::abs(r.shortSide * r.longSide - theirs) > 1e-9 * theirs)
         state.SkipWithError("the rectangle's area differs from CGAL's");
@@ -143,8 +147,10 @@ BENCHMARK(BM_MinimumBoundingRectangle)->Unit(benchmark::kMillisecond);
 
 void BM_MinimumBoundingRectangleCGAL(benchmark::State& state) {
     std::vector<K::Point_2> points;
-    for (const PlanarPoint& p : outlinePoints()) points.emplace_back(p.x, p.y);
-    for (auto _ : state) benchmark::DoNotOptimize(cgalRectangleArea(points));
+    for (const PlanarPoint& p : outlinePoints())
+        points.emplace_back(p.x, p.y);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cgalRectangleArea(points));
     state.counters["points"] = double(points.size());
 }
 BENCHMARK(BM_MinimumBoundingRectangleCGAL)->Unit(benchmark::kMillisecond);

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bandpatches.h"
-#include "builders/workers/transferbite.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
-#include "mesh_hash.h"
 #include "bite_blocks.h"
+#include "builders/frameworkconstructors/bandpatches.h"
+#include "builders/workers/transferbite.h"
+#include "mesh_hash.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE
@@ -36,10 +36,10 @@
 
 namespace {
 
-using meshkernel::Mesh;
-using meshkernel::point;
 using bitetest::block;
 using bitetest::box;
+using meshkernel::Mesh;
+using meshkernel::point;
 
 std::unique_ptr<Object3D> object(Mesh* m, const char* name) {
     return std::make_unique<Object3D>(m, name, QString(), 1, 1, 1, true);
@@ -52,7 +52,7 @@ struct Data {
     std::unique_ptr<Object3D> undercut, bite, refined;
     std::vector<std::unique_ptr<Object3D>> areas;
     std::vector<Mesh> openings;
-    Mesh working;  // the arch refined as fixBands refines it
+    Mesh working;                                 // the arch refined as fixBands refines it
     std::map<std::string, std::uint64_t> hashes;  // per benchmark family, the first thread count's
 };
 
@@ -80,7 +80,8 @@ Data& data() {
     for (const char* used : {"11", "12", "13", "14", "15", "21", "22", "23", "24", "25"})
         for (const synthetic::Tooth& t : d.teeth)
             if (t.number == used) {
-                std::unique_ptr<Mesh> cut(box(point(t.origin[0], centre[1], t.origin[2]), point(1.0f, half[1] + 2, 1.0f)));
+                std::unique_ptr<Mesh> cut(
+                    box(point(t.origin[0], centre[1], t.origin[2]), point(1.0f, half[1] + 2, 1.0f)));
                 d.openings.push_back(*cut);
             }
 
@@ -179,8 +180,12 @@ void nearestLookups(benchmark::State& state, int passes) {
     state.counters["threads"] = omp_get_max_threads();
 }
 
-void BM_NearestOnce(benchmark::State& state) { nearestLookups(state, 1); }
-void BM_NearestPerArea(benchmark::State& state) { nearestLookups(state, 4); }
+void BM_NearestOnce(benchmark::State& state) {
+    nearestLookups(state, 1);
+}
+void BM_NearestPerArea(benchmark::State& state) {
+    nearestLookups(state, 4);
+}
 
 void threadCounts(benchmark::internal::Benchmark* b) {
     const int all = int(std::thread::hardware_concurrency());
@@ -189,9 +194,17 @@ void threadCounts(benchmark::internal::Benchmark* b) {
     b->Arg(all);
 }
 
-BENCHMARK(BM_TransferBite)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+BENCHMARK(BM_TransferBite)
+    ->Apply(threadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
     ->Repetitions(int(benchdata::size(3, 1)));
-BENCHMARK(BM_FixBands)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)
+BENCHMARK(BM_FixBands)
+    ->Apply(threadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
     ->Repetitions(int(benchdata::size(3, 1)));
 BENCHMARK(BM_NearestOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_NearestPerArea)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -30,7 +30,8 @@ struct Installer {
         QCryptographicHash md5(QCryptographicHash::Md5), sha(QCryptographicHash::Sha256);
         QByteArray piece(1 << 20, '\0');
         for (qint64 done = 0; done < bytes; done += piece.size()) {
-            for (int i = 0; i < piece.size(); ++i) piece[i] = char((done + i) * 2654435761u >> 24);
+            for (int i = 0; i < piece.size(); ++i)
+                piece[i] = char((done + i) * 2654435761u >> 24);
             const QByteArray part = piece.left(int(qMin<qint64>(piece.size(), bytes - done)));
             file.write(part);
             md5.addData(part);

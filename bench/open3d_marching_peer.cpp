@@ -55,7 +55,8 @@ void runPeer(benchmark::State& state, const std::string& path) {
 
     const Eigen::Vector3d origin(h.origin[0] - 0.5 * h.cell[0], h.origin[1] - 0.5 * h.cell[0],
                                  h.origin[2] - 0.5 * h.cell[0]);
-    integration::UniformTSDFVolume volume(h.cell[0] * r, r, 1.0, integration::TSDFVolumeColorType::NoColor, origin);
+    integration::UniformTSDFVolume volume(h.cell[0] * r, r, 1.0, integration::TSDFVolumeColorType::NoColor,
+                                          origin);
     volume.InjectVolumeTSDF(voxels);
     std::vector<Eigen::Vector2d>().swap(voxels);
 
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
         if (f) std::fclose(f);
         if (!ok) continue;
         const double r = double(std::max({h.n[0], h.n[1], h.n[2]}));
-        if (r * r * r * double(sizeof(open3d::geometry::TSDFVoxel) + sizeof(Eigen::Vector2d)) > kVolumeBudgetBytes) {
+        if (r * r * r * double(sizeof(open3d::geometry::TSDFVoxel) + sizeof(Eigen::Vector2d)) >
+            kVolumeBudgetBytes) {
             std::fprintf(stderr, "%s left out: a cubic volume of %.0f^3 voxels exceeds 2 GB\n", g.c_str(), r);
             continue;
         }

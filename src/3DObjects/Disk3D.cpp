@@ -13,10 +13,10 @@
 #include "3DObjects/MeshUpload.h"
 #include "3DObjects/SurfaceUniforms.h"
 #include "3DObjects/ViewContextScope.h"
-#include "MeshKernel/filter.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"
+#include "MeshKernel/filter.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "3DObjects/HandlerOwner.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "MeshKernel/kdtree.h"
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/kdtree.h"
 
 using meshkernel::point;
 
@@ -25,8 +25,8 @@ const char* const kSuffixes[17] = {"_VIEWPAN",  "_VIEWROTATION",   "_ROTXY",    
                                    "_ROTATION", "_LINGUALBUCCALL", "_MESIODISTAL", "_EXTRUSION", "_TRNXY",
                                    "_TRNXZ",    "_TRNYZ"};
 
-const QColor kObjectColours[17] = {Qt::yellow, Qt::red,   Qt::blue, Qt::red,   Qt::green, Qt::red,
-                                   Qt::green,  Qt::blue,  Qt::red,  Qt::blue,  Qt::green, Qt::blue,
+const QColor kObjectColours[17] = {Qt::yellow, Qt::red,   Qt::blue,    Qt::red,  Qt::green, Qt::red,
+                                   Qt::green,  Qt::blue,  Qt::red,     Qt::blue, Qt::green, Qt::blue,
                                    Qt::red,    Qt::green, Qt::magenta, Qt::cyan, Qt::gray};
 
 bool isToothKind(int kind) {
@@ -61,7 +61,8 @@ HandlerController::~HandlerController() {
 }
 
 void HandlerController::forgetAll() {
-    for (auto it = objectHandles.begin(); it != objectHandles.end(); it = objectHandles.upper_bound(it->first))
+    for (auto it = objectHandles.begin(); it != objectHandles.end();
+         it = objectHandles.upper_bound(it->first))
         it->first->removeWatcher(this);
     objectHandles.clear();
     handleObject.clear();
@@ -132,11 +133,24 @@ Handler3D* HandlerController::addObjectHandler(Object3D* object, int kind, const
     point position = O, pivot = O;
     float radius = s, limit = -1;
     switch (kind) {
-        case 0: handleSize = 0.02f * s; break;
-        case 1: position = O + Z * 5.0f; break;
-        case 2: handleSize = 0.02f * s; position = O + Y * s; break;
-        case 3: handleSize = 0.02f * s; position = O + Z * s; break;
-        case 4: handleSize = 0.02f * s; position = O + X * s; break;
+        case 0:
+            handleSize = 0.02f * s;
+            break;
+        case 1:
+            position = O + Z * 5.0f;
+            break;
+        case 2:
+            handleSize = 0.02f * s;
+            position = O + Y * s;
+            break;
+        case 3:
+            handleSize = 0.02f * s;
+            position = O + Z * s;
+            break;
+        case 4:
+            handleSize = 0.02f * s;
+            position = O + X * s;
+            break;
         case 5:
         case 6:
         case 7: {
@@ -147,15 +161,17 @@ Handler3D* HandlerController::addObjectHandler(Object3D* object, int kind, const
         }
         case 14:
         case 15:
-        case 16: pivot = point(0, 0, 0); break;
+        case 16:
+            pivot = point(0, 0, 0);
+            break;
         default:
             pivot = F;
             toothPlacement(kind, F, X, Z, s, position, radius);
             limit = kind <= 9 ? 0.5f : kind == 10 ? 1.5708f : 2.0f;
             break;
     }
-    Handler3D* handle =
-        scene->addHandler3D(kind, position, handleSize, kObjectColours[kind], object->name + kSuffixes[kind], 1);
+    Handler3D* handle = scene->addHandler3D(kind, position, handleSize, kObjectColours[kind],
+                                            object->name + kSuffixes[kind], 1);
     if (!handle) return nullptr;
     handle->setFrame(pivot, X, Y, Z, C, radius);
     handle->setTravelLimit(limit);
@@ -175,23 +191,37 @@ Handler3D* HandlerController::addEditorHandler(HandlerOwner* editor, int kind, c
     if (isToothKind(kind)) {
         position = pivot = point(0, 0, 0);
     } else {
-        static const QColor kEditorColours[17] = {Qt::yellow, Qt::red,   Qt::green, Qt::red,   Qt::blue,
-                                                  Qt::green,  Qt::red,   Qt::blue,  {},        {},
-                                                  {},         {},        {},        {},        Qt::magenta,
-                                                  Qt::cyan,   Qt::gray};
+        static const QColor kEditorColours[17] = {
+            Qt::yellow, Qt::red, Qt::green, Qt::red, Qt::blue, Qt::green,   Qt::red,  Qt::blue, {},
+            {},         {},      {},        {},      {},       Qt::magenta, Qt::cyan, Qt::gray};
         name += kSuffixes[kind];
         colour = kind >= 14 ? kEditorColours[kind].lighter(150) : kEditorColours[kind];
         if (kind != 1) handleSize = 0.02f * s;
         if (placeByKind) {
             switch (kind) {
-                case 1: position = O + Z * 5.0f; break;
-                case 2: position = O + Y * s; break;
-                case 3: position = O + Z * s; break;
-                case 4: position = O + X * s; break;
-                case 5: position = O + X * (s + 5 * handleSize); break;
-                case 6: position = O + Y * (s + 5 * handleSize); break;
-                case 7: position = O + Z * (s + 5 * handleSize); break;
-                default: break;
+                case 1:
+                    position = O + Z * 5.0f;
+                    break;
+                case 2:
+                    position = O + Y * s;
+                    break;
+                case 3:
+                    position = O + Z * s;
+                    break;
+                case 4:
+                    position = O + X * s;
+                    break;
+                case 5:
+                    position = O + X * (s + 5 * handleSize);
+                    break;
+                case 6:
+                    position = O + Y * (s + 5 * handleSize);
+                    break;
+                case 7:
+                    position = O + Z * (s + 5 * handleSize);
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -224,12 +254,24 @@ void HandlerController::placeObjectHandlers(Object3D* object) {
         float radius = r;
         switch (kind) {
             case 1:
-            case 3: position = O + Z * r; break;
-            case 2: position = O + Y * r; break;
-            case 4: position = O + X * r; break;
-            case 5: position = O + X * (r + 15 * handleSize); break;
-            case 6: position = O + Y * (r + 15 * handleSize); break;
-            case 7: position = O + Z * (r + 15 * handleSize); break;
+            case 3:
+                position = O + Z * r;
+                break;
+            case 2:
+                position = O + Y * r;
+                break;
+            case 4:
+                position = O + X * r;
+                break;
+            case 5:
+                position = O + X * (r + 15 * handleSize);
+                break;
+            case 6:
+                position = O + Y * (r + 15 * handleSize);
+                break;
+            case 7:
+                position = O + Z * (r + 15 * handleSize);
+                break;
             default:
                 if (isToothKind(kind)) {
                     pivot = F;

@@ -11,9 +11,9 @@
 #include "3DObjects/HandlerOwner.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "MeshKernel/Mesh.h"
 #include "MeshKernel/intersect.h"
 #include "MeshKernel/kdtree.h"
-#include "MeshKernel/Mesh.h"
 
 using meshkernel::point;
 using meshkernel::xform;
@@ -289,10 +289,26 @@ QString HandlerController::activateHandler(Handler3D* handle, bool frameOnly, fl
     const int kind = handle->getKind();
     point axis;
     switch (kind) {
-        case 3: case 5: case 8: case 11: axis = mesh->getFrameAxisX(); break;
-        case 4: case 6: case 9: case 12: axis = mesh->getFrameAxisY(); break;
-        case 2: case 7: case 10: case 13: axis = mesh->getFrameAxisZ(); break;
-        default: return QString();
+        case 3:
+        case 5:
+        case 8:
+        case 11:
+            axis = mesh->getFrameAxisX();
+            break;
+        case 4:
+        case 6:
+        case 9:
+        case 12:
+            axis = mesh->getFrameAxisY();
+            break;
+        case 2:
+        case 7:
+        case 10:
+        case 13:
+            axis = mesh->getFrameAxisZ();
+            break;
+        default:
+            return QString();
     }
     const xform M = isRotationKind(kind) ? rotationAbout(mesh->getReferencePoint(), axis, value)
                                          : translation(axis * value);

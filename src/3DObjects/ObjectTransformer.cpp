@@ -16,14 +16,22 @@ using meshkernel::point;
 
 QString objectTransformerKindLabel(int kind) {
     switch (kind) {
-        case 0: return QStringLiteral(u"\u0394");
-        case 2: return QStringLiteral(u"\u03B8z");
-        case 3: return QStringLiteral(u"\u03B8x");
-        case 4: return QStringLiteral(u"\u03B8y");
-        case 5: return QStringLiteral(u"\u0394x");
-        case 6: return QStringLiteral(u"\u0394y");
-        case 7: return QStringLiteral(u"\u0394z");
-        default: return QString();
+        case 0:
+            return QStringLiteral(u"\u0394");
+        case 2:
+            return QStringLiteral(u"\u03B8z");
+        case 3:
+            return QStringLiteral(u"\u03B8x");
+        case 4:
+            return QStringLiteral(u"\u03B8y");
+        case 5:
+            return QStringLiteral(u"\u0394x");
+        case 6:
+            return QStringLiteral(u"\u0394y");
+        case 7:
+            return QStringLiteral(u"\u0394z");
+        default:
+            return QString();
     }
 }
 
@@ -152,15 +160,15 @@ void ObjectTransformer::handlerTranslation(int hid, float val) {
 
 void ObjectTransformer::handlerRotation(int hid, float rad) {
     if (showValues)
-        scene->updateMessage(QString("%1 %2 deg")
-                                 .arg(objectTransformerKindLabel(hid), twoDecimals(rad * 57.29577951308232)));
+        scene->updateMessage(
+            QString("%1 %2 deg").arg(objectTransformerKindLabel(hid), twoDecimals(rad * 57.29577951308232)));
 }
 
 void ObjectTransformer::handlerMovement(int hid, float dx, float dy, float dz) {
     if (showValues)
-        scene->updateMessage(QString("%1 (%2,%3,%4)mm")
-                                 .arg(objectTransformerKindLabel(hid), twoDecimals(dx), twoDecimals(dy),
-                                      twoDecimals(dz)));
+        scene->updateMessage(
+            QString("%1 (%2,%3,%4)mm")
+                .arg(objectTransformerKindLabel(hid), twoDecimals(dx), twoDecimals(dy), twoDecimals(dz)));
     followPanHandle();
 }
 

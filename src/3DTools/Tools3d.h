@@ -61,8 +61,9 @@ public:
 
     // Smallest and largest projection of the vertices and where they occur (earlier vertex on ties). A
     // mesh without vertices gives min = FLT_MAX, max = -FLT_MAX and leaves the two points alone.
-    static void getExtremesAlongDirection(meshkernel::Mesh* mesh, const meshkernel::point& direction, float& min,
-                                          float& max, meshkernel::point& minVertex, meshkernel::point& maxVertex);
+    static void getExtremesAlongDirection(meshkernel::Mesh* mesh, const meshkernel::point& direction,
+                                          float& min, float& max, meshkernel::point& minVertex,
+                                          meshkernel::point& maxVertex);
     // Cleans until at most one hole (normally the open border) is left or maxPasses passes have run;
     // from pass 2 on, every hole but the border is widened by one vertex ring and filled when it has at
     // most 299 boundary vertices. The flags go to the hole filler (coarse patch, flat fairing).
@@ -73,8 +74,8 @@ public:
                                           bool smoothEachPass);
     // Extrudes the border to a flat base on the plane through (far vertex or a level point beyond it) +
     // direction and closes what is left open. Returns the mesh to continue with.
-    static meshkernel::Mesh* addBase(meshkernel::Mesh* mesh, const meshkernel::point& direction, bool useLevelPoint,
-                                     const meshkernel::point& levelPoint);
+    static meshkernel::Mesh* addBase(meshkernel::Mesh* mesh, const meshkernel::point& direction,
+                                     bool useLevelPoint, const meshkernel::point& levelPoint);
     // Cleaning, hole loop, border trim and base. Returns the mesh to continue with.
     static meshkernel::Mesh* closeModelWithBase(meshkernel::Mesh* mesh, const meshkernel::point& direction,
                                                 bool useLevelPoint, const meshkernel::point& levelPoint);
@@ -108,7 +109,8 @@ public:
     static std::vector<PlanarPoint> convexHull2D(const std::vector<PlanarPoint>& points);
     // The smallest-area rectangle with a side on a hull edge. Fewer than 2 hull points, or no hull edge
     // of non-zero length, give an empty record (no vectors, zeros, false).
-    static BoundingRectangle minimumBoundingRectangle(const std::vector<PlanarPoint>& points, double toleranceDegrees);
+    static BoundingRectangle minimumBoundingRectangle(const std::vector<PlanarPoint>& points,
+                                                      double toleranceDegrees);
     // One new mesh per edge-connected face component, largest first; the input keeps everything but its
     // derived connectivity. The caller owns the meshes.
     static std::vector<meshkernel::Mesh*> splitConnectedComponents(meshkernel::Mesh* mesh);

@@ -77,7 +77,8 @@ void Tools3D::fillHoles(Mesh* mesh, bool noRefinement, bool flag, int maxPasses)
                 BitList marked(mesh->vertices.size());
                 for (int i = 0; i < filler->holeCount(); ++i) {
                     if (i == border) continue;
-                    for (int v : filler->holes()[std::size_t(i)]) marked.set(std::size_t(v));
+                    for (int v : filler->holes()[std::size_t(i)])
+                        marked.set(std::size_t(v));
                 }
                 filler.reset();
                 meshkernel::erase_vertices(mesh, marked);
@@ -157,8 +158,8 @@ Mesh* Tools3D::addBase(Mesh* mesh, const point& direction, bool useLevelPoint, c
     if (!border.empty()) {
         point along = direction;
         bool trimmed = false;
-        Mesh* wall =
-            meshkernel::MeshGenerator().extrude(far + direction, along, border, trimmed, 5, true, true, -1.0f, 0.0f, -1.0f);
+        Mesh* wall = meshkernel::MeshGenerator().extrude(far + direction, along, border, trimmed, 5, true,
+                                                         true, -1.0f, 0.0f, -1.0f);
         if (wall) {
             meshkernel::appendMesh(mesh, wall, true);
             // The wall's first ring lies on the border vertices: welding joins them.
@@ -169,7 +170,8 @@ Mesh* Tools3D::addBase(Mesh* mesh, const point& direction, bool useLevelPoint, c
     return mesh;
 }
 
-Mesh* Tools3D::closeModelWithBase(Mesh* mesh, const point& direction, bool useLevelPoint, const point& levelPoint) {
+Mesh* Tools3D::closeModelWithBase(Mesh* mesh, const point& direction, bool useLevelPoint,
+                                  const point& levelPoint) {
     return addBase(closeModel(mesh, direction), direction, useLevelPoint, levelPoint);
 }
 

@@ -41,7 +41,8 @@ std::vector<PlanarPoint> hullCandidates(const std::vector<PlanarPoint>& points) 
     kept.reserve(points.size() / 8 + 16);
     for (const PlanarPoint& p : points) {
         bool inside = true;
-        for (int k = 0; k < 4 && inside; ++k) inside = cross(ring[k], ring[(k + 1) % 4], p) > 0;
+        for (int k = 0; k < 4 && inside; ++k)
+            inside = cross(ring[k], ring[(k + 1) % 4], p) > 0;
         if (!inside) kept.push_back(p);
     }
     return kept;
@@ -75,18 +76,21 @@ std::vector<PlanarPoint> Tools3D::convexHull2D(const std::vector<PlanarPoint>& p
     std::vector<PlanarPoint> hull(2 * sorted.size());
     std::size_t k = 0;
     for (const PlanarPoint& p : sorted) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0)
+            --k;
         hull[k++] = p;
     }
     for (std::size_t i = sorted.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0)
+            --k;
         hull[k++] = sorted[i];
     }
     hull.resize(k);
     return hull;
 }
 
-BoundingRectangle Tools3D::minimumBoundingRectangle(const std::vector<PlanarPoint>& points, double toleranceDegrees) {
+BoundingRectangle Tools3D::minimumBoundingRectangle(const std::vector<PlanarPoint>& points,
+                                                    double toleranceDegrees) {
     BoundingRectangle result;
     std::vector<PlanarPoint> hull = convexHull2D(points);
     if (hull.size() < 2) return result;
@@ -141,11 +145,13 @@ std::vector<Mesh*> Tools3D::splitConnectedComponents(Mesh* mesh) {
 
     // Faces bucketed by component in face order, so that each part is built from its own faces only.
     std::vector<std::size_t> start(sizes.size() + 1, 0);
-    for (std::size_t c = 0; c < sizes.size(); ++c) start[c + 1] = start[c] + std::size_t(sizes[c]);
+    for (std::size_t c = 0; c < sizes.size(); ++c)
+        start[c + 1] = start[c] + std::size_t(sizes[c]);
     std::vector<int> byComponent(mesh->faces.size());
     {
         std::vector<std::size_t> next(start.begin(), start.end() - 1);
-        for (std::size_t f = 0; f < components.size(); ++f) byComponent[next[std::size_t(components[f])]++] = int(f);
+        for (std::size_t f = 0; f < components.size(); ++f)
+            byComponent[next[std::size_t(components[f])]++] = int(f);
     }
 
     const std::size_t nv = mesh->vertices.size();
@@ -190,7 +196,8 @@ std::vector<Mesh*> Tools3D::splitConnectedComponents(Mesh* mesh) {
 Mesh* Tools3D::cloneSelection(const Mesh* mesh) {
     auto* copy = new Mesh(mesh, false, false);
     BitList unselected(copy->faces.size());
-    for (std::size_t f = 0; f < copy->faces.size(); ++f) unselected.set(f, !mesh->face_selection.test(f));
+    for (std::size_t f = 0; f < copy->faces.size(); ++f)
+        unselected.set(f, !mesh->face_selection.test(f));
     meshkernel::erase_faces(copy, unselected);
     if (copy->faces.empty())
         meshkernel::remap_verts(copy, std::vector<int>(copy->vertices.size(), -1));

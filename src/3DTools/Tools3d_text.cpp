@@ -1,8 +1,8 @@
 // Text made of the catalogue's 3-D glyphs: the bare glyph text, labels on a plate and engraving.
+#include <easylogging++.h>
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
-#include <easylogging++.h>
 #include <memory>
 #include <vector>
 
@@ -115,7 +115,9 @@ Mesh* notchBoxes(const BoundingBox& plate) {
     const float y0 = plate.min[1] - 0.1f, y1 = plate.max[1] + 0.1f;
     const float z0 = plate.max[2] - 0.65f, z1 = plate.max[2] + 0.1f;
     std::vector<Mesh*> cuts;
-    const auto slotAt = [&](float x) { cuts.push_back(box(point(x - 0.5f, y0, z0), point(x + 0.5f, y1, z1))); };
+    const auto slotAt = [&](float x) {
+        cuts.push_back(box(point(x - 0.5f, y0, z0), point(x + 0.5f, y1, z1)));
+    };
     float offset = 0.0f;
     slotAt(cx);
     while (offset < halfWidth) {
@@ -153,7 +155,8 @@ Mesh* Tools3D::textToMesh(const QString& text, BoundingBox& plateBox, float size
     plateBox.add(point(textBox.max[0] + 0.6f * size, textBox.max[1] + 0.25f, textBox.max[2] + 0.6f * size));
 
     std::unique_ptr<Mesh> plate(box(plateBox));
-    for (int i = 0; i < 3; ++i) meshkernel::subdiv(plate.get(), 0);
+    for (int i = 0; i < 3; ++i)
+        meshkernel::subdiv(plate.get(), 0);
     if (notches) {
         std::unique_ptr<Mesh> cuts(notchBoxes(plateBox));
         plate = meshkernel::booleanToMesh(BooleanOp::Difference, plate.get(), cuts.get());
@@ -215,13 +218,16 @@ bool Tools3D::embossText(Mesh* mesh, const point& direction, const QString& text
 
     xform placement = xform::trans(place[0], place[1], place[2]);
     // A signed test would skip the turn for most normals.
-    const float deviation = std::max({std::fabs(d[0] - n[0]), std::fabs(d[1] - n[1]), std::fabs(d[2] - n[2])});
+    const float deviation =
+        std::max({std::fabs(d[0] - n[0]), std::fabs(d[1] - n[1]), std::fabs(d[2] - n[2])});
     if (supported && deviation > 0.00001f)
-        placement = placement * meshkernel::rotation_from_to(meshkernel::dpoint(d), meshkernel::dpoint(n), 0.000001);
+        placement =
+            placement * meshkernel::rotation_from_to(meshkernel::dpoint(d), meshkernel::dpoint(n), 0.000001);
     if (!keepOrientation) placement = placement * xform::scale(-1, -1, 1);
     const point c = textBox.center();
     transform(glyphs.get(), placement * xform::scale(w, 1, w) * xform::trans(-c[0], -c[1], -c[2]));
-    for (int i = 0; i < 2; ++i) meshkernel::subdiv(glyphs.get(), 0);
+    for (int i = 0; i < 2; ++i)
+        meshkernel::subdiv(glyphs.get(), 0);
 
     // A boolean that leaves no faces has failed here too: the model would be gone.
     std::unique_ptr<Mesh> engraved;
@@ -237,7 +243,8 @@ bool Tools3D::embossText(Mesh* mesh, const point& direction, const QString& text
         float farthest = 0.0f;
         {
             meshkernel::rtCore rays(mesh);
-            const point edges[2] = {plateFrame * point(0, half[1], half[2]), plateFrame * point(0, -half[1], -half[2])};
+            const point edges[2] = {plateFrame * point(0, half[1], half[2]),
+                                    plateFrame * point(0, -half[1], -half[2])};
             const point sideways[2] = {point(1, 0, 0), point(-1, 0, 0)};
             for (const point& from : edges)
                 for (const point& along : sideways)
@@ -245,7 +252,8 @@ bool Tools3D::embossText(Mesh* mesh, const point& direction, const QString& text
                         farthest = std::max(farthest, rays.hitDistance());
         }
         const float widen = std::max(0.0f, farthest - half[0] + 0.5f);
-        std::unique_ptr<Mesh> plate(box(point(-half[0] - widen, -half[1], -half[2]), point(half[0] + widen, half[1], half[2])));
+        std::unique_ptr<Mesh> plate(
+            box(point(-half[0] - widen, -half[1], -half[2]), point(half[0] + widen, half[1], half[2])));
         transform(plate.get(), plateFrame);
         const std::unique_ptr<Mesh> withPlate =
             meshkernel::booleanToMesh(BooleanOp::Union, mesh, plate.get());

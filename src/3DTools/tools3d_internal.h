@@ -1,8 +1,8 @@
 // Helpers the static mesh tools of Tools3D share between their source files.
 #pragma once
 
-#include "MeshKernel/holefiller.h"
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/holefiller.h"
 
 namespace tools3d {
 

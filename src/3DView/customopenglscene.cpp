@@ -9,9 +9,12 @@
 #include <QPen>
 #include <QRadialGradient>
 
+#include "3DObjects/HandlerController.h"
 #include "3DView/glwidget.h"
+#include "3DView/overlays/bondingform.h"
 #include "3DView/overlays/customopenglmessagebox.h"
 #include "3DView/overlays/helponscene.h"
+#include "3DView/overlays/measurelegend.h"
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/overlaylogframe.h"
 #include "3DView/overlays/overlaysupport.h"
@@ -19,9 +22,6 @@
 #include "3DView/overlays/toolbaronscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "3DView/scene_elements.h"
-#include "3DView/overlays/bondingform.h"
-#include "3DObjects/HandlerController.h"
-#include "3DView/overlays/measurelegend.h"
 
 CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), viewWidget(view) {
     selector = new SelectorItem();

@@ -239,7 +239,8 @@ public:
     // The picking ray through a viewport point: it starts in front of everything visible and runs along
     // the unit viewing direction.
     void screenToRay(const QPoint& position, meshkernel::point& origin, meshkernel::point& direction) const;
-    void getPickRay(const QPoint& position, meshkernel::point& origin, meshkernel::point& direction) const override;
+    void getPickRay(const QPoint& position, meshkernel::point& origin,
+                    meshkernel::point& direction) const override;
     // Pixel position (x, y, 0) of a model point in the last drawn frame.
     meshkernel::point projectToScreen(const meshkernel::point& p) const override;
     // 1: the scale; 0: pixels per model unit; other: 1 % of the shorter viewport side in pixels.

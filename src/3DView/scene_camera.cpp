@@ -9,11 +9,11 @@
 #include <numbers>
 
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/bondingform.h"
+#include "3DView/overlays/measurelegend.h"
 #include "3DView/overlays/overlaylogframe.h"
 #include "3DView/overlays/toolbaronscene.h"
 #include "3DView/scene_elements.h"
-#include "3DView/overlays/bondingform.h"
-#include "3DView/overlays/measurelegend.h"
 #include "settings/spacemousesettings.h"
 
 using meshkernel::point;

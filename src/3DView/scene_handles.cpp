@@ -1,9 +1,9 @@
 // The scene's layer over the handler controller: registering and removing the handles of objects and
 // scene editors, numeric moves through a handle, the Shift override, and the handle signals that the
 // controller raises through the scene.
+#include "3DObjects/HandlerController.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/scene_elements.h"
-#include "3DObjects/HandlerController.h"
 #include "MeshKernel/Mesh.h"
 
 using meshkernel::point;

@@ -5,11 +5,11 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsSceneWheelEvent>
 
+#include "3DObjects/HandlerController.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/selectoritem.h"
 #include "3DView/scene_elements.h"
-#include "3DObjects/HandlerController.h"
 #include "settings/appcontext.h"
 #include "settings/preferences.h"
 

@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "3DObjects/HandlerController.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/selectoritem.h"
 #include "3DView/scene_elements.h"
-#include "3DObjects/HandlerController.h"
 #include "MeshKernel/kdtree.h"
 
 using meshkernel::point;

@@ -2,8 +2,8 @@
 // by names, the markers' label items, the pick target and the bounds behind the rotation centre.
 #include <algorithm>
 
-#include "3DView/customopenglscene.h"
 #include "3DObjects/HandlerController.h"
+#include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/scene_elements.h"

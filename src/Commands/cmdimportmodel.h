@@ -28,7 +28,6 @@
 
 class Object3D;
 
-
 // The model readers: each returns a new record (scheme -1, fileName the path). On failure `mesh` is null
 // and `error` says why; on success `mesh` is centred on its bounding sphere, `name` is the base name.
 WorkerDataIM* importModelFile(const QString& path, const QString& baseName);

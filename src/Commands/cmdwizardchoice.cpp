@@ -22,11 +22,11 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/wizard.h"
-#include "builders/schemetraits.h"
-#include "builders/workers/modeldefinition.h"
 #include "MeshKernel/Mesh.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"
+#include "builders/schemetraits.h"
+#include "builders/workers/modeldefinition.h"
 #include "dialogs/productdialogs.h"
 #include "forms/mainwindowform.h"
 
@@ -40,7 +40,7 @@ enum Alignment { NoAlignment, TadAlignment, DistalizerAlignment };
 
 struct Tile {
     QToolButton* Ui_MainWindow::*button;
-    int scheme;  // the scheme a choice sets (id 24: the configuration dialog's)
+    int scheme;                            // the scheme a choice sets (id 24: the configuration dialog's)
     std::initializer_list<Range> current;  // the schemes in which the tile stands checked
     Alignment alignment;
     int triple[3];  // scan body, TAD head, manual (TAD and distalizer tiles)
@@ -164,7 +164,10 @@ Object3D*& CmdWizardChoice::modelSlot(int kind) {
 }
 
 Object3D* CmdWizardChoice::model(int kind) const {
-    Object3D* element = kind == 0 ? upperArchModel : kind == 1 ? lowerArchModel : kind == 2 ? faceModel : nullptr;
+    Object3D* element = kind == 0   ? upperArchModel
+                        : kind == 1 ? lowerArchModel
+                        : kind == 2 ? faceModel
+                                    : nullptr;
     // A document reset clears the scene behind the command's back.
     if (!element || !scene || !scene->getObjects3D(false).contains(element)) return nullptr;
     return element;
@@ -203,12 +206,15 @@ void CmdWizardChoice::defineModel(int kind) {
     ui->pbWorkFlows->setVisible(true);
     if (model(kind)) {
         static const char* const questions[] = {
-            QT_TR_NOOP("The upper arch is already defined. Are you sure to redefine this element?\nAll elements "
-                       "build later using this element will be deleted."),
-            QT_TR_NOOP("The lower arch is already defined. Are you sure to redefine this element?\nAll elements "
-                       "build later using this element will be deleted."),
-            QT_TR_NOOP("The face model is already defined. Are you sure to redefine this element?\nAll elements "
-                       "build later using this element will be deleted."),
+            QT_TR_NOOP(
+                "The upper arch is already defined. Are you sure to redefine this element?\nAll elements "
+                "build later using this element will be deleted."),
+            QT_TR_NOOP(
+                "The lower arch is already defined. Are you sure to redefine this element?\nAll elements "
+                "build later using this element will be deleted."),
+            QT_TR_NOOP(
+                "The face model is already defined. Are you sure to redefine this element?\nAll elements "
+                "build later using this element will be deleted."),
         };
         if (!confirm(tr("Redefine element?"), tr(questions[kind]))) return;
     }
@@ -321,17 +327,20 @@ void CmdWizardChoice::onChangeWizard(int buttonid) {
     }
     if (isUnchangedChoice(buttonid, chosen, current)) return;
     if (hasDesign()) {
-        if (!confirm(tr("Change modeling workflow?"),
-                     tr("Are you sure to change the modeling workflow?\nMany elements already build using this "
-                        "element will be deleted."))) {
+        if (!confirm(
+                tr("Change modeling workflow?"),
+                tr("Are you sure to change the modeling workflow?\nMany elements already build using this "
+                   "element will be deleted."))) {
             restoreWorkflowButtons();
             return;
         }
         clearWorkflowElements();
     }
     const Alignment alignment = kTiles[buttonid].alignment;
-    for (QCheckBox* box : tadBoxes) box->setEnabled(alignment == TadAlignment);
-    for (QCheckBox* box : distalizerBoxes) box->setEnabled(alignment == DistalizerAlignment);
+    for (QCheckBox* box : tadBoxes)
+        box->setEnabled(alignment == TadAlignment);
+    for (QCheckBox* box : distalizerBoxes)
+        box->setEnabled(alignment == DistalizerAlignment);
     wizard->setScheme(chosen);
     // Not blocked: the toggle slots run as for the user's toggle (and find the alignment current).
     if (alignment == TadAlignment) ui->cbTADS_ScanBody->setChecked(true);
@@ -352,7 +361,8 @@ void CmdWizardChoice::onChangeWizard(int buttonid) {
 }
 
 void CmdWizardChoice::restoreAlignmentBoxes(const QList<QCheckBox*>& boxes) {
-    const bool states[] = {wizard->isScanbodyAligned(), wizard->isTadHeadsAligned(), wizard->isManuallyAligned()};
+    const bool states[] = {wizard->isScanbodyAligned(), wizard->isTadHeadsAligned(),
+                           wizard->isManuallyAligned()};
     // Auto-exclusive boxes refuse to uncheck the checked one: exclusivity is off while they are set.
     for (int i = 0; i < boxes.size(); ++i) {
         const bool blocked = boxes[i]->blockSignals(true);
@@ -360,7 +370,8 @@ void CmdWizardChoice::restoreAlignmentBoxes(const QList<QCheckBox*>& boxes) {
         boxes[i]->setChecked(states[i]);
         boxes[i]->blockSignals(blocked);
     }
-    for (QCheckBox* box : boxes) box->setAutoExclusive(true);
+    for (QCheckBox* box : boxes)
+        box->setAutoExclusive(true);
 }
 
 void CmdWizardChoice::onChangeTADSWizard(bool) {
@@ -377,14 +388,16 @@ void CmdWizardChoice::changeAlignment(bool distalizer) {
     if (position < 0) return;
     // The box being unchecked by its sibling's check has nothing to do; the checked one acts.
     if (!boxes[position]->isChecked()) return;
-    const int current = wizard->isScanbodyAligned() ? 0 : wizard->isTadHeadsAligned() ? 1
-                                                        : wizard->isManuallyAligned() ? 2
-                                                                                      : -1;
+    const int current = wizard->isScanbodyAligned()   ? 0
+                        : wizard->isTadHeadsAligned() ? 1
+                        : wizard->isManuallyAligned() ? 2
+                                                      : -1;
     if (position == current) return;
     if (scene->getFirstObject3DContaining(QStringLiteral("screw"))) {
-        if (!confirm(tr("Change TADs modeling workflow?"),
-                     tr("Are you sure to change the TADs modeling workflow?\nMany elements already build using "
-                        "this element will be deleted."))) {
+        if (!confirm(
+                tr("Change TADs modeling workflow?"),
+                tr("Are you sure to change the TADs modeling workflow?\nMany elements already build using "
+                   "this element will be deleted."))) {
             restoreAlignmentBoxes(boxes);
             return;
         }
@@ -434,24 +447,29 @@ void CmdWizardChoice::removeElement(Object3D* element) {
 
 void CmdWizardChoice::clearWorkflowElements() {
     const auto removeNamed = [this](std::initializer_list<const char*> names) {
-        for (const char* name : names) removeElement(scene->getObject3D(QLatin1String(name)));
+        for (const char* name : names)
+            removeElement(scene->getObject3D(QLatin1String(name)));
     };
     const auto removeContaining = [this](std::initializer_list<const char*> texts) {
         for (const char* text : texts)
-            for (Object3D* element : scene->getObjects3DContaining(QLatin1String(text))) removeElement(element);
+            for (Object3D* element : scene->getObjects3DContaining(QLatin1String(text)))
+                removeElement(element);
     };
     const auto removeAxesContaining = [this](const char* text) {
-        for (Axis3D* axis : scene->getAxes3DContaining(QLatin1String(text))) scene->removeAxis3D(axis, false);
+        for (Axis3D* axis : scene->getAxes3DContaining(QLatin1String(text)))
+            scene->removeAxis3D(axis, false);
     };
     const auto removeCurvesContaining = [this](const char* text) {
-        for (Curve3D* curve : scene->getCurves3DContaining(QLatin1String(text))) scene->removeCurve3D(curve, false);
+        for (Curve3D* curve : scene->getCurves3DContaining(QLatin1String(text)))
+            scene->removeCurve3D(curve, false);
     };
     const auto removeMarkersContaining = [this](const char* text) {
         for (Marker3D* marker : scene->getMarkers3DContaining(QLatin1String(text)))
             scene->removeMarker3D(marker, false);
     };
     const auto removeMarkersNamed = [this](std::initializer_list<const char*> names) {
-        for (const char* name : names) scene->removeMarker3D(scene->getMarker3D(QLatin1String(name)), false);
+        for (const char* name : names)
+            scene->removeMarker3D(scene->getMarker3D(QLatin1String(name)), false);
     };
 
     removeNamed({"frameWork", "frameWork_refined"});
@@ -485,7 +503,8 @@ void CmdWizardChoice::clearWorkflowElements() {
         backup->setAlpha(1.0f);
         const bool upper = name.contains(QLatin1String("upper"));
         (upper ? upperArchModel : lowerArchModel) = backup;
-        if (treeViewFrame) treeViewFrame->setGroupOpacity(upper ? UpperArchGroup : LowerArchGroup, 100, false);
+        if (treeViewFrame)
+            treeViewFrame->setGroupOpacity(upper ? UpperArchGroup : LowerArchGroup, 100, false);
     }
 
     removeNamed({"upper_undercut", "upper_refined", "lower_undercut", "lower_refined", "model_tag"});
@@ -541,11 +560,13 @@ void CmdWizardChoice::refreshModelRows() {
     const bool face = wizard->isFaceMaskScheme();
     ui->lbFaceImport->setVisible(face);
     ui->frFaceModel->setVisible(face);
-    for (QWidget* row : {static_cast<QWidget*>(ui->lbMaxillaryImport), static_cast<QWidget*>(ui->lbMandibularImport),
-                         static_cast<QWidget*>(ui->frUpperModel), static_cast<QWidget*>(ui->frLowerModel)})
+    for (QWidget* row :
+         {static_cast<QWidget*>(ui->lbMaxillaryImport), static_cast<QWidget*>(ui->lbMandibularImport),
+          static_cast<QWidget*>(ui->frUpperModel), static_cast<QWidget*>(ui->frLowerModel)})
         row->setVisible(!face);
     const bool noWorkingArch = face || wizard->isBracketScheme() || wizard->isWexaScheme();
     ui->line_27->setVisible(!noWorkingArch);
     ui->frWorkArch->setVisible(!noWorkingArch);
-    for (int kind = 0; kind < 3; ++kind) editButton(kind)->setVisible(model(kind) != nullptr);
+    for (int kind = 0; kind < 3; ++kind)
+        editButton(kind)->setVisible(model(kind) != nullptr);
 }

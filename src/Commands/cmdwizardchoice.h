@@ -45,7 +45,8 @@ public:
 
     // The model file dialog: caption, starting place, filter; the chosen path or empty. By default the
     // application's file dialog.
-    using FileChooser = std::function<QString(const QString& caption, const QString& place, const QString& filter)>;
+    using FileChooser =
+        std::function<QString(const QString& caption, const QString& place, const QString& filter)>;
     void setFileChooser(FileChooser chooser) { fileChooser = std::move(chooser); }
 
     // The element defined for kind 0 (upper arch), 1 (lower arch) or 2 (face); null when none is, or

@@ -236,4 +236,3 @@ protected:
                                          const meshkernel::Mesh* screw, float radius, bool flip,
                                          meshkernel::point& offsetDirection);
 };
-

@@ -156,8 +156,14 @@ std::vector<point> Command::makeArmDefinition(std::vector<point>& points, int ar
                 v = {S, s, s2, side.pulled(s2 + (e1 - s2) / 2.0f, N), e1, E};
             } else {
                 const point q = (e1 - s2) / 4.0f;
-                v = {S, s, s2, side.pulled(s2 + q, N), side.pulled(s2 + q * 2.0f, N),
-                     side.pulled(s2 + q * 3.0f, N), e1, E};
+                v = {S,
+                     s,
+                     s2,
+                     side.pulled(s2 + q, N),
+                     side.pulled(s2 + q * 2.0f, N),
+                     side.pulled(s2 + q * 3.0f, N),
+                     e1,
+                     E};
             }
             break;
         }
@@ -175,12 +181,14 @@ std::vector<point> Command::makeArmDefinition(std::vector<point>& points, int ar
             const point n = side.sideFrom(s);
             const point e1 = side.endSide(n);
             const point q = (e1 - s) / 4.0f;
-            v = {S, s, side.pulled(s + q, N), side.pulled(s + q * 2.0f, N), side.pulled(s + q * 3.0f, N), e1, E};
+            v = {S,  s, side.pulled(s + q, N), side.pulled(s + q * 2.0f, N), side.pulled(s + q * 3.0f, N),
+                 e1, E};
             break;
         }
         case Shape::B: {
             point zero, sideD = d;
-            isShort = meshkernel::isShortTadArm(mesh->frame_origin, Y, zero, S - d * 0.3f, N, sideD, armRadius);
+            isShort =
+                meshkernel::isShortTadArm(mesh->frame_origin, Y, zero, S - d * 0.3f, N, sideD, armRadius);
             const point w = flattened(S - E, Y);
             const point e0 = E + w * r;
             if (isShort) {

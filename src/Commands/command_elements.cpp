@@ -5,13 +5,13 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "catalogue/ringsglyphs.h"
 #include "Commands/command.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/filter.h"
 #include "builders/schemetraits.h"
+#include "catalogue/ringsglyphs.h"
 
 using meshkernel::point;
 

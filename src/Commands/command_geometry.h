@@ -24,7 +24,8 @@ inline point rotated(const point& v, const point& axis, double angle) {
     k /= length;
     const meshkernel::dpoint w(v[0], v[1], v[2]);
     const double c = std::cos(angle), s = std::sin(angle);
-    const meshkernel::dpoint r = w * c + meshkernel::cross(k, w) * s + k * (meshkernel::dot(k, w) * (1.0 - c));
+    const meshkernel::dpoint r =
+        w * c + meshkernel::cross(k, w) * s + k * (meshkernel::dot(k, w) * (1.0 - c));
     return point(float(r[0]), float(r[1]), float(r[2]));
 }
 

@@ -108,7 +108,8 @@ bool Command::isGroupConnected(const QList<Object3D*>& selections, const QList<C
         for (const point& p : arm->getPoints(false)) {
             const long v = nearestMerged(p);
             // A merged vertex outside every face belongs to no piece.
-            if (v < 0 || std::size_t(v) >= merged.vertex_faces.size() || merged.vertex_faces[v].empty()) continue;
+            if (v < 0 || std::size_t(v) >= merged.vertex_faces.size() || merged.vertex_faces[v].empty())
+                continue;
             const int face = merged.vertex_faces[v].front();
             if (face >= 0 && std::size_t(face) < components.size() && components[face] >= 0 &&
                 std::size_t(components[face]) < reached.size())

@@ -55,14 +55,16 @@ bool Command::hasScrew(int n) {
 }
 
 float Command::screwRingRadius(int screw) {
-    const Object3D* custom = scene ? scene->getObject3D(QStringLiteral("custom_ring_%1").arg(screw)) : nullptr;
+    const Object3D* custom =
+        scene ? scene->getObject3D(QStringLiteral("custom_ring_%1").arg(screw)) : nullptr;
     if (custom && custom->mesh && !custom->mesh->vertex_values.empty())
         return custom->mesh->vertex_values.front() - 0.1f;
     return (wizard ? wizard->tadRingRadius() : 0.0f) - 0.25f;
 }
 
 point Command::barDepartureDirection(const meshkernel::Mesh* definition, point direction, point axis) {
-    const point a = flattened(definition->vertices.front() - definition->frame_origin, definition->frame_axis_y);
+    const point a =
+        flattened(definition->vertices.front() - definition->frame_origin, definition->frame_axis_y);
     const float theta = std::acos(std::clamp(dot(direction, a), -1.0f, 1.0f));
     if (theta * 57.29578f > kDepartureDegrees) return direction;
     return commandgeometry::rotated(direction, axis, double(theta) - 0.9599311);
@@ -123,8 +125,10 @@ void Command::makeTadBar(int bar, Object3D* model, bool rebuild) {
         if (!definition || !definition->mesh || definition->mesh->vertices.empty()) return false;
         return arm < 4 || definition->mesh->colors.size() >= definition->mesh->vertices.size() + 4;
     };
-    if (!screwA || !screwA->mesh || !screwB || !screwB->mesh || !usable(armA, bar) || !usable(armB, bar + 1)) {
-        qDebug() << "No bar" << bar << ": screws or arm definitions of" << bar << "and" << bar + 1 << "missing";
+    if (!screwA || !screwA->mesh || !screwB || !screwB->mesh || !usable(armA, bar) ||
+        !usable(armB, bar + 1)) {
+        qDebug() << "No bar" << bar << ": screws or arm definitions of" << bar << "and" << bar + 1
+                 << "missing";
         return;
     }
 
@@ -156,13 +160,14 @@ void Command::makeTadBar(int bar, Object3D* model, bool rebuild) {
         point ca, cb;
         const point A = barEndPoint(bar, Da, Sa, ra, false, ca);
         const point B = barEndPoint(bar + 1, Db, Sb, rb, true, cb);
-        const std::vector<point> corners{A, A + ca * 2.0f, A + ca * 2.0f - Ya * 3.0f,
-                                         B + cb * 2.0f - Yb * 3.0f, B + cb * 2.0f, B};
+        const std::vector<point> corners{
+            A, A + ca * 2.0f, A + ca * 2.0f - Ya * 3.0f, B + cb * 2.0f - Yb * 3.0f, B + cb * 2.0f, B};
         auto* definition = new meshkernel::Mesh;
         definition->vertices = corners;
         if (!scene->addObject3D(definition, definitionName, false, true)) delete definition;
         curvePoints = sampledPolyline(corners);
     }
-    if (Curve3D* curve = scene->addCurve3D(std::move(curvePoints), QColor(Qt::gray), curveName, kBarLineWidth))
+    if (Curve3D* curve =
+            scene->addCurve3D(std::move(curvePoints), QColor(Qt::gray), curveName, kBarLineWidth))
         curve->setVisible(true);
 }

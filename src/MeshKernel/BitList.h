@@ -53,7 +53,8 @@ public:
 
     std::size_t count() const {
         std::size_t n = 0;
-        for (std::uint64_t w : words_) n += std::size_t(__builtin_popcountll(w));
+        for (std::uint64_t w : words_)
+            n += std::size_t(__builtin_popcountll(w));
         return n;
     }
 

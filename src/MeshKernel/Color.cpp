@@ -16,12 +16,18 @@ Color Color::hsv2rgb(const Color& hsv) {
     float q = v * (1.0f - s * f);
     float t = v * (1.0f - s * (1.0f - f));
     switch (sector) {
-        case 0: return Color(v, t, p);
-        case 1: return Color(q, v, p);
-        case 2: return Color(p, v, t);
-        case 3: return Color(p, q, v);
-        case 4: return Color(t, p, v);
-        default: return Color(v, p, q);  // 5, or 6 when rounding lands on the circle's end
+        case 0:
+            return Color(v, t, p);
+        case 1:
+            return Color(q, v, p);
+        case 2:
+            return Color(p, v, t);
+        case 3:
+            return Color(p, q, v);
+        case 4:
+            return Color(t, p, v);
+        default:
+            return Color(v, p, q);  // 5, or 6 when rounding lands on the circle's end
     }
 }
 

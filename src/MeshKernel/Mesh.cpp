@@ -167,7 +167,8 @@ void Mesh::selectFacesBySelectedVertices(bool anyVertex) {
 #pragma omp for
     for (long i = 0; i < nf; ++i) {
         const Face& f = faces[i];
-        bool a = vertex_selection.test(f[0]), b = vertex_selection.test(f[1]), c = vertex_selection.test(f[2]);
+        bool a = vertex_selection.test(f[0]), b = vertex_selection.test(f[1]),
+             c = vertex_selection.test(f[2]);
         face_selection.setAtomic(std::size_t(i), anyVertex ? (a || b || c) : (a && b && c));
     }
 }

@@ -58,7 +58,7 @@ public:
     std::vector<Face> faces;
     std::string texture_path;
     std::vector<TexCoord> texture_coords;
-    std::vector<int> tristrips;  // count-prefixed strips
+    std::vector<int> tristrips;   // count-prefixed strips
     std::vector<int> range_grid;  // row-major cells, vertex index or -1
     int range_grid_cols = -1;
     int range_grid_rows = -1;
@@ -237,10 +237,26 @@ public:
     bool isManifold();
 
     // Statistic ops and values.
-    enum StatOp : unsigned { STAT_MIN, STAT_MAX, STAT_MEAN, STAT_MEANABS, STAT_RMS, STAT_MEDIAN, STAT_STDEV,
-                             STAT_TOTAL };
-    enum StatVal : unsigned { STAT_VALENCE, STAT_FACEAREA, STAT_ANGLE, STAT_DIHEDRAL, STAT_EDGELEN, STAT_X,
-                              STAT_Y, STAT_Z };
+    enum StatOp : unsigned {
+        STAT_MIN,
+        STAT_MAX,
+        STAT_MEAN,
+        STAT_MEANABS,
+        STAT_RMS,
+        STAT_MEDIAN,
+        STAT_STDEV,
+        STAT_TOTAL
+    };
+    enum StatVal : unsigned {
+        STAT_VALENCE,
+        STAT_FACEAREA,
+        STAT_ANGLE,
+        STAT_DIHEDRAL,
+        STAT_EDGELEN,
+        STAT_X,
+        STAT_Y,
+        STAT_Z
+    };
 
     // --- writing mesh files (io/mesh_io_write.cpp) ---
     // The format comes from the name's suffix (binary little-endian PLY for unknown ones), overridden by

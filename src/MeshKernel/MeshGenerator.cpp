@@ -365,7 +365,8 @@ void stitchRows(Mesh& mesh, Row row, int a, int b, int m, bool closed) {
 // Rows of m consecutive vertices, row r starting at r * m, stitched in order and welded.
 Mesh* stitchedRows(Mesh* mesh, int rows, int m, bool closed) {
     const auto row = [m](int r, int i) { return r * m + i; };
-    for (int r = 0; r + 1 < rows; ++r) stitchRows(*mesh, row, r, r + 1, m, closed);
+    for (int r = 0; r + 1 < rows; ++r)
+        stitchRows(*mesh, row, r, r + 1, m, closed);
     return weldMesh(mesh, false, false, 0.000001f);
 }
 
@@ -387,7 +388,8 @@ Mesh* MeshGenerator::extrude(const point& target, point& direction, const std::v
     // One ring is the loop alone: there is no step towards the plane to divide.
     const float steps = rings > 1 ? float(rings - 1) : 1.0f;
     for (int i = 0; i < rings; ++i)
-        for (const point& q : loop) m->vertices.push_back(q + d * (dot(target - q, d) / steps * float(i)));
+        for (const point& q : loop)
+            m->vertices.push_back(q + d * (dot(target - q, d) / steps * float(i)));
 
     if (n >= 2)
         for (int i = 0; i + 1 < rings; ++i) {
@@ -451,7 +453,8 @@ Mesh* MeshGenerator::extendFromLoop(Mesh* mesh, const std::vector<int>& loop,
             mesh->vertices.push_back(r[i]);
         }
     const auto row = [&table, m](int r, int i) { return table[std::size_t(r) * m + std::size_t(i)]; };
-    for (int r = 0; r < int(rings.size()); ++r) stitchRows(*mesh, row, r, r + 1, int(m), closed);
+    for (int r = 0; r < int(rings.size()); ++r)
+        stitchRows(*mesh, row, r, r + 1, int(m), closed);
     // New faces and vertices: the cached neighbourhoods no longer hold.
     mesh->clear_connectivity();
     mesh->bounding_box.valid = false;
@@ -469,7 +472,8 @@ Mesh* MeshGenerator::loft(std::vector<point> first, std::vector<point> second, b
     mesh->vertices.insert(mesh->vertices.end(), first.begin(), first.end());
     for (int i = 0; i < steps; ++i) {
         const float f = float(i + 1) / float(steps + 1);
-        for (std::size_t j = 0; j < n; ++j) mesh->vertices.push_back(first[j] + (second[j] - first[j]) * f);
+        for (std::size_t j = 0; j < n; ++j)
+            mesh->vertices.push_back(first[j] + (second[j] - first[j]) * f);
     }
     mesh->vertices.insert(mesh->vertices.end(), second.begin(), second.end());
     std::vector<point>().swap(first);

@@ -12,10 +12,10 @@
 //
 // Meshes from caller-computed point lists:
 //   extrude(target, dir, outline, lost, rings, closed, caps, spacing, offset, sign)
-//                                   the outline's largest simple loop (PlanarLoops on the plane through target
-//                                   normal to dir) swept in `rings` rings onto that plane and capped there
-//                                   (spacing > 0: regular triangulation, else ear clipping and orient); dir
-//                                   is normalised in place (zero: (1, 0, 0)); `lost` tells that the loop
+//                                   the outline's largest simple loop (PlanarLoops on the plane through
+//                                   target normal to dir) swept in `rings` rings onto that plane and capped
+//                                   there (spacing > 0: regular triangulation, else ear clipping and orient);
+//                                   dir is normalised in place (zero: (1, 0, 0)); `lost` tells that the loop
 //                                   has fewer points than the outline. Null for rings < 1 or < 2 points.
 //   loftRings(rings, closed)        the rows of the first m points of each ring (m = the first ring's
 //                                   length) stitched in order, welded at 1e-6. Null for fewer than 2 rings
@@ -59,8 +59,8 @@ public:
                   int rings, bool closed, bool caps, float capSpacing, float outlineOffset,
                   float offsetSign) const;
     Mesh* loftRings(std::vector<std::vector<point>> rings, bool closed) const;
-    Mesh* extendFromLoop(Mesh* mesh, const std::vector<int>& loop, const std::vector<std::vector<point>>& rings,
-                         bool closed) const;
+    Mesh* extendFromLoop(Mesh* mesh, const std::vector<int>& loop,
+                         const std::vector<std::vector<point>>& rings, bool closed) const;
     Mesh* loft(std::vector<point> first, std::vector<point> second, bool closed, int steps) const;
     Mesh* grid(std::vector<point> points, int columns, int rows, bool closed) const;
 

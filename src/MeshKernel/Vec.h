@@ -23,7 +23,8 @@ public:
     explicit Vec(const T* p) { std::copy(p, p + D, v_); }
     template <class S>
     explicit constexpr Vec(const Vec<D, S>& o) {
-        for (std::size_t i = 0; i < D; ++i) v_[i] = static_cast<T>(o[i]);
+        for (std::size_t i = 0; i < D; ++i)
+            v_[i] = static_cast<T>(o[i]);
     }
 
     static constexpr std::size_t size() { return D; }
@@ -55,23 +56,28 @@ public:
     }
 
     Vec& operator+=(const Vec& o) {
-        for (std::size_t i = 0; i < D; ++i) v_[i] += o[i];
+        for (std::size_t i = 0; i < D; ++i)
+            v_[i] += o[i];
         return *this;
     }
     Vec& operator-=(const Vec& o) {
-        for (std::size_t i = 0; i < D; ++i) v_[i] -= o[i];
+        for (std::size_t i = 0; i < D; ++i)
+            v_[i] -= o[i];
         return *this;
     }
     Vec& operator*=(const Vec& o) {
-        for (std::size_t i = 0; i < D; ++i) v_[i] *= o[i];
+        for (std::size_t i = 0; i < D; ++i)
+            v_[i] *= o[i];
         return *this;
     }
     Vec& operator*=(T s) {
-        for (std::size_t i = 0; i < D; ++i) v_[i] *= s;
+        for (std::size_t i = 0; i < D; ++i)
+            v_[i] *= s;
         return *this;
     }
     Vec& operator/=(T s) {
-        for (std::size_t i = 0; i < D; ++i) v_[i] /= s;
+        for (std::size_t i = 0; i < D; ++i)
+            v_[i] /= s;
         return *this;
     }
 
@@ -82,7 +88,8 @@ public:
     friend Vec operator*(T s, Vec a) { return a *= s; }
     friend Vec operator/(Vec a, T s) { return a /= s; }
     friend Vec operator-(Vec a) {
-        for (std::size_t i = 0; i < D; ++i) a[i] = -a[i];
+        for (std::size_t i = 0; i < D; ++i)
+            a[i] = -a[i];
         return a;
     }
     friend bool operator==(const Vec& a, const Vec& b) {
@@ -103,7 +110,8 @@ using vec4 = Vec<4, float>;
 template <std::size_t D, class T>
 inline T dot(const Vec<D, T>& a, const Vec<D, T>& b) {
     T s = 0;
-    for (std::size_t i = 0; i < D; ++i) s += a[i] * b[i];
+    for (std::size_t i = 0; i < D; ++i)
+        s += a[i] * b[i];
     return s;
 }
 

@@ -10,7 +10,8 @@ xform operator*(const xform& a, const xform& b) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             double s = 0.0;
-            for (int k = 0; k < 4; ++k) s += a[i + 4 * k] * b[k + 4 * j];
+            for (int k = 0; k < 4; ++k)
+                s += a[i + 4 * k] * b[k + 4 * j];
             r[i + 4 * j] = s;
         }
     return r;
@@ -23,7 +24,9 @@ dpoint operator*(const xform& m, const dpoint& p) {
                   (m[2] * x + m[6] * y + m[10] * z + m[14]) * w);
 }
 
-point operator*(const xform& m, const point& p) { return point(m * dpoint(p)); }
+point operator*(const xform& m, const point& p) {
+    return point(m * dpoint(p));
+}
 
 namespace {
 
@@ -32,21 +35,24 @@ bool luDecompose(double a[4][4], int index[4]) {
     double scale[4];
     for (int i = 0; i < 4; ++i) {
         double big = 0.0;
-        for (int j = 0; j < 4; ++j) big = std::max(big, std::fabs(a[i][j]));
+        for (int j = 0; j < 4; ++j)
+            big = std::max(big, std::fabs(a[i][j]));
         if (big == 0.0) return false;
         scale[i] = 1.0 / big;
     }
     for (int j = 0; j < 4; ++j) {
         for (int i = 0; i < j; ++i) {
             double sum = a[i][j];
-            for (int k = 0; k < i; ++k) sum -= a[i][k] * a[k][j];
+            for (int k = 0; k < i; ++k)
+                sum -= a[i][k] * a[k][j];
             a[i][j] = sum;
         }
         double big = 0.0;
         int imax = j;
         for (int i = j; i < 4; ++i) {
             double sum = a[i][j];
-            for (int k = 0; k < j; ++k) sum -= a[i][k] * a[k][j];
+            for (int k = 0; k < j; ++k)
+                sum -= a[i][k] * a[k][j];
             a[i][j] = sum;
             double d = scale[i] * std::fabs(sum);
             if (d > big) {  // strict: the first of equal candidates keeps the pivot
@@ -55,13 +61,15 @@ bool luDecompose(double a[4][4], int index[4]) {
             }
         }
         if (imax != j) {
-            for (int k = 0; k < 4; ++k) std::swap(a[imax][k], a[j][k]);
+            for (int k = 0; k < 4; ++k)
+                std::swap(a[imax][k], a[j][k]);
             scale[imax] = scale[j];
         }
         index[j] = imax;
         if (a[j][j] == 0.0) return false;
         double inv = 1.0 / a[j][j];
-        for (int i = j + 1; i < 4; ++i) a[i][j] *= inv;
+        for (int i = j + 1; i < 4; ++i)
+            a[i][j] *= inv;
     }
     return true;
 }
@@ -73,7 +81,8 @@ void luSolve(const double a[4][4], const int index[4], double b[4]) {
         double sum = b[ip];
         b[ip] = b[i];
         if (first >= 0) {
-            for (int j = first; j < i; ++j) sum -= a[i][j] * b[j];
+            for (int j = first; j < i; ++j)
+                sum -= a[i][j] * b[j];
         } else if (sum != 0.0) {
             first = i;
         }
@@ -81,7 +90,8 @@ void luSolve(const double a[4][4], const int index[4], double b[4]) {
     }
     for (int i = 3; i >= 0; --i) {
         double sum = b[i];
-        for (int j = i + 1; j < 4; ++j) sum -= a[i][j] * b[j];
+        for (int j = i + 1; j < 4; ++j)
+            sum -= a[i][j] * b[j];
         b[i] = sum / a[i][i];
     }
 }
@@ -91,7 +101,8 @@ void luSolve(const double a[4][4], const int index[4], double b[4]) {
 xform invert_xform(const xform& m) {
     double a[4][4];
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j) a[i][j] = m[i + 4 * j];
+        for (int j = 0; j < 4; ++j)
+            a[i][j] = m[i + 4 * j];
     int index[4];
     if (!luDecompose(a, index)) return xform();
     xform inv;
@@ -99,7 +110,8 @@ xform invert_xform(const xform& m) {
         double b[4] = {0, 0, 0, 0};
         b[k] = 1.0;
         luSolve(a, index, b);
-        for (int i = 0; i < 4; ++i) inv[i + 4 * k] = b[i];
+        for (int i = 0; i < 4; ++i)
+            inv[i + 4 * k] = b[i];
     }
     return inv;
 }
@@ -126,7 +138,8 @@ xform rotation_from_to(const dpoint& from, const dpoint& to, double tolerance) {
         double l = std::sqrt(a[0] * a[0] + a[1] * a[1]);
         dpoint n(a[1] / l, -a[0] / l, 0.0);
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) r(i, j) = 2.0 * n[i] * n[j] - (i == j ? 1.0 : 0.0);
+            for (int j = 0; j < 3; ++j)
+                r(i, j) = 2.0 * n[i] * n[j] - (i == j ? 1.0 : 0.0);
         return r;
     }
     dpoint c = cross(a, b);
@@ -134,7 +147,8 @@ xform rotation_from_to(const dpoint& from, const dpoint& to, double tolerance) {
     double h = 1.0 / (1.0 + d);
     const double cx[3][3] = {{0, -c[2], c[1]}, {c[2], 0, -c[0]}, {-c[1], c[0], 0}};
     for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) r(i, j) = (i == j ? d : 0.0) + cx[i][j] + h * c[i] * c[j];
+        for (int j = 0; j < 3; ++j)
+            r(i, j) = (i == j ? d : 0.0) + cx[i][j] + h * c[i] * c[j];
     return r;
 }
 
@@ -144,16 +158,18 @@ xform frameToFrameXform(const point& originA, const point& uAf, const point& vAf
     dpoint nA = cross(uA, vA), nB = cross(uB, vB);
     double det = dot(uA, cross(vA, nA));
     dpoint inv[3] = {cross(vA, nA) / det, cross(nA, uA) / det, cross(uA, vA) / det};  // rows of MA^-1
-    const dpoint mb[3] = {uB, vB, nB};                                                 // columns of MB
+    const dpoint mb[3] = {uB, vB, nB};                                                // columns of MB
     xform r;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
             double s = 0.0;
-            for (int k = 0; k < 3; ++k) s += mb[k][i] * inv[k][j];
+            for (int k = 0; k < 3; ++k)
+                s += mb[k][i] * inv[k][j];
             r(i, j) = s;
         }
     dpoint oA(originA), oB(originB);
-    for (int i = 0; i < 3; ++i) r(i, 3) = oB[i] - (r(i, 0) * oA[0] + r(i, 1) * oA[1] + r(i, 2) * oA[2]);
+    for (int i = 0; i < 3; ++i)
+        r(i, 3) = oB[i] - (r(i, 0) * oA[0] + r(i, 1) * oA[1] + r(i, 2) * oA[2]);
     return r;
 }
 

@@ -31,7 +31,8 @@ Mesh* scaleMeshInBoxFrame(const Mesh& mesh, float margin) {
     auto* copy = new Mesh(&mesh, false, false);
     copy->need_bounding_box(true);
     const point c = copy->bounding_box.valid ? copy->bounding_box.center() : point(0, 0, 0);
-    const xform toBox = invert_xform(boxRotation(mesh)) * xform::trans(-double(c[0]), -double(c[1]), -double(c[2]));
+    const xform toBox =
+        invert_xform(boxRotation(mesh)) * xform::trans(-double(c[0]), -double(c[1]), -double(c[2]));
     apply_xform(copy, toBox, false, true);
     copy->need_bounding_box(true);
     const point m = copy->bounding_box.valid ? copy->bounding_box.max : point(0, 0, 0);
@@ -46,7 +47,8 @@ Mesh* scaleMeshInBoxFrame(const Mesh& mesh, float margin) {
         else
             factor[axis] = m[axis] > 0.0f ? (m[axis] + margin) / m[axis] : 1.0f;
     }
-    apply_xform(copy, invert_xform(toBox) * xform::scale(double(factor[0]), double(factor[1]), double(factor[2])),
+    apply_xform(copy,
+                invert_xform(toBox) * xform::scale(double(factor[0]), double(factor[1]), double(factor[2])),
                 false, true);
     copy->need_bounding_box(true);
     return copy;

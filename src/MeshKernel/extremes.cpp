@@ -4,8 +4,8 @@
 
 namespace meshkernel {
 
-void extremesAlongDirection(const Mesh& mesh, const point& centre, const point& direction, float& min, float& max,
-                            point& minVertex, point& maxVertex) {
+void extremesAlongDirection(const Mesh& mesh, const point& centre, const point& direction, float& min,
+                            float& max, point& minVertex, point& maxVertex) {
     min = FLT_MAX;
     max = -FLT_MAX;
     for (const point& v : mesh.vertices) {

@@ -10,7 +10,7 @@
 
 namespace meshkernel {
 
-void extremesAlongDirection(const Mesh& mesh, const point& centre, const point& direction, float& min, float& max,
-                            point& minVertex, point& maxVertex);
+void extremesAlongDirection(const Mesh& mesh, const point& centre, const point& direction, float& min,
+                            float& max, point& minVertex, point& maxVertex);
 
 }  // namespace meshkernel

@@ -184,7 +184,8 @@ bool parallelFaceNormals(Mesh& m) {
             for (const std::vector<long>& l : late)
                 for (long i : l) {
                     const Mesh::Face& f = m.faces[i];
-                    faceShares(m, f, [&](int k, const point& share) { addShare<checked>(m.normals[f[k]], share); });
+                    faceShares(m, f,
+                               [&](int k, const point& share) { addShare<checked>(m.normals[f[k]], share); });
                 }
 #pragma omp for schedule(static)
             for (long b = 0; b < blockCount; ++b) {

@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "MeshKernel/ballpivoting/BallPivotingAdapter.h"
 #include "MeshKernel/Poisson/poisson.h"
+#include "MeshKernel/ballpivoting/BallPivotingAdapter.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/mesh_remove.h"

@@ -25,15 +25,15 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/devices/spacemousedevice.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "Commands/cmdannotations.h"
 #include "Commands/bonding/cmdbrackets.h"
-#include "Commands/editing/cmdeditor_standin.h"
+#include "Commands/cmdannotations.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
 #include "Commands/distalizer/cmdlocalchanges_standin.h"
-#include "builders/workers/buildstop.h"
+#include "Commands/editing/cmdeditor_standin.h"
 #include "Commands/wizard.h"
 #include "app/os_application.h"
+#include "builders/workers/buildstop.h"
 #include "dialogs/spacemousedialog.h"
 #include "dialogs/update/qsimpleupdater.h"
 #include "dialogs/update/update_verify.h"
@@ -44,10 +44,12 @@
 
 namespace {
 
-// The path is the one the update service publishes; empty when the build names no feed host: the check then reports that it cannot run.
+// The path is the one the update service publishes; empty when the build names no feed host: the check then
+// reports that it cannot run.
 QString updateFeed() {
     const QString host = buildUpdateHost();
-    return host.isEmpty() ? QString() : QStringLiteral("https://%1/3davizeruzeviva/3DK_updates.json").arg(host);
+    return host.isEmpty() ? QString()
+                          : QStringLiteral("https://%1/3davizeruzeviva/3DK_updates.json").arg(host);
 }
 
 QPixmap devicePixmap(const QString& path) {

@@ -44,7 +44,8 @@ double signedVolume6(const Mesh& mesh) {
 
 // The distance from p to the nearest of the samples within the default range of their tree (half the
 // diagonal of their box); -1 for none.
-float nearestSampleDistance(const meshkernel::KDtree& tree, const std::vector<point>& samples, const point& p) {
+float nearestSampleDistance(const meshkernel::KDtree& tree, const std::vector<point>& samples,
+                            const point& p) {
     const int k = tree.nearest_index(p.data(), 0.0f);
     return k < 0 ? -1.0f : meshkernel::dist(samples[std::size_t(k)], p);
 }
@@ -55,7 +56,8 @@ SweptDefinition SweptDefinition::fromPoints(const std::vector<point>& definition
     SweptDefinition def;
     const std::size_t n = definition.size() / 7;
     auto row = [&](std::size_t r, std::vector<point>& out) {
-        out.assign(definition.begin() + std::ptrdiff_t(r * n), definition.begin() + std::ptrdiff_t((r + 1) * n));
+        out.assign(definition.begin() + std::ptrdiff_t(r * n),
+                   definition.begin() + std::ptrdiff_t((r + 1) * n));
     };
     row(0, def.centres);
     row(1, def.tangents);
@@ -193,13 +195,16 @@ std::unique_ptr<Mesh> sweptBodyMesh(const SweptDefinition& def, BodyTimings* bod
             if (!(meshkernel::len(meshkernel::cross(Y, Z)) > 1e-4f)) continue;
             const float W = a + c, H = b + d;
             const point R = C + Y * ((a - c) * 0.5f) + Z * ((b - d) * 0.5f);
-            const xform F1 = meshkernel::frameToFrameXform(R, Y, Z, point(0, 0, 0), point(0, 1, 0), point(0, 0, 1));
-            const xform F2 = meshkernel::frameToFrameXform(point(0, 0, 0), point(0, 1, 0), point(0, 0, 1), R, Y, Z);
+            const xform F1 =
+                meshkernel::frameToFrameXform(R, Y, Z, point(0, 0, 0), point(0, 1, 0), point(0, 0, 1));
+            const xform F2 =
+                meshkernel::frameToFrameXform(point(0, 0, 0), point(0, 1, 0), point(0, 0, 1), R, Y, Z);
             std::vector<std::vector<point>> rings;
             for (int k = 1; k <= 8; ++k) {
                 const double t = k * std::numbers::pi * 0.5 * 0.125;
                 const double shrink = (1.0 - std::cos(t)) * 2.0 * r;
-                const xform S = xform::scale(1.0, W > 0 ? (W - shrink) / W : 1.0, H > 0 ? (H - shrink) / H : 1.0);
+                const xform S =
+                    xform::scale(1.0, W > 0 ? (W - shrink) / W : 1.0, H > 0 ? (H - shrink) / H : 1.0);
                 const xform T = xform::trans(double(sign * float(r * std::sin(t))), 0.0, 0.0);
                 const xform M = F2 * T * S * F1;
                 std::vector<point> ring;
@@ -234,8 +239,8 @@ void placeSweptBody(CustomOpenGLScene& scene, const QString& name, const SweptDe
     scene.removeObject3DNamed(name, false);
     if (def.count() >= 2) {
         std::vector<point> samples = centreSamples(def);
-        std::vector<point> colours(samples.size(),
-                                   point(float(colour.redF()), float(colour.greenF()), float(colour.blueF())));
+        std::vector<point> colours(
+            samples.size(), point(float(colour.redF()), float(colour.greenF()), float(colour.blueF())));
         Curve3D* centre = scene.addColoredCurve3D(std::move(samples), std::move(colours), colour, name, 1);
         centre->setVisible(curveVisible);
         centre->setSeeThrough(curveVisible);

@@ -69,7 +69,8 @@ std::unique_ptr<meshkernel::Mesh> sweptBodyMesh(const SweptDefinition& def, Body
 
 // The body object named `name` into the scene, green and half transparent; null (nothing added) for a null
 // mesh. The caller has removed any object of that name.
-Object3D* addBodyObject(CustomOpenGLScene& scene, const QString& name, std::unique_ptr<meshkernel::Mesh> mesh);
+Object3D* addBodyObject(CustomOpenGLScene& scene, const QString& name,
+                        std::unique_ptr<meshkernel::Mesh> mesh);
 
 void placeSweptBody(CustomOpenGLScene& scene, const QString& name, const SweptDefinition& def,
                     const QColor& colour, bool curveVisible);

@@ -24,7 +24,8 @@ meshkernel::Mesh* meshFromTable(const TableRef& table, bool mirror) {
 }
 
 meshkernel::Mesh* meshFromTableBy(TableCopy rule, const TableRef& table) {
-    return meshFromTablesBy(rule, tableVertices(table), table.vertexCount, tableFaces(table), table.faceCount);
+    return meshFromTablesBy(rule, tableVertices(table), table.vertexCount, tableFaces(table),
+                            table.faceCount);
 }
 
 }  // namespace catalogue

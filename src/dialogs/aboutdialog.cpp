@@ -14,10 +14,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <easylogging++.h>
 #include "app/os_application.h"
 #include "dialogs/settingsdialogs.h"
 #include "settings/programversion.h"
-#include <easylogging++.h>
 
 // Q_INIT_RESOURCE must stand outside any namespace; the library is static.
 static void initAboutResources() {
@@ -141,7 +141,9 @@ QPixmap fitted(const QString& path, int width, int height) {
 }
 
 QString document(const char* name, int language, bool localised) {
-    const QString suffix = !localised ? QString() : language == 1 ? QStringLiteral("_IT") : QStringLiteral("_EN");
+    const QString suffix = !localised      ? QString()
+                           : language == 1 ? QStringLiteral("_IT")
+                                           : QStringLiteral("_EN");
     return QStringLiteral("qrc:/documents/Resources/documents/%1%2.html").arg(QLatin1String(name), suffix);
 }
 
@@ -154,7 +156,8 @@ AboutDialog::AboutDialog(QWidget* parent, int language)
     if (const QString sheet = settingsDialogStyleSheet(QStringLiteral("AboutDialog")); !sheet.isEmpty())
         setStyleSheet(sheet);
     form->lbLogo->setPixmap(fitted(QStringLiteral(":/Images/Resources/Images/Tavro.png"), 150, 77));
-    setWindowTitle(QStringLiteral("3DTavro Viewer %1 - %2").arg(QLatin1String(kProgramVersion), QStringLiteral("2026-05-14")));
+    setWindowTitle(QStringLiteral("3DTavro Viewer %1 - %2")
+                       .arg(QLatin1String(kProgramVersion), QStringLiteral("2026-05-14")));
     form->lbAppName->setPixmap(fitted(QStringLiteral(":/Images/Resources/Images/ViewerName.png"), 400, 38));
     form->tbPrivacy->hide();
     formConnections << connect(form->tbPrivacy, &QPushButton::clicked, this, &AboutDialog::onPrivacy)
@@ -175,16 +178,23 @@ void AboutDialog::showDocument(const QString& address, bool saveVisible) {
     form->tbTexts->setSource(QUrl(address));
 }
 
-void AboutDialog::onUsageTerms() { showDocument(document("EULA", language, true), true); }
-void AboutDialog::onPrivacy() { showDocument(document("Privacy", language, true), false); }
-void AboutDialog::onThirtyParts() { showDocument(document("Licenses", language, false), false); }
+void AboutDialog::onUsageTerms() {
+    showDocument(document("EULA", language, true), true);
+}
+void AboutDialog::onPrivacy() {
+    showDocument(document("Privacy", language, true), false);
+}
+void AboutDialog::onThirtyParts() {
+    showDocument(document("Licenses", language, false), false);
+}
 
 void AboutDialog::onSaveEULA() {
     auto* app = qobject_cast<OS_application*>(QCoreApplication::instance());
     if (!app) return;
     const QString proposed = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
                              QStringLiteral("/3DAvizeRuzeviva EULA");
-    const QString target = app->saveFileDialog(nullptr, tr("Save document"), proposed, QStringLiteral("PDF (*.pdf)"));
+    const QString target =
+        app->saveFileDialog(nullptr, tr("Save document"), proposed, QStringLiteral("PDF (*.pdf)"));
     if (!target.isEmpty()) saveTermsOfUse(target);
 }
 
@@ -193,7 +203,8 @@ bool AboutDialog::saveTermsOfUse(const QString& target) {
                                .arg(language == 1 ? QStringLiteral("IT") : QStringLiteral("EN"));
     QString error;
     if (copyReplacing(source, target, &error)) return true;
-    LOG(ERROR) << "The terms of use could not be saved to " << target.toStdString() << ": " << error.toStdString();
+    LOG(ERROR) << "The terms of use could not be saved to " << target.toStdString() << ": "
+               << error.toStdString();
     QMessageBox box(this);
     prepareWarningBox(box, tr("The document could not be saved."), error);
     box.exec();

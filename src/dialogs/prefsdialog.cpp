@@ -31,9 +31,12 @@ double shown(QWidget* field) {
 }
 
 void showValue(QWidget* field, double value) {
-    if (auto* box = qobject_cast<QDoubleSpinBox*>(field)) box->setValue(value);
-    else if (auto* box = qobject_cast<QSpinBox*>(field)) box->setValue(qRound(value));
-    else if (auto* box = qobject_cast<QCheckBox*>(field)) box->setChecked(value != 0.0);
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(field))
+        box->setValue(value);
+    else if (auto* box = qobject_cast<QSpinBox*>(field))
+        box->setValue(qRound(value));
+    else if (auto* box = qobject_cast<QCheckBox*>(field))
+        box->setChecked(value != 0.0);
 }
 
 void showBlocked(QWidget* field, double value) {
@@ -51,10 +54,16 @@ float storedFromShown(const BuildField& f, double value) {
 
 }  // namespace
 
-PrefsDialog::PrefsDialog(Preferences* preferences, SpaceMouseDevice* spaceMouse, Wizard* wizard, QWidget* parent)
-    : QDialog(parent), form(new Ui_PrefsDialog), preferences(preferences), spaceMouse(spaceMouse), wizard(wizard) {
+PrefsDialog::PrefsDialog(Preferences* preferences, SpaceMouseDevice* spaceMouse, Wizard* wizard,
+                         QWidget* parent)
+    : QDialog(parent),
+      form(new Ui_PrefsDialog),
+      preferences(preferences),
+      spaceMouse(spaceMouse),
+      wizard(wizard) {
     form->setupUi(this);
-    if (const QString sheet = settingsDialogStyleSheet(QStringLiteral("PrefsDialog")); !sheet.isEmpty()) setStyleSheet(sheet);
+    if (const QString sheet = settingsDialogStyleSheet(QStringLiteral("PrefsDialog")); !sheet.isEmpty())
+        setStyleSheet(sheet);
 
     form->cbSimplifiedFileDialogs2->hide();
     setWindowTitle(QStringLiteral("3DTavro Viewer"));
@@ -114,12 +123,14 @@ PrefsDialog::~PrefsDialog() {
 
 void PrefsDialog::loadGeneralButtons() {
     const int language = preferences->getLanguage();
-    for (auto [button, on] : {std::pair{form->rbEnglish_prefs, language == 0}, std::pair{form->rbItalian_prefs, language == 1}}) {
+    for (auto [button, on] :
+         {std::pair{form->rbEnglish_prefs, language == 0}, std::pair{form->rbItalian_prefs, language == 1}}) {
         const QSignalBlocker block(button);
         if (on) button->setChecked(true);
     }
     const bool three = preferences->getThreeButtonsMouse();
-    for (auto [button, on] : {std::pair{form->rb2ButtonsMouse, !three}, std::pair{form->rb3ButtonsMouse, three}}) {
+    for (auto [button, on] :
+         {std::pair{form->rb2ButtonsMouse, !three}, std::pair{form->rb3ButtonsMouse, three}}) {
         const QSignalBlocker block(button);
         if (on) button->setChecked(true);
     }
@@ -128,7 +139,8 @@ void PrefsDialog::loadGeneralButtons() {
 void PrefsDialog::loadValues() {
     for (QLineEdit* edit : {form->leDesignerName, form->leDesignerEmail}) {
         const QSignalBlocker block(edit);
-        edit->setText(edit == form->leDesignerName ? preferences->getDesignerName() : preferences->getDesignerEmail());
+        edit->setText(edit == form->leDesignerName ? preferences->getDesignerName()
+                                                   : preferences->getDesignerEmail());
     }
     for (const BuildField& f : buildFields())
         showBlocked(form->page<QWidget>(f.field), shownFromStored(f, f.get(*preferences)));
@@ -221,8 +233,10 @@ void PrefsDialog::on_accepted() {
         return;
     // The project's local parameters follow only when a build parameter was really written.
     if (!saveValues() || !wizard) return;
-    if (wizard->currentStepIndex() == 0) wizard->loadLocalPrefs(false);
-    else wizard->clampArmRadii();
+    if (wizard->currentStepIndex() == 0)
+        wizard->loadLocalPrefs(false);
+    else
+        wizard->clampArmRadii();
 }
 
 void PrefsDialog::onArmRanges(bool) {
@@ -231,7 +245,8 @@ void PrefsDialog::onArmRanges(bool) {
 
 void PrefsDialog::on_ResetToFactory() {
     if (!askConfirmation(tr("Reset parameters?"),
-                         tr("Are you sure you want to reset the build parameters to factory defaults?"), false))
+                         tr("Are you sure you want to reset the build parameters to factory defaults?"),
+                         false))
         return;
     preferences->resetBuildParameters();
     for (const BuildField& f : buildFields()) {
@@ -247,11 +262,13 @@ void PrefsDialog::on_ResetToFactory() {
         showBlocked(form->page<QWidget>(r.minField), r.getMin(*preferences));
         showBlocked(form->page<QWidget>(r.maxField), r.getMax(*preferences));
     }
-    for (QCheckBox* box : {form->cbAutomaticSave, form->cbSimplifiedFileDialogs, form->cbSimplifiedFileDialogs2})
+    for (QCheckBox* box :
+         {form->cbAutomaticSave, form->cbSimplifiedFileDialogs, form->cbSimplifiedFileDialogs2})
         showBlocked(box, 0.0);
     for (QLineEdit* edit : {form->leDesignerName, form->leDesignerEmail}) {
         const QSignalBlocker block(edit);
-        edit->setText(edit == form->leDesignerName ? preferences->getDesignerName() : preferences->getDesignerEmail());
+        edit->setText(edit == form->leDesignerName ? preferences->getDesignerName()
+                                                   : preferences->getDesignerEmail());
     }
     loadGeneralButtons();
     changed = true;
@@ -261,31 +278,44 @@ void PrefsDialog::onExportPrefs() {
     OS_application* app = qobject_cast<OS_application*>(QCoreApplication::instance());
     if (!app) return;
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = app->saveFileDialog(nullptr, tr("Export preferences"), start, tr("ini files (*.ini)"));
+    const QString path =
+        app->saveFileDialog(nullptr, tr("Export preferences"), start, tr("ini files (*.ini)"));
     if (path.isEmpty()) return;
     saveValues();
     preferences->exportParameters(path);
 }
 
 void PrefsDialog::onImportPrefs() {
-    if (!askConfirmation(tr("Import parameters?"),
-                         tr("Are you sure you want to import new build parameters?\nThis operation is not undoable."),
-                         false))
+    if (!askConfirmation(
+            tr("Import parameters?"),
+            tr("Are you sure you want to import new build parameters?\nThis operation is not undoable."),
+            false))
         return;
     OS_application* app = qobject_cast<OS_application*>(QCoreApplication::instance());
     if (!app) return;
     const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = app->openFileDialog(nullptr, tr("Import preferences"), start, tr("ini files (*.ini)"));
+    const QString path =
+        app->openFileDialog(nullptr, tr("Import preferences"), start, tr("ini files (*.ini)"));
     if (path.isEmpty()) return;
     preferences->importParameters(path);
     loadValues();
 }
 
-void PrefsDialog::on_change() { changed = true; }
-void PrefsDialog::on_changeString(QString) { changed = true; }
-void PrefsDialog::on_changeDouble(double) { changed = true; }
-void PrefsDialog::on_changeToggle(bool) { changed = true; }
-void PrefsDialog::on_changeInt(int) { changed = true; }
+void PrefsDialog::on_change() {
+    changed = true;
+}
+void PrefsDialog::on_changeString(QString) {
+    changed = true;
+}
+void PrefsDialog::on_changeDouble(double) {
+    changed = true;
+}
+void PrefsDialog::on_changeToggle(bool) {
+    changed = true;
+}
+void PrefsDialog::on_changeInt(int) {
+    changed = true;
+}
 
 void PrefsDialog::on_changeDToggle(bool mode) {
     showBlocked(form->cbSimplifiedFileDialogs, mode);
@@ -315,11 +345,15 @@ void PrefsDialog::on_restParameter() {
     }
 }
 
-void PrefsDialog::on_changeArmsLimits(double) { coupleArmRanges(); }
+void PrefsDialog::on_changeArmsLimits(double) {
+    coupleArmRanges();
+}
 
 void PrefsDialog::on_SpaceMouseToggle(bool mode) {
     preferences->setSpaceMouseEnabled(mode);
     if (!spaceMouse) return;
-    if (form->rbSpaceMouse->isChecked()) spaceMouse->enable();
-    else spaceMouse->disable();
+    if (form->rbSpaceMouse->isChecked())
+        spaceMouse->enable();
+    else
+        spaceMouse->disable();
 }

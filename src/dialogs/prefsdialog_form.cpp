@@ -21,9 +21,14 @@
 
 namespace {
 
-#define TAVRO_FLOAT(name) [](const Preferences& p) { return p.get##name(); }, [](Preferences& p, float v) { p.set##name(v); }
-#define TAVRO_INT(name) [](const Preferences& p) { return float(p.get##name()); }, [](Preferences& p, float v) { p.set##name(int(v)); }
-#define TAVRO_BOOL(name) [](const Preferences& p) { return p.get##name() ? 1.f : 0.f; }, [](Preferences& p, float v) { p.set##name(v != 0.f); }
+#define TAVRO_FLOAT(name) \
+    [](const Preferences& p) { return p.get##name(); }, [](Preferences& p, float v) { p.set##name(v); }
+#define TAVRO_INT(name)                                        \
+    [](const Preferences& p) { return float(p.get##name()); }, \
+        [](Preferences& p, float v) { p.set##name(int(v)); }
+#define TAVRO_BOOL(name)                                            \
+    [](const Preferences& p) { return p.get##name() ? 1.f : 0.f; }, \
+        [](Preferences& p, float v) { p.set##name(v != 0.f); }
 
 using F = BuildField;
 
@@ -31,62 +36,109 @@ using F = BuildField;
 
 const std::vector<BuildField>& buildFields() {
     static const std::vector<BuildField> fields = {
-        {"l1_prefs", "Bands thickness", "dsbExtOffset_prefs", "tbExtOffset_prefs", F::Value, 0.40, 1.50, 0.01, 0.80, false, false, TAVRO_FLOAT(ExtOffset)},
-        {"l2_prefs", "Bands's internal offset", "dsbIntOffset_prefs", "tbIntOffset_prefs", F::Value, 0.00, 0.10, 0.01, 0.03, false, false, TAVRO_FLOAT(IntOffset)},
-        {"l16_prefs", "Extensions's thickness", "dsbExtOffsetExt_prefs", "tbExtOffsetExt_prefs", F::Value, 0.40, 1.50, 0.01, 0.80, false, false, TAVRO_FLOAT(ExtOffsetExt)},
-        {"l17_prefs", "Extensions's internal offset", "dsbIntOffsetExt_prefs", "tbIntOffsetExt_prefs", F::Value, 0.00, 0.10, 0.01, 0.03, false, false, TAVRO_FLOAT(IntOffsetExt)},
-        {"l4_prefs", "Supports's diameter", "dsbSupportsDiameter_prefs", "tbSupportsDiameter_prefs", F::Diameter, 1.00, 1.60, 0.01, 1.20, false, false, TAVRO_FLOAT(SupportsRadius)},
-        {"l41_prefs", "TAD supports\u2019s diameter", "dsbSupportsTADSDiameter_prefs", "tbSupportsTADSDiameter_prefs", F::Diameter, 0.90, 1.50, 0.01, 0.90, false, false, TAVRO_FLOAT(SupportsTADSRadius)},
-        {nullptr, "Add model tag to the final framework", "cbAddModelTag", "tbAddModelTag", F::Check, 0, 1, 1, 1, false, false, TAVRO_BOOL(AddModelTag)},
-        {"l38", "Opacity of arches models during previews", "sbPreviewArchesOpacity", "tbPreviewArchesOpacity", F::Percent, 1, 100, 1, 50, false, false, TAVRO_INT(PreviewArchesOpacity)},
-        {"l28", "Manual selection default radius", "sbManualSelectionDefault", "tbManualSelectionDefault", F::Percent, 1, 100, 1, 10, false, false, TAVRO_INT(SelectionDefault)},
-        {"l29", "Manual selection first shortcut radius", "sbManualSelectionPref1", "tbManualSelectionPref1", F::Percent, 1, 100, 1, 25, false, false, TAVRO_INT(SelectionPref1)},
-        {"l30", "Manual selection second shortcut radius", "sbManualSelectionPref2", "tbManualSelectionPref2", F::Percent, 1, 100, 1, 50, false, false, TAVRO_INT(SelectionPref2)},
-        {"l18_prefs", "Mask offset from face", "dsbFaceOffset_prefs", "tbFaceOffset_prefs", F::Value, 0.00, 99.99, 0.01, 0.50, false, true, TAVRO_FLOAT(FaceOffset)},
-        {"l19_prefs", "Mask thickness on the forehead", "dsbFrontThickness_prefs", "tbFrontThickness_prefs", F::Value, 0.00, 99.99, 0.01, 4.50, false, true, TAVRO_FLOAT(FrontThickness)},
-        {"l20_prefs", "Mask thickness on the chin", "dsbChinThickness_prefs", "tbChinThickness_prefs", F::Value, 0.00, 99.99, 0.01, 4.50, false, true, TAVRO_FLOAT(ChinThickness)},
-        {"l11_prefs", "Retainer's thickness", "dsbRetainerExtOffset_prefs", "tbRetainerExtOffset_prefs", F::Value, 0.40, 1.50, 0.01, 0.60, false, true, TAVRO_FLOAT(RetainerExtOffset)},
-        {"l12_prefs", "Retainer's internal offset", "dsbRetainerIntOffset_prefs", "tbRetainerIntOffset_prefs", F::Value, 0.03, 0.10, 0.01, 0.02, false, true, TAVRO_FLOAT(RetainerIntOffset)},
-        {"l13_prefs", "Retainer supports's diameter", "dsbRetainerSupportsDiameter_prefs", "tbRetainerSupportsDiameter_prefs", F::Diameter, 0.60, 1.60, 0.01, 1.20, false, true, TAVRO_FLOAT(RetainerSupportsRadius)},
-        {"l6_prefs", "Tesselation size", "dsbTessellation_prefs", nullptr, F::Value, 0.10, 1.00, 0.01, 0.20, false, false, TAVRO_FLOAT(FrameWorkTessellation)},
-        {nullptr, "Enables automatic conformation of RPE arms", "cbConformRPEsArms", "tbConformRPEsArms", F::Check, 0, 1, 1, 1, true, false, TAVRO_BOOL(ConformRPEsArms)},
-        {"l21_prefs", "Upper arch arms's diameter", "dsbArmsTBDiameter_prefs", "tbArmsTBDiameter_prefs", F::Diameter, 0.80, 3.00, 0.01, 1.50, true, false, TAVRO_FLOAT(ArmsTBRadius)},
-        {"l3_prefs", "Reinforced arms's diameter", "dsbArmsRFDiameter_prefs", "tbArmsRFDiameter_prefs", F::Diameter, 0.80, 3.00, 0.01, 1.60, true, false, TAVRO_FLOAT(ArmsRFRadius)},
-        {"l15_prefs", "Lower arch arms's diameter", "dsbArmsTBLowDiameter_prefs", "tbArmsTBLowDiameter_prefs", F::Diameter, 0.80, 3.00, 0.01, 1.30, true, false, TAVRO_FLOAT(ArmsTBLowRadius)},
-        {"l26", "Arm's width in case 2 TADs", "dsbTArms2Width_prefs", "tbTArms2Width_prefs", F::Value, 2.20, 3.20, 0.01, 2.50, true, false,
-         [](const Preferences& p) { return p.getTArmsWidth(0); }, [](Preferences& p, float v) { p.setTArmsWidth(0, v); }},
-        {"l27", "Arm's width in case 4 TADs", "dsbTArms4Width_prefs", "tbTArms4Width_prefs", F::Value, 2.20, 3.20, 0.01, 3.00, true, false,
-         [](const Preferences& p) { return p.getTArmsWidth(1); }, [](Preferences& p, float v) { p.setTArmsWidth(1, v); }},
-        {"l5_prefs", "Arms distance from model", "dsbMinDistance_prefs", "tbMinDistance_prefs", F::Value, 0.50, 2.00, 0.01, 0.60, true, false, TAVRO_FLOAT(MinDistance)},
-        {"l14_prefs", "Quillon arms distance from the model", "dsbQuillonMinDistance_prefs", "tbQuillonMinDistance_prefs", F::Value, 1.00, 25.00, 0.01, 1.00, true, false, TAVRO_FLOAT(QuillonMinDistance)},
-        {"l40_prefs", "Additional arms's default diameter", "dsbAdditionalArmsDiameter_prefs", "tbAdditionalArmsDiameter_prefs", F::Diameter, 0.80, 3.00, 0.01, 1.00, true, false, TAVRO_FLOAT(AdditionalArmsRadius)},
-        {"l22_prefs", "TAD's rings external diameter", "dsbTadsExtDiameter_prefs", "tbTadsExtDiameter_prefs", F::Diameter, 4.30, 6.00, 0.01, 4.30, true, false, TAVRO_FLOAT(TadsExtRadius)},
-        {"l31", "Tubes lenght", "dsbTubeLenght", "tbTubeLenght_prefs", F::Value, 3.50, 10.00, 0.1, 3.65, true, false, TAVRO_FLOAT(TubeLength)},
-        {"l32", "Tubes section width", "dsbTubeWidth", "tbTubeWidth_prefs", F::Value, 2.00, 5.00, 0.1, 2.00, true, false, TAVRO_FLOAT(TubeWidth)},
-        {"l33", "Tubes section height", "dsbTubeHeight", "tbTubeHeight_prefs", F::Value, 2.00, 5.00, 0.1, 2.35, true, false, TAVRO_FLOAT(TubeHeight)},
-        {"l34", "Tubes fillet radius", "dsbTubeFilletRadius", "tbTubeFilletRadius_prefs", F::Value, 0.10, 0.80, 0.1, 0.30, true, false, TAVRO_FLOAT(TubeFilletRadius)},
-        {"l35", "Tubes hole width or diameter", "dsbTubeHoleWidth", "tbTubeHoleWidth_prefs", F::Value, 0.50, 99.99, 0.1, 0.80, true, false, TAVRO_FLOAT(TubeHoleWidth)},
-        {"l36", "Tubes hole height", "dsbTubeHoleHeight", "tbTubeHoleHeight_prefs", F::Value, 0.50, 99.99, 0.1, 0.80, true, false, TAVRO_FLOAT(TubeHoleHeight)},
-        {"l37_prefs", "Transfer bite's holes offset", "dsbTransfBiteHoleOffset_prefs", "tbTransfBiteHoleOffset_prefs", F::Value, 0.00, 0.20, 0.01, 0.03, true, true, TAVRO_FLOAT(TransferBiteHoleOffset)},
-        {"l38_prefs", "Derudor Arirodazir connection gap", "dsbDDGap_prefs", "tbDDGap_prefs", F::Value, 0.00, 0.10, 0.01, 0.10, true, true, TAVRO_FLOAT(DDGap)},
+        {"l1_prefs", "Bands thickness", "dsbExtOffset_prefs", "tbExtOffset_prefs", F::Value, 0.40, 1.50, 0.01,
+         0.80, false, false, TAVRO_FLOAT(ExtOffset)},
+        {"l2_prefs", "Bands's internal offset", "dsbIntOffset_prefs", "tbIntOffset_prefs", F::Value, 0.00,
+         0.10, 0.01, 0.03, false, false, TAVRO_FLOAT(IntOffset)},
+        {"l16_prefs", "Extensions's thickness", "dsbExtOffsetExt_prefs", "tbExtOffsetExt_prefs", F::Value,
+         0.40, 1.50, 0.01, 0.80, false, false, TAVRO_FLOAT(ExtOffsetExt)},
+        {"l17_prefs", "Extensions's internal offset", "dsbIntOffsetExt_prefs", "tbIntOffsetExt_prefs",
+         F::Value, 0.00, 0.10, 0.01, 0.03, false, false, TAVRO_FLOAT(IntOffsetExt)},
+        {"l4_prefs", "Supports's diameter", "dsbSupportsDiameter_prefs", "tbSupportsDiameter_prefs",
+         F::Diameter, 1.00, 1.60, 0.01, 1.20, false, false, TAVRO_FLOAT(SupportsRadius)},
+        {"l41_prefs", "TAD supports\u2019s diameter", "dsbSupportsTADSDiameter_prefs",
+         "tbSupportsTADSDiameter_prefs", F::Diameter, 0.90, 1.50, 0.01, 0.90, false, false,
+         TAVRO_FLOAT(SupportsTADSRadius)},
+        {nullptr, "Add model tag to the final framework", "cbAddModelTag", "tbAddModelTag", F::Check, 0, 1, 1,
+         1, false, false, TAVRO_BOOL(AddModelTag)},
+        {"l38", "Opacity of arches models during previews", "sbPreviewArchesOpacity",
+         "tbPreviewArchesOpacity", F::Percent, 1, 100, 1, 50, false, false, TAVRO_INT(PreviewArchesOpacity)},
+        {"l28", "Manual selection default radius", "sbManualSelectionDefault", "tbManualSelectionDefault",
+         F::Percent, 1, 100, 1, 10, false, false, TAVRO_INT(SelectionDefault)},
+        {"l29", "Manual selection first shortcut radius", "sbManualSelectionPref1", "tbManualSelectionPref1",
+         F::Percent, 1, 100, 1, 25, false, false, TAVRO_INT(SelectionPref1)},
+        {"l30", "Manual selection second shortcut radius", "sbManualSelectionPref2", "tbManualSelectionPref2",
+         F::Percent, 1, 100, 1, 50, false, false, TAVRO_INT(SelectionPref2)},
+        {"l18_prefs", "Mask offset from face", "dsbFaceOffset_prefs", "tbFaceOffset_prefs", F::Value, 0.00,
+         99.99, 0.01, 0.50, false, true, TAVRO_FLOAT(FaceOffset)},
+        {"l19_prefs", "Mask thickness on the forehead", "dsbFrontThickness_prefs", "tbFrontThickness_prefs",
+         F::Value, 0.00, 99.99, 0.01, 4.50, false, true, TAVRO_FLOAT(FrontThickness)},
+        {"l20_prefs", "Mask thickness on the chin", "dsbChinThickness_prefs", "tbChinThickness_prefs",
+         F::Value, 0.00, 99.99, 0.01, 4.50, false, true, TAVRO_FLOAT(ChinThickness)},
+        {"l11_prefs", "Retainer's thickness", "dsbRetainerExtOffset_prefs", "tbRetainerExtOffset_prefs",
+         F::Value, 0.40, 1.50, 0.01, 0.60, false, true, TAVRO_FLOAT(RetainerExtOffset)},
+        {"l12_prefs", "Retainer's internal offset", "dsbRetainerIntOffset_prefs", "tbRetainerIntOffset_prefs",
+         F::Value, 0.03, 0.10, 0.01, 0.02, false, true, TAVRO_FLOAT(RetainerIntOffset)},
+        {"l13_prefs", "Retainer supports's diameter", "dsbRetainerSupportsDiameter_prefs",
+         "tbRetainerSupportsDiameter_prefs", F::Diameter, 0.60, 1.60, 0.01, 1.20, false, true,
+         TAVRO_FLOAT(RetainerSupportsRadius)},
+        {"l6_prefs", "Tesselation size", "dsbTessellation_prefs", nullptr, F::Value, 0.10, 1.00, 0.01, 0.20,
+         false, false, TAVRO_FLOAT(FrameWorkTessellation)},
+        {nullptr, "Enables automatic conformation of RPE arms", "cbConformRPEsArms", "tbConformRPEsArms",
+         F::Check, 0, 1, 1, 1, true, false, TAVRO_BOOL(ConformRPEsArms)},
+        {"l21_prefs", "Upper arch arms's diameter", "dsbArmsTBDiameter_prefs", "tbArmsTBDiameter_prefs",
+         F::Diameter, 0.80, 3.00, 0.01, 1.50, true, false, TAVRO_FLOAT(ArmsTBRadius)},
+        {"l3_prefs", "Reinforced arms's diameter", "dsbArmsRFDiameter_prefs", "tbArmsRFDiameter_prefs",
+         F::Diameter, 0.80, 3.00, 0.01, 1.60, true, false, TAVRO_FLOAT(ArmsRFRadius)},
+        {"l15_prefs", "Lower arch arms's diameter", "dsbArmsTBLowDiameter_prefs", "tbArmsTBLowDiameter_prefs",
+         F::Diameter, 0.80, 3.00, 0.01, 1.30, true, false, TAVRO_FLOAT(ArmsTBLowRadius)},
+        {"l26", "Arm's width in case 2 TADs", "dsbTArms2Width_prefs", "tbTArms2Width_prefs", F::Value, 2.20,
+         3.20, 0.01, 2.50, true, false, [](const Preferences& p) { return p.getTArmsWidth(0); },
+         [](Preferences& p, float v) { p.setTArmsWidth(0, v); }},
+        {"l27", "Arm's width in case 4 TADs", "dsbTArms4Width_prefs", "tbTArms4Width_prefs", F::Value, 2.20,
+         3.20, 0.01, 3.00, true, false, [](const Preferences& p) { return p.getTArmsWidth(1); },
+         [](Preferences& p, float v) { p.setTArmsWidth(1, v); }},
+        {"l5_prefs", "Arms distance from model", "dsbMinDistance_prefs", "tbMinDistance_prefs", F::Value,
+         0.50, 2.00, 0.01, 0.60, true, false, TAVRO_FLOAT(MinDistance)},
+        {"l14_prefs", "Quillon arms distance from the model", "dsbQuillonMinDistance_prefs",
+         "tbQuillonMinDistance_prefs", F::Value, 1.00, 25.00, 0.01, 1.00, true, false,
+         TAVRO_FLOAT(QuillonMinDistance)},
+        {"l40_prefs", "Additional arms's default diameter", "dsbAdditionalArmsDiameter_prefs",
+         "tbAdditionalArmsDiameter_prefs", F::Diameter, 0.80, 3.00, 0.01, 1.00, true, false,
+         TAVRO_FLOAT(AdditionalArmsRadius)},
+        {"l22_prefs", "TAD's rings external diameter", "dsbTadsExtDiameter_prefs", "tbTadsExtDiameter_prefs",
+         F::Diameter, 4.30, 6.00, 0.01, 4.30, true, false, TAVRO_FLOAT(TadsExtRadius)},
+        {"l31", "Tubes lenght", "dsbTubeLenght", "tbTubeLenght_prefs", F::Value, 3.50, 10.00, 0.1, 3.65, true,
+         false, TAVRO_FLOAT(TubeLength)},
+        {"l32", "Tubes section width", "dsbTubeWidth", "tbTubeWidth_prefs", F::Value, 2.00, 5.00, 0.1, 2.00,
+         true, false, TAVRO_FLOAT(TubeWidth)},
+        {"l33", "Tubes section height", "dsbTubeHeight", "tbTubeHeight_prefs", F::Value, 2.00, 5.00, 0.1,
+         2.35, true, false, TAVRO_FLOAT(TubeHeight)},
+        {"l34", "Tubes fillet radius", "dsbTubeFilletRadius", "tbTubeFilletRadius_prefs", F::Value, 0.10,
+         0.80, 0.1, 0.30, true, false, TAVRO_FLOAT(TubeFilletRadius)},
+        {"l35", "Tubes hole width or diameter", "dsbTubeHoleWidth", "tbTubeHoleWidth_prefs", F::Value, 0.50,
+         99.99, 0.1, 0.80, true, false, TAVRO_FLOAT(TubeHoleWidth)},
+        {"l36", "Tubes hole height", "dsbTubeHoleHeight", "tbTubeHoleHeight_prefs", F::Value, 0.50, 99.99,
+         0.1, 0.80, true, false, TAVRO_FLOAT(TubeHoleHeight)},
+        {"l37_prefs", "Transfer bite's holes offset", "dsbTransfBiteHoleOffset_prefs",
+         "tbTransfBiteHoleOffset_prefs", F::Value, 0.00, 0.20, 0.01, 0.03, true, true,
+         TAVRO_FLOAT(TransferBiteHoleOffset)},
+        {"l38_prefs", "Derudor Arirodazir connection gap", "dsbDDGap_prefs", "tbDDGap_prefs", F::Value, 0.00,
+         0.10, 0.01, 0.10, true, true, TAVRO_FLOAT(DDGap)},
     };
     return fields;
 }
 
 const std::vector<ArmRange>& armRanges() {
     static const std::vector<ArmRange> ranges = {
-        {"l21", "Range of diameters for upper arch arms", "dsbArmsTBDiameterMin_prefs", "dsbArmsTBDiameterMax_prefs",
-         "dsbArmsTBDiameter_prefs", "tbArmsDiameterRange_prefs", 1.40, 1.70,
-         [](const Preferences& p) { return p.getArmsTBDiameterMin(); }, [](const Preferences& p) { return p.getArmsTBDiameterMax(); },
-         [](Preferences& p, float v) { p.setArmsTBDiameterMin(v); }, [](Preferences& p, float v) { p.setArmsTBDiameterMax(v); }},
-        {"l22", "Range of diameters for reinforced arms", "dsbArmsRFDiameterMin_prefs", "dsbArmsRFDiameterMax_prefs",
-         "dsbArmsRFDiameter_prefs", "tbArmsReinforcedDiameterRange_prefs", 1.50, 1.70,
-         [](const Preferences& p) { return p.getArmsRFDiameterMin(); }, [](const Preferences& p) { return p.getArmsRFDiameterMax(); },
-         [](Preferences& p, float v) { p.setArmsRFDiameterMin(v); }, [](Preferences& p, float v) { p.setArmsRFDiameterMax(v); }},
-        {"l23", "Range of diameters for lower arch arms", "dsbArmsTBLowDiameterMin_prefs", "dsbArmsTBLowDiameterMax_prefs",
-         "dsbArmsTBLowDiameter_prefs", "tbLowerArmsDiameterRange_prefs", 1.20, 1.60,
-         [](const Preferences& p) { return p.getArmsTBLowDiameterMin(); }, [](const Preferences& p) { return p.getArmsTBLowDiameterMax(); },
-         [](Preferences& p, float v) { p.setArmsTBLowDiameterMin(v); }, [](Preferences& p, float v) { p.setArmsTBLowDiameterMax(v); }},
+        {"l21", "Range of diameters for upper arch arms", "dsbArmsTBDiameterMin_prefs",
+         "dsbArmsTBDiameterMax_prefs", "dsbArmsTBDiameter_prefs", "tbArmsDiameterRange_prefs", 1.40, 1.70,
+         [](const Preferences& p) { return p.getArmsTBDiameterMin(); },
+         [](const Preferences& p) { return p.getArmsTBDiameterMax(); },
+         [](Preferences& p, float v) { p.setArmsTBDiameterMin(v); },
+         [](Preferences& p, float v) { p.setArmsTBDiameterMax(v); }},
+        {"l22", "Range of diameters for reinforced arms", "dsbArmsRFDiameterMin_prefs",
+         "dsbArmsRFDiameterMax_prefs", "dsbArmsRFDiameter_prefs", "tbArmsReinforcedDiameterRange_prefs", 1.50,
+         1.70, [](const Preferences& p) { return p.getArmsRFDiameterMin(); },
+         [](const Preferences& p) { return p.getArmsRFDiameterMax(); },
+         [](Preferences& p, float v) { p.setArmsRFDiameterMin(v); },
+         [](Preferences& p, float v) { p.setArmsRFDiameterMax(v); }},
+        {"l23", "Range of diameters for lower arch arms", "dsbArmsTBLowDiameterMin_prefs",
+         "dsbArmsTBLowDiameterMax_prefs", "dsbArmsTBLowDiameter_prefs", "tbLowerArmsDiameterRange_prefs",
+         1.20, 1.60, [](const Preferences& p) { return p.getArmsTBLowDiameterMin(); },
+         [](const Preferences& p) { return p.getArmsTBLowDiameterMax(); },
+         [](Preferences& p, float v) { p.setArmsTBLowDiameterMin(v); },
+         [](Preferences& p, float v) { p.setArmsTBLowDiameterMax(v); }},
     };
     return ranges;
 }
@@ -120,7 +172,7 @@ QToolButton* resetButton(QWidget* parent, const char* name) {
     QToolButton* button = named<QToolButton>(parent, name);
     button->setIcon(QIcon(QStringLiteral(":/svg/Resources/svg/Undo.svg")));
     button->setIconSize(QString::fromLatin1(name) == QLatin1String("tbTArms2Width_prefs") ? QSize(15, 14)
-                                                                                            : QSize(14, 14));
+                                                                                          : QSize(14, 14));
     button->setToolTip(QObject::tr("Reset to factory default"));
     return button;
 }
@@ -146,8 +198,8 @@ QToolButton* schemeButton(QWidget* parent, const char* name, const QString& icon
 }  // namespace
 
 void Ui_PrefsDialog::setupPage() {
-    scrollAreaWidgetContents->setStyleSheet(
-        QStringLiteral("QWidget#scrollAreaWidgetContents { background:rgba(0,0,0,20); border-radius: 10px }"));
+    scrollAreaWidgetContents->setStyleSheet(QStringLiteral(
+        "QWidget#scrollAreaWidgetContents { background:rgba(0,0,0,20); border-radius: 10px }"));
     auto* pageLayout = new QVBoxLayout(scrollAreaWidgetContents);
     auto* grids = new QHBoxLayout;
     QGridLayout* sides[2] = {new QGridLayout, new QGridLayout};
@@ -258,8 +310,10 @@ void Ui_PrefsDialog::setupUi(QDialog* dialog) {
     auto* buttons = new QHBoxLayout;
     QFrame* frameMouse = named<QFrame>(frame3D, "frameMouse");
     auto* mice = new QHBoxLayout(frameMouse);
-    rb2ButtonsMouse = schemeButton(frameMouse, "rb2ButtonsMouse", QStringLiteral(":/icons/Resources/Icons/2ButtonsMouse.png"));
-    rb3ButtonsMouse = schemeButton(frameMouse, "rb3ButtonsMouse", QStringLiteral(":/icons/Resources/Icons/3ButtonsMouse.png"));
+    rb2ButtonsMouse = schemeButton(frameMouse, "rb2ButtonsMouse",
+                                   QStringLiteral(":/icons/Resources/Icons/2ButtonsMouse.png"));
+    rb3ButtonsMouse = schemeButton(frameMouse, "rb3ButtonsMouse",
+                                   QStringLiteral(":/icons/Resources/Icons/3ButtonsMouse.png"));
     rb2ButtonsMouse->setAutoExclusive(true);
     rb3ButtonsMouse->setAutoExclusive(true);
     mice->addWidget(rb2ButtonsMouse);
@@ -269,7 +323,8 @@ void Ui_PrefsDialog::setupUi(QDialog* dialog) {
     auto* space = new QHBoxLayout(frameSpace);
     l_spacemouse = rule(frameSpace, "l_spacemouse", QFrame::VLine);
     QIcon spaceIcon(QStringLiteral(":/icons/Resources/Icons/SpaceMouse_normal.png"));
-    spaceIcon.addFile(QStringLiteral(":/icons/Resources/Icons/SpaceMouse_pressed.png"), QSize(), QIcon::Normal, QIcon::On);
+    spaceIcon.addFile(QStringLiteral(":/icons/Resources/Icons/SpaceMouse_pressed.png"), QSize(),
+                      QIcon::Normal, QIcon::On);
     rbSpaceMouse = schemeButton(frameSpace, "rbSpaceMouse", QString());
     rbSpaceMouse->setIcon(spaceIcon);
     space->addWidget(l_spacemouse);
@@ -336,7 +391,8 @@ void Ui_PrefsDialog::setupUi(QDialog* dialog) {
 
 void Ui_PrefsDialog::retranslateUi(QDialog* dialog) {
     auto text = [dialog](const char* name, const char* value) {
-        if (auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name))) label->setText(QObject::tr(value));
+        if (auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name)))
+            label->setText(QObject::tr(value));
     };
     lbTitle->setText(QObject::tr("General preferences"));
     l7_prefs->setText(QObject::tr("Interface Language"));
@@ -344,19 +400,19 @@ void Ui_PrefsDialog::retranslateUi(QDialog* dialog) {
     rbItalian_prefs->setText(QObject::tr("Italian"));
     label->setText(QObject::tr("3D User interactions"));
     rb2ButtonsMouse->setText(QObject::tr("Use 2 buttons\nmouse scheme"));
-    rb2ButtonsMouse->setToolTip(QObject::tr(
-        "<p align=\"center\"><b>User interaction with 2 buttons mouse</b></p>"
-        "<p>Rotate view : left button <br>Pan view : right button <br>Zoom view : wheel <br>"
-        "Area selection : double left-click to start<br>"
-        "Area deselection : left button with shift qualifier pressed<br>"
-        "Point selection : double left-click<br>Handle selection : left-click</p>"));
+    rb2ButtonsMouse->setToolTip(
+        QObject::tr("<p align=\"center\"><b>User interaction with 2 buttons mouse</b></p>"
+                    "<p>Rotate view : left button <br>Pan view : right button <br>Zoom view : wheel <br>"
+                    "Area selection : double left-click to start<br>"
+                    "Area deselection : left button with shift qualifier pressed<br>"
+                    "Point selection : double left-click<br>Handle selection : left-click</p>"));
     rb3ButtonsMouse->setText(QObject::tr("Use 3 buttons\nmouse scheme"));
-    rb3ButtonsMouse->setToolTip(QObject::tr(
-        "<p align=\"center\"><b>User interaction with 3 buttons mouse</b></p>"
-        "<p>Rotate view : right button <br>Pan view : middle button <br>Zoom view : wheel <br>"
-        "Area selection : left button with shift qualifier<br>"
-        "Area deselection : left button with control qualifier<br>"
-        "Point selection : double left-click<br>Handle selection : left click</p>"));
+    rb3ButtonsMouse->setToolTip(
+        QObject::tr("<p align=\"center\"><b>User interaction with 3 buttons mouse</b></p>"
+                    "<p>Rotate view : right button <br>Pan view : middle button <br>Zoom view : wheel <br>"
+                    "Area selection : left button with shift qualifier<br>"
+                    "Area deselection : left button with control qualifier<br>"
+                    "Point selection : double left-click<br>Handle selection : left click</p>"));
     rbSpaceMouse->setText(QObject::tr("Use the\nSpace Mouse"));
     rbSpaceMouse->setToolTip(QObject::tr("Enable/disable the space mouse usage"));
     cbSimplifiedFileDialogs2->setText(QObject::tr("Use simplified open/save dialogs"));
@@ -367,9 +423,11 @@ void Ui_PrefsDialog::retranslateUi(QDialog* dialog) {
     leDesignerName->setPlaceholderText(QObject::tr("Enter your designer name"));
     leDesignerEmail->setPlaceholderText(QObject::tr("Enter your designer email"));
     cbAutomaticSave->setText(QObject::tr("Automatic project file saving during workflow"));
-    cbAutomaticSave->setToolTip(QObject::tr(
-        "This option allows you to automate the saving of the project file during the workflow when switching "
-        "between steps.\nIt is required, when creating a new project, to define and save the project file name."));
+    cbAutomaticSave->setToolTip(
+        QObject::tr("This option allows you to automate the saving of the project file during the workflow "
+                    "when switching "
+                    "between steps.\nIt is required, when creating a new project, to define and save the "
+                    "project file name."));
     cbSimplifiedFileDialogs->setText(QObject::tr("Use simplified open/save dialogs"));
     cbSimplifiedFileDialogs->setToolTip(QObject::tr(
         "This option allows you to switch from the native Open/Save dialog box to a simplified version."));

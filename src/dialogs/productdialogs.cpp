@@ -15,11 +15,13 @@
 namespace {
 
 // The six rules the three dialogs share; the workflow dialogs also colour every text white.
-QString productStyleSheet(const QString& objectName, bool whiteText, const char* minHeight, const char* minWidth) {
+QString productStyleSheet(const QString& objectName, bool whiteText, const char* minHeight,
+                          const char* minWidth) {
     return QStringLiteral(
                "QObject { font: 10pt \"Poppins\";%1 }\n"
                "QDialog#%2 { background-color: rgb(0, 100, 172); }\n"
-               "QPushButton { min-height: %3; min-width: %4; background-color: white; color: rgb(80, 80, 80); "
+               "QPushButton { min-height: %3; min-width: %4; background-color: white; color: rgb(80, 80, "
+               "80); "
                "border-radius: 4px; }\n"
                "QPushButton:hover { font: bold; }\n"
                "QPushButton:pressed, QPushButton:checked { font: bold; background-color: white; "
@@ -44,7 +46,9 @@ QLabel* titleLabel(QWidget* parent) {
     return label;
 }
 
-QSpacerItem* verticalSpacer() { return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding); }
+QSpacerItem* verticalSpacer() {
+    return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
 
 void prepare(QDialog* dialog, const char* name) {
     if (dialog->objectName().isEmpty()) dialog->setObjectName(QString::fromLatin1(name));
@@ -201,9 +205,15 @@ PellamDialog::~PellamDialog() {
     delete form;
 }
 
-QString PellamDialog::getPatientName() const { return form->lePatientName->text(); }
-QString PellamDialog::getCaseID() const { return form->leCaseID->text(); }
-QString PellamDialog::getColor() const { return form->leColor->text(); }
+QString PellamDialog::getPatientName() const {
+    return form->lePatientName->text();
+}
+QString PellamDialog::getCaseID() const {
+    return form->leCaseID->text();
+}
+QString PellamDialog::getColor() const {
+    return form->leColor->text();
+}
 
 void PellamDialog::onAccept() {
     for (QLineEdit* field : {form->lePatientName, form->leCaseID, form->leColor}) {
@@ -214,13 +224,16 @@ void PellamDialog::onAccept() {
     accept();
 }
 
-void PellamDialog::onReject() { reject(); }
+void PellamDialog::onReject() {
+    reject();
+}
 
 K2710xxDDialog::K2710xxDDialog(QWidget* parent, bool k2710) : QDialog(parent), form(new Ui_K2710xxDDialog) {
     form->setupUi(this);
     setStyleSheet(productStyleSheet(objectName(), true, "1.5em", "5em"));
-    form->label->setText(k2710 ? tr("Are you sure you want to design a structure using the K2710-xxD with grey key?")
-                               : tr("Are you sure you want to design a structure using the K2720-xxD with grey key?"));
+    form->label->setText(
+        k2710 ? tr("Are you sure you want to design a structure using the K2710-xxD with grey key?")
+              : tr("Are you sure you want to design a structure using the K2720-xxD with grey key?"));
     formConnections << connect(form->buttonBox, &QDialogButtonBox::accepted, this, &K2710xxDDialog::onAccept)
                     << connect(form->buttonBox, &QDialogButtonBox::rejected, this, &K2710xxDDialog::onReject);
 }
@@ -230,8 +243,12 @@ K2710xxDDialog::~K2710xxDDialog() {
     delete form;
 }
 
-void K2710xxDDialog::onAccept() { accept(); }
-void K2710xxDDialog::onReject() { reject(); }
+void K2710xxDDialog::onAccept() {
+    accept();
+}
+void K2710xxDDialog::onReject() {
+    reject();
+}
 
 K4902DDialog::K4902DDialog(int scheme, QWidget* parent) : QDialog(parent), form(new Ui_K4902DDialog) {
     form->setupUi(this);
@@ -254,5 +271,9 @@ int K4902DDialog::getScheme() const {
     return 51;
 }
 
-void K4902DDialog::onAccept() { accept(); }
-void K4902DDialog::onReject() { reject(); }
+void K4902DDialog::onAccept() {
+    accept();
+}
+void K4902DDialog::onReject() {
+    reject();
+}

@@ -35,7 +35,8 @@ void prepareWarningBox(QMessageBox& box, const QString& text, const QString& inf
     box.setIcon(QMessageBox::Warning);
 }
 
-bool askSettingsConfirmation(QWidget* dialog, const QString& text, const QString& informativeText, bool okOnly) {
+bool askSettingsConfirmation(QWidget* dialog, const QString& text, const QString& informativeText,
+                             bool okOnly) {
     QMessageBox box(dialog);
     prepareWarningBox(box, text, informativeText);
     box.setStandardButtons(okOnly ? QMessageBox::Ok : QMessageBox::Ok | QMessageBox::Cancel);

@@ -17,7 +17,8 @@ QString settingsDialogStyleSheet(const QString& className);
 
 // A warning box parented to the dialog in the message-box style, Ok (default) and Cancel, or Ok alone;
 // true only when the user chose Ok.
-bool askSettingsConfirmation(QWidget* dialog, const QString& text, const QString& informativeText, bool okOnly);
+bool askSettingsConfirmation(QWidget* dialog, const QString& text, const QString& informativeText,
+                             bool okOnly);
 
 // A new child widget of the form with its object name.
 template <class T>

@@ -17,7 +17,9 @@
 namespace {
 
 // Only the fully checked state counts.
-bool isChecked(int state) { return state == Qt::Checked; }
+bool isChecked(int state) {
+    return state == Qt::Checked;
+}
 
 template <class W, class V>
 void setBlocked(W* widget, V&& set) {
@@ -95,7 +97,8 @@ void SpaceMouseDialog::loadValues(const SpaceMouseSettings& settings) {
     setBlocked(form->cbPanAndZoom, [&](QCheckBox* b) { b->setChecked(a[0] && a[1] && a[2]); });
     setBlocked(form->cbRotation, [&](QCheckBox* b) { b->setChecked(a[3] && a[4] && a[5]); });
     setBlocked(form->cbDominant, [&](QCheckBox* b) { b->setChecked(settings.dominant); });
-    setBlocked(form->rbZoomForwardBackward, [&](QRadioButton* b) { b->setChecked(settings.zoomForwardBackward); });
+    setBlocked(form->rbZoomForwardBackward,
+               [&](QRadioButton* b) { b->setChecked(settings.zoomForwardBackward); });
     setBlocked(form->rbZoomUpDown, [&](QRadioButton* b) { b->setChecked(!settings.zoomForwardBackward); });
     setBlocked(form->cbLed, [&](QCheckBox* b) { b->setChecked(settings.ledsActive); });
     setBlocked(form->hsMinTh, [&](QSlider* s) { s->setValue(settings.threshold); });
@@ -115,7 +118,9 @@ int SpaceMouseDialog::senderIndex(const char* kind) const {
     return -1;
 }
 
-void SpaceMouseDialog::send() { device->setSettings(currentSettings); }
+void SpaceMouseDialog::send() {
+    device->setSettings(currentSettings);
+}
 
 void SpaceMouseDialog::setAxes(int first, bool enabled) {
     for (int axis = first; axis < first + 3; ++axis)
@@ -195,9 +200,10 @@ void SpaceMouseDialog::on_rejected() {
 }
 
 void SpaceMouseDialog::on_Reset() {
-    if (!askConfirmation(tr("Reset parameters to initial values?"),
-                         tr("All settings and buttons preferences will be resetted at the initial values.\nAre you "
-                            "sure you want to reset parameters?")))
+    if (!askConfirmation(
+            tr("Reset parameters to initial values?"),
+            tr("All settings and buttons preferences will be resetted at the initial values.\nAre you "
+               "sure you want to reset parameters?")))
         return;
     device->setSettings(initialSettings);
     device->updateLed();
@@ -206,9 +212,10 @@ void SpaceMouseDialog::on_Reset() {
 }
 
 void SpaceMouseDialog::on_ResetDefaults() {
-    if (!askConfirmation(tr("Restore parameters to default?"),
-                         tr("All settings and buttons preferences will be restored to default.\nAre you sure you want "
-                            "to restore the parameters?\n")))
+    if (!askConfirmation(
+            tr("Restore parameters to default?"),
+            tr("All settings and buttons preferences will be restored to default.\nAre you sure you want "
+               "to restore the parameters?\n")))
         return;
     device->resetSettings();
     device->updateLed();

@@ -26,7 +26,9 @@ T* named(QWidget* parent, const QString& name) {
     return namedWidget<T>(parent, name);
 }
 
-QString tr(const char* text) { return QCoreApplication::translate("SpaceMouseDialog", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("SpaceMouseDialog", text);
+}
 
 QLabel* picture(QWidget* parent, const QString& name, const QString& path, int side) {
     QLabel* label = named<QLabel>(parent, name);
@@ -82,7 +84,8 @@ void Ui_SpaceMouseDialog::setupUi(QDialog* dialog) {
     lbManufacturerName = named<QLabel>(dialog, QStringLiteral("lbManufacturerName"));
     lbManufacturerName->setText(QStringLiteral("manufacturer name"));
     identity->addWidget(lbManufacturerName, 1, 1);
-    identity->addWidget(picture(dialog, QStringLiteral("label"), QStringLiteral(":/icons/Resources/Icons/SpaceMouse_pressed.png"), 50),
+    identity->addWidget(picture(dialog, QStringLiteral("label"),
+                                QStringLiteral(":/icons/Resources/Icons/SpaceMouse_pressed.png"), 50),
                         0, 2, 2, 1);
     layout->addLayout(identity);
 
@@ -132,7 +135,8 @@ void Ui_SpaceMouseDialog::setupUi(QDialog* dialog) {
     grid->addWidget(named<QLabel>(speedBox, QStringLiteral("lbSwap")), 0, 5, 1, 3, heading);
     for (int axis = 0; axis < Axes; ++axis) {
         const QString name = QString::fromLatin1(kAxisNames[axis]);
-        grid->addWidget(picture(speedBox, "lb" + name, ":/icons/Resources/Icons/" + name + ".png", 30), axis + 1, 0);
+        grid->addWidget(picture(speedBox, "lb" + name, ":/icons/Resources/Icons/" + name + ".png", 30),
+                        axis + 1, 0);
         active[axis] = named<QCheckBox>(speedBox, "cb" + name + "Active");
         swap[axis] = named<QCheckBox>(speedBox, "cb" + name + "Swap");
         speed[axis] = named<QSlider>(speedBox, "hs" + name);
@@ -242,8 +246,9 @@ void Ui_SpaceMouseDialog::retranslateUi(QDialog* dialog) {
     text("lbSwap", "Swap");
     text("label_16", "Minimum movement\nthreshold");
     text("lbDescription", "Assigns to the buttons on the device\na preferred available functionality.");
-    text("label_5", "If you are using the 3DConnexion driver remember to disable the functionality associated "
-                    "with the buttons in the 3DConnexion control panel.");
+    text("label_5",
+         "If you are using the 3DConnexion driver remember to disable the functionality associated "
+         "with the buttons in the 3DConnexion control panel.");
     for (int k = 0; k < Buttons; ++k)
         buttonLabels[k]->setText(tr(QStringLiteral("Button %1").arg(k + 1).toLatin1().constData()));
 }

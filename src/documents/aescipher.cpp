@@ -39,7 +39,8 @@ QByteArray aes256CbcEncrypt(const QByteArray& plain, const QByteArray& key, cons
     auto* out = reinterpret_cast<unsigned char*>(cipher.data());
     int written = 0, tail = 0;
     if (EVP_EncryptUpdate(context.get(), out, &written,
-                          reinterpret_cast<const unsigned char*>(padded.constData()), int(padded.size())) != 1)
+                          reinterpret_cast<const unsigned char*>(padded.constData()),
+                          int(padded.size())) != 1)
         return {};
     if (EVP_EncryptFinal_ex(context.get(), out + written, &tail) != 1) return {};
     cipher.resize(written + tail);

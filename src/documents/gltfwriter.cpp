@@ -75,7 +75,8 @@ bool encodeDraco(const Mesh& mesh, float precision, Encoded& encoded) {
     const int count = int(mesh.vertices.size());
     dm.set_num_points(count);
     draco::GeometryAttribute position;
-    position.Init(draco::GeometryAttribute::POSITION, nullptr, 3, draco::DT_FLOAT32, false, sizeof(float) * 3, 0);
+    position.Init(draco::GeometryAttribute::POSITION, nullptr, 3, draco::DT_FLOAT32, false, sizeof(float) * 3,
+                  0);
     const int attribute = dm.AddAttribute(position, true, count);
     if (attribute < 0) return false;
     draco::PointAttribute* values = dm.attribute(attribute);
@@ -92,9 +93,9 @@ bool encodeDraco(const Mesh& mesh, float precision, Encoded& encoded) {
     dm.SetNumFaces(mesh.faces.size());
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
         const Mesh::Face& face = mesh.faces[f];
-        dm.SetFace(draco::FaceIndex(uint32_t(f)), {draco::PointIndex(uint32_t(face[0])),
-                                                   draco::PointIndex(uint32_t(face[1])),
-                                                   draco::PointIndex(uint32_t(face[2]))});
+        dm.SetFace(draco::FaceIndex(uint32_t(f)),
+                   {draco::PointIndex(uint32_t(face[0])), draco::PointIndex(uint32_t(face[1])),
+                    draco::PointIndex(uint32_t(face[2]))});
     }
     dm.DeduplicateAttributeValues();
     dm.DeduplicatePointIds();
@@ -210,17 +211,19 @@ QByteArray encryptExport(const QByteArray& plain, const QByteArray& key) {
     return iv + QCryptographicHash::hash(plain, QCryptographicHash::Sha256) + cipher;
 }
 
-bool write_glTF(const QString& path, const std::vector<const Mesh*>& meshes, const std::vector<QString>& names,
-                const std::vector<QColor>& colours, const std::vector<float>& opacities,
-                const std::vector<float>& precisions, const std::vector<std::pair<QString, QString>>& extras,
-                const QByteArray& exportKey, QString* error) {
+bool write_glTF(const QString& path, const std::vector<const Mesh*>& meshes,
+                const std::vector<QString>& names, const std::vector<QColor>& colours,
+                const std::vector<float>& opacities, const std::vector<float>& precisions,
+                const std::vector<std::pair<QString, QString>>& extras, const QByteArray& exportKey,
+                QString* error) {
     const Failure fail{error};
     const std::size_t n = meshes.size();
     if (names.size() != n || colours.size() != n || opacities.size() != n || precisions.size() != n)
         return fail(QStringLiteral("the model lists differ in length"));
     const QString suffix = QFileInfo(path).suffix().toLower();
     const bool encrypted = suffix == QLatin1String("gle");
-    if (encrypted && exportKey.size() != aes::kKeyBytes) return fail(QStringLiteral("No export key is configured."));
+    if (encrypted && exportKey.size() != aes::kKeyBytes)
+        return fail(QStringLiteral("No export key is configured."));
     for (std::size_t i = 0; i < n; ++i)
         if (hasGeometry(meshes[i]) && !acceptable(*meshes[i]))
             return fail(QStringLiteral("model %1 (%2) has a coordinate that is not a number or a face that "
@@ -235,7 +238,8 @@ bool write_glTF(const QString& path, const std::vector<const Mesh*>& meshes, con
     for (std::size_t i = 0; i < n; ++i) {
         const Mesh* mesh = meshes[i];
         if (!hasGeometry(mesh)) {
-            qWarning().noquote() << "write_glTF: mesh" << i << "(" << names[i] << ") skipped: empty vertices or faces.";
+            qWarning().noquote() << "write_glTF: mesh" << i << "(" << names[i]
+                                 << ") skipped: empty vertices or faces.";
             continue;
         }
         Encoded encoded;
@@ -265,6 +269,7 @@ bool write_glTF(const QString& path, const std::vector<const Mesh*>& meshes, con
         if (bytes.isEmpty()) return fail(QStringLiteral("the asset could not be encrypted"));
     }
     QString why;
-    if (!saveBytes(path, bytes, &why)) return fail(QStringLiteral("%1 could not be written: %2").arg(path, why));
+    if (!saveBytes(path, bytes, &why))
+        return fail(QStringLiteral("%1 could not be written: %2").arg(path, why));
     return true;
 }

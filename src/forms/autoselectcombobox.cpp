@@ -18,7 +18,8 @@ AutoSelectComboBox::AutoSelectComboBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(m_completer);
     m_completer->popup()->installEventFilter(this);
 
-    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this, &AutoSelectComboBox::onPicked);
+    connect(m_completer, qOverload<const QString&>(&QCompleter::activated), this,
+            &AutoSelectComboBox::onPicked);
     connect(lineEdit(), &QLineEdit::textEdited, this, &AutoSelectComboBox::updateColor);
     connect(lineEdit(), &QLineEdit::editingFinished, this, &AutoSelectComboBox::onEditingFinished);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {

@@ -40,9 +40,15 @@ void IconPushButton::setStateIcon(QString& path, QIcon& icon, const QString& new
     update();
 }
 
-void IconPushButton::setNormalIcon(const QString& path) { setStateIcon(m_normalIconPath, m_normalIcon, path); }
-void IconPushButton::setHoverIcon(const QString& path) { setStateIcon(m_hoverIconPath, m_hoverIcon, path); }
-void IconPushButton::setPressedIcon(const QString& path) { setStateIcon(m_pressedIconPath, m_pressedIcon, path); }
+void IconPushButton::setNormalIcon(const QString& path) {
+    setStateIcon(m_normalIconPath, m_normalIcon, path);
+}
+void IconPushButton::setHoverIcon(const QString& path) {
+    setStateIcon(m_hoverIconPath, m_hoverIcon, path);
+}
+void IconPushButton::setPressedIcon(const QString& path) {
+    setStateIcon(m_pressedIconPath, m_pressedIcon, path);
+}
 void IconPushButton::setDisabledIcon(const QString& path) {
     setStateIcon(m_disabledIconPath, m_disabledIcon, path);
 }
@@ -74,7 +80,8 @@ void IconPushButton::parseFont(const QString& body, QFont& font) {
 
 void IconPushButton::updateFontsFromStyleSheet() {
     QString sheet;
-    for (const QWidget* w = this; w && sheet.isEmpty(); w = w->parentWidget()) sheet = w->styleSheet();
+    for (const QWidget* w = this; w && sheet.isEmpty(); w = w->parentWidget())
+        sheet = w->styleSheet();
     if (sheet.isEmpty()) sheet = qApp->styleSheet();
     if (sheet.isEmpty()) return;
 
@@ -83,7 +90,9 @@ void IconPushButton::updateFontsFromStyleSheet() {
     const struct {
         const char* suffix;
         QFont* font;
-    } states[] = {{"", &m_normalFont}, {":hover", &m_hoverFont}, {":pressed", &m_pressedFont},
+    } states[] = {{"", &m_normalFont},
+                  {":hover", &m_hoverFont},
+                  {":pressed", &m_pressedFont},
                   {":disabled", &m_disabledFont}};
     const auto apply = [&](const QString& selector, QFont& font) {
         const QRegularExpression rule(selector + R"(\s*\{([^}]*)\})");
@@ -136,14 +145,16 @@ void IconPushButton::paintEvent(QPaintEvent*) {
 
     const QIcon icon = currentIcon();
     const QFont textFont = currentFont();
-    painter.setPen(palette().brush(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText)
-                       .color());
+    painter.setPen(
+        palette().brush(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText).color());
     painter.setFont(textFont);
     const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled
                              : isDown()   ? QIcon::Selected
                              : m_hovered  ? QIcon::Active
                                           : QIcon::Normal;
-    const auto drawIcon = [&](const QRect& rect) { icon.paint(&painter, rect, Qt::AlignCenter, mode, QIcon::Off); };
+    const auto drawIcon = [&](const QRect& rect) {
+        icon.paint(&painter, rect, Qt::AlignCenter, mode, QIcon::Off);
+    };
 
     if (icon.isNull() && label.isEmpty()) return;
     if (label.isEmpty()) {
@@ -167,8 +178,8 @@ void IconPushButton::paintEvent(QPaintEvent*) {
     const int iconX = left ? startX : startX + text.width() + m_iconSpacing;
     const int textX = left ? startX + m_iconSize.width() + m_iconSpacing : startX;
     drawIcon(QRect(QPoint(iconX, iconTop), m_iconSize));
-    painter.drawText(QRect(QPoint(textX, textTop), text), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                     label);
+    painter.drawText(QRect(QPoint(textX, textTop), text),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, label);
 }
 
 QSize IconPushButton::sizeHint() const {
@@ -179,17 +190,21 @@ QSize IconPushButton::sizeHint() const {
     if (fonts.isEmpty()) fonts.append(font());
 
     QSize text(-1, -1);
-    for (const QFont& f : fonts) text = text.expandedTo(QFontMetrics(f).size(Qt::TextShowMnemonic, this->text()));
+    for (const QFont& f : fonts)
+        text = text.expandedTo(QFontMetrics(f).size(Qt::TextShowMnemonic, this->text()));
     QSize contents = text;
     if (!currentIcon().isNull())
-        contents = QSize(m_iconSize.width() + text.width() + m_iconSpacing, std::max(m_iconSize.height(), text.height()));
+        contents = QSize(m_iconSize.width() + text.width() + m_iconSpacing,
+                         std::max(m_iconSize.height(), text.height()));
 
     QStyleOptionButton option;
     initStyleOption(&option);
     return style()->sizeFromContents(QStyle::CT_PushButton, &option, contents, this);
 }
 
-QSize IconPushButton::minimumSizeHint() const { return sizeHint(); }
+QSize IconPushButton::minimumSizeHint() const {
+    return sizeHint();
+}
 
 void IconPushButton::enterEvent(QEnterEvent* event) {
     if (isEnabled()) {

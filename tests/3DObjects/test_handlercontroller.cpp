@@ -156,10 +156,10 @@ TEST_F(HandlerControllerTest, EditorHandlesTakeTheEditorsNameAndRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Handler3D* h = c.number < 0
-                           ? scene()->addEditorHandler(&editor, c.kind, "", o, x, y, z, o, 10, c.byKind, offset)
-                           : scene()->addNumberedEditorHandler(&editor, c.kind, c.number, o, x, y, z, o, 10,
-                                                               c.byKind, offset);
+        Handler3D* h =
+            c.number < 0 ? scene()->addEditorHandler(&editor, c.kind, "", o, x, y, z, o, 10, c.byKind, offset)
+                         : scene()->addNumberedEditorHandler(&editor, c.kind, c.number, o, x, y, z, o, 10,
+                                                             c.byKind, offset);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(h->name, c.name);
         expectNear(h->getPosition(), c.position, 1e-4f);
@@ -251,8 +251,9 @@ TEST_F(HandlerControllerTest, TranslationDragMovesRecordsHandlesAndCommittedMesh
     dragHandle(h, h->getPosition() + point(3, 0, 0));
     const QStringList entries = log->take();
     // The release ends the drag, then the hover pick finds the handle again.
-    EXPECT_EQ(names(entries), (QStringList{"handlerSelected", "handlerTranslation", "handlerTransform",
-                                           "handlerMovementCompleted", "handlerSelected", "undoRedoStateChanged"}));
+    EXPECT_EQ(names(entries),
+              (QStringList{"handlerSelected", "handlerTranslation", "handlerTransform",
+                           "handlerMovementCompleted", "handlerSelected", "undoRedoStateChanged"}));
     const float moved = lastValue(entries, "handlerTranslation 5");
     EXPECT_NEAR(moved, 3.0f, 0.1f);
     EXPECT_NEAR(h->getPosition()[0], 13 + moved, 1e-3f);
@@ -442,10 +443,11 @@ TEST_F(HandlerControllerTest, EditorFollowsItsHandleThroughItsSlots) {
     editor.take();
     dragHandle(h, h->getPosition() + point(2, 0, 0));
     const QString n = "Ed_TRNX007";
-    EXPECT_EQ(editor.take(), (QStringList{"handlerSelected " + n, "highlightedHandler " + n + " 1",
-                                          "updateHandler 7", "updateHandler " + n, "transformHandlerCompleted 7",
-                                          "transformHandlerCompleted " + n, "highlightedHandler " + n + " 0",
-                                          "highlightedHandler " + n + " 1"}));
+    EXPECT_EQ(
+        editor.take(),
+        (QStringList{"handlerSelected " + n, "highlightedHandler " + n + " 1", "updateHandler 7",
+                     "updateHandler " + n, "transformHandlerCompleted 7", "transformHandlerCompleted " + n,
+                     "highlightedHandler " + n + " 0", "highlightedHandler " + n + " 1"}));
     EXPECT_NEAR(h->getPosition()[0], 13.0f, 0.1f);
     scene()->removeEditorHandlers(&editor);
 }
@@ -504,8 +506,8 @@ TEST_F(HandlerControllerTest, ClearAllLeavesNothingToReach) {
     RecordingHandlerOwner editor("Ed");
     look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
     Handler3D* h = scene()->addObjectHandler(model, 5, true);
-    scene()->addEditorHandler(&editor, 6, "x", point(0, 0, 0), point(1, 0, 0), point(0, 1, 0),
-                              point(0, 0, 1), point(0, 0, 0), 10, true, point(0, 0, 0));
+    scene()->addEditorHandler(&editor, 6, "x", point(0, 0, 0), point(1, 0, 0), point(0, 1, 0), point(0, 0, 1),
+                              point(0, 0, 0), 10, true, point(0, 0, 0));
     frame();
     const QPoint at = pixelOf(h->getPosition());
     mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);

@@ -24,7 +24,8 @@ using meshkernel::point;
 std::vector<int> holeSizes(Mesh& m) {
     meshkernel::HoleFiller filler(&m);
     std::vector<int> sizes;
-    for (int i = 0; i < filler.holeCount(); ++i) sizes.push_back(filler.holeSize(i));
+    for (int i = 0; i < filler.holeCount(); ++i)
+        sizes.push_back(filler.holeSize(i));
     std::sort(sizes.begin(), sizes.end());
     return sizes;
 }
@@ -33,7 +34,8 @@ std::vector<int> holeSizes(Mesh& m) {
 // around the listed interior vertices removed, a hole of 6 rim vertices each.
 Mesh gridWithHoles(const std::vector<int>& centres) {
     Mesh m = fixtures::makeGrid(100);
-    for (point& v : m.vertices) v = v * 100.0f;
+    for (point& v : m.vertices)
+        v = v * 100.0f;
     meshkernel::BitList drop(m.faces.size());
     for (std::size_t f = 0; f < m.faces.size(); ++f)
         for (int c : centres)
@@ -46,7 +48,8 @@ Mesh gridWithHoles(const std::vector<int>& centres) {
 // Vertex 0 moved onto the rim of the first hole, so that the hole finder numbers a small hole first.
 void renumberHoleFirst(Mesh& m, int rimVertex) {
     std::vector<int> table(m.vertices.size());
-    for (std::size_t v = 0; v < table.size(); ++v) table[v] = int(v);
+    for (std::size_t v = 0; v < table.size(); ++v)
+        table[v] = int(v);
     std::swap(table[0], table[std::size_t(rimVertex)]);
     meshkernel::remap_verts(&m, table);
 }
@@ -117,7 +120,8 @@ TEST(Tools3DClose, TheHoleLoopFillsEveryHoleButTheBorder) {
 
 float lowestY(const Mesh& m) {
     float y = INFINITY;
-    for (const point& v : m.vertices) y = std::min(y, v[1]);
+    for (const point& v : m.vertices)
+        y = std::min(y, v[1]);
     return y;
 }
 
@@ -158,7 +162,8 @@ TEST(Tools3DClose, AddBaseBuildsAFlatBaseBeyondTheFarVertexOrALevelPointBeyondIt
 TEST(Tools3DClose, CloseModelWithBaseClosesAnArchWithScanHoles) {
     Mesh sheet = archSheet(200, 40);
     meshkernel::BitList drop(sheet.faces.size());
-    for (int f : {2 * (40 * 50 + 20), 2 * (40 * 120 + 10), 2 * (40 * 150 + 30) + 1}) drop.set(std::size_t(f));
+    for (int f : {2 * (40 * 50 + 20), 2 * (40 * 120 + 10), 2 * (40 * 150 + 30) + 1})
+        drop.set(std::size_t(f));
     meshkernel::erase_faces(&sheet, drop);
     ASSERT_EQ(holeSizes(sheet).size(), 4u);
 

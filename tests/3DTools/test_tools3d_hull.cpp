@@ -31,7 +31,8 @@ TEST(Tools3DHull, TheHullRunsCounterClockwiseFromTheSmallestPointWithoutCollinea
     const HullCase cases[] = {
         {"collinear point dropped", {{0, 0}, {1, 0}, {2, 0}, {1, 1}}, {{0, 0}, {2, 0}, {1, 1}, {0, 0}}},
         {"single point", {{3, 4}}, {{3, 4}}},
-        {"square with inner point", {{1, 1}, {0, 1}, {0.5, 0.5}, {0, 0}, {1, 0}},
+        {"square with inner point",
+         {{1, 1}, {0, 1}, {0.5, 0.5}, {0, 0}, {1, 0}},
          {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}}},
         {"repeated points", {{2, 2}, {2, 2}, {0, 0}, {0, 0}, {2, 0}}, {{0, 0}, {2, 0}, {2, 2}, {0, 0}}},
     };
@@ -54,9 +55,17 @@ TEST(Tools3DHull, TheRectangleReportsSidesOrientationAndTolerance) {
         {"unit square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 0, 1, 1, 0, {0.5, 0.5}, true},
         {"long side along x", {{0, 0}, {4, 0}, {4, 1}, {0, 1}}, 10, 1, 4, pi / 2, {2, 0.5}, false},
         {"long side along y", {{0, 0}, {1, 0}, {1, 4}, {0, 4}}, 1, 1, 4, 0, {0.5, 2}, true},
-        {"turned 30 degrees from y", {{0, 0}, {-2, 2 * std::sqrt(3.0)}, {-2 + std::sqrt(3.0), 2 * std::sqrt(3.0) + 1},
-                                      {std::sqrt(3.0), 1}},
-         45, 2, 4, -pi / 6, {(-2 + std::sqrt(3.0)) / 2, std::sqrt(3.0) + 0.5}, true},
+        {"turned 30 degrees from y",
+         {{0, 0},
+          {-2, 2 * std::sqrt(3.0)},
+          {-2 + std::sqrt(3.0), 2 * std::sqrt(3.0) + 1},
+          {std::sqrt(3.0), 1}},
+         45,
+         2,
+         4,
+         -pi / 6,
+         {(-2 + std::sqrt(3.0)) / 2, std::sqrt(3.0) + 0.5},
+         true},
     };
     for (const RectangleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,7 +99,8 @@ TEST(Tools3DHull, DegenerateSetsNeverGiveNaN) {
     EXPECT_EQ(same.shortSide, 0.0);
 
     // Repeated points among others, and a set on one line.
-    for (const Points& in : {Points{{1, 1}, {1, 1}, {3, 1}, {3, 2}, {3, 2}}, Points{{0, 0}, {1, 0}, {2, 0}}}) {
+    for (const Points& in :
+         {Points{{1, 1}, {1, 1}, {3, 1}, {3, 2}, {3, 2}}, Points{{0, 0}, {1, 0}, {2, 0}}}) {
         const BoundingRectangle r = Tools3D::minimumBoundingRectangle(in, 5);
         ASSERT_EQ(r.corners.size(), 4u);
         for (double v : {r.shortSide, r.longSide, r.orientation, r.angle, r.centre.x, r.centre.y})
@@ -123,16 +133,24 @@ TEST(Tools3DHull, RandomSetsAgreeWithCGAL) {
         std::vector<K::Point_2> rectangle;
         CGAL::min_rectangle_2(cgalHull.begin(), cgalHull.end(), std::back_inserter(rectangle));
         ASSERT_EQ(rectangle.size(), 4u);
-        const double cgalArea = std::abs(CGAL::to_double(K::Compute_area_2()(rectangle[0], rectangle[1], rectangle[2]))) * 2;
+        const double cgalArea =
+            std::abs(CGAL::to_double(K::Compute_area_2()(rectangle[0], rectangle[1], rectangle[2]))) * 2;
         const BoundingRectangle r = Tools3D::minimumBoundingRectangle(in, 0);
         EXPECT_NEAR(r.shortSide * r.longSide, cgalArea, 1e-9 * cgalArea);
     }
 }
 
 Mesh twoTrianglesAndAPair() {
-    return fixtures::makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0},          // triangle
-                               {5, 0, 0}, {6, 0, 0}, {5, 1, 0},          // triangle
-                               {10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}},  // pair
+    return fixtures::makeMesh({{0, 0, 0},
+                               {1, 0, 0},
+                               {0, 1, 0},  // triangle
+                               {5, 0, 0},
+                               {6, 0, 0},
+                               {5, 1, 0},  // triangle
+                               {10, 0, 0},
+                               {11, 0, 0},
+                               {11, 1, 0},
+                               {10, 1, 0}},  // pair
                               {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {6, 8, 9}});
 }
 
@@ -173,7 +191,8 @@ TEST(Tools3DHull, CloningKeepsTheSelectedFacesAndTheirVertices) {
     m.face_selection.set(3);
     const Mesh before = m;
     std::unique_ptr<Mesh> some(Tools3D::cloneSelection(&m));
-    EXPECT_EQ(some->vertices, (std::vector<point>{{5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {10, 0, 0}, {11, 1, 0}, {10, 1, 0}}));
+    EXPECT_EQ(some->vertices,
+              (std::vector<point>{{5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {10, 0, 0}, {11, 1, 0}, {10, 1, 0}}));
     EXPECT_EQ(some->faces, (std::vector<Mesh::Face>{{0, 1, 2}, {3, 4, 5}}));
     EXPECT_TRUE(some->face_selection.empty());
     EXPECT_EQ(m.faces, before.faces);

@@ -33,14 +33,16 @@ float glyphWidth(char16_t c) {
 std::vector<point> placedGlyph(char16_t c, float depthScale, point offset) {
     std::unique_ptr<Mesh> g(characterMesh(c));
     std::vector<point> out;
-    for (const point& v : g->vertices) out.push_back(point(v[0], v[1] * depthScale, v[2]) + offset);
+    for (const point& v : g->vertices)
+        out.push_back(point(v[0], v[1] * depthScale, v[2]) + offset);
     return out;
 }
 
 void expectPoints(const std::vector<point>& got, std::size_t from, const std::vector<point>& want) {
     ASSERT_GE(got.size(), from + want.size());
     for (std::size_t i = 0; i < want.size(); ++i)
-        for (int k = 0; k < 3; ++k) ASSERT_NEAR(got[from + i][k], want[i][k], 1e-4f) << "vertex " << from + i;
+        for (int k = 0; k < 3; ++k)
+            ASSERT_NEAR(got[from + i][k], want[i][k], 1e-4f) << "vertex " << from + i;
 }
 
 struct LayoutCase {
@@ -179,7 +181,8 @@ TEST(Tools3DText, EngravingOnASupportFitsTheTextIntoTheModel) {
     } cases[] = {{"fits as it is", 4 * width, 1.0f}, {"scaled down", width, 0.7f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<Mesh> model(boxModel(point(-c.modelWidth / 2, -5, -20), point(c.modelWidth / 2, 5, 20)));
+        std::unique_ptr<Mesh> model(
+            boxModel(point(-c.modelWidth / 2, -5, -20), point(c.modelWidth / 2, 5, 20)));
         const double volume = meshchecks::signedVolume(*model);
         DebugCapture capture;
         ASSERT_TRUE(Tools3D::embossText(model.get(), point(0, 1, 0), "B12H", false));

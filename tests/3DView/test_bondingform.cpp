@@ -5,17 +5,17 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
-#include <QImage>
 #include <QGridLayout>
+#include <QImage>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "3DView/glwidget.h"
 #include "3DView/overlays/bondingform.h"
-#include "catalogue/bracketcharts.h"
 #include "bonding_form_checks.h"
 #include "bracket_translator.h"
+#include "catalogue/bracketcharts.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -76,7 +76,8 @@ TEST_F(BondingFormTest, WidgetTreeFollowsTheForm) {
         const char* layout;
         int left, top, bottom;
     };
-    for (const Grid& g : {Grid{"frUpperTable", "gridLayout_28", 5, 1, 0}, Grid{"frLowerTable", "gridLayout", 5, 0, 5}}) {
+    for (const Grid& g :
+         {Grid{"frUpperTable", "gridLayout_28", 5, 1, 0}, Grid{"frLowerTable", "gridLayout", 5, 0, 5}}) {
         SCOPED_TRACE(g.layout);
         auto* grid = qobject_cast<QGridLayout*>(frame(g.frame)->layout());
         ASSERT_NE(grid, nullptr);
@@ -98,8 +99,10 @@ TEST_F(BondingFormTest, WidgetTreeFollowsTheForm) {
     std::vector<Cell> cells = {{"lbUpperJaw", true, 0, 0, 8}, {"lbLowerJaw", false, 6, 0, 8}};
     for (bool upper : {true, false})
         for (int r = 0; r < 5; ++r) {
-            cells.push_back({QStringLiteral("tbTab%1%2").arg(upper ? 'U' : 'L').arg(QChar('A' + r)), upper, r + 1, 0, 1});
-            for (int d = 0; d < 7; ++d) cells.push_back({valueName(upper, r, d), upper, r + 1, d + 1, 1});
+            cells.push_back(
+                {QStringLiteral("tbTab%1%2").arg(upper ? 'U' : 'L').arg(QChar('A' + r)), upper, r + 1, 0, 1});
+            for (int d = 0; d < 7; ++d)
+                cells.push_back({valueName(upper, r, d), upper, r + 1, d + 1, 1});
         }
     for (int n = 1; n <= 7; ++n) {
         cells.push_back({QStringLiteral("lbBU%1").arg(n), true, 6, 8 - n, 1});

@@ -43,11 +43,20 @@ public:
     QPaintEngine* paintEngine() const override { return &engine; }
     int metric(PaintDeviceMetric metric) const override {
         switch (metric) {
-        case PdmWidth: case PdmHeight: return 1000;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 24;
+            case PdmWidth:
+            case PdmHeight:
+                return 1000;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 24;
         }
     }
     mutable Engine engine;
@@ -71,7 +80,9 @@ QImage paintLegend(MeasureLegend& legend) {
     return image;
 }
 
-bool isWhite(const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; }
+bool isWhite(const QColor& c) {
+    return c.red() > 240 && c.green() > 240 && c.blue() > 240;
+}
 
 }  // namespace
 
@@ -83,7 +94,7 @@ TEST(MeasureLegendTest, FillIsRedAtTheTopAndThreeBandsForThreeSteps) {
     };
     const Case cases[] = {
         {10, 0.03, QColor(255, 0, 0)}, {10, 0.975, QColor(53, 76, 178)}, {7, 0.03, QColor(255, 0, 0)},
-        {3, 0.15, QColor(0, 0, 255)},  {3, 0.5, QColor(0, 255, 0)},       {3, 0.85, QColor(255, 0, 0)},
+        {3, 0.15, QColor(0, 0, 255)},  {3, 0.5, QColor(0, 255, 0)},      {3, 0.85, QColor(255, 0, 0)},
     };
     for (const Case& c : cases) {
         MeasureLegend legend(-5.0f, 5.0f, c.steps, 30, 400);
@@ -114,12 +125,14 @@ TEST(MeasureLegendTest, WritesInfinitiesAndSignedBoundaryValues) {
     MeasureLegend legend(-5.0f, 5.0f, 10, 30, 400);
     const auto texts = textsOf(legend);
     QStringList written;
-    for (const auto& t : texts) written << t.text;
+    for (const auto& t : texts)
+        written << t.text;
     EXPECT_EQ(written, QStringList({"+∞", "+4.0", "+3.0", "+2.0", "+1.0", "0.0", "-1.0", "-2.0", "-3.0",
                                     "-4.0", "-∞"}));
     ASSERT_EQ(texts.size(), 11u);
     // Each label stands on its boundary, to the right of the bar; the font is 12 pixels at 96 dpi.
-    for (size_t i = 1; i + 1 < texts.size(); ++i) EXPECT_GT(texts[i].at.y(), texts[i - 1].at.y());
+    for (size_t i = 1; i + 1 < texts.size(); ++i)
+        EXPECT_GT(texts[i].at.y(), texts[i - 1].at.y());
     EXPECT_GE(texts[1].at.x(), -8.0);
     EXPECT_EQ(texts.front().pixelSize, 12);
 }
@@ -151,7 +164,8 @@ TEST(MeasureLegendTest, FewerThanOneStepDrawsOneStep) {
     for (int steps : {0, -2}) {
         MeasureLegend legend(-1.0f, 1.0f, steps, 30, 200);
         QStringList written;
-        for (const auto& t : textsOf(legend)) written << t.text;
+        for (const auto& t : textsOf(legend))
+            written << t.text;
         EXPECT_EQ(written, QStringList({"+∞", "-∞"})) << steps;
     }
 }

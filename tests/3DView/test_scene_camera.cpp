@@ -10,10 +10,10 @@
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
+#include "3DView/overlays/measurelegend.h"
 #include "3DView/overlays/overlaylogframe.h"
 #include "3DView/overlays/qgraphicslabel.h"
 #include "3DView/overlays/toolbaronscene.h"
-#include "3DView/overlays/measurelegend.h"
 #include "scene_test_support.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <cstdint>
 
+#include "3DObjects/Handler3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/overlaylogframe.h"
-#include "3DObjects/Handler3D.h"
 #include "recording_handler_owner.h"
 #include "scene_input_support.h"
 #include "scene_test_support.h"
@@ -34,7 +34,6 @@ protected:
         model = scene.addObject3D(octahedron(point(0, 0, 0), 2.0f), "model", true, false);
         log.clear();
     }
-
 
     glWidget view;
     HandleScene scene{&view};

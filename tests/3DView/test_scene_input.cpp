@@ -7,12 +7,12 @@
 #include <QGraphicsSceneWheelEvent>
 #include <cmath>
 
+#include "3DObjects/Handler3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/glwidget.h"
 #include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/selectoritem.h"
-#include "3DObjects/Handler3D.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "scene_input_support.h"
 #include "scene_test_support.h"

@@ -15,9 +15,9 @@
 #include "3DObjects/Object3D.h"
 #include "3DObjects/Plane3D.h"
 #include "3DView/glwidget.h"
+#include "3DView/overlays/bondingform.h"
 #include "3DView/overlays/measurelegend.h"
 #include "3DView/overlays/qgraphicslabel.h"
-#include "3DView/overlays/bondingform.h"
 #include "scene_test_support.h"
 
 namespace {

@@ -54,8 +54,10 @@ private:
         if (auto* message = qobject_cast<QMessageBox*>(modal)) {
             boxTexts << message->text();
             informativeTexts << message->informativeText();
-            if (QAbstractButton* button = message->button(box)) button->click();
-            else message->reject();
+            if (QAbstractButton* button = message->button(box))
+                button->click();
+            else
+                message->reject();
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(modal);
@@ -83,14 +85,36 @@ public slots:
 };
 
 const char* const kTileNames[30] = {
-    "tbK2720D",         "tbK2710D",          "tbQuillonExpander",    "tbRetainer",
-    "tbK2720D_TADS",    "tbK2711D",          "tbQuillonDistalizer",  "tbK2720D_2Arms",
-    "tbK2710D_TB",      "tbMirvo",           "tbWeXA",               "tbQuillonSelfExpander",
-    "tbQuillonSelfDistalizer", "tbK3811D",   "tbK2713D",             "tbMirvoTADS",
-    "tbK2720D_VYN_TADS", "tbFaceMask",       "tbK2711D_TADS",        "tbK2720D_K2711D_TADS",
-    "tbIndirectBonding", "tbK2730D_TADS",    "tbK2730D",             "tbK4903",
-    "tbK4902_TADS",     "tbDigitalDistalizer", "tbK4902_TB",         "tbK2721D",
-    "tbK2721D_2Arms",   "tbBracketTray",
+    "tbK2720D",
+    "tbK2710D",
+    "tbQuillonExpander",
+    "tbRetainer",
+    "tbK2720D_TADS",
+    "tbK2711D",
+    "tbQuillonDistalizer",
+    "tbK2720D_2Arms",
+    "tbK2710D_TB",
+    "tbMirvo",
+    "tbWeXA",
+    "tbQuillonSelfExpander",
+    "tbQuillonSelfDistalizer",
+    "tbK3811D",
+    "tbK2713D",
+    "tbMirvoTADS",
+    "tbK2720D_VYN_TADS",
+    "tbFaceMask",
+    "tbK2711D_TADS",
+    "tbK2720D_K2711D_TADS",
+    "tbIndirectBonding",
+    "tbK2730D_TADS",
+    "tbK2730D",
+    "tbK4903",
+    "tbK4902_TADS",
+    "tbDigitalDistalizer",
+    "tbK4902_TB",
+    "tbK2721D",
+    "tbK2721D_2Arms",
+    "tbBracketTray",
 };
 
 enum Options { None, Tads, Distalizer };
@@ -127,13 +151,12 @@ protected:
     QAbstractButton* tile(int id) { return command->workflowButtons()->button(id); }
     // Clicks the tile; the product dialogs accepted (choosing the configuration when named) and the
     // questions answered with `box`.
-    void choose(int id, QMessageBox::StandardButton box = QMessageBox::Ok, const QString& configuration = {}) {
+    void choose(int id, QMessageBox::StandardButton box = QMessageBox::Ok,
+                const QString& configuration = {}) {
         ModalAnswers answers(box, true, configuration);
         tile(id)->click();
     }
-    void setScheme(int scheme) {
-        wizard.setScheme(scheme);
-    }
+    void setScheme(int scheme) { wizard.setScheme(scheme); }
     void define(int kind, const QString& path) {
         nextFile = path;
         if (kind == 0) command->onDefineUpperArch();
@@ -144,20 +167,25 @@ protected:
     }
     QString tetra(const char* name, float size = 1.0f) {
         const QString path = dir.filePath(QLatin1String(name));
-        writeStl(path, {{0, 0, 0, size, 0, 0, 0, size, 0}, {0, 0, 0, 0, 0, size, size, 0, 0},
-                        {0, 0, 0, 0, size, 0, 0, 0, size}, {size, 0, 0, 0, 0, size, 0, size, 0}});
+        writeStl(path, {{0, 0, 0, size, 0, 0, 0, size, 0},
+                        {0, 0, 0, 0, 0, size, size, 0, 0},
+                        {0, 0, 0, 0, size, 0, 0, 0, size},
+                        {size, 0, 0, 0, 0, size, 0, size, 0}});
         return path;
     }
     // The largest x of the element's vertices: which fixture it holds.
     static float extent(const Object3D* element) {
         float most = 0;
-        for (const meshkernel::point& p : element->mesh->vertices) most = std::max(most, p[0]);
+        for (const meshkernel::point& p : element->mesh->vertices)
+            most = std::max(most, p[0]);
         return most;
     }
     int checkedTile() { return command->workflowButtons()->checkedId(); }
     TreeViewFrame& treeViewFrame() { return *scene.getTreeViewFrame(); }
     QList<QCheckBox*> tadBoxes() { return {ui.cbTADS_ScanBody, ui.cbTADS_Heads, ui.cbManualRings}; }
-    QList<QCheckBox*> distalizerBoxes() { return {ui.cbTADS_ScanBody_DIST, ui.cbTADS_Heads_DIST, ui.cbManualRings_DIST}; }
+    QList<QCheckBox*> distalizerBoxes() {
+        return {ui.cbTADS_ScanBody_DIST, ui.cbTADS_Heads_DIST, ui.cbManualRings_DIST};
+    }
 
     std::unique_ptr<CmdWizardChoice> command;
     QTemporaryDir dir;
@@ -173,21 +201,36 @@ TEST_F(WizardChoiceTest, TheThirtyTilesChooseTheirWorkflows) {
         Options options;
         const char* dialog;
     } rows[30] = {
-        {0, {0}, None, "K2710xxDDialog"},      {1, {1}, None, "K2710xxDDialog"},
-        {11, {11}, None, nullptr},             {10, {10, 14}, None, nullptr},
-        {2, {2, 5, 9}, Tads, nullptr},         {13, {13, 15}, None, nullptr},
-        {16, {16, 17, 18}, Distalizer, nullptr}, {19, {19}, None, "K2710xxDDialog"},
-        {20, {20}, None, nullptr},             {21, {21, 22}, None, nullptr},
-        {23, {23}, None, nullptr},             {12, {12}, None, nullptr},
-        {24, {24, 26}, Distalizer, nullptr},   {27, {27}, None, nullptr},
-        {28, {28}, None, nullptr},             {29, {29, 31}, Tads, nullptr},
-        {32, {32, 34}, Tads, nullptr},         {35, {35}, None, nullptr},
-        {36, {36, 38}, Distalizer, nullptr},   {39, {39, 41}, Distalizer, nullptr},
-        {42, {42}, None, nullptr},             {43, {43, 46, 48}, Tads, nullptr},
-        {49, {49}, None, nullptr},             {50, {50}, None, nullptr},
-        {51, {51, 52, 53}, Distalizer, "K4902DDialog"}, {54, {54}, None, nullptr},
-        {55, {55}, None, nullptr},             {62, {62}, None, nullptr},
-        {63, {63}, None, nullptr},             {64, {}, None, nullptr},
+        {0, {0}, None, "K2710xxDDialog"},
+        {1, {1}, None, "K2710xxDDialog"},
+        {11, {11}, None, nullptr},
+        {10, {10, 14}, None, nullptr},
+        {2, {2, 5, 9}, Tads, nullptr},
+        {13, {13, 15}, None, nullptr},
+        {16, {16, 17, 18}, Distalizer, nullptr},
+        {19, {19}, None, "K2710xxDDialog"},
+        {20, {20}, None, nullptr},
+        {21, {21, 22}, None, nullptr},
+        {23, {23}, None, nullptr},
+        {12, {12}, None, nullptr},
+        {24, {24, 26}, Distalizer, nullptr},
+        {27, {27}, None, nullptr},
+        {28, {28}, None, nullptr},
+        {29, {29, 31}, Tads, nullptr},
+        {32, {32, 34}, Tads, nullptr},
+        {35, {35}, None, nullptr},
+        {36, {36, 38}, Distalizer, nullptr},
+        {39, {39, 41}, Distalizer, nullptr},
+        {42, {42}, None, nullptr},
+        {43, {43, 46, 48}, Tads, nullptr},
+        {49, {49}, None, nullptr},
+        {50, {50}, None, nullptr},
+        {51, {51, 52, 53}, Distalizer, "K4902DDialog"},
+        {54, {54}, None, nullptr},
+        {55, {55}, None, nullptr},
+        {62, {62}, None, nullptr},
+        {63, {63}, None, nullptr},
+        {64, {}, None, nullptr},
     };
     ASSERT_EQ(command->workflowButtons()->buttons().size(), 30);
     EXPECT_TRUE(command->workflowButtons()->exclusive());
@@ -205,8 +248,10 @@ TEST_F(WizardChoiceTest, TheThirtyTilesChooseTheirWorkflows) {
         }
         EXPECT_EQ(wizard.scheme(), r.scheme);
         EXPECT_EQ(checkedTile(), id);
-        for (QCheckBox* box : tadBoxes()) EXPECT_EQ(box->isEnabled(), r.options == Tads);
-        for (QCheckBox* box : distalizerBoxes()) EXPECT_EQ(box->isEnabled(), r.options == Distalizer);
+        for (QCheckBox* box : tadBoxes())
+            EXPECT_EQ(box->isEnabled(), r.options == Tads);
+        for (QCheckBox* box : distalizerBoxes())
+            EXPECT_EQ(box->isEnabled(), r.options == Distalizer);
         if (r.options == Tads) EXPECT_TRUE(ui.cbTADS_ScanBody->isChecked());
         if (r.options == Distalizer) EXPECT_TRUE(ui.cbTADS_ScanBody_DIST->isChecked());
 
@@ -232,9 +277,10 @@ TEST_F(WizardChoiceTest, TheBracketTrayAlwaysTakesTheChangePath) {
         ModalAnswers answers(QMessageBox::Cancel, true);
         tile(29)->click();
         EXPECT_EQ(answers.boxTexts, QStringList{"Change modeling workflow?"});
-        EXPECT_EQ(answers.informativeTexts,
-                  QStringList{"Are you sure to change the modeling workflow?\nMany elements already build using "
-                              "this element will be deleted."});
+        EXPECT_EQ(
+            answers.informativeTexts,
+            QStringList{"Are you sure to change the modeling workflow?\nMany elements already build using "
+                        "this element will be deleted."});
     }
     EXPECT_NE(scene.getObject3D("tooth_11"), nullptr);
     EXPECT_EQ(checkedTile(), 29);
@@ -285,7 +331,8 @@ TEST_F(WizardChoiceTest, CancellingTheChangeRestoresTheTiles) {
     }
     EXPECT_EQ(wizard.scheme(), -1);
     EXPECT_EQ(checkedTile(), -1);
-    for (QAbstractButton* button : command->workflowButtons()->buttons()) EXPECT_FALSE(button->isChecked());
+    for (QAbstractButton* button : command->workflowButtons()->buttons())
+        EXPECT_FALSE(button->isChecked());
     // The K4902 tile stands for every configuration.
     setScheme(60);
     {
@@ -301,9 +348,13 @@ TEST_F(WizardChoiceTest, ARejectedProductDialogKeepsTheDocument) {
         int id;
         const char* dialog;
     } rows[] = {
-        {2, 0, "K2710xxDDialog"}, {2, 1, "K2710xxDDialog"}, {2, 7, "K2710xxDDialog"}, {2, 24, "K4902DDialog"},
+        {2, 0, "K2710xxDDialog"},
+        {2, 1, "K2710xxDDialog"},
+        {2, 7, "K2710xxDDialog"},
+        {2, 24, "K4902DDialog"},
         // A re-click of the current tile asks again; a refusal still keeps everything.
-        {0, 0, "K2710xxDDialog"}, {52, 24, "K4902DDialog"},
+        {0, 0, "K2710xxDDialog"},
+        {52, 24, "K4902DDialog"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.id);
@@ -334,8 +385,8 @@ TEST_F(WizardChoiceTest, TheMiniQuillonConfigurationChoosesTheTriple) {
         int scheme;
         bool asked;  // whether the choice changed the workflow (and so asked before clearing)
     } rows[] = {
-        {-1, nullptr, 51, true}, {-1, "tbLeft", 56, true}, {-1, "tbRight", 59, true},
-        {57, nullptr, 57, false},  // the dialog starts on left: unchanged
+        {-1, nullptr, 51, true},   {-1, "tbLeft", 56, true},
+        {-1, "tbRight", 59, true}, {57, nullptr, 57, false},  // the dialog starts on left: unchanged
         {57, "tbRight", 59, true}, {52, "tbSymmetric", 52, false},
     };
     for (const auto& r : rows) {
@@ -358,10 +409,10 @@ TEST_F(WizardChoiceTest, TheAlignmentOptionsChooseWithinTheTriple) {
         int triple[3];
         bool distalizer;
     } rows[] = {
-        {4, nullptr, {2, 3, 4}, false},      {15, nullptr, {29, 30, 31}, false},
-        {16, nullptr, {32, 33, 34}, false},  {21, nullptr, {43, 44, 45}, false},
-        {6, nullptr, {16, 17, 18}, true},    {12, nullptr, {24, 25, 26}, true},
-        {18, nullptr, {36, 37, 38}, true},   {19, nullptr, {39, 40, 41}, true},
+        {4, nullptr, {2, 3, 4}, false},          {15, nullptr, {29, 30, 31}, false},
+        {16, nullptr, {32, 33, 34}, false},      {21, nullptr, {43, 44, 45}, false},
+        {6, nullptr, {16, 17, 18}, true},        {12, nullptr, {24, 25, 26}, true},
+        {18, nullptr, {36, 37, 38}, true},       {19, nullptr, {39, 40, 41}, true},
         {24, "tbSymmetric", {51, 52, 53}, true}, {24, "tbLeft", {56, 57, 58}, true},
         {24, "tbRight", {59, 60, 61}, true},
     };
@@ -374,7 +425,8 @@ TEST_F(WizardChoiceTest, TheAlignmentOptionsChooseWithinTheTriple) {
         for (int position : {1, 2, 1, 0, 2, 0}) {
             boxes[position]->click();
             EXPECT_EQ(wizard.scheme(), r.triple[position]);
-            for (int i = 0; i < 3; ++i) EXPECT_EQ(boxes[i]->isChecked(), i == position);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(boxes[i]->isChecked(), i == position);
         }
     }
     // From the left configuration's TAD head alignment, the scan body keeps the configuration.
@@ -402,9 +454,10 @@ TEST_F(WizardChoiceTest, AnAlignmentChangeAsksOnlyWithScrewsAndCancelRestoresThe
         EXPECT_TRUE(answers.boxTexts.isEmpty());
         ui.cbManualRings->click();
         EXPECT_EQ(answers.boxTexts, QStringList{"Change TADs modeling workflow?"});
-        EXPECT_EQ(answers.informativeTexts,
-                  QStringList{"Are you sure to change the TADs modeling workflow?\nMany elements already build "
-                              "using this element will be deleted."});
+        EXPECT_EQ(
+            answers.informativeTexts,
+            QStringList{"Are you sure to change the TADs modeling workflow?\nMany elements already build "
+                        "using this element will be deleted."});
     }
     EXPECT_EQ(wizard.scheme(), 3);
     EXPECT_FALSE(ui.cbTADS_ScanBody->isChecked());
@@ -451,13 +504,27 @@ TEST_F(WizardChoiceTest, TheWorkingArchSwitchesWithinItsPair) {
 
 TEST_F(WizardChoiceTest, ClearingRemovesTheDesignAndRestoresTheSavedArch) {
     const char* const objects[] = {
-        "frameWork", "frameWork_refined", "exp_K2720", "connectors", "handlers", "con-1", "han-1", "supports-3",
-        "screw_1", "custom_ring_1", "fastener_1", "tube_x", "label_1", "tube_left", "tube_right", "tubeg_left",
-        "tubeg_right", "tooth_11", "jig_1", "cut_1", "bracket_11", "transfer_bite_1", "bite_1", "dd_arm1",
-        "connector_1", "DDBands_refined", "DDBands", "upper_undercut", "upper_refined", "lower_undercut",
-        "lower_refined", "model_tag", "arm_def1_0", "armAdd_def_1", "bar_def_1",
+        "frameWork",     "frameWork_refined",
+        "exp_K2720",     "connectors",
+        "handlers",      "con-1",
+        "han-1",         "supports-3",
+        "screw_1",       "custom_ring_1",
+        "fastener_1",    "tube_x",
+        "label_1",       "tube_left",
+        "tube_right",    "tubeg_left",
+        "tubeg_right",   "tooth_11",
+        "jig_1",         "cut_1",
+        "bracket_11",    "transfer_bite_1",
+        "bite_1",        "dd_arm1",
+        "connector_1",   "DDBands_refined",
+        "DDBands",       "upper_undercut",
+        "upper_refined", "lower_undercut",
+        "lower_refined", "model_tag",
+        "arm_def1_0",    "armAdd_def_1",
+        "bar_def_1",
     };
-    for (const char* name : objects) add(name);
+    for (const char* name : objects)
+        add(name);
     add("upperArch");
     add("lowerArch");
     add("face");
@@ -466,11 +533,11 @@ TEST_F(WizardChoiceTest, ClearingRemovesTheDesignAndRestoresTheSavedArch) {
     backup->setAlpha(0.3f);
     for (const char* name : {"tad_axis_1", "az_1", "model_axis"})
         scene.addAxis3D({0, 0, 0}, {1, 0, 0}, 1, Qt::red, 1, name);
-    for (const char* name : {"marginLine_1", "bite_line", "arm_0", "arm_1", "arm_2", "arm_3", "arm_4", "arm_5",
-                             "arm_6", "armAdd_1", "bar_0", "bar_1"})
+    for (const char* name : {"marginLine_1", "bite_line", "arm_0", "arm_1", "arm_2", "arm_3", "arm_4",
+                             "arm_5", "arm_6", "armAdd_1", "bar_0", "bar_1"})
         scene.addCurve3D({{0, 0, 0}, {1, 0, 0}}, Qt::gray, name, 6);
-    for (const char* name : {"bracketUsed_11", "toothUsed_11", "upperTable", "lowerTable", "cHand_1", "conHand_1",
-                             "DDscheme", "refFrontPt", "refPogonionPt"})
+    for (const char* name : {"bracketUsed_11", "toothUsed_11", "upperTable", "lowerTable", "cHand_1",
+                             "conHand_1", "DDscheme", "refFrontPt", "refPogonionPt"})
         scene.addMarker3D({0, 0, 0}, 1, Qt::blue, name, QString(), QString(), 1);
     setScheme(2);
     wizard.processPrefs.tadsExtRadius = 3.0f;
@@ -532,8 +599,11 @@ TEST_F(WizardChoiceTest, DefiningAndRedefiningAModel) {
     } rows[] = {
         {"question cancelled", QMessageBox::Cancel, second, {"Redefine element?"}, false},
         {"file dialog cancelled", QMessageBox::Ok, QString(), {"Redefine element?"}, false},
-        {"unreadable file", QMessageBox::Ok, dir.filePath("noise.stl"),
-         {"Redefine element?", "The model file could not be read."}, false},
+        {"unreadable file",
+         QMessageBox::Ok,
+         dir.filePath("noise.stl"),
+         {"Redefine element?", "The model file could not be read."},
+         false},
         {"new model", QMessageBox::Ok, second, {"Redefine element?"}, true},
     };
     for (const auto& r : rows) {
@@ -546,9 +616,10 @@ TEST_F(WizardChoiceTest, DefiningAndRedefiningAModel) {
         define(0, r.file);
         EXPECT_EQ(answers.boxTexts, r.boxes);
         if (r.boxes.first() == "Redefine element?")
-            EXPECT_EQ(answers.informativeTexts.first(),
-                      "The upper arch is already defined. Are you sure to redefine this element?\nAll elements "
-                      "build later using this element will be deleted.");
+            EXPECT_EQ(
+                answers.informativeTexts.first(),
+                "The upper arch is already defined. Are you sure to redefine this element?\nAll elements "
+                "build later using this element will be deleted.");
         EXPECT_EQ(scene.getObjects3DContaining("upperArch").size(), 1);
         ASSERT_NE(command->model(0), nullptr);
         EXPECT_FLOAT_EQ(extent(command->model(0)), r.replaced ? 3.0f : 1.0f);
@@ -601,7 +672,8 @@ TEST_F(WizardChoiceTest, TheProductPageOpensThroughTheDesktop) {
     ui.tbInfoProduct->click();
     ui.tbCurrentKey->click();  // the key page is always empty: nothing opens
     QDesktopServices::unsetUrlHandler("https");
-    EXPECT_EQ(catcher.urls, QList<QUrl>({QUrl("https://products.example/k2720"), QUrl("https://products.example/k2720")}));
+    EXPECT_EQ(catcher.urls,
+              QList<QUrl>({QUrl("https://products.example/k2720"), QUrl("https://products.example/k2720")}));
     EXPECT_EQ(ui.tbCurrentWorkFlow->toolTip(), "Click here to get detailed information about this product");
     EXPECT_FALSE(ui.tbInfoProduct->isHidden());
 
@@ -622,7 +694,8 @@ TEST_F(WizardChoiceTest, ThePagesRefreshForTheWorkflow) {
     const struct {
         int id;
         bool face, workingArch;
-    } rows[] = {{17, true, false}, {20, false, false}, {29, false, false}, {10, false, false}, {3, false, true}};
+    } rows[] = {
+        {17, true, false}, {20, false, false}, {29, false, false}, {10, false, false}, {3, false, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.id);
         choose(r.id);

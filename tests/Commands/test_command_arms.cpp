@@ -28,8 +28,9 @@ std::array<float, 24> frames(point second = point(10, 0, 0)) {
 }
 
 void expectNear(const point& a, const point& b, const char* what, float tolerance = 1e-4f) {
-    EXPECT_LT(meshkernel::dist(a, b), tolerance) << what << ": (" << a[0] << ", " << a[1] << ", " << a[2]
-                                                 << ") against (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
+    EXPECT_LT(meshkernel::dist(a, b), tolerance)
+        << what << ": (" << a[0] << ", " << a[1] << ", " << a[2] << ") against (" << b[0] << ", " << b[1]
+        << ", " << b[2] << ")";
 }
 
 class ArmTest : public CommandTest {
@@ -47,7 +48,8 @@ protected:
                                          scheme, model, kArmRadius);
     }
     const meshkernel::Mesh* definition(int arm) {
-        const Object3D* object = scene.getObject3D(QStringLiteral("arm_def%1_%2").arg(arm).arg(wizard.scheme()));
+        const Object3D* object =
+            scene.getObject3D(QStringLiteral("arm_def%1_%2").arg(arm).arg(wizard.scheme()));
         return object ? object->mesh : nullptr;
     }
     point lastD;
@@ -62,17 +64,17 @@ TEST_F(ArmTest, ShapeBySchemeAndArm) {
         Shape shape;
     };
     const Case cases[] = {
-        {0, 0, Default},  {5, 0, Default},  {62, 0, Default}, {63, 0, Default}, {19, 3, Default},
-        {1, 0, A},        {1, 1, A},        {1, 2, Default},  {1, -1, A},       {1, 10, A},
-        {2, 0, B},        {4, 1, B},        {2, 2, Default},  {2, 4, Default},
-        {7, 0, B},        {47, 1, B},       {7, 2, B},        {46, 3, B},       {7, 4, F},
-        {48, 9, F},       {47, 10, B},      {10, 0, C},       {10, 2, Default}, {11, 3, A},
-        {12, 5, A},       {20, 9, A},       {15, 0, D},       {15, 2, Default}, {16, 0, E},
-        {25, 1, E},       {16, 2, Default}, {16, -1, Default}, {24, 10, Default}, {28, 0, D},
-        {28, 3, D},       {28, 6, D},       {32, 2, B},       {33, 4, F},       {36, 0, G},
-        {38, 2, H},       {51, 5, H},       {56, 1, G},       {61, 3, H},       {39, 0, B},
-        {40, 2, H},       {41, 4, G},       {43, 0, B},       {45, 2, Default}, {55, 0, H},
-        {55, 7, H},       {54, 0, Default}, {64, 0, Default},
+        {0, 0, Default},  {5, 0, Default},   {62, 0, Default},  {63, 0, Default}, {19, 3, Default},
+        {1, 0, A},        {1, 1, A},         {1, 2, Default},   {1, -1, A},       {1, 10, A},
+        {2, 0, B},        {4, 1, B},         {2, 2, Default},   {2, 4, Default},  {7, 0, B},
+        {47, 1, B},       {7, 2, B},         {46, 3, B},        {7, 4, F},        {48, 9, F},
+        {47, 10, B},      {10, 0, C},        {10, 2, Default},  {11, 3, A},       {12, 5, A},
+        {20, 9, A},       {15, 0, D},        {15, 2, Default},  {16, 0, E},       {25, 1, E},
+        {16, 2, Default}, {16, -1, Default}, {24, 10, Default}, {28, 0, D},       {28, 3, D},
+        {28, 6, D},       {32, 2, B},        {33, 4, F},        {36, 0, G},       {38, 2, H},
+        {51, 5, H},       {56, 1, G},        {61, 3, H},        {39, 0, B},       {40, 2, H},
+        {41, 4, G},       {43, 0, B},        {45, 2, Default},  {55, 0, H},       {55, 7, H},
+        {54, 0, Default}, {64, 0, Default},
     };
     const point S(10, 0, 0), end(0, 0, 0);
     for (const Case& c : cases) {
@@ -87,13 +89,29 @@ TEST_F(ArmTest, ShapeBySchemeAndArm) {
 
         std::size_t count = 0, directions = 0;
         switch (c.shape) {
-            case Default: count = 8; break;
-            case A: count = 7; break;
-            case D: count = 5; break;
-            case H: count = 6; break;
-            case C: count = directions = 7; break;
-            case B: case E: case G: count = directions = 5; break;
-            case F: count = 5, directions = 9; break;
+            case Default:
+                count = 8;
+                break;
+            case A:
+                count = 7;
+                break;
+            case D:
+                count = 5;
+                break;
+            case H:
+                count = 6;
+                break;
+            case C:
+                count = directions = 7;
+                break;
+            case B:
+            case E:
+            case G:
+                count = directions = 5;
+                break;
+            case F:
+                count = 5, directions = 9;
+                break;
         }
         ASSERT_EQ(result.size(), count) << c.scheme << "/" << c.arm;
         EXPECT_EQ(stored->colors.size(), directions) << c.scheme << "/" << c.arm;
@@ -105,7 +123,8 @@ TEST_F(ArmTest, ShapeBySchemeAndArm) {
             // TAD arms start beside the screw, the ring radius plus clearance away, and end at the start.
             const float r = kArmRadius + (c.shape == G ? 0.2f : 0.3f);
             EXPECT_NEAR(meshkernel::dist(result.front(), end), r, 1e-4f) << c.scheme << "/" << c.arm;
-            if (c.shape != F && c.shape != E) expectNear(result.back(), S + point(0, 0, 0.1f), "TAD arm start");
+            if (c.shape != F && c.shape != E)
+                expectNear(result.back(), S + point(0, 0, 0.1f), "TAD arm start");
             expectNear(stored->frame_axis_y, point(0, 1, 0), "screw frame");
         }
     }
@@ -145,7 +164,8 @@ TEST_F(ArmTest, SurfaceWalkIsBounded) {
     sheet->faces = {{0, 1, 2}};
     Object3D* model = add("upperArch", sheet);
     wizard.setScheme(1);
-    const std::vector<point> r = build(0, point(0, 0, 0), frames(), point(0, 0, 1), -1, model, point(10, 0, 0));
+    const std::vector<point> r =
+        build(0, point(0, 0, 0), frames(), point(0, 0, 1), -1, model, point(10, 0, 0));
     ASSERT_EQ(r.size(), 7u);
     EXPECT_TRUE(meshkernel::isFinite(r[1]));
     EXPECT_NEAR(r[1][2], 0.1f * 102, 0.05f) << "the first step and 101 more";
@@ -165,7 +185,8 @@ TEST_F(ArmTest, SurfaceWalkStopsNearTheModel) {
         }
     Object3D* model = add("upperArch", sheet);
     wizard.setScheme(11);
-    const std::vector<point> r = build(0, point(0, 0, 0), frames(), point(0, 0, 1), -1, model, point(10, 0, 0));
+    const std::vector<point> r =
+        build(0, point(0, 0, 0), frames(), point(0, 0, 1), -1, model, point(10, 0, 0));
     ASSERT_EQ(r.size(), 7u);
     EXPECT_NEAR(r[1][2], 4.0f, 0.02f);
 }
@@ -255,7 +276,8 @@ TEST_F(ArmTest, ShortFrameBuildsNothing) {
 
 TEST_F(ArmTest, FrameworkAndTadArmsOverAllSchemes) {
     const auto range = [](std::set<int>& s, int from, int to) {
-        for (int id = from; id <= to; ++id) s.insert(id);
+        for (int id = from; id <= to; ++id)
+            s.insert(id);
     };
     std::set<int> everyArm, firstTwoAndSix, tadFirstTwo, tadFourFive;
     range(everyArm, 6, 9), range(everyArm, 29, 34), range(everyArm, 46, 48);

@@ -46,7 +46,8 @@ TEST_F(StructureTest, AreasAlone) {
     area("selection_1", 40);
     EXPECT_TRUE(command.isStructureCollapsible()) << "one area in each group";
     area("selection_3", 60);
-    EXPECT_FALSE(command.isStructureCollapsible()) << "group B's two areas apart, no arm: group B counts none";
+    EXPECT_FALSE(command.isStructureCollapsible())
+        << "group B's two areas apart, no arm: group B counts none";
 }
 
 TEST_F(StructureTest, ArmReachingBothGroupsIsSetAside) {

@@ -15,16 +15,17 @@ using meshkernel::point;
 
 class BarCommand : public ProbeCommand {
 public:
-    using ProbeCommand::ProbeCommand;
     using Command::barDepartureDirection;
     using Command::barEndPoint;
     using Command::limitBarSegment;
     using Command::screwRingRadius;
+    using ProbeCommand::ProbeCommand;
 };
 
 void expectNear(const point& a, const point& b, const char* what, float tolerance = 1e-4f) {
-    EXPECT_LT(meshkernel::dist(a, b), tolerance) << what << ": (" << a[0] << ", " << a[1] << ", " << a[2]
-                                                 << ") against (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
+    EXPECT_LT(meshkernel::dist(a, b), tolerance)
+        << what << ": (" << a[0] << ", " << a[1] << ", " << a[2] << ") against (" << b[0] << ", " << b[1]
+        << ", " << b[2] << ")";
 }
 
 // A square sheet facing -z at z, 20 wide, about the z axis.
@@ -57,7 +58,8 @@ protected:
         m->frame_origin = origin;
         m->frame_axis_y = point(0, 1, 0);
         m->colors = {point(0, 1, 0), point(0, 1, 0)};
-        if (farOrigin) m->colors.insert(m->colors.end(), {*farOrigin, point(1, 0, 0), point(0, 1, 0), point(0, 0, 1)});
+        if (farOrigin)
+            m->colors.insert(m->colors.end(), {*farOrigin, point(1, 0, 0), point(0, 1, 0), point(0, 0, 1)});
         add(QStringLiteral("arm_def%1_%2").arg(arm).arg(kScheme), m);
         return m;
     }
@@ -96,14 +98,14 @@ TEST_F(TadBarTest, SegmentLimitedInFrontOfTheModel) {
         float origin, length, expected;
     };
     const Case cases[] = {
-        {0, 2.0f, 2.0f},    // never shortened up to 2.0
-        {0, 3.0f, -0.5f},   // hit at 0.5: one short of it, below zero
-        {-1, 3.0f, 0.5f},   // hit at 1.5
-        {-5, 3.0f, 3.0f},   // hit beyond the length
+        {0, 2.0f, 2.0f},   // never shortened up to 2.0
+        {0, 3.0f, -0.5f},  // hit at 0.5: one short of it, below zero
+        {-1, 3.0f, 0.5f},  // hit at 1.5
+        {-5, 3.0f, 3.0f},  // hit beyond the length
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(BarCommand::limitBarSegment(model, point(0, 0, c.origin), point(0, 0, 1), c.length), c.expected,
-                    1e-5f)
+        EXPECT_NEAR(BarCommand::limitBarSegment(model, point(0, 0, c.origin), point(0, 0, 1), c.length),
+                    c.expected, 1e-5f)
             << c.origin << " " << c.length;
     EXPECT_EQ(BarCommand::limitBarSegment(model, point(0, 0, 0), point(0, 0, -1), 3.0f), 3.0f) << "a miss";
     EXPECT_EQ(BarCommand::limitBarSegment(nullptr, point(0, 0, 0), point(0, 0, 1), 3.0f), 3.0f);
@@ -120,8 +122,8 @@ TEST_F(TadBarTest, DepartureKeptAwayFromTheArm) {
         return point(std::cos(a), 0, std::sin(a));
     };
     expectNear(BarCommand::barDepartureDirection(&definition, at(90), axis), at(90), "90 degrees: unchanged");
-    expectNear(BarCommand::barDepartureDirection(&definition, at(55), axis), at(55), "55 degrees: turned by 0",
-               1e-5f);
+    expectNear(BarCommand::barDepartureDirection(&definition, at(55), axis), at(55),
+               "55 degrees: turned by 0", 1e-5f);
     // 30 degrees: turned by 30 - 55 degrees about +y, which takes it to 55 degrees from the arm.
     expectNear(BarCommand::barDepartureDirection(&definition, at(30), axis), at(55), "turned to 55 degrees");
     // Along the arm a cosine just above 1 is taken as 1: a turn by -55 degrees, no NaN.
@@ -141,7 +143,8 @@ TEST_F(TadBarTest, EndPointBesideTheScrew) {
     // e = +x, k = +y: c = e x k = +z.
     expectNear(BarCommand::barEndPoint(0, &definition, &screwMesh, 1.5f, false, c), point(1, 2, 4.5f), "end");
     expectNear(c, point(0, 0, 1), "offset direction");
-    expectNear(BarCommand::barEndPoint(0, &definition, &screwMesh, 1.5f, true, c), point(1, 2, 1.5f), "flipped");
+    expectNear(BarCommand::barEndPoint(0, &definition, &screwMesh, 1.5f, true, c), point(1, 2, 1.5f),
+               "flipped");
     expectNear(c, point(0, 0, -1), "flipped offset direction");
     // Reaching the screw from above: the other side.
     definition.vertices = {point(1, 2, 13), point(1, 2, 14)};
@@ -150,9 +153,10 @@ TEST_F(TadBarTest, EndPointBesideTheScrew) {
     expectNear(c, point(1, 0, 0) * -1.0f, "from above");
     // Arms between two screws end at the far screw kept after the points.
     definition.vertices = {point(0, 0, 0), point(2, 0, 0)};
-    definition.colors = {point(0, 1, 0), point(0, 1, 0), point(5, 0, 0), point(1, 0, 0), point(0, 1, 0),
-                         point(0, 0, 1)};
-    expectNear(BarCommand::barEndPoint(4, &definition, nullptr, 1.5f, false, c), point(5, 0, 1.5f), "far screw");
+    definition.colors = {point(0, 1, 0), point(0, 1, 0), point(5, 0, 0),
+                         point(1, 0, 0), point(0, 1, 0), point(0, 0, 1)};
+    expectNear(BarCommand::barEndPoint(4, &definition, nullptr, 1.5f, false, c), point(5, 0, 1.5f),
+               "far screw");
 }
 
 TEST_F(TadBarTest, PolylineBar) {
@@ -162,8 +166,8 @@ TEST_F(TadBarTest, PolylineBar) {
     command.makeTadBar(2, nullptr, true);
     const float r = 1.75f;
     // A beside screw 2 towards +z, B beside screw 3 (flipped) also towards +z.
-    const point P[6] = {point(0, 0, r),           point(0, 0, r + 2),    point(0, -3, r + 2),
-                        point(0.5f, -3, r + 2),   point(0.5f, 0, r + 2), point(0.5f, 0, r)};
+    const point P[6] = {point(0, 0, r),         point(0, 0, r + 2),    point(0, -3, r + 2),
+                        point(0.5f, -3, r + 2), point(0.5f, 0, r + 2), point(0.5f, 0, r)};
     const Object3D* definition = scene.getObject3D("bar_def_1");
     ASSERT_NE(definition, nullptr);
     EXPECT_FALSE(definition->isVisible());

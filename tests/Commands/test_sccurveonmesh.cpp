@@ -35,15 +35,19 @@ protected:
         SceneViewFixture::TearDown();
     }
     scCurveOnMesh* make(const std::vector<point>& definition = {}) {
-        editor = definition.empty() ? std::make_unique<scCurveOnMesh>("pick_curve", nullptr, scene())
-                                    : std::make_unique<scCurveOnMesh>("pick_curve", definition, nullptr, scene());
+        editor = definition.empty()
+                     ? std::make_unique<scCurveOnMesh>("pick_curve", nullptr, scene())
+                     : std::make_unique<scCurveOnMesh>("pick_curve", definition, nullptr, scene());
         emitted.clear();
         auto* e = editor.get();
-        QObject::connect(e, &scCurveOnMesh::curveClosed, e, [this](bool b) { emitted << QString("closed %1").arg(b); });
+        QObject::connect(e, &scCurveOnMesh::curveClosed, e,
+                         [this](bool b) { emitted << QString("closed %1").arg(b); });
         QObject::connect(e, &scCurveOnMesh::enablePreview, e,
                          [this](bool b) { emitted << QString("preview %1").arg(b); });
-        QObject::connect(e, &scCurveOnMesh::enableApply, e, [this](bool b) { emitted << QString("apply %1").arg(b); });
-        QObject::connect(e, &scCurveOnMesh::havePoints, e, [this](int n) { emitted << QString("points %1").arg(n); });
+        QObject::connect(e, &scCurveOnMesh::enableApply, e,
+                         [this](bool b) { emitted << QString("apply %1").arg(b); });
+        QObject::connect(e, &scCurveOnMesh::havePoints, e,
+                         [this](int n) { emitted << QString("points %1").arg(n); });
         return e;
     }
     void add(const std::vector<point>& ps) {

@@ -56,10 +56,11 @@ protected:
 TEST_F(ConformTest, WithoutTargetNothingIsRedrawn) {
     auto* e = make("arm_1", fivePoints());
     Curve3D* before = curve("arm_1");
-    EXPECT_EQ(rebuildsDuring(e, [&] {
-                  e->conformeCurve(true, true, true, true, true, true);
-                  e->conformeAddCurve(true, true, true, 0);
-              }),
+    EXPECT_EQ(rebuildsDuring(e,
+                             [&] {
+                                 e->conformeCurve(true, true, true, true, true, true);
+                                 e->conformeAddCurve(true, true, true, 0);
+                             }),
               0);
     EXPECT_EQ(curve("arm_1"), before);
     EXPECT_TRUE(trace.isEmpty());
@@ -91,7 +92,7 @@ TEST_F(ConformTest, InteriorPointsArePushedOutsideAndTheLastOneHalfAsFar) {
 TEST_F(ConformTest, AdditionalArmPushKeepsTheSkippedEnds) {
     Object3D* floor = addFloor();
     const std::vector<point> inside{{-4, 0, -0.02f}, {-2, 0, -0.02f}, {0, 0, -0.02f},
-                                    {2, 0, -0.02f},  {4, 0, -0.02f}, {6, 0, -0.02f}};
+                                    {2, 0, -0.02f},  {4, 0, -0.02f},  {6, 0, -0.02f}};
     for (int skip : {0, 2}) {
         SCOPED_TRACE(skip);
         auto* e = make("armAdd_1", inside, floor);
@@ -109,7 +110,8 @@ TEST_F(ConformTest, AdditionalArmPushKeepsTheSkippedEnds) {
 
 TEST_F(ConformTest, ClosePairIsMergedIntoItsMidpoint) {
     Object3D* floor = addFloor();
-    const std::vector<point> P{{-8, 0, 3}, {-5, 0, 3}, {-2, 0, 3}, {-1, 0, 3}, {2, 0, 3}, {5, 0, 3}, {8, 0, 3}};
+    const std::vector<point> P{{-8, 0, 3}, {-5, 0, 3}, {-2, 0, 3}, {-1, 0, 3},
+                               {2, 0, 3},  {5, 0, 3},  {8, 0, 3}};
     auto* e = make("arm_1", P, floor);
     e->conformeCurve(false, false, false, false, true, false);
     EXPECT_EQ(e->getPoints(),
@@ -120,7 +122,8 @@ TEST_F(ConformTest, RefusedMidpointKeepsItsPair) {
     // Points 2 and 3 lie 0.3 apart: their midpoint is thinned away again at once. The pair must stay,
     // and no other point may be taken in its place.
     Object3D* floor = addFloor();
-    const std::vector<point> P{{-8, 0, 3}, {-5, 0, 3}, {-2, 0, 3}, {-1.7f, 0, 3}, {2, 0, 3}, {5, 0, 3}, {8, 0, 3}};
+    const std::vector<point> P{{-8, 0, 3}, {-5, 0, 3}, {-2, 0, 3}, {-1.7f, 0, 3},
+                               {2, 0, 3},  {5, 0, 3},  {8, 0, 3}};
     auto* e = make("arm_1", P, floor);
     e->conformeCurve(false, false, false, false, true, true);
     EXPECT_EQ(e->getPoints(), P);
@@ -153,7 +156,8 @@ TEST_F(ConformTest, SphereAdditionalArmIsPushedAndRefined) {
 TEST_F(ConformTest, ArmThroughTheCrownsOfASyntheticArchEndsClear) {
     // Synthetic, not clinical: template crowns in a row along y over a flat gum.
     ToothTemplateLibrary library;
-    const templatearch::Arch arch = templatearch::buildArchRow(library, 1, {1, 2, 3, 4, 5}, {0, 10, -10, 5, 0}, 1.0f);
+    const templatearch::Arch arch =
+        templatearch::buildArchRow(library, 1, {1, 2, 3, 4, 5}, {0, 10, -10, 5, 0}, 1.0f);
     float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
     for (const point& v : arch.mesh->vertices)
         for (int k = 0; k < 3; ++k) {

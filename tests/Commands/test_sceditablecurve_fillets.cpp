@@ -20,9 +20,7 @@ void expectNear(const point& a, const point& b, float tolerance) {
 
 TEST(EditableCurveFilletTest, RightCornerIsRoundedWithinHalfItsShorterLeg) {
     const float m = 2.0f * (1.0f - std::sqrt(0.5f)) / std::sqrt(0.5f);  // 0.8284 from the corner
-    const struct {
-        float leg, r, t;
-    } cases[] = {{10, 2, 2}, {3, 2, 1.5f}, {10, 0.5f, 0.5f}};
+    const struct { float leg, r, t; } cases[] = {{10, 2, 2}, {3, 2, 1.5f}, {10, 0.5f, 0.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leg);
         const point U(c.leg, 0, 0), V(0, 0, 0), W(0, c.leg, 0);
@@ -116,8 +114,9 @@ TEST(EditorMetaObjectTest, SignalsAndSlotsStandInTheirOrder) {
         {&scCurveOnMesh::staticMetaObject,
          {"curveClosed(bool)", "enablePreview(bool)", "enableApply(bool)", "havePoints(int)",
           "addPoint(meshkernel::point)", "movePoint(QString,meshkernel::point)", "removeAtPoint()",
-          "setNextPointSplitMode(bool)", "splitCurveAtPoint()", "resetPoints()", "setCurveAutomaticClosed(bool)",
-          "setCurveClosed(bool)", "setCurveSmooth(bool)", "removeFromUndoStack(Marker3D*)"}},
+          "setNextPointSplitMode(bool)", "splitCurveAtPoint()", "resetPoints()",
+          "setCurveAutomaticClosed(bool)", "setCurveClosed(bool)", "setCurveSmooth(bool)",
+          "removeFromUndoStack(Marker3D*)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.meta->className());

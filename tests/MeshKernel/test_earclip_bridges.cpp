@@ -89,32 +89,34 @@ std::vector<Case> cases() {
     std::vector<Case> list = {
         {"upright #", {hashOutline(), rectangle(2, 3, 3, 5)}, true},
         // The hole's lowest left corner looks left along the notch's floor and through its corner.
-        {"join along a notch's floor", {{{0, 0}, {6, 0}, {6, 4}, {3, 4}, {3, 1}, {2, 1}, {2, 4}, {0, 4}},
-                                        rectangle(4, 1, 5, 2)},
+        {"join along a notch's floor",
+         {{{0, 0}, {6, 0}, {6, 4}, {3, 4}, {3, 1}, {2, 1}, {2, 4}, {0, 4}}, rectangle(4, 1, 5, 2)},
          true},
         // A step in the outline's left side at the height of the hole's lowest edge.
-        {"hole edge in line with a step", {{{1, 0}, {5, 0}, {5, 4}, {0, 4}, {0, 1}, {1, 1}}, rectangle(2, 1, 3, 3)},
+        {"hole edge in line with a step",
+         {{{1, 0}, {5, 0}, {5, 4}, {0, 4}, {0, 1}, {1, 1}}, rectangle(2, 1, 3, 3)},
          true},
         // The ray from the hole meets the outline exactly at a reflex corner.
         {"join through an outline vertex",
          {{{0, 0}, {6, 0}, {6, 5}, {0, 5}, {0, 3}, {1, 2}, {0, 1}}, rectangle(3, 2, 4, 4)},
          true},
         {"two holes on one x", {rectangle(0, 0, 5, 5), rectangle(2, 1, 3, 2), rectangle(2, 3, 3, 4)}, true},
-        {"two holes on one line", {rectangle(0, 0, 6, 3), rectangle(1, 1, 2, 2), rectangle(3, 1, 4, 2)}, true},
+        {"two holes on one line",
+         {rectangle(0, 0, 6, 3), rectangle(1, 1, 2, 2), rectangle(3, 1, 4, 2)},
+         true},
         {"two holes, one's edge on the other's line",
          {rectangle(0, 0, 6, 5), rectangle(1, 1, 2, 3), rectangle(3, 3, 4, 4)},
          true},
         // The line from the hole's corner (4, -1) to the outline's corner (0, -9) passes through the step's
         // corner (1, -7).
         {"join through a step's corner, decimal grid",
-         onDecimalGrid({{{0, -9}, {1, -9}, {1, -7}, {6, -7}, {6, 2}, {0, 2}}, rectangle(4, -1, 6, 0)}),
-         true},
+         onDecimalGrid({{{0, -9}, {1, -9}, {1, -7}, {6, -7}, {6, 2}, {0, 2}}, rectangle(4, -1, 6, 0)}), true},
         // Once the hole is joined, an ear's side from (1, -7) to (5, 1) passes through the hole's corner
         // (4, -1).
         {"ear side through a hole corner, decimal grid",
-         onDecimalGrid({{{4, 1}, {3, 1}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, -9}, {1, -9}, {1, -7}, {2, -7},
-                         {3, -7}, {3, -6}, {4, -6}, {4, -8}, {5, -8}, {5, -6}, {6, -6}, {6, -8}, {7, -8},
-                         {7, -7}, {8, -7}, {8, 1}, {7, 1}, {6, 1}, {5, 1}, {5, 2}, {4, 2}},
+         onDecimalGrid({{{4, 1},  {3, 1},  {2, 1},  {2, 2},  {1, 2},  {0, 2},  {0, -9}, {1, -9}, {1, -7},
+                         {2, -7}, {3, -7}, {3, -6}, {4, -6}, {4, -8}, {5, -8}, {5, -6}, {6, -6}, {6, -8},
+                         {7, -8}, {7, -7}, {8, -7}, {8, 1},  {7, 1},  {6, 1},  {5, 1},  {5, 2},  {4, 2}},
                         rectangle(4, -2, 6, -1)}),
          false},
         {"window of nine panes",
@@ -127,7 +129,8 @@ std::vector<Case> cases() {
     // every other one standing on the line of the gaps' floors, so that its join leaves along a floor.
     Case teeth{"comb of 24 teeth with holes, z-order", {comb(24)}, true};
     for (int k = 0; k < 24; ++k)
-        teeth.rings.push_back(rectangle(2.0 * k + 1.25, 1 + (k % 2) * 0.5, 2.0 * k + 1.75, 2 + (k % 2) * 0.5));
+        teeth.rings.push_back(
+            rectangle(2.0 * k + 1.25, 1 + (k % 2) * 0.5, 2.0 * k + 1.75, 2 + (k % 2) * 0.5));
     list.push_back(teeth);
     return list;
 }

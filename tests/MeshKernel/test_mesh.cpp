@@ -64,7 +64,8 @@ TEST(MeshModel, DeepCopyKeepsPrimaryDataOnly) {
     EXPECT_EQ(c.normals, src.normals);
     EXPECT_EQ(c.colors, src.colors);
     EXPECT_EQ(c.confidences, src.confidences);
-    expectFrame(c, src.frame_origin, src.reference_point, src.frame_axis_x, src.frame_axis_y, src.frame_axis_z);
+    expectFrame(c, src.frame_origin, src.reference_point, src.frame_axis_x, src.frame_axis_y,
+                src.frame_axis_z);
     EXPECT_TRUE(c.principal_curv1.empty());
     EXPECT_TRUE(c.tristrips.empty());
     EXPECT_TRUE(c.vertex_values.empty());
@@ -82,7 +83,8 @@ TEST(MeshModel, SelectingCopy) {
     Mesh src = decoratedGrid();
     // Vertices 0, 1, 3, 4 (the lower-left cell) plus 8, which shares no face with the others.
     src.vertex_selection.resize(src.vertices.size());
-    for (int v : {0, 1, 3, 4, 8}) src.vertex_selection.set(v);
+    for (int v : {0, 1, 3, 4, 8})
+        src.vertex_selection.set(v);
 
     Mesh byVertices(&src, false, true);  // face selection size differs from nf: three selected corners
     ASSERT_EQ(byVertices.vertices.size(), 5u);
@@ -113,7 +115,8 @@ TEST(MeshModel, CopyOfListedVertices) {
     src.normals = {{0, 0, 1}, {0, 0, 2}, {0, 0, 3}, {0, 0, 4}};
     const point* v = src.vertices.data();
     Mesh c(&src, std::vector<const point*>{v + 2, v + 1, v + 3, v + 1});
-    EXPECT_EQ(c.vertices, (std::vector<point>{src.vertices[2], src.vertices[1], src.vertices[3], src.vertices[1]}));
+    EXPECT_EQ(c.vertices,
+              (std::vector<point>{src.vertices[2], src.vertices[1], src.vertices[3], src.vertices[1]}));
     EXPECT_EQ(c.normals[0], point(0, 0, 3));
     // Only face (2, 1, 3) has all corners listed; vertex 1 maps to its last position, 3.
     EXPECT_EQ(c.faces, (std::vector<Mesh::Face>{{0, 3, 2}}));
@@ -206,7 +209,8 @@ TEST(MeshModel, FaceBitsFromVertexBits) {
 TEST(MeshModel, FaceBitsAreNotLostUnderThreads) {
     Mesh m = fixtures::makeGrid(64);  // 8192 faces: many share a bit word
     m.vertex_selection.resize(m.vertices.size());
-    for (std::size_t v = 0; v < m.vertices.size(); v += 2) m.vertex_selection.set(v);
+    for (std::size_t v = 0; v < m.vertices.size(); v += 2)
+        m.vertex_selection.set(v);
     Mesh serial = m;
     serial.selectFacesBySelectedVertices(true);
 #pragma omp parallel num_threads(8)
@@ -227,7 +231,8 @@ TEST(MeshModel, BoundingBoxAdd) {
     BoundingBox shared;
     shared.add(point(0, 0, 0));
 #pragma omp parallel for num_threads(8)
-    for (int i = -500; i <= 500; ++i) shared.add(point(float(i), float(-i), float(i % 7)));
+    for (int i = -500; i <= 500; ++i)
+        shared.add(point(float(i), float(-i), float(i % 7)));
     EXPECT_EQ(shared.min, point(-500, -500, -6));
     EXPECT_EQ(shared.max, point(500, 500, 6));
 }

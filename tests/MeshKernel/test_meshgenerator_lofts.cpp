@@ -23,7 +23,8 @@ const std::vector<point> kSquare = {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 
 
 void expectFinite(const Mesh& m) {
     for (const point& p : m.vertices)
-        for (int a = 0; a < 3; ++a) ASSERT_TRUE(std::isfinite(p[a]));
+        for (int a = 0; a < 3; ++a)
+            ASSERT_TRUE(std::isfinite(p[a]));
 }
 
 TEST(MeshGeneratorExtrude, SquareTowardsAPlaneWithAnEarClippedCap) {
@@ -35,11 +36,13 @@ TEST(MeshGeneratorExtrude, SquareTowardsAPlaneWithAnEarClippedCap) {
     EXPECT_FALSE(lost);
     ASSERT_EQ(m->vertices.size(), 12u);
     const float z[3] = {1.0f, 0.5f, 0.0f};
-    for (int i = 0; i < 12; ++i) EXPECT_FLOAT_EQ(m->vertices[i][2], z[i / 4]) << i;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_FLOAT_EQ(m->vertices[i][2], z[i / 4]) << i;
     // 8 closed side triangles per ring pair and a cap of 2 over the last ring.
     ASSERT_EQ(m->faces.size(), 18u);
     for (int f = 16; f < 18; ++f)
-        for (int c = 0; c < 3; ++c) EXPECT_GE(m->faces[f][c], 8);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_GE(m->faces[f][c], 8);
     // One consistent orientation; only the first ring stays open.
     EXPECT_EQ(meshchecks::borderEdges(*m), 4);
 }
@@ -54,11 +57,11 @@ TEST(MeshGeneratorExtrude, DegenerateInputs) {
         std::size_t vertices, faces;
     };
     const std::vector<point> yzSquare = {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}};
-    for (const Case& c : std::vector<Case>{
-             {"no ring", {0, 0, 1}, kSquare, 0, true, 0, 0},
-             {"one outline point", {0, 0, 1}, {point(0, 0, 1)}, 3, true, 0, 0},
-             {"one ring: the loop and its cap", {0, 0, 1}, kSquare, 1, false, 4, 2},
-             {"zero direction is +x", {0, 0, 0}, yzSquare, 2, false, 8, 10}}) {
+    for (const Case& c :
+         std::vector<Case>{{"no ring", {0, 0, 1}, kSquare, 0, true, 0, 0},
+                           {"one outline point", {0, 0, 1}, {point(0, 0, 1)}, 3, true, 0, 0},
+                           {"one ring: the loop and its cap", {0, 0, 1}, kSquare, 1, false, 4, 2},
+                           {"zero direction is +x", {0, 0, 0}, yzSquare, 2, false, 8, 10}}) {
         SCOPED_TRACE(c.what);
         point dir = c.dir;
         bool lost = false;
@@ -73,7 +76,8 @@ TEST(MeshGeneratorExtrude, DegenerateInputs) {
     bool lost = false;
     MeshPtr m(gen.extrude(point(0, 0, 0), zero, yzSquare, lost, 2, true, false, -1.0f, 0.0f, -1.0f));
     EXPECT_EQ(zero, point(1, 0, 0));
-    for (int i = 4; i < 8; ++i) EXPECT_FLOAT_EQ(m->vertices[i][0], 0.0f);
+    for (int i = 4; i < 8; ++i)
+        EXPECT_FLOAT_EQ(m->vertices[i][0], 0.0f);
 }
 
 TEST(MeshGeneratorExtrude, SelfCrossingOutlineReportsLostPointsAndRegularCapsAppend) {
@@ -142,7 +146,8 @@ Mesh square() {
 
 TEST(MeshGeneratorLoft, ExtendFromLoop) {
     Mesh m = square();
-    const Rings up = {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}}};
+    const Rings up = {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+                      {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}}};
     ASSERT_EQ(gen.extendFromLoop(&m, {0, 1, 2, 3}, up, true), &m);
     EXPECT_EQ(m.vertices.size(), 12u);
     EXPECT_EQ(m.faces.size(), 2u + 16u);
@@ -192,7 +197,8 @@ TEST(MeshGeneratorLoft, LoftsAndGrids) {
     };
     std::vector<point> six;
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 3; ++c) six.emplace_back(float(c), 0.0f, float(r));
+        for (int c = 0; c < 3; ++c)
+            six.emplace_back(float(c), 0.0f, float(r));
     for (const Case& c : std::vector<Case>{{"3 x 2 open", 3, 2, false, false, 4},
                                            {"3 x 2 closed", 3, 2, true, false, 6},
                                            {"1 column", 1, 6, true, false, 0},

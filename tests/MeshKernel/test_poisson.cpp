@@ -278,8 +278,8 @@ TEST_F(PoissonToolTest, AcceptsOnlyAProgramThatSucceedsAndLeavesATriangleMesh) {
         {"hangs after writing", "cp " + tet + " \"$out\"; exec sleep 60", 0.2, meshkernel::POISSON_TIMED_OUT},
         // A crash is worth one more run, but only one.
         {"crash on the first run only",
-         "if [ -e \"$out.ran\" ]; then cp " + tet + " \"$out\"; else touch \"$out.ran\"; kill -SEGV $$; fi", 60,
-         meshkernel::POISSON_OK},
+         "if [ -e \"$out.ran\" ]; then cp " + tet + " \"$out\"; else touch \"$out.ran\"; kill -SEGV $$; fi",
+         60, meshkernel::POISSON_OK},
         {"killed", "cp " + tet + " \"$out\"; kill -TERM $$", 60, meshkernel::POISSON_TOOL_FAILED},
     };
     int serial = 0;

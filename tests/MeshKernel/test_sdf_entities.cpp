@@ -81,13 +81,14 @@ TEST(SdfPrimitives, OrientedBoxesMeasureInTheirFrame) {
 
 TEST(SdfPrimitives, CappedCylinderFollowsItsClosedForm) {
     const SDF_Cylinder c(point(0, 0, 0), point(0, 0, 2), 1.0f);
-    expectValues(c, {{"axis middle", {0, 0, 1}, -1.0},
-                     {"inside nearer the cap", {0, 0, 0.25}, -0.25},
-                     {"inside nearer the side", {0.5, 0, 1}, -0.5},
-                     {"beside the side", {1.05, 0, 1}, 0.05},
-                     {"above the cap", {0, 0, 2.05}, 0.05},
-                     {"beyond the rim", {1.05, 0, 2.05}, std::sqrt(2 * 0.05 * 0.05)},
-                     {"outside the box", {0, 0, 3.2}, 1.0}},
+    expectValues(c,
+                 {{"axis middle", {0, 0, 1}, -1.0},
+                  {"inside nearer the cap", {0, 0, 0.25}, -0.25},
+                  {"inside nearer the side", {0.5, 0, 1}, -0.5},
+                  {"beside the side", {1.05, 0, 1}, 0.05},
+                  {"above the cap", {0, 0, 2.05}, 0.05},
+                  {"beyond the rim", {1.05, 0, 2.05}, std::sqrt(2 * 0.05 * 0.05)},
+                  {"outside the box", {0, 0, 3.2}, 1.0}},
                  1e-9);
 
     // Coincident ends enclose nothing: outside everywhere, never a NaN.
@@ -130,7 +131,8 @@ TEST(SdfCombinators, UnionOfDisjointSpheresSpansBothAndAnswersOutsideBetween) {
     EXPECT_FALSE(empty.hasChildren());
     EXPECT_EQ(empty.distance({0, 0, 0}), 1.0);
     const SDF_Bounds z = empty.getBounds();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(z.size[i], 0.0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(z.size[i], 0.0);
 }
 
 TEST(SdfCombinators, RoundedUnionBlendsWithinK) {
@@ -220,15 +222,19 @@ TEST(SdfConcurrency, ATreeEvaluatedFromEightThreadsEqualsSerial) {
         return n;
     };
     SDF_Base* body = add(new SDF_union(std::vector<SDF_Base*>{
-        add(new SDF_Sphere(point(0, 0, 0), 1.0f)), add(new SDF_Cylinder(point(0, 0, 0), point(3, 0, 0), 0.4f)),
+        add(new SDF_Sphere(point(0, 0, 0), 1.0f)),
+        add(new SDF_Cylinder(point(0, 0, 0), point(3, 0, 0), 0.4f)),
         add(new SDF_Box_rounded_Oriented(point(0, 0, 0), point(1, 1, 1), 0.1f, turnedFrame()))}));
     SDF_Base* root = add(new SDF_difference(body, add(new SDF_Sphere(point(0.5, 0, 0), 0.3f))));
     std::vector<dpoint> points;
-    for (int i = 0; i < 4000; ++i) points.emplace_back(-2 + 0.001 * i, std::sin(i * 0.1), std::cos(i * 0.07));
+    for (int i = 0; i < 4000; ++i)
+        points.emplace_back(-2 + 0.001 * i, std::sin(i * 0.1), std::cos(i * 0.07));
     std::vector<double> serial(points.size()), parallel(points.size());
-    for (std::size_t i = 0; i < points.size(); ++i) serial[i] = root->distance(points[i]);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        serial[i] = root->distance(points[i]);
 #pragma omp parallel for num_threads(8) schedule(dynamic, 7)
-    for (long i = 0; i < long(points.size()); ++i) parallel[std::size_t(i)] = root->distance(points[std::size_t(i)]);
+    for (long i = 0; i < long(points.size()); ++i)
+        parallel[std::size_t(i)] = root->distance(points[std::size_t(i)]);
     EXPECT_EQ(serial, parallel);
 }
 
@@ -236,17 +242,19 @@ TEST(SdfConcurrency, ATreeEvaluatedFromEightThreadsEqualsSerial) {
 
 std::vector<point> samplesAlongX(float from, float to, float step) {
     std::vector<point> s;
-    for (float x = from; x <= to + 1e-6f; x += step) s.emplace_back(x, 0.0f, 0.0f);
+    for (float x = from; x <= to + 1e-6f; x += step)
+        s.emplace_back(x, 0.0f, 0.0f);
     return s;
 }
 
 TEST(SdfSampled, TubeIsTheUnionOfBallsAroundItsSamples) {
     const SDF_Tube tube(samplesAlongX(0, 5, 0.5f), 1.0f);
-    expectValues(tube, {{"at a sample", {2, 0, 0}, -1.0},
-                        {"one unit sideways", {2, 1, 0}, 0.0},
-                        {"within the margin", {-1.4, 0, 0}, 0.4},
-                        {"beyond the 1.5 margin", {-1.6, 0, 0}, 1.0},
-                        {"beyond the margin sideways", {2, 0, 1.6}, 1.0}},
+    expectValues(tube,
+                 {{"at a sample", {2, 0, 0}, -1.0},
+                  {"one unit sideways", {2, 1, 0}, 0.0},
+                  {"within the margin", {-1.4, 0, 0}, 0.4},
+                  {"beyond the 1.5 margin", {-1.6, 0, 0}, 1.0},
+                  {"beyond the margin sideways", {2, 0, 1.6}, 1.0}},
                  1e-6);
     EXPECT_NEAR(tube.getBounds().min[0], -1.5, 1e-6);
     EXPECT_NEAR(tube.getBounds().size[0], 8.0, 1e-6);
@@ -255,12 +263,14 @@ TEST(SdfSampled, TubeIsTheUnionOfBallsAroundItsSamples) {
 TEST(SdfSampled, ShortTubesKeepTheirRadius) {
     // Two samples 0.4 apart: the tree's own default reach (0.2) would miss points 1 away from them.
     const SDF_Tube two({point(0, 0, 0), point(0.4f, 0, 0)}, 1.0f);
-    expectValues(two, {{"beside the first", {0, 1, 0}, 0.0},
-                       {"beyond the second", {1.4, 0, 0}, 0.0},
-                       {"inside", {0, 0, 0.9}, -0.1}},
+    expectValues(two,
+                 {{"beside the first", {0, 1, 0}, 0.0},
+                  {"beyond the second", {1.4, 0, 0}, 0.0},
+                  {"inside", {0, 0, 0.9}, -0.1}},
                  1e-6);
     const SDF_Tube one({point(1, 1, 1)}, 1.0f);
-    expectValues(one, {{"one sample, surface", {1, 1, 2}, 0.0}, {"one sample, centre", {1, 1, 1}, -1.0}}, 1e-6);
+    expectValues(one, {{"one sample, surface", {1, 1, 2}, 0.0}, {"one sample, centre", {1, 1, 1}, -1.0}},
+                 1e-6);
     const SDF_Tube none({}, 1.0f);
     expectValues(none, {{"no samples", {0, 0, 0}, 1.0}});
     EXPECT_NEAR(none.getBounds().min[0], -1.5, 1e-9);
@@ -281,13 +291,14 @@ TEST(SdfSampled, SurfaceDistanceIsALayerAlongTheNormals) {
     // What evaluation reads is made at construction, not on the evaluating threads.
     EXPECT_EQ(sheet.normals.size(), sheet.vertices.size());
     EXPECT_EQ(sheet.vertex_faces.size(), sheet.vertices.size());
-    expectValues(layer, {{"at the offset", {0, 0, 0.5}, 0.0},
-                         {"below the offset", {0, 0, 0.3}, -0.2},
-                         {"on the surface", {0, 0, 0}, -1.0},
-                         {"below the surface", {0, 0, -0.2}, -1.0},
-                         {"beside the normal line", {0.6, 0, 0.2}, 1.0},
-                         {"no vertex within 1", {1, 1, 0.1}, 1.0},
-                         {"outside the box", {0, 0, 0.7}, 1.0}},
+    expectValues(layer,
+                 {{"at the offset", {0, 0, 0.5}, 0.0},
+                  {"below the offset", {0, 0, 0.3}, -0.2},
+                  {"on the surface", {0, 0, 0}, -1.0},
+                  {"below the surface", {0, 0, -0.2}, -1.0},
+                  {"beside the normal line", {0.6, 0, 0.2}, 1.0},
+                  {"no vertex within 1", {1, 1, 0.1}, 1.0},
+                  {"outside the box", {0, 0, 0.7}, 1.0}},
                  1e-6);
 }
 
@@ -295,7 +306,8 @@ TEST(SdfSampled, SurfaceDistanceIsALayerAlongTheNormals) {
 Mesh gridSheet(int n, float step) {
     std::vector<point> pts;
     for (int j = n; j >= 0; --j)
-        for (int i = 0; i <= n; ++i) pts.emplace_back(i * step, j * step, 0.0f);
+        for (int i = 0; i <= n; ++i)
+            pts.emplace_back(i * step, j * step, 0.0f);
     Mesh* m = MeshGenerator().grid(pts, n + 1, n + 1, false);
     Mesh copy = *m;
     delete m;
@@ -315,10 +327,11 @@ TEST(SdfSampled, OffsetShellStopsShortOfTheBorder) {
         ASSERT_LE(p[1], 9.5f);
         ASSERT_FLOAT_EQ(p[2], 1.0f);
     }
-    expectValues(shell, {{"shell middle", {5, 5, 1}, -0.5},
-                         {"outer face", {5, 5, 1.5}, 0.0},
-                         {"beyond the last ball", {-0.2, 5, 1}, 0.2},
-                         {"outside the box", {5, 5, 2.6}, 1.5}},
+    expectValues(shell,
+                 {{"shell middle", {5, 5, 1}, -0.5},
+                  {"outer face", {5, 5, 1.5}, 0.0},
+                  {"beyond the last ball", {-0.2, 5, 1}, 0.2},
+                  {"outside the box", {5, 5, 2.6}, 1.5}},
                  1e-6);
     EXPECT_NEAR(shell.getBounds().min[0], -0.5, 1e-6);
 }
@@ -341,8 +354,10 @@ TEST(SdfSampled, ClosedSurfaceDistanceAnswersTwoOutsideItsBox) {
     Mesh* cube = MeshGenerator().cube(2);
     const KDtree tree(cube->vertices);
     const SDF_SurfClosedDist node(cube, &tree, 0.5f);
-    expectValues(node, {{"centre", {0, 0, 0}, -1.0}, {"outside the cube", {1.5, 0, 0}, 0.5},
-                        {"outside the box", {1.7, 0, 0}, 2.0}},
+    expectValues(node,
+                 {{"centre", {0, 0, 0}, -1.0},
+                  {"outside the cube", {1.5, 0, 0}, 0.5},
+                  {"outside the box", {1.7, 0, 0}, 2.0}},
                  1e-6);
     delete cube;
 }
@@ -351,23 +366,26 @@ TEST(SdfSampled, SweptRectangleMeasuresTwoByTwoPointFour) {
     const std::vector<point> path = samplesAlongX(0, 5, 0.5f);
     const std::vector<point> tangents(path.size(), point(1, 0, 0)), ups(path.size(), point(0, 0, 1));
     const SDF_Sweep_Rectangle bar(point(1, 1, 0), 0.2f, path, tangents, ups);
-    expectValues(bar, {{"centre", {2, 0, 0}, -1.0},
-                       {"side face at 1", {2, 1, 0}, 0.0},
-                       {"top face at 1.2", {2, 0, 1.2}, 0.0},
-                       {"beyond the side", {2, 1.5, 0}, 0.5},
-                       {"above the top", {2, 0, 1.5}, 0.3},
-                       {"outside the box", {2, 0, 1.7}, 1.0}},
+    expectValues(bar,
+                 {{"centre", {2, 0, 0}, -1.0},
+                  {"side face at 1", {2, 1, 0}, 0.0},
+                  {"top face at 1.2", {2, 0, 1.2}, 0.0},
+                  {"beyond the side", {2, 1.5, 0}, 0.5},
+                  {"above the top", {2, 0, 1.5}, 0.3},
+                  {"outside the box", {2, 0, 1.7}, 1.0}},
                  1e-5);
 
     const std::vector<vec2> scales(path.size(), vec2(2.0f, 0.5f));
     const SDF_Sweep_Rectangle2 scaled(point(1, 1, 0), 0.2f, path, tangents, ups, scales);
-    expectValues(scaled, {{"scaled side at 2", {2, 2, 0}, 0.0}, {"scaled top at 0.7", {2, 0, 0.7}, 0.0}}, 1e-5);
+    expectValues(scaled, {{"scaled side at 2", {2, 2, 0}, 0.0}, {"scaled top at 0.7", {2, 0, 0.7}, 0.0}},
+                 1e-5);
     // The reach (2, 1) + 0.1 bounds the box.
     EXPECT_NEAR(scaled.getBounds().min[1], -(std::sqrt(5.0) + 0.1), 1e-5);
 
     // Lists of differing lengths are read only as far as all of them go.
     const SDF_Sweep_Rectangle shortLists(point(1, 1, 0), 0.2f, path, {point(1, 0, 0)}, ups);
-    expectValues(shortLists, {{"first point", {0, 1, 0}, 0.0}, {"beyond the common length", {4, 0, 0}, 1.0}}, 1e-5);
+    expectValues(shortLists, {{"first point", {0, 1, 0}, 0.0}, {"beyond the common length", {4, 0, 0}, 1.0}},
+                 1e-5);
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ int componentCount(Mesh& m) {
 
 void expectFinite(const Mesh& m) {
     for (const point& p : m.vertices)
-        for (int a = 0; a < 3; ++a) ASSERT_TRUE(std::isfinite(p[a]));
+        for (int a = 0; a < 3; ++a)
+            ASSERT_TRUE(std::isfinite(p[a]));
 }
 
 TEST(SdfRender, UnitSphereIsOneClosedOutwardComponentAtEveryCell) {
@@ -69,7 +70,8 @@ TEST(SdfRender, CubeWithOnlyCornerZeroInsideFacesAwayFromIt) {
     grid.cell = dpoint(1, 1, 1);
     grid.nx = grid.ny = grid.nz = 2;
     grid.values.reset(new double[8]);
-    for (int s = 0; s < 8; ++s) grid.values[s] = 1.0;
+    for (int s = 0; s < 8; ++s)
+        grid.values[s] = 1.0;
     grid.values[0] = -1.0;  // corner 0, sample (0, 0, 0)
     MeshPtr soup(SDF_Render::marchGrid(grid, 0.0));
     ASSERT_TRUE(soup);
@@ -106,13 +108,16 @@ TEST(SdfRender, SurfacesThroughSamplesStayClosed) {
         return std::max({std::abs(p[0] - cx), std::abs(p[1]), std::abs(p[2])}) - 0.375;
     };
     const std::function<double(const dpoint&)> shapes[] = {
-        [](const dpoint& p) { return std::max({std::abs(p[0]), std::abs(p[1]), std::abs(p[2])}) - 0.5; },
+        [](const dpoint& p) {
+            return std::max({std::abs(p[0]), std::abs(p[1]), std::abs(p[2])}) - 0.5;
+        },
         [box](const dpoint& p) { return std::min(box(p, -0.375), box(p, 0.375)); },
     };
     for (std::size_t shape = 0; shape < std::size(shapes); ++shape) {
         for (double offset : {0.0, 1e-6, -1e-6, 3e-6, -3e-6, 9e-6}) {
             for (double cell : {0.25, 0.125}) {
-                SCOPED_TRACE(testing::Message() << "shape " << shape << " offset " << offset << " cell " << cell);
+                SCOPED_TRACE(testing::Message()
+                             << "shape " << shape << " offset " << offset << " cell " << cell);
                 Answer solid([&shapes, shape, offset](const dpoint& p) { return shapes[shape](p) + offset; });
                 // The grid starts at -1, so samples lie on the planes at -0.5, 0 and 0.5.
                 solid.setBounds({-0.9, -0.9, -0.9}, {1.8, 1.8, 1.8});
@@ -194,7 +199,8 @@ std::vector<MeshPtr> builtMeshes() {
 
     std::vector<point> pts;
     for (int j = 12; j >= 0; --j)
-        for (int i = 0; i <= 12; ++i) pts.emplace_back(0.25f * i, 0.25f * j, 0.1f * std::sin(0.5f * i));
+        for (int i = 0; i <= 12; ++i)
+            pts.emplace_back(0.25f * i, 0.25f * j, 0.1f * std::sin(0.5f * i));
     MeshPtr sheet(MeshGenerator().grid(pts, 13, 13, false));
     auto* shell = new SDF_OffsetCustom(sheet.get(), 0.4f, 0.1f);
     gc.add(shell);
@@ -218,8 +224,10 @@ TEST(SdfRender, MeshesAreByteIdenticalOnAnyThreadCount) {
             const Mesh& m = *runs[r][kind];
             ASSERT_EQ(m.vertices.size(), ref.vertices.size());
             ASSERT_EQ(m.faces.size(), ref.faces.size());
-            EXPECT_EQ(0, std::memcmp(m.vertices.data(), ref.vertices.data(), ref.vertices.size() * sizeof(point)));
-            EXPECT_EQ(0, std::memcmp(m.faces.data(), ref.faces.data(), ref.faces.size() * sizeof(Mesh::Face)));
+            EXPECT_EQ(
+                0, std::memcmp(m.vertices.data(), ref.vertices.data(), ref.vertices.size() * sizeof(point)));
+            EXPECT_EQ(0,
+                      std::memcmp(m.faces.data(), ref.faces.data(), ref.faces.size() * sizeof(Mesh::Face)));
         }
     }
 }

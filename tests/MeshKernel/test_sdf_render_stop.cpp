@@ -24,7 +24,8 @@ TEST(SdfRenderStop, AStopBeforeOrDuringTheBuildGivesNoMesh) {
         const char* what;
         bool setBefore;
         long raiseAt;  // evaluation that raises the flag; 0: never
-    } cases[] = {{"set before the call", true, 0}, {"raised at the first sample", false, 1},
+    } cases[] = {{"set before the call", true, 0},
+                 {"raised at the first sample", false, 1},
                  {"raised part way through the sampling", false, 5000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

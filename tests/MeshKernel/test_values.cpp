@@ -15,7 +15,8 @@ using namespace meshkernel;
 namespace {
 
 void expectXformNear(const xform& a, const xform& b, double tol = 1e-12) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(a[i], b[i], tol) << "index " << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(a[i], b[i], tol) << "index " << i;
 }
 
 xform sampleXform() {
@@ -41,18 +42,18 @@ TEST(Color, HsvSectorsAndGrey) {
         float h, s, v;
         Color expected;
     } cases[] = {
-        {0.0f, 1.0f, 1.0f, Color(1.0f, 0.0f, 0.0f)},
-        {2 * pi / 3, 1.0f, 1.0f, Color(0.0f, 1.0f, 0.0f)},
-        {4 * pi / 3, 1.0f, 1.0f, Color(0.0f, 0.0f, 1.0f)},
-        {1.0f, 0.0f, 0.4f, Color(0.4f, 0.4f, 0.4f)},
+        {0.0f, 1.0f, 1.0f, Color(1.0f, 0.0f, 0.0f)},       {2 * pi / 3, 1.0f, 1.0f, Color(0.0f, 1.0f, 0.0f)},
+        {4 * pi / 3, 1.0f, 1.0f, Color(0.0f, 0.0f, 1.0f)}, {1.0f, 0.0f, 0.4f, Color(0.4f, 0.4f, 0.4f)},
         {1.0f, -2.0f, 0.7f, Color(0.7f, 0.7f, 0.7f)},
     };
     for (const Case& c : cases) {
         Color got = Color::hsv(c.h, c.s, c.v);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-5) << "h=" << c.h;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[i], c.expected[i], 1e-5) << "h=" << c.h;
     }
     Color a = Color::hsv(-pi / 3, 0.8f, 0.9f), b = Color::hsv(5 * pi / 3, 0.8f, 0.9f);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-5);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(a[i], b[i], 1e-5);
 }
 
 TEST(XForm, ProductAppliesRightOperandFirst) {
@@ -78,7 +79,8 @@ TEST(XForm, InverseTimesMatrixIsIdentity) {
 
 TEST(XForm, SingularMatricesInvertToIdentity) {
     xform zeroRow = sampleXform();
-    for (int j = 0; j < 4; ++j) zeroRow(1, j) = 0.0;
+    for (int j = 0; j < 4; ++j)
+        zeroRow(1, j) = 0.0;
     xform singular;  // two equal columns: the pivot becomes exactly zero
     singular(0, 1) = 1.0;
     singular(1, 1) = 0.0;
@@ -108,7 +110,8 @@ TEST(XForm, RotationFromTo) {
     dpoint a(1, 2, -0.5), b(-3, 0.25, 1);
     dpoint got = rotation_from_to(a, b, 1e-6) * normalized(a);
     dpoint want = normalized(b);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-12);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12);
 }
 
 TEST(XForm, FrameToFrameIsRigidMotion) {

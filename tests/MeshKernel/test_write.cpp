@@ -410,7 +410,7 @@ TEST(MeshWrite, RoundTripsEveryReadableFormat) {
         const char* file;
         bool exact;
     } cases[] = {{"ascii:m.ply", false}, {"m.ply", true},  {"be:m.ply", true}, {"m.off", false},
-                 {"m.sm", false},        {"m.obj", false}, {"m.stl", true}, {"m.ray", false}};
+                 {"m.sm", false},        {"m.obj", false}, {"m.stl", true},    {"m.ray", false}};
     TempDir dir;
     const Mesh original = roundTripMesh();
     for (const auto& c : cases) {

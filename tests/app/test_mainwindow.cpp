@@ -64,7 +64,8 @@ TEST_F(MainWindowTest, StepBarButtonsCarryTheirArrowsOnOppositeSides) {
         IconPushButton* button;
         IconPushButton::IconPosition position;
     };
-    for (const Case& c : {Case{ui->tbPrev, IconPushButton::IconLeft}, Case{ui->tbNext, IconPushButton::IconRight}}) {
+    for (const Case& c :
+         {Case{ui->tbPrev, IconPushButton::IconLeft}, Case{ui->tbNext, IconPushButton::IconRight}}) {
         SCOPED_TRACE(c.button->objectName().toStdString());
         EXPECT_EQ(c.button->iconPosition(), c.position);
         EXPECT_EQ(c.button->iconSize(), QSize(30, 30));

@@ -22,7 +22,8 @@ TEST(AboutDialog, ShowsTheDocumentsOfTheLanguage) {
         int language;
         const char* terms;
     };
-    const Case cases[] = {{0, "EULA_EN.html"}, {1, "EULA_IT.html"}, {2, "EULA_EN.html"}, {-1, "EULA_EN.html"}};
+    const Case cases[] = {
+        {0, "EULA_EN.html"}, {1, "EULA_IT.html"}, {2, "EULA_EN.html"}, {-1, "EULA_EN.html"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         AboutDialog dialog(nullptr, c.language);
@@ -30,7 +31,8 @@ TEST(AboutDialog, ShowsTheDocumentsOfTheLanguage) {
         EXPECT_EQ(dialog.windowTitle(), "3DTavro Viewer 3.0.50 - 2026-05-14");
         auto* texts = child<QTextBrowser>(dialog, "tbTexts");
         auto* save = child<QPushButton>(dialog, "pbSave");
-        EXPECT_EQ(texts->source().toString(), QStringLiteral("qrc:/documents/Resources/documents/") + c.terms);
+        EXPECT_EQ(texts->source().toString(),
+                  QStringLiteral("qrc:/documents/Resources/documents/") + c.terms);
         EXPECT_TRUE(texts->toPlainText().contains("Generated placeholder"));
         EXPECT_TRUE(save->isVisible());
         EXPECT_FALSE(child<QPushButton>(dialog, "tbPrivacy")->isVisible());

@@ -12,7 +12,8 @@ TEST(MyProxyStyleTest, AnswersThreeHintsAndPassesTheRestToTheWrappedStyle) {
     ASSERT_TRUE(fusion);
     MyProxyStyle proxy(QStyleFactory::create("Fusion"));
     QComboBox combo;
-    for (const QWidget* widget : {static_cast<const QWidget*>(nullptr), static_cast<const QWidget*>(&combo)}) {
+    for (const QWidget* widget :
+         {static_cast<const QWidget*>(nullptr), static_cast<const QWidget*>(&combo)}) {
         for (int h = 0; h <= QStyle::SH_SpinBox_SelectOnStep; ++h) {
             const auto hint = QStyle::StyleHint(h);
             const bool own = hint == QStyle::SH_ComboBox_Popup || hint == QStyle::SH_UnderlineShortcut ||
@@ -20,7 +21,8 @@ TEST(MyProxyStyleTest, AnswersThreeHintsAndPassesTheRestToTheWrappedStyle) {
             if (own)
                 EXPECT_EQ(proxy.styleHint(hint, nullptr, widget), 1) << h;
             else
-                EXPECT_EQ(proxy.styleHint(hint, nullptr, widget), fusion->styleHint(hint, nullptr, widget)) << h;
+                EXPECT_EQ(proxy.styleHint(hint, nullptr, widget), fusion->styleHint(hint, nullptr, widget))
+                    << h;
         }
     }
 }

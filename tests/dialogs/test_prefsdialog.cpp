@@ -99,15 +99,24 @@ TEST_F(PrefsDialogTest, OkAsksOnlyAfterAnEditAndStoresOnlyWhenConfirmed) {
         dialog.show();
         auto* name = child<QLineEdit>(dialog, "leDesignerName");
         switch (c.edit) {
-        case None: break;
-        case Name: name->setText("Grace"); break;
-        case NameRestored:
-            name->setText("Grace");
-            name->setText("Ada");
-            break;
-        case Italian: child<QRadioButton>(dialog, "rbItalian_prefs")->click(); break;
-        case ThreeButtons: child<QToolButton>(dialog, "rb3ButtonsMouse")->click(); break;
-        case Simplified: child<QCheckBox>(dialog, "cbSimplifiedFileDialogs")->click(); break;
+            case None:
+                break;
+            case Name:
+                name->setText("Grace");
+                break;
+            case NameRestored:
+                name->setText("Grace");
+                name->setText("Ada");
+                break;
+            case Italian:
+                child<QRadioButton>(dialog, "rbItalian_prefs")->click();
+                break;
+            case ThreeButtons:
+                child<QToolButton>(dialog, "rb3ButtonsMouse")->click();
+                break;
+            case Simplified:
+                child<QCheckBox>(dialog, "cbSimplifiedFileDialogs")->click();
+                break;
         }
         BoxAnswerer answerer(c.answer);
         pressOk(dialog);

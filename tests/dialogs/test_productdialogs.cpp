@@ -24,9 +24,7 @@ TEST(PellamDialog, AcceptsOnlyWithAllThreeTextsAndFocusesTheFirstMissing) {
         const char* focused;  // null: accepted
     };
     const Case cases[] = {
-        {"", "", "", "lePatientName"},
-        {"Rossi", "", "A2", "leCaseID"},
-        {"Rossi", "17", "", "leColor"},
+        {"", "", "", "lePatientName"},  {"Rossi", "", "A2", "leCaseID"}, {"Rossi", "17", "", "leColor"},
         {" ", " ", " ", nullptr},  // blanks count as filled and come back untrimmed
         {"Rossi", "17", "A2", nullptr},
     };
@@ -55,8 +53,10 @@ TEST(PellamDialog, CancelAndEscapeReject) {
     for (bool escape : {false, true}) {
         PellamDialog dialog;
         dialog.show();
-        if (escape) pressEscape(&dialog);
-        else boxButton(dialog, QDialogButtonBox::Cancel)->click();
+        if (escape)
+            pressEscape(&dialog);
+        else
+            boxButton(dialog, QDialogButtonBox::Cancel)->click();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
@@ -79,9 +79,9 @@ TEST(K4902DDialog, StartsOnTheSchemesConfigurationAndAnswersItsScheme) {
         const char* checked;
         int answer;
     };
-    const Case cases[] = {{56, "tbLeft", 56}, {57, "tbLeft", 56}, {58, "tbLeft", 56}, {59, "tbRight", 59},
-                          {60, "tbRight", 59}, {61, "tbRight", 59}, {55, "tbSymmetric", 51},
-                          {62, "tbSymmetric", 51}, {-1, "tbSymmetric", 51}};
+    const Case cases[] = {{56, "tbLeft", 56},      {57, "tbLeft", 56},      {58, "tbLeft", 56},
+                          {59, "tbRight", 59},     {60, "tbRight", 59},     {61, "tbRight", 59},
+                          {55, "tbSymmetric", 51}, {62, "tbSymmetric", 51}, {-1, "tbSymmetric", 51}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scheme);
         K4902DDialog dialog(c.scheme, nullptr);

@@ -19,9 +19,15 @@ namespace {
 using S = SpaceMouseSettings;
 const char* const kAxes[] = {"TX", "TY", "TZ", "RX", "RY", "RZ"};
 
-QCheckBox* activeBox(QWidget& d, int axis) { return child<QCheckBox>(d, QStringLiteral("cb%1Active").arg(kAxes[axis])); }
-QCheckBox* swapBox(QWidget& d, int axis) { return child<QCheckBox>(d, QStringLiteral("cb%1Swap").arg(kAxes[axis])); }
-QSlider* slider(QWidget& d, int axis) { return child<QSlider>(d, QStringLiteral("hs%1").arg(kAxes[axis])); }
+QCheckBox* activeBox(QWidget& d, int axis) {
+    return child<QCheckBox>(d, QStringLiteral("cb%1Active").arg(kAxes[axis]));
+}
+QCheckBox* swapBox(QWidget& d, int axis) {
+    return child<QCheckBox>(d, QStringLiteral("cb%1Swap").arg(kAxes[axis]));
+}
+QSlider* slider(QWidget& d, int axis) {
+    return child<QSlider>(d, QStringLiteral("hs%1").arg(kAxes[axis]));
+}
 QPushButton* boxButton(QWidget& d, QDialogButtonBox::StandardButton which) {
     return child<QDialogButtonBox>(d, "buttonBox")->button(which);
 }
@@ -100,7 +106,8 @@ TEST_F(SpaceMouseDialogTest, EveryEditReachesTheDriverAtOnce) {
         std::function<bool(const S&)> holds;
     };
     const Case cases[] = {
-        {"speed", [](QWidget& d) { slider(d, 1)->setValue(42); }, [](const S& s) { return s.speed[1] == 42; }},
+        {"speed", [](QWidget& d) { slider(d, 1)->setValue(42); },
+         [](const S& s) { return s.speed[1] == 42; }},
         {"swap", [](QWidget& d) { swapBox(d, 0)->click(); }, [](const S& s) { return s.axisSwap[0]; }},
         {"dominant", [](QWidget& d) { child<QCheckBox>(d, "cbDominant")->click(); },
          [](const S& s) { return !s.dominant; }},

@@ -49,7 +49,8 @@ public:
             u16(c.unicode());
         return *this;
     }
-    // An RGB colour from 8-bit components: kind 1 (QColor::Rgb), alpha, red, green, blue, pad; each component x 257.
+    // An RGB colour from 8-bit components: kind 1 (QColor::Rgb), alpha, red, green, blue, pad; each component
+    // x 257.
     Bytes& rgb(int r, int g, int bl, int a = 255) {
         return i8(1).u16(a * 257).u16(r * 257).u16(g * 257).u16(bl * 257).u16(0);
     }

@@ -8,9 +8,9 @@
 #include <string>
 
 #include <draco/compression/decode.h>
-#include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <tiny_gltf.h>
+#include <nlohmann/json.hpp>
 
 #include "documents/aescipher.h"
 #include "documents/gltfwriter.h"
@@ -49,7 +49,8 @@ std::optional<QByteArray> decrypt(const QByteArray& cipher, const QByteArray& ke
     QByteArray plain(cipher.size() + 16, '\0');
     int n = 0, tail = 0;
     const bool ok =
-        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+        EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr,
+                           reinterpret_cast<const unsigned char*>(key.data()),
                            reinterpret_cast<const unsigned char*>(iv.data())) == 1 &&
         EVP_CIPHER_CTX_set_padding(ctx, 0) == 1 &&
         EVP_DecryptUpdate(ctx, reinterpret_cast<unsigned char*>(plain.data()), &n,
@@ -79,7 +80,8 @@ bool loadWithTinygltf(const QByteArray& file, tinygltf::Model& model, std::strin
     std::string text = doc.dump();
     tinygltf::TinyGLTF loader;
     std::string warn;
-    if (!binary) return loader.LoadASCIIFromString(&model, &err, &warn, text.data(), unsigned(text.size()), "");
+    if (!binary)
+        return loader.LoadASCIIFromString(&model, &err, &warn, text.data(), unsigned(text.size()), "");
     text.append((4 - text.size() % 4) % 4, ' ');
     const QByteArray bin = file.mid(20 + le32(file, 12));
     QByteArray glb = "glTF";
@@ -93,8 +95,8 @@ bool loadWithTinygltf(const QByteArray& file, tinygltf::Model& model, std::strin
     put32(0x4E4F534A);
     glb.append(text.data(), qsizetype(text.size()));
     glb.append(bin);
-    return loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb.data()),
-                                       unsigned(glb.size()));
+    return loader.LoadBinaryFromMemory(
+        &model, &err, &warn, reinterpret_cast<const unsigned char*>(glb.data()), unsigned(glb.size()));
 }
 
 struct GleParts {
@@ -168,7 +170,8 @@ void expectDecodesTo(const std::vector<unsigned char>& buffer, const Mesh& origi
     std::vector<Mesh::Face> faces;
     for (draco::FaceIndex f(0); f < dm.num_faces(); ++f) {
         const draco::Mesh::Face& face = dm.face(f);
-        faces.emplace_back(toOriginal[face[0].value()], toOriginal[face[1].value()], toOriginal[face[2].value()]);
+        faces.emplace_back(toOriginal[face[0].value()], toOriginal[face[1].value()],
+                           toOriginal[face[2].value()]);
     }
     EXPECT_EQ(fixtures::faceSet(faces), fixtures::faceSet(original.faces));
 }
@@ -185,17 +188,12 @@ TEST(GltfWriter, QuantisationBitsFollowExtentAndPrecisionWithinNineToSeventeen) 
         double extent, precision;
         int bits;
     } cases[] = {
-        {100, 0.05, 10},      // ceil(log2(1001))
-        {0.5, 0.1, 9},        // ceil(log2(3.5)) = 2, raised to 9
-        {1000, 0.001, 17},    // ceil(log2(500001)) = 19, lowered to 17
-        {1e30, 1e-30, 17},    // far past any int
-        {100, 1e-45, 17},
-        {100, 0, 9},
-        {100, -1, 9},
-        {100, nan, 9},
-        {nan, 0.1, 9},
-        {0, 0.1, 9},
-        {4094, 1, 11},        // ceil(log2(2048)) exactly
+        {100, 0.05, 10},    // ceil(log2(1001))
+        {0.5, 0.1, 9},      // ceil(log2(3.5)) = 2, raised to 9
+        {1000, 0.001, 17},  // ceil(log2(500001)) = 19, lowered to 17
+        {1e30, 1e-30, 17},  // far past any int
+        {100, 1e-45, 17},  {100, 0, 9}, {100, -1, 9},  {100, nan, 9},
+        {nan, 0.1, 9},     {0, 0.1, 9}, {4094, 1, 11},  // ceil(log2(2048)) exactly
     };
     for (const auto& c : cases)
         EXPECT_EQ(gltfQuantisationBits(c.extent, c.precision), c.bits) << c.extent << " / " << c.precision;
@@ -232,7 +230,8 @@ TEST(GltfWriter, BinaryAssetReadsBackWithItsModelsAndDecodesToTheirGeometry) {
         const tinygltf::Accessor& positions = model.accessors.at(prim.attributes.at("POSITION"));
         const tinygltf::Accessor& indices =
             model.accessors.at(doc["meshes"][i]["primitives"][0]["indices"].get<int>());
-        EXPECT_FALSE(doc["accessors"][doc["meshes"][i]["primitives"][0]["indices"].get<int>()].contains("bufferView"));
+        EXPECT_FALSE(
+            doc["accessors"][doc["meshes"][i]["primitives"][0]["indices"].get<int>()].contains("bufferView"));
         EXPECT_FALSE(doc["accessors"][prim.attributes.at("POSITION")].contains("bufferView"));
         EXPECT_EQ(positions.componentType, TINYGLTF_COMPONENT_TYPE_FLOAT);
         EXPECT_EQ(positions.type, TINYGLTF_TYPE_VEC3);
@@ -267,7 +266,8 @@ TEST(GltfWriter, BinaryAssetReadsBackWithItsModelsAndDecodesToTheirGeometry) {
 
     // The layout tinygltf gives a binary asset: buffer 0 in the binary chunk, the next one as a data URI.
     EXPECT_FALSE(doc["buffers"][0].contains("uri"));
-    EXPECT_EQ(doc["buffers"][1]["uri"].get<std::string>().rfind("data:application/octet-stream;base64,", 0), 0u);
+    EXPECT_EQ(doc["buffers"][1]["uri"].get<std::string>().rfind("data:application/octet-stream;base64,", 0),
+              0u);
     const qsizetype binChunk = 20 + le32(glb, 12);
     EXPECT_EQ(le32(glb, binChunk + 4), 0x004E4942u);
     EXPECT_GE(le32(glb, binChunk), doc["buffers"][0]["byteLength"].get<quint32>());
@@ -307,7 +307,7 @@ TEST(GltfWriter, SuffixInAnyCaseChoosesTheOutputAndTheChosenPathIsWritten) {
     const struct {
         const char* file;
         const char* kind;
-    } cases[] = {{"MODEL.GLB", "glb"}, {"model.glb", "glb"}, {"model.txt", "json"},
+    } cases[] = {{"MODEL.GLB", "glb"},   {"model.glb", "glb"},       {"model.txt", "json"},
                  {"model.gltf", "json"}, {"export.case.GLE", "gle"}, {"m.gle", "gle"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -351,7 +351,8 @@ TEST(GltfWriter, EncryptedAssetDecryptsWithItsKeyToTheDigestedBinaryAsset) {
     QByteArray damaged = parts.cipher;
     damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x01);
     const auto fromDamaged = decrypt(damaged, key, parts.iv);
-    EXPECT_TRUE(!fromDamaged || QCryptographicHash::hash(*fromDamaged, QCryptographicHash::Sha256) != parts.digest);
+    EXPECT_TRUE(!fromDamaged ||
+                QCryptographicHash::hash(*fromDamaged, QCryptographicHash::Sha256) != parts.digest);
     const auto fromOtherKey = decrypt(parts.cipher, randomKey(), parts.iv);
     EXPECT_TRUE(!fromOtherKey ||
                 QCryptographicHash::hash(*fromOtherKey, QCryptographicHash::Sha256) != parts.digest);

@@ -18,7 +18,9 @@ void type(AutoSelectComboBox& box, const QString& text) {
     emit box.lineEdit()->textEdited(text);
 }
 
-void leave(AutoSelectComboBox& box) { emit box.lineEdit()->editingFinished(); }
+void leave(AutoSelectComboBox& box) {
+    emit box.lineEdit()->editingFinished();
+}
 
 void hidePopup(AutoSelectComboBox& box) {
     QHideEvent event;
@@ -34,9 +36,8 @@ TEST(AutoSelectComboBoxTest, TypingAndLeavingSettleOnAnEntry) {
         int selected;  // after leaving; the box starts on entry 2
     };
     const Case cases[] = {
-        {"   ", true, 2},           {"tube", true, 0},       {"zzz", false, 2},
-        {"tube a ", false, 0},     {"Tube A", true, 1},     {"OTHER", true, 2},
-        {"long", true, 0},
+        {"   ", true, 2},    {"tube", true, 0},  {"zzz", false, 2}, {"tube a ", false, 0},
+        {"Tube A", true, 1}, {"OTHER", true, 2}, {"long", true, 0},
     };
     for (const Case& c : cases) {
         AutoSelectComboBox box;

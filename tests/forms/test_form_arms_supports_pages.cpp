@@ -90,21 +90,21 @@ TEST_F(ArmsAndSupportsPages, ArmsPageHoldsItsWidgetsInCreationOrder) {
     };
     QWidget* const hooks = ui.frHooks;
     rows.insert(rows.end(), {
-        {ui.label_37, "label_37", "QLabel", hooks},
-        {ui.pbPickHookPosition, "pbPickHookPosition", "QPushButton", hooks},
-        {ui.line_40, "line_40", "QFrame", hooks, {0, 0}, kHorizontalLine},
-        {ui.label_41, "label_41", "QLabel", hooks},
-        {ui.pbEditLeftHook, "pbEditLeftHook", "QPushButton", hooks},
-        {ui.pbFlipLeftHook, "pbFlipLeftHook", "QPushButton", hooks},
-        {ui.pbRemoveLeftHook, "pbRemoveLeftHook", "QPushButton", hooks},
-        {ui.pbConvertLeftHook, "pbConvertLeftHook", "QPushButton", hooks},
-        {ui.line_42, "line_42", "QFrame", hooks, {0, 0}, kVerticalLine},
-        {ui.label_42, "label_42", "QLabel", hooks},
-        {ui.pbFlipRightHook, "pbFlipRightHook", "QPushButton", hooks},
-        {ui.pbEditRightHook, "pbEditRightHook", "QPushButton", hooks},
-        {ui.pbRemoveRightHook, "pbRemoveRightHook", "QPushButton", hooks},
-        {ui.pbConvertRightHook, "pbConvertRightHook", "QPushButton", hooks},
-    });
+                                {ui.label_37, "label_37", "QLabel", hooks},
+                                {ui.pbPickHookPosition, "pbPickHookPosition", "QPushButton", hooks},
+                                {ui.line_40, "line_40", "QFrame", hooks, {0, 0}, kHorizontalLine},
+                                {ui.label_41, "label_41", "QLabel", hooks},
+                                {ui.pbEditLeftHook, "pbEditLeftHook", "QPushButton", hooks},
+                                {ui.pbFlipLeftHook, "pbFlipLeftHook", "QPushButton", hooks},
+                                {ui.pbRemoveLeftHook, "pbRemoveLeftHook", "QPushButton", hooks},
+                                {ui.pbConvertLeftHook, "pbConvertLeftHook", "QPushButton", hooks},
+                                {ui.line_42, "line_42", "QFrame", hooks, {0, 0}, kVerticalLine},
+                                {ui.label_42, "label_42", "QLabel", hooks},
+                                {ui.pbFlipRightHook, "pbFlipRightHook", "QPushButton", hooks},
+                                {ui.pbEditRightHook, "pbEditRightHook", "QPushButton", hooks},
+                                {ui.pbRemoveRightHook, "pbRemoveRightHook", "QPushButton", hooks},
+                                {ui.pbConvertRightHook, "pbConvertRightHook", "QPushButton", hooks},
+                            });
     // Arm N is the frame frArmN holding the label lbArmN and the button pbArmN.
     std::array<QByteArray, 24> armNames;
     for (int n = 0; n < 8; ++n) {
@@ -117,22 +117,26 @@ TEST_F(ArmsAndSupportsPages, ArmsPageHoldsItsWidgetsInCreationOrder) {
     }
     expectWidgets(&window, rows);
 
-    EXPECT_EQ(childWidgetNames(content), QStringList({"frArms", "frArmsParams", "frAdditionalsArms", "frPreviewFrame"}));
+    EXPECT_EQ(childWidgetNames(content),
+              QStringList({"frArms", "frArmsParams", "frAdditionalsArms", "frPreviewFrame"}));
     // The arms come in the order 0, 3, 6, 1, then the central row, then 2 and 7.
-    EXPECT_EQ(childWidgetNames(ui.frArms), QStringList({"frArm0", "frArm3", "frArm6", "frArm1", "frArm4",
-                                                        "tbRPEIcon_Arms", "frArm5", "frArm2", "frArm7", "line_43"}));
+    EXPECT_EQ(childWidgetNames(ui.frArms),
+              QStringList({"frArm0", "frArm3", "frArm6", "frArm1", "frArm4", "tbRPEIcon_Arms", "frArm5",
+                           "frArm2", "frArm7", "line_43"}));
     for (int n = 0; n < 8; ++n)
-        EXPECT_EQ(childWidgetNames(armFrames()[n]), QStringList({armLabels()[n]->objectName(),
-                                                                armButtons()[n]->objectName()}));
-    EXPECT_EQ(childWidgetNames(ui.frArmsParams), QStringList({"lb0_Arms", "dsbArmsDiameter_Arms", "dsbMinDistance_Arms",
-                                                              "lb3_Arms", "lb1_Arms", "lb4_Arms", "dsbTArmsWidth_Arms"}));
+        EXPECT_EQ(childWidgetNames(armFrames()[n]),
+                  QStringList({armLabels()[n]->objectName(), armButtons()[n]->objectName()}));
+    EXPECT_EQ(childWidgetNames(ui.frArmsParams),
+              QStringList({"lb0_Arms", "dsbArmsDiameter_Arms", "dsbMinDistance_Arms", "lb3_Arms", "lb1_Arms",
+                           "lb4_Arms", "dsbTArmsWidth_Arms"}));
     EXPECT_EQ(childWidgetNames(more),
-              QStringList({"line_AdditionalArms_0", "label_AdditionalArms", "line_AdditionalArms_1", "lwAdditionalsArms",
-                           "line_AdditionalArms_2", "pbAddArm", "pbAddConformedArm", "pbAddShortArm",
-                           "frAddArmsOptions", "frHooks", "line_5"}));
-    EXPECT_EQ(childWidgetNames(ui.frAddArmsOptions),
-              QStringList({"dsbCurrentArmDiameter", "dsbMinAddArmDistance", "lbAdditionalArmDiameter",
-                           "pbFlexibilityAdd", "pbFlexibilitySub", "lbAdditionalArmDistances", "pbRemoveArm"}));
+              QStringList({"line_AdditionalArms_0", "label_AdditionalArms", "line_AdditionalArms_1",
+                           "lwAdditionalsArms", "line_AdditionalArms_2", "pbAddArm", "pbAddConformedArm",
+                           "pbAddShortArm", "frAddArmsOptions", "frHooks", "line_5"}));
+    EXPECT_EQ(
+        childWidgetNames(ui.frAddArmsOptions),
+        QStringList({"dsbCurrentArmDiameter", "dsbMinAddArmDistance", "lbAdditionalArmDiameter",
+                     "pbFlexibilityAdd", "pbFlexibilitySub", "lbAdditionalArmDistances", "pbRemoveArm"}));
     EXPECT_EQ(childWidgetNames(ui.frHooks),
               QStringList({"label_37", "label_41", "pbEditLeftHook", "pbFlipLeftHook", "pbRemoveLeftHook",
                            "pbConvertLeftHook", "line_42", "label_42", "pbFlipRightHook", "pbEditRightHook",
@@ -142,25 +146,67 @@ TEST_F(ArmsAndSupportsPages, ArmsPageHoldsItsWidgetsInCreationOrder) {
 TEST_F(ArmsAndSupportsPages, ArmsPageLayoutsAndCells) {
     std::vector<BoxLayoutRow> rows = {
         {ui.verticalLayout_2, "verticalLayout_2", ui.pageArms, 6, {0, 0, 0, 0}, {ui.scrollAreaArms}, {}},
-        {ui.verticalLayout_33, "verticalLayout_33", ui.scrollAreaWidgetArms, 6, {2, 0, 0, 0},
-         {ui.frArms, ui.frArmsParams, ui.frAdditionalsArms, ui.frPreviewFrame, kSpacer}, {0, 0, 0, 0, 1}},
-        {ui.hlCentralArmsWidgets, "hlCentralArmsWidgets", nullptr, 0, {0, 0, 0, 0},
-         {ui.frArm4, ui.tbRPEIcon_Arms, ui.frArm5}, {}},
-        {ui.verticalLayout_20, "verticalLayout_20", ui.frArmsParams, 6, {9, 9, 2, 9},
-         {ui.lb0_Arms, ui.gridLayout_2}, {}},
-        {ui.verticalLayout_19, "verticalLayout_19", ui.frAdditionalsArms, 6, {9, 9, 2, 9},
+        {ui.verticalLayout_33,
+         "verticalLayout_33",
+         ui.scrollAreaWidgetArms,
+         6,
+         {2, 0, 0, 0},
+         {ui.frArms, ui.frArmsParams, ui.frAdditionalsArms, ui.frPreviewFrame, kSpacer},
+         {0, 0, 0, 0, 1}},
+        {ui.hlCentralArmsWidgets,
+         "hlCentralArmsWidgets",
+         nullptr,
+         0,
+         {0, 0, 0, 0},
+         {ui.frArm4, ui.tbRPEIcon_Arms, ui.frArm5},
+         {}},
+        {ui.verticalLayout_20,
+         "verticalLayout_20",
+         ui.frArmsParams,
+         6,
+         {9, 9, 2, 9},
+         {ui.lb0_Arms, ui.gridLayout_2},
+         {}},
+        {ui.verticalLayout_19,
+         "verticalLayout_19",
+         ui.frAdditionalsArms,
+         6,
+         {9, 9, 2, 9},
          {ui.line_AdditionalArms_0, ui.label_AdditionalArms, ui.line_AdditionalArms_1, ui.lwAdditionalsArms,
           ui.line_AdditionalArms_2, ui.horizontalLayout_87, ui.frAddArmsOptions, ui.frHooks, ui.line_5},
          {}},
-        {ui.horizontalLayout_87, "horizontalLayout_87", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbAddArm, ui.pbAddConformedArm, ui.pbAddShortArm}, {}},
-        {ui.verticalLayout_101, "verticalLayout_101", nullptr, 6, {0, 0, 0, 0}, {ui.label_41, ui.gridLayout_22}, {}},
-        {ui.verticalLayout_102, "verticalLayout_102", nullptr, 6, {0, 0, 0, 0}, {ui.label_42, ui.gridLayout_23}, {}},
-        {ui.horizontalLayout_48, "horizontalLayout_48", ui.frPreviewFrame, 6, {9, 6, 9, 6}, {ui.pbPreview_Arms}, {}},
+        {ui.horizontalLayout_87,
+         "horizontalLayout_87",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbAddArm, ui.pbAddConformedArm, ui.pbAddShortArm},
+         {}},
+        {ui.verticalLayout_101,
+         "verticalLayout_101",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.label_41, ui.gridLayout_22},
+         {}},
+        {ui.verticalLayout_102,
+         "verticalLayout_102",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.label_42, ui.gridLayout_23},
+         {}},
+        {ui.horizontalLayout_48,
+         "horizontalLayout_48",
+         ui.frPreviewFrame,
+         6,
+         {9, 6, 9, 6},
+         {ui.pbPreview_Arms},
+         {}},
     };
-    const std::array<QVBoxLayout*, 8> armLayouts = {ui.verticalLayout_85, ui.verticalLayout_90, ui.verticalLayout_95,
-                                                    ui.verticalLayout_96, ui.verticalLayout_34, ui.verticalLayout_48,
-                                                    ui.verticalLayout_91, ui.verticalLayout_94};
+    const std::array<QVBoxLayout*, 8> armLayouts = {
+        ui.verticalLayout_85, ui.verticalLayout_90, ui.verticalLayout_95, ui.verticalLayout_96,
+        ui.verticalLayout_34, ui.verticalLayout_48, ui.verticalLayout_91, ui.verticalLayout_94};
     const char* const armLayoutNames[] = {"verticalLayout_85", "verticalLayout_90", "verticalLayout_95",
                                           "verticalLayout_96", "verticalLayout_34", "verticalLayout_48",
                                           "verticalLayout_91", "verticalLayout_94"};
@@ -169,8 +215,13 @@ TEST_F(ArmsAndSupportsPages, ArmsPageLayoutsAndCells) {
         const bool side = n == 4 || n == 5;
         std::vector<QObject*> items = {armLabels()[n], armButtons()[n]};
         if (side) items = {kSpacer, armLabels()[n], armButtons()[n], kSpacer};
-        rows.push_back({armLayouts[n], armLayoutNames[n], armFrames()[n], 6,
-                        side ? QMargins(11, 11, 11, 11) : QMargins(0, 0, 0, 0), items, {}});
+        rows.push_back({armLayouts[n],
+                        armLayoutNames[n],
+                        armFrames()[n],
+                        6,
+                        side ? QMargins(11, 11, 11, 11) : QMargins(0, 0, 0, 0),
+                        items,
+                        {}});
         if (side) {
             expectSpacer(armLayouts[n]->itemAt(0), {20, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
             expectSpacer(armLayouts[n]->itemAt(3), {20, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -181,25 +232,76 @@ TEST_F(ArmsAndSupportsPages, ArmsPageLayoutsAndCells) {
     expectSpacer(ui.verticalLayout_33->itemAt(4), {0, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
 
     const GridRow grids[] = {
-        {ui.gridLayoutArms, "gridLayoutArms", ui.frArms, 6, 6, {9, 9, 2, 9},
-         {{ui.frArm0, 0, 0, 1, 2}, {ui.frArm3, 4, 2, 1, 2}, {ui.frArm6, 5, 0, 1, 2}, {ui.frArm1, 0, 2, 1, 2},
-          {ui.hlCentralArmsWidgets, 3, 0, 1, 4}, {ui.frArm2, 4, 0, 1, 2}, {ui.frArm7, 5, 2, 1, 2},
+        {ui.gridLayoutArms,
+         "gridLayoutArms",
+         ui.frArms,
+         6,
+         6,
+         {9, 9, 2, 9},
+         {{ui.frArm0, 0, 0, 1, 2},
+          {ui.frArm3, 4, 2, 1, 2},
+          {ui.frArm6, 5, 0, 1, 2},
+          {ui.frArm1, 0, 2, 1, 2},
+          {ui.hlCentralArmsWidgets, 3, 0, 1, 4},
+          {ui.frArm2, 4, 0, 1, 2},
+          {ui.frArm7, 5, 2, 1, 2},
           {ui.line_43, 6, 0, 1, 4}}},
-        {ui.gridLayout_2, "gridLayout_2", nullptr, 6, 6, {0, 0, 0, 0},
-         {{ui.dsbArmsDiameter_Arms, 0, 1}, {ui.dsbMinDistance_Arms, 1, 1}, {ui.lb3_Arms, 1, 0}, {ui.lb1_Arms, 0, 0},
-          {ui.lb4_Arms, 2, 0}, {ui.dsbTArmsWidth_Arms, 2, 1}}},
-        {ui.gridLayout_4, "gridLayout_4", ui.frAddArmsOptions, 6, 6, {0, 0, 0, 0},
-         {{ui.dsbCurrentArmDiameter, 1, 1}, {ui.dsbMinAddArmDistance, 2, 1}, {ui.lbAdditionalArmDiameter, 1, 0},
-          {ui.pbFlexibilityAdd, 3, 0}, {ui.pbFlexibilitySub, 3, 1}, {ui.lbAdditionalArmDistances, 2, 0},
+        {ui.gridLayout_2,
+         "gridLayout_2",
+         nullptr,
+         6,
+         6,
+         {0, 0, 0, 0},
+         {{ui.dsbArmsDiameter_Arms, 0, 1},
+          {ui.dsbMinDistance_Arms, 1, 1},
+          {ui.lb3_Arms, 1, 0},
+          {ui.lb1_Arms, 0, 0},
+          {ui.lb4_Arms, 2, 0},
+          {ui.dsbTArmsWidth_Arms, 2, 1}}},
+        {ui.gridLayout_4,
+         "gridLayout_4",
+         ui.frAddArmsOptions,
+         6,
+         6,
+         {0, 0, 0, 0},
+         {{ui.dsbCurrentArmDiameter, 1, 1},
+          {ui.dsbMinAddArmDistance, 2, 1},
+          {ui.lbAdditionalArmDiameter, 1, 0},
+          {ui.pbFlexibilityAdd, 3, 0},
+          {ui.pbFlexibilitySub, 3, 1},
+          {ui.lbAdditionalArmDistances, 2, 0},
           {ui.pbRemoveArm, 0, 0, 1, 2}}},
-        {ui.gridLayout_21, "gridLayout_21", ui.frHooks, 5, 6, {0, 0, 0, 0},
-         {{ui.label_37, 0, 0}, {ui.verticalLayout_101, 3, 0}, {ui.line_42, 3, 1}, {ui.verticalLayout_102, 3, 2},
-          {ui.pbPickHookPosition, 1, 0, 1, 3}, {ui.line_40, 2, 0, 1, 3}}},
-        {ui.gridLayout_22, "gridLayout_22", nullptr, 6, 6, {0, 0, 0, 0},
-         {{ui.pbEditLeftHook, 0, 0}, {ui.pbFlipLeftHook, 0, 1}, {ui.pbRemoveLeftHook, 1, 0},
+        {ui.gridLayout_21,
+         "gridLayout_21",
+         ui.frHooks,
+         5,
+         6,
+         {0, 0, 0, 0},
+         {{ui.label_37, 0, 0},
+          {ui.verticalLayout_101, 3, 0},
+          {ui.line_42, 3, 1},
+          {ui.verticalLayout_102, 3, 2},
+          {ui.pbPickHookPosition, 1, 0, 1, 3},
+          {ui.line_40, 2, 0, 1, 3}}},
+        {ui.gridLayout_22,
+         "gridLayout_22",
+         nullptr,
+         6,
+         6,
+         {0, 0, 0, 0},
+         {{ui.pbEditLeftHook, 0, 0},
+          {ui.pbFlipLeftHook, 0, 1},
+          {ui.pbRemoveLeftHook, 1, 0},
           {ui.pbConvertLeftHook, 1, 1}}},
-        {ui.gridLayout_23, "gridLayout_23", nullptr, 6, 6, {0, 0, 0, 0},
-         {{ui.pbFlipRightHook, 0, 1}, {ui.pbEditRightHook, 0, 0}, {ui.pbRemoveRightHook, 1, 0},
+        {ui.gridLayout_23,
+         "gridLayout_23",
+         nullptr,
+         6,
+         6,
+         {0, 0, 0, 0},
+         {{ui.pbFlipRightHook, 0, 1},
+          {ui.pbEditRightHook, 0, 0},
+          {ui.pbRemoveRightHook, 1, 0},
           {ui.pbConvertRightHook, 1, 1}}},
     };
     for (const GridRow& g : grids)
@@ -233,28 +335,32 @@ TEST_F(ArmsAndSupportsPages, ArmsPagePropertiesFlagsAndRanges) {
         {ui.frPreviewFrame, QFrame::NoFrame, QFrame::Plain},
         {ui.line_42, QFrame::VLine, QFrame::Sunken},
     };
-    for (QFrame* line : {ui.line_43, ui.line_AdditionalArms_0, ui.line_AdditionalArms_1, ui.line_AdditionalArms_2,
-                         ui.line_40, ui.line_5})
+    for (QFrame* line : {ui.line_43, ui.line_AdditionalArms_0, ui.line_AdditionalArms_1,
+                         ui.line_AdditionalArms_2, ui.line_40, ui.line_5})
         frames.push_back({line, QFrame::HLine, QFrame::Sunken});
     for (QFrame* arm : armFrames())
         frames.push_back({arm, QFrame::NoFrame, QFrame::Plain});
     expectFrames(frames);
-    for (QLabel* caption : {ui.lbArm0, ui.lbArm1, ui.lbArm2, ui.lbArm3, ui.lbArm4, ui.lbArm5, ui.lbArm6, ui.lbArm7,
-                            ui.label_41, ui.label_42})
+    for (QLabel* caption : {ui.lbArm0, ui.lbArm1, ui.lbArm2, ui.lbArm3, ui.lbArm4, ui.lbArm5, ui.lbArm6,
+                            ui.lbArm7, ui.label_41, ui.label_42})
         EXPECT_EQ(caption->alignment(), Qt::AlignCenter) << caption->objectName().toStdString();
 
     const QString add = "QPushButton{min-height: 2.8em;}";
-    expectStyleSheets(ui.pageArms, {
-        {ui.pageArms, "QWidget#scrollAreaWidgetArms,\nQFrame#frPreviewFrame  { background:transparent; }"},
-        {ui.tbRPEIcon_Arms, kWhite},
-        {ui.pbAddArm, add},
-        {ui.pbAddConformedArm, add},
-        {ui.pbAddShortArm, add},
-        {ui.pbFlexibilityAdd, kTall},
-        {ui.pbFlexibilitySub, kTall},
-    });
+    expectStyleSheets(
+        ui.pageArms,
+        {
+            {ui.pageArms,
+             "QWidget#scrollAreaWidgetArms,\nQFrame#frPreviewFrame  { background:transparent; }"},
+            {ui.tbRPEIcon_Arms, kWhite},
+            {ui.pbAddArm, add},
+            {ui.pbAddConformedArm, add},
+            {ui.pbAddShortArm, add},
+            {ui.pbFlexibilityAdd, kTall},
+            {ui.pbFlexibilitySub, kTall},
+        });
     // Only the two hook edit buttons are checkable, and no button of the page is auto-exclusive.
-    expectButtonFlags(ui.pageArms, {{ui.pbEditLeftHook, true, false, false}, {ui.pbEditRightHook, true, false, false}});
+    expectButtonFlags(ui.pageArms,
+                      {{ui.pbEditLeftHook, true, false, false}, {ui.pbEditRightHook, true, false, false}});
     expectEnabledBut(ui.pageArms, {ui.dsbArmsDiameter_Arms, ui.dsbMinDistance_Arms, ui.dsbTArmsWidth_Arms});
     expectSpinBoxes({
         {ui.dsbArmsDiameter_Arms, 0.8, 3.0, 0.1, 1.6, false},
@@ -315,8 +421,8 @@ TEST_F(ArmsAndSupportsPages, ArmsPageScrollsItsContentAndKeepsItsHeights) {
     EXPECT_GE(ui.lwAdditionalsArms->height(), 100);
     // The add and segment buttons keep the minimum of their own style sheet rule (2.8 em and 2 em, which
     // replaces the form's 47 and 34 pixels when the rule is applied) and never grow past their size hint.
-    for (QPushButton* b : {ui.pbAddArm, ui.pbAddConformedArm, ui.pbAddShortArm, ui.pbFlexibilityAdd,
-                           ui.pbFlexibilitySub}) {
+    for (QPushButton* b :
+         {ui.pbAddArm, ui.pbAddConformedArm, ui.pbAddShortArm, ui.pbFlexibilityAdd, ui.pbFlexibilitySub}) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_GT(b->minimumHeight(), b->fontMetrics().height());
         EXPECT_GE(b->height(), b->minimumHeight());
@@ -332,97 +438,154 @@ TEST_F(ArmsAndSupportsPages, SupportsPageHoldsItsWidgetsInCreationOrder) {
     QWidget* const content = ui.scrollAreaWidgetSupports;
     QWidget* const tubes = ui.frTubes_supports;
     QWidget* const generic = ui.gbTubeGeneric;
-    expectWidgets(&window, {
-        {ui.pageSupports, "pageSupports", "QWidget", ui.stackedWidgetCommandUI},
-        {ui.scrollAreaSupports, "scrollAreaSupports", "QScrollArea", ui.pageSupports},
-        {content, "scrollAreaWidgetSupports", "QWidget", ui.scrollAreaSupports->viewport()},
-        {ui.frSupports, "frSupports", "QFrame", content},
-        {ui.pbSupport1, "pbSupport1", "QPushButton", ui.frSupports},
-        {ui.tbRPEIcon_Bars, "tbRPEIcon_Bars", "QToolButton", ui.frSupports},
-        {ui.lbSupport1, "lbSupport1", "QLabel", ui.frSupports},
-        {ui.frTadRingSupport, "frTadRingSupport", "QFrame", ui.frSupports},
-        {ui.cbRingSupport, "cbRingSupport", "QCheckBox", ui.frTadRingSupport},
-        {ui.pbSupport0, "pbSupport0", "QPushButton", ui.frSupports},
-        {ui.lbSupport0, "lbSupport0", "QLabel", ui.frSupports},
-        {ui.frParams_supports, "frParams_supports", "QFrame", content},
-        {ui.dsbSupportsDiameter_Supports, "dsbSupportsDiameter_Supports", "QDoubleSpinBox", ui.frParams_supports},
-        {ui.pbResetPrefs_Supports, "pbResetPrefs_Supports", "QPushButton", ui.frParams_supports},
-        {ui.pbSavePrefs_Supports, "pbSavePrefs_Supports", "QPushButton", ui.frParams_supports},
-        {ui.lb1_Bars, "lb1_Bars", "QLabel", ui.frParams_supports},
-        {ui.lb0_Bars, "lb0_Bars", "QLabel", ui.frParams_supports},
-        {tubes, "frTubes_supports", "QFrame", content},
-        {ui.frRingChoice_supports, "frRingChoice_supports", "QFrame", tubes},
-        {ui.lbRingChoice, "lbRingChoice", "QLabel", ui.frRingChoice_supports},
-        {ui.cbRingStandard_supports, "cbRingStandard_supports", "QCheckBox", ui.frRingChoice_supports},
-        {ui.cbRingTolerant_supports, "cbRingTolerant_supports", "QCheckBox", ui.frRingChoice_supports},
-        {ui.cbRingOvalized_supports, "cbRingOvalized_supports", "QCheckBox", ui.frRingChoice_supports},
-        {ui.line_41, "line_41", "QFrame", tubes, {0, 0}, kHorizontalLine},
-        {ui.lbTubeTitle, "lbTubeTitle", "QLabel", tubes},
-        {ui.frTubeType, "frTubeType", "QFrame", tubes},
-        {ui.rbTavroTubes, "rbTavroTubes", "QRadioButton", ui.frTubeType},
-        {ui.rbGenericTubes, "rbGenericTubes", "QRadioButton", ui.frTubeType},
-        {ui.pbPickTubePosition_supports, "pbPickTubePosition_supports", "QPushButton", tubes, kStyled},
-        {ui.pbRemoveTubes_supports, "pbRemoveTubes_supports", "QPushButton", tubes},
-        {ui.pbMoveTubeLeft_supports, "pbMoveTubeLeft_supports", "QPushButton", tubes, kStyled},
-        {ui.pbMoveTubeRight_supports, "pbMoveTubeRight_supports", "QPushButton", tubes},
-        {generic, "gbTubeGeneric", "QGroupBox", tubes},
-        {ui.lbTubeLenght, "lbTubeLenght", "QLabel", generic},
-        {ui.dsbTubeLenght, "dsbTubeLenght", "QDoubleSpinBox", generic},
-        {ui.lbTubeWidth, "lbTubeWidth", "QLabel", generic},
-        {ui.dsbTubeWidth, "dsbTubeWidth", "QDoubleSpinBox", generic},
-        {ui.lbTubeHeight, "lbTubeHeight", "QLabel", generic},
-        {ui.dsbTubeHeight, "dsbTubeHeight", "QDoubleSpinBox", generic},
-        {ui.lbTubeFilletRadius, "lbTubeFilletRadius", "QLabel", generic},
-        {ui.dsbTubeFilletRadius, "dsbTubeFilletRadius", "QDoubleSpinBox", generic},
-        {ui.cbTubeHoled, "cbTubeHoled", "QCheckBox", generic},
-        {ui.frTubeHole, "frTubeHole", "QFrame", generic},
-        {ui.rbTubeHoleRect, "rbTubeHoleRect", "QRadioButton", ui.frTubeHole},
-        {ui.rbTubeHoleCyl, "rbTubeHoleCyl", "QRadioButton", ui.frTubeHole},
-        {ui.lbTubeHoleWidth, "lbTubeHoleWidth", "QLabel", generic},
-        {ui.dsbTubeHoleWidth, "dsbTubeHoleWidth", "QDoubleSpinBox", generic},
-        {ui.lbTubeHoleHeight, "lbTubeHoleHeight", "QLabel", generic},
-        {ui.dsbTubeHoleHeight, "dsbTubeHoleHeight", "QDoubleSpinBox", generic},
-        {ui.frPreview_Supports, "frPreview_Supports", "QFrame", content},
-        {ui.pbPreview_Supports, "pbPreview_Supports", "QPushButton", ui.frPreview_Supports},
-    });
+    expectWidgets(
+        &window,
+        {
+            {ui.pageSupports, "pageSupports", "QWidget", ui.stackedWidgetCommandUI},
+            {ui.scrollAreaSupports, "scrollAreaSupports", "QScrollArea", ui.pageSupports},
+            {content, "scrollAreaWidgetSupports", "QWidget", ui.scrollAreaSupports->viewport()},
+            {ui.frSupports, "frSupports", "QFrame", content},
+            {ui.pbSupport1, "pbSupport1", "QPushButton", ui.frSupports},
+            {ui.tbRPEIcon_Bars, "tbRPEIcon_Bars", "QToolButton", ui.frSupports},
+            {ui.lbSupport1, "lbSupport1", "QLabel", ui.frSupports},
+            {ui.frTadRingSupport, "frTadRingSupport", "QFrame", ui.frSupports},
+            {ui.cbRingSupport, "cbRingSupport", "QCheckBox", ui.frTadRingSupport},
+            {ui.pbSupport0, "pbSupport0", "QPushButton", ui.frSupports},
+            {ui.lbSupport0, "lbSupport0", "QLabel", ui.frSupports},
+            {ui.frParams_supports, "frParams_supports", "QFrame", content},
+            {ui.dsbSupportsDiameter_Supports, "dsbSupportsDiameter_Supports", "QDoubleSpinBox",
+             ui.frParams_supports},
+            {ui.pbResetPrefs_Supports, "pbResetPrefs_Supports", "QPushButton", ui.frParams_supports},
+            {ui.pbSavePrefs_Supports, "pbSavePrefs_Supports", "QPushButton", ui.frParams_supports},
+            {ui.lb1_Bars, "lb1_Bars", "QLabel", ui.frParams_supports},
+            {ui.lb0_Bars, "lb0_Bars", "QLabel", ui.frParams_supports},
+            {tubes, "frTubes_supports", "QFrame", content},
+            {ui.frRingChoice_supports, "frRingChoice_supports", "QFrame", tubes},
+            {ui.lbRingChoice, "lbRingChoice", "QLabel", ui.frRingChoice_supports},
+            {ui.cbRingStandard_supports, "cbRingStandard_supports", "QCheckBox", ui.frRingChoice_supports},
+            {ui.cbRingTolerant_supports, "cbRingTolerant_supports", "QCheckBox", ui.frRingChoice_supports},
+            {ui.cbRingOvalized_supports, "cbRingOvalized_supports", "QCheckBox", ui.frRingChoice_supports},
+            {ui.line_41, "line_41", "QFrame", tubes, {0, 0}, kHorizontalLine},
+            {ui.lbTubeTitle, "lbTubeTitle", "QLabel", tubes},
+            {ui.frTubeType, "frTubeType", "QFrame", tubes},
+            {ui.rbTavroTubes, "rbTavroTubes", "QRadioButton", ui.frTubeType},
+            {ui.rbGenericTubes, "rbGenericTubes", "QRadioButton", ui.frTubeType},
+            {ui.pbPickTubePosition_supports, "pbPickTubePosition_supports", "QPushButton", tubes, kStyled},
+            {ui.pbRemoveTubes_supports, "pbRemoveTubes_supports", "QPushButton", tubes},
+            {ui.pbMoveTubeLeft_supports, "pbMoveTubeLeft_supports", "QPushButton", tubes, kStyled},
+            {ui.pbMoveTubeRight_supports, "pbMoveTubeRight_supports", "QPushButton", tubes},
+            {generic, "gbTubeGeneric", "QGroupBox", tubes},
+            {ui.lbTubeLenght, "lbTubeLenght", "QLabel", generic},
+            {ui.dsbTubeLenght, "dsbTubeLenght", "QDoubleSpinBox", generic},
+            {ui.lbTubeWidth, "lbTubeWidth", "QLabel", generic},
+            {ui.dsbTubeWidth, "dsbTubeWidth", "QDoubleSpinBox", generic},
+            {ui.lbTubeHeight, "lbTubeHeight", "QLabel", generic},
+            {ui.dsbTubeHeight, "dsbTubeHeight", "QDoubleSpinBox", generic},
+            {ui.lbTubeFilletRadius, "lbTubeFilletRadius", "QLabel", generic},
+            {ui.dsbTubeFilletRadius, "dsbTubeFilletRadius", "QDoubleSpinBox", generic},
+            {ui.cbTubeHoled, "cbTubeHoled", "QCheckBox", generic},
+            {ui.frTubeHole, "frTubeHole", "QFrame", generic},
+            {ui.rbTubeHoleRect, "rbTubeHoleRect", "QRadioButton", ui.frTubeHole},
+            {ui.rbTubeHoleCyl, "rbTubeHoleCyl", "QRadioButton", ui.frTubeHole},
+            {ui.lbTubeHoleWidth, "lbTubeHoleWidth", "QLabel", generic},
+            {ui.dsbTubeHoleWidth, "dsbTubeHoleWidth", "QDoubleSpinBox", generic},
+            {ui.lbTubeHoleHeight, "lbTubeHoleHeight", "QLabel", generic},
+            {ui.dsbTubeHoleHeight, "dsbTubeHoleHeight", "QDoubleSpinBox", generic},
+            {ui.frPreview_Supports, "frPreview_Supports", "QFrame", content},
+            {ui.pbPreview_Supports, "pbPreview_Supports", "QPushButton", ui.frPreview_Supports},
+        });
     EXPECT_EQ(childWidgetNames(content),
               QStringList({"frSupports", "frParams_supports", "frTubes_supports", "frPreview_Supports"}));
     EXPECT_EQ(childWidgetNames(ui.frSupports), QStringList({"pbSupport1", "tbRPEIcon_Bars", "lbSupport1",
                                                             "frTadRingSupport", "pbSupport0", "lbSupport0"}));
     EXPECT_EQ(childWidgetNames(ui.frParams_supports),
-              QStringList({"dsbSupportsDiameter_Supports", "pbResetPrefs_Supports", "pbSavePrefs_Supports", "lb1_Bars",
-                           "lb0_Bars"}));
+              QStringList({"dsbSupportsDiameter_Supports", "pbResetPrefs_Supports", "pbSavePrefs_Supports",
+                           "lb1_Bars", "lb0_Bars"}));
     EXPECT_EQ(childWidgetNames(tubes),
               QStringList({"frRingChoice_supports", "line_41", "lbTubeTitle", "frTubeType",
                            "pbPickTubePosition_supports", "pbRemoveTubes_supports", "pbMoveTubeLeft_supports",
                            "pbMoveTubeRight_supports", "gbTubeGeneric"}));
     EXPECT_EQ(childWidgetNames(generic),
-              QStringList({"lbTubeFilletRadius", "lbTubeLenght", "dsbTubeWidth", "lbTubeHeight", "dsbTubeFilletRadius",
-                           "dsbTubeHoleHeight", "dsbTubeHeight", "dsbTubeHoleWidth", "lbTubeWidth", "lbTubeHoleHeight",
-                           "lbTubeHoleWidth", "dsbTubeLenght", "cbTubeHoled", "frTubeHole"}));
+              QStringList({"lbTubeFilletRadius", "lbTubeLenght", "dsbTubeWidth", "lbTubeHeight",
+                           "dsbTubeFilletRadius", "dsbTubeHoleHeight", "dsbTubeHeight", "dsbTubeHoleWidth",
+                           "lbTubeWidth", "lbTubeHoleHeight", "lbTubeHoleWidth", "dsbTubeLenght",
+                           "cbTubeHoled", "frTubeHole"}));
 }
 
 TEST_F(ArmsAndSupportsPages, SupportsPageLayoutsAndCells) {
     const BoxLayoutRow rows[] = {
-        {ui.verticalLayout_4, "verticalLayout_4", ui.pageSupports, 6, {0, 0, 0, 0}, {ui.scrollAreaSupports}, {}},
-        {ui.verticalLayout_104, "verticalLayout_104", ui.scrollAreaWidgetSupports, 6, {0, 0, 0, 0},
-         {ui.frSupports, ui.frParams_supports, ui.frTubes_supports, ui.frPreview_Supports, kSpacer}, {}},
-        {ui.horizontalLayout_23, "horizontalLayout_23", nullptr, 6, {0, 0, 0, 0}, {ui.tbRPEIcon_Bars}, {}},
-        {ui.hlTADAntSupp, "hlTADAntSupp", ui.frTadRingSupport, 6, {0, 0, 0, 0}, {kSpacer, ui.cbRingSupport, kSpacer},
+        {ui.verticalLayout_4,
+         "verticalLayout_4",
+         ui.pageSupports,
+         6,
+         {0, 0, 0, 0},
+         {ui.scrollAreaSupports},
          {}},
-        {ui.verticalLayout_103, "verticalLayout_103", ui.frTubes_supports, 6, {9, 9, 9, 9},
-         {ui.frRingChoice_supports, ui.line_41, ui.lbTubeTitle, ui.frTubeType, ui.glTubeTools, ui.gbTubeGeneric}, {}},
-        {ui.verticalLayout_14, "verticalLayout_14", ui.frRingChoice_supports, 6, {0, 0, 0, 0},
-         {ui.lbRingChoice, ui.horizontalLayout_31}, {}},
-        {ui.horizontalLayout_31, "horizontalLayout_31", nullptr, 6, {0, 0, 0, 0},
-         {ui.cbRingStandard_supports, ui.cbRingTolerant_supports, ui.cbRingOvalized_supports}, {}},
-        {ui.horizontalLayout_70, "horizontalLayout_70", ui.frTubeType, 6, {0, 0, 0, 0},
-         {ui.rbTavroTubes, ui.rbGenericTubes}, {}},
-        {ui.horizontalLayout_72, "horizontalLayout_72", nullptr, 3, {0, 0, 0, 0}, {ui.cbTubeHoled, ui.frTubeHole}, {}},
+        {ui.verticalLayout_104,
+         "verticalLayout_104",
+         ui.scrollAreaWidgetSupports,
+         6,
+         {0, 0, 0, 0},
+         {ui.frSupports, ui.frParams_supports, ui.frTubes_supports, ui.frPreview_Supports, kSpacer},
+         {}},
+        {ui.horizontalLayout_23, "horizontalLayout_23", nullptr, 6, {0, 0, 0, 0}, {ui.tbRPEIcon_Bars}, {}},
+        {ui.hlTADAntSupp,
+         "hlTADAntSupp",
+         ui.frTadRingSupport,
+         6,
+         {0, 0, 0, 0},
+         {kSpacer, ui.cbRingSupport, kSpacer},
+         {}},
+        {ui.verticalLayout_103,
+         "verticalLayout_103",
+         ui.frTubes_supports,
+         6,
+         {9, 9, 9, 9},
+         {ui.frRingChoice_supports, ui.line_41, ui.lbTubeTitle, ui.frTubeType, ui.glTubeTools,
+          ui.gbTubeGeneric},
+         {}},
+        {ui.verticalLayout_14,
+         "verticalLayout_14",
+         ui.frRingChoice_supports,
+         6,
+         {0, 0, 0, 0},
+         {ui.lbRingChoice, ui.horizontalLayout_31},
+         {}},
+        {ui.horizontalLayout_31,
+         "horizontalLayout_31",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.cbRingStandard_supports, ui.cbRingTolerant_supports, ui.cbRingOvalized_supports},
+         {}},
+        {ui.horizontalLayout_70,
+         "horizontalLayout_70",
+         ui.frTubeType,
+         6,
+         {0, 0, 0, 0},
+         {ui.rbTavroTubes, ui.rbGenericTubes},
+         {}},
+        {ui.horizontalLayout_72,
+         "horizontalLayout_72",
+         nullptr,
+         3,
+         {0, 0, 0, 0},
+         {ui.cbTubeHoled, ui.frTubeHole},
+         {}},
         // The sides left to Qt take the style's margin of a layout on a widget.
-        {ui.verticalLayout_105, "verticalLayout_105", ui.frTubeHole, 12, {-1, 0, -1, 0},
-         {ui.rbTubeHoleRect, ui.rbTubeHoleCyl}, {}},
-        {ui.horizontalLayout_2, "horizontalLayout_2", ui.frPreview_Supports, 6, {9, 6, 9, 0}, {ui.pbPreview_Supports},
+        {ui.verticalLayout_105,
+         "verticalLayout_105",
+         ui.frTubeHole,
+         12,
+         {-1, 0, -1, 0},
+         {ui.rbTubeHoleRect, ui.rbTubeHoleCyl},
+         {}},
+        {ui.horizontalLayout_2,
+         "horizontalLayout_2",
+         ui.frPreview_Supports,
+         6,
+         {9, 6, 9, 0},
+         {ui.pbPreview_Supports},
          {}},
     };
     for (const BoxLayoutRow& row : rows)
@@ -437,20 +600,58 @@ TEST_F(ArmsAndSupportsPages, SupportsPageLayoutsAndCells) {
         expectSpacer(ui.hlTADAntSupp->itemAt(at), {0, 0}, QSizePolicy::Expanding, QSizePolicy::Minimum);
 
     const GridRow grids[] = {
-        {ui.glSupports, "glSupports", ui.frSupports, 6, 6, {9, 9, 9, 9},
-         {{ui.pbSupport1, 5, 0, 1, 4}, {ui.horizontalLayout_23, 3, 1, 1, 2}, {ui.lbSupport1, 6, 1, 1, 2},
-          {ui.frTadRingSupport, 0, 0, 1, 4}, {ui.pbSupport0, 2, 0, 1, 4}, {ui.lbSupport0, 1, 1, 1, 2}}},
-        {ui.gridLayout_3, "gridLayout_3", ui.frParams_supports, 6, 6, {9, 9, 9, 9},
-         {{ui.dsbSupportsDiameter_Supports, 1, 1}, {ui.pbResetPrefs_Supports, 2, 1}, {ui.pbSavePrefs_Supports, 2, 0},
-          {ui.lb1_Bars, 1, 0}, {ui.lb0_Bars, 0, 0, 1, 2}}},
-        {ui.glTubeTools, "glTubeTools", nullptr, 6, 6, {0, 0, 0, 0},
-         {{ui.pbPickTubePosition_supports, 0, 0}, {ui.pbRemoveTubes_supports, 0, 1},
-          {ui.pbMoveTubeLeft_supports, 1, 0}, {ui.pbMoveTubeRight_supports, 1, 1}}},
-        {ui.gridLayout_25, "gridLayout_25", ui.gbTubeGeneric, 6, 6, {11, 11, 11, 11},
-         {{ui.lbTubeFilletRadius, 3, 0}, {ui.lbTubeLenght, 0, 0}, {ui.dsbTubeWidth, 1, 1}, {ui.lbTubeHeight, 2, 0},
-          {ui.dsbTubeFilletRadius, 3, 1}, {ui.dsbTubeHoleHeight, 8, 1}, {ui.dsbTubeHeight, 2, 1},
-          {ui.dsbTubeHoleWidth, 7, 1}, {ui.lbTubeWidth, 1, 0}, {ui.lbTubeHoleHeight, 8, 0},
-          {ui.lbTubeHoleWidth, 7, 0}, {ui.dsbTubeLenght, 0, 1}, {ui.horizontalLayout_72, 4, 0, 1, 2}}},
+        {ui.glSupports,
+         "glSupports",
+         ui.frSupports,
+         6,
+         6,
+         {9, 9, 9, 9},
+         {{ui.pbSupport1, 5, 0, 1, 4},
+          {ui.horizontalLayout_23, 3, 1, 1, 2},
+          {ui.lbSupport1, 6, 1, 1, 2},
+          {ui.frTadRingSupport, 0, 0, 1, 4},
+          {ui.pbSupport0, 2, 0, 1, 4},
+          {ui.lbSupport0, 1, 1, 1, 2}}},
+        {ui.gridLayout_3,
+         "gridLayout_3",
+         ui.frParams_supports,
+         6,
+         6,
+         {9, 9, 9, 9},
+         {{ui.dsbSupportsDiameter_Supports, 1, 1},
+          {ui.pbResetPrefs_Supports, 2, 1},
+          {ui.pbSavePrefs_Supports, 2, 0},
+          {ui.lb1_Bars, 1, 0},
+          {ui.lb0_Bars, 0, 0, 1, 2}}},
+        {ui.glTubeTools,
+         "glTubeTools",
+         nullptr,
+         6,
+         6,
+         {0, 0, 0, 0},
+         {{ui.pbPickTubePosition_supports, 0, 0},
+          {ui.pbRemoveTubes_supports, 0, 1},
+          {ui.pbMoveTubeLeft_supports, 1, 0},
+          {ui.pbMoveTubeRight_supports, 1, 1}}},
+        {ui.gridLayout_25,
+         "gridLayout_25",
+         ui.gbTubeGeneric,
+         6,
+         6,
+         {11, 11, 11, 11},
+         {{ui.lbTubeFilletRadius, 3, 0},
+          {ui.lbTubeLenght, 0, 0},
+          {ui.dsbTubeWidth, 1, 1},
+          {ui.lbTubeHeight, 2, 0},
+          {ui.dsbTubeFilletRadius, 3, 1},
+          {ui.dsbTubeHoleHeight, 8, 1},
+          {ui.dsbTubeHeight, 2, 1},
+          {ui.dsbTubeHoleWidth, 7, 1},
+          {ui.lbTubeWidth, 1, 0},
+          {ui.lbTubeHoleHeight, 8, 0},
+          {ui.lbTubeHoleWidth, 7, 0},
+          {ui.dsbTubeLenght, 0, 1},
+          {ui.horizontalLayout_72, 4, 0, 1, 2}}},
     };
     for (const GridRow& g : grids)
         expectGrid(g);
@@ -479,19 +680,20 @@ TEST_F(ArmsAndSupportsPages, SupportsPageStartsWithNothingChosenAndItsRanges) {
     });
     EXPECT_EQ(ui.lbSupport0->alignment(), Qt::AlignCenter);
     EXPECT_EQ(ui.lbSupport1->alignment(), Qt::AlignCenter);
-    expectStyleSheets(ui.pageSupports, {
-        {ui.pageSupports, "QWidget#scrollAreaWidgetSupports { background:transparent; }"},
-        {ui.tbRPEIcon_Bars, kWhite},
-        {ui.pbPickTubePosition_supports, kTall},
-        {ui.pbMoveTubeLeft_supports, kTall},
-    });
+    expectStyleSheets(ui.pageSupports,
+                      {
+                          {ui.pageSupports, "QWidget#scrollAreaWidgetSupports { background:transparent; }"},
+                          {ui.tbRPEIcon_Bars, kWhite},
+                          {ui.pbPickTubePosition_supports, kTall},
+                          {ui.pbMoveTubeLeft_supports, kTall},
+                      });
     expectButtonFlags(ui.pageSupports, {
-        {ui.cbRingStandard_supports, true, false, true},
-        {ui.cbRingTolerant_supports, true, false, true},
-        {ui.cbRingOvalized_supports, true, false, true},
-        {ui.pbMoveTubeLeft_supports, true, false, false},
-        {ui.pbMoveTubeRight_supports, true, false, false},
-    });
+                                           {ui.cbRingStandard_supports, true, false, true},
+                                           {ui.cbRingTolerant_supports, true, false, true},
+                                           {ui.cbRingOvalized_supports, true, false, true},
+                                           {ui.pbMoveTubeLeft_supports, true, false, false},
+                                           {ui.pbMoveTubeRight_supports, true, false, false},
+                                       });
     expectEnabledBut(ui.pageSupports, {});
     expectSpinBoxes({
         {ui.dsbSupportsDiameter_Supports, 1.0, 2.0, 0.1, 1.6},
@@ -511,7 +713,8 @@ TEST_F(ArmsAndSupportsPages, SupportsPageStartsWithNothingChosenAndItsRanges) {
 }
 
 TEST_F(ArmsAndSupportsPages, RingTubeAndHoleChoicesExcludeWithinTheirOwnGroup) {
-    QCheckBox* const rings[] = {ui.cbRingStandard_supports, ui.cbRingTolerant_supports, ui.cbRingOvalized_supports};
+    QCheckBox* const rings[] = {ui.cbRingStandard_supports, ui.cbRingTolerant_supports,
+                                ui.cbRingOvalized_supports};
     auto checkedRing = [&] {
         int found = -1, count = 0;
         for (int i = 0; i < 3; ++i)
@@ -558,7 +761,8 @@ TEST_F(ArmsAndSupportsPages, SupportsPageScrollsAndItsEmptyRowsTakeNoHeight) {
     // Row 4 of the schematic and rows 5 and 6 of the generic sizes are empty.
     EXPECT_EQ(ui.glSupports->cellRect(5, 0).top() - ui.glSupports->cellRect(3, 1).bottom() - 1, 6);
     EXPECT_EQ(ui.gridLayout_25->cellRect(7, 0).top() - ui.gridLayout_25->cellRect(4, 0).bottom() - 1, 6);
-    EXPECT_GE(ui.pbPickTubePosition_supports->height(), 2 * ui.pbPickTubePosition_supports->fontMetrics().height());
+    EXPECT_GE(ui.pbPickTubePosition_supports->height(),
+              2 * ui.pbPickTubePosition_supports->fontMetrics().height());
 }
 
 // ---------------------------------------------------------------- texts

@@ -95,18 +95,37 @@ TEST_F(BracketEditorPanel, WidgetsStandInTheirCellsWithTheirProperties) {
 
 TEST_F(BracketEditorPanel, LayoutsAndSpacers) {
     QWidget* panel = ui.frBracketEditor;
-    expectBoxLayout({ui.verticalLayout_115, "verticalLayout_115", panel, 6, QMargins(0, 0, 0, 0),
-                     {w("label_3"), ui.gridLayout_32, ui.horizontalLayout_89, w("line_45"), ui.gridLayout_31,
-                      ui.horizontalLayout_90, w("line_46"), ui.horizontalLayout_76, w("line_47"),
-                      ui.cbAdaptToSuface, ui.cbBracketPosition, w("line_48"), ui.pbAdjustBracketsHeigh,
-                      ui.pbCloseEditor, nullptr, nullptr},
-                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}});
-    expectBoxLayout({ui.horizontalLayout_89, "horizontalLayout_89", nullptr, 6, QMargins(-1, 0, -1, -1),
-                     {w("label_18"), ui.dsbLinearStep}, {}});
-    expectBoxLayout({ui.horizontalLayout_90, "horizontalLayout_90", nullptr, 6, QMargins(-1, 0, -1, -1),
-                     {w("label_47"), ui.dsbAngularStep}, {}});
-    expectBoxLayout({ui.horizontalLayout_76, "horizontalLayout_76", nullptr, 6, QMargins(5, 0, 5, -1),
-                     {ui.pbUndoPosition, ui.pbResetPosition}, {}});
+    expectBoxLayout(
+        {ui.verticalLayout_115,
+         "verticalLayout_115",
+         panel,
+         6,
+         QMargins(0, 0, 0, 0),
+         {w("label_3"), ui.gridLayout_32, ui.horizontalLayout_89, w("line_45"), ui.gridLayout_31,
+          ui.horizontalLayout_90, w("line_46"), ui.horizontalLayout_76, w("line_47"), ui.cbAdaptToSuface,
+          ui.cbBracketPosition, w("line_48"), ui.pbAdjustBracketsHeigh, ui.pbCloseEditor, nullptr, nullptr},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}});
+    expectBoxLayout({ui.horizontalLayout_89,
+                     "horizontalLayout_89",
+                     nullptr,
+                     6,
+                     QMargins(-1, 0, -1, -1),
+                     {w("label_18"), ui.dsbLinearStep},
+                     {}});
+    expectBoxLayout({ui.horizontalLayout_90,
+                     "horizontalLayout_90",
+                     nullptr,
+                     6,
+                     QMargins(-1, 0, -1, -1),
+                     {w("label_47"), ui.dsbAngularStep},
+                     {}});
+    expectBoxLayout({ui.horizontalLayout_76,
+                     "horizontalLayout_76",
+                     nullptr,
+                     6,
+                     QMargins(5, 0, 5, -1),
+                     {ui.pbUndoPosition, ui.pbResetPosition},
+                     {}});
     EXPECT_EQ(ui.gridLayout_32->spacing(), 6);
     EXPECT_EQ(ui.gridLayout_31->spacing(), 6);
     const struct {
@@ -123,13 +142,20 @@ TEST_F(BracketEditorPanel, LayoutsAndSpacers) {
 }
 
 TEST_F(BracketEditorPanel, CreationAndFocusOrder) {
-    const QStringList order = {"label_3",        "pbIncisal",       "pbDistal",        "label_48",
-                               "pbMarginal",     "pbMesial",        "label_13",        "label_18",
-                               "dsbLinearStep",  "line_45",         "pbTipMinus",      "pbTipPlus",
-                               "pbTorquePlus",   "pbTorqueMinus",   "pbRotationMinus", "pbRotationPlus",
-                               "label_47",       "dsbAngularStep",  "line_46",         "pbUndoPosition",
-                               "pbResetPosition", "line_47",        "cbAdaptToSuface", "cbBracketPosition",
-                               "line_48",        "pbAdjustBracketsHeigh", "pbCloseEditor"};
+    const QStringList order = {"label_3",         "pbIncisal",
+                               "pbDistal",        "label_48",
+                               "pbMarginal",      "pbMesial",
+                               "label_13",        "label_18",
+                               "dsbLinearStep",   "line_45",
+                               "pbTipMinus",      "pbTipPlus",
+                               "pbTorquePlus",    "pbTorqueMinus",
+                               "pbRotationMinus", "pbRotationPlus",
+                               "label_47",        "dsbAngularStep",
+                               "line_46",         "pbUndoPosition",
+                               "pbResetPosition", "line_47",
+                               "cbAdaptToSuface", "cbBracketPosition",
+                               "line_48",         "pbAdjustBracketsHeigh",
+                               "pbCloseEditor"};
     QStringList created;
     for (QObject* child : ui.frBracketEditor->children())
         if (child->isWidgetType()) created << child->objectName();
@@ -199,7 +225,7 @@ TEST_F(BracketEditorPanel, TextsGoThroughTheTranslation) {
         QWidget* widget = w(r.name);
         ASSERT_NE(widget, nullptr);
         const QString text = qobject_cast<QLabel*>(widget) ? qobject_cast<QLabel*>(widget)->text()
-                                                          : qobject_cast<QAbstractButton*>(widget)->text();
+                                                           : qobject_cast<QAbstractButton*>(widget)->text();
         EXPECT_EQ(text, QString::fromUtf8(r.text));
         EXPECT_EQ(widget->toolTip(), QString::fromUtf8(r.toolTip));
     }

@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <vector>
 
-#include "catalogue/bracketcharts.h"
 #include "bracket_translator.h"
+#include "catalogue/bracketcharts.h"
 #include "form_fixture.h"
 #include "form_page_checks.h"
 #include "forms/mainwindowform.h"
@@ -47,26 +47,56 @@ TEST_F(BracketPage, IsPageSixteenWithItsColumnAndButtonsUnderTheScrollArea) {
     EXPECT_TRUE(ui.scrollAreaTeethSegmenter->widgetResizable());
     EXPECT_EQ(ui.scrollAreaTeethSegmenter->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     const std::vector<BoxLayoutRow> rows = {
-        {ui.verticalLayout_106, "verticalLayout_106", ui.pageTeethSegmenter, 6, {0, 0, 0, 0},
+        {ui.verticalLayout_106,
+         "verticalLayout_106",
+         ui.pageTeethSegmenter,
+         6,
+         {0, 0, 0, 0},
          {ui.scrollAreaTeethSegmenter, ui.verticalLayout_133}},
-        {ui.verticalLayout_114, "verticalLayout_114", ui.scrollAreaWidgetTeethSegmenter, 6, {12, 12, 6, 0},
+        {ui.verticalLayout_114,
+         "verticalLayout_114",
+         ui.scrollAreaWidgetTeethSegmenter,
+         6,
+         {12, 12, 6, 0},
          {ui.lbTeethSelector, ui.frArchSelector_TeethSegmenter, ui.stackedWidgetArches, ui.line_44,
           ui.frTeethSegmenter, ui.frEditTooth, ui.frBrackets, nullptr},
          {0, 0, 0, 0, 0, 0, 0, 1}},
-        {ui.hlArchSelector, "hlArchSelector", ui.frArchSelector_TeethSegmenter, 6, {0, 0, 0, 0},
+        {ui.hlArchSelector,
+         "hlArchSelector",
+         ui.frArchSelector_TeethSegmenter,
+         6,
+         {0, 0, 0, 0},
          {ui.pbEditUpperArch, ui.pbEditLowerArch}},
-        {ui.verticalLayout_113, "verticalLayout_113", ui.frBracketsDefinition, 6, {0, 0, 0, 0},
-         {ui.frIBGenericExporter, ui.frBracketSystem, ui.frUpperTeeth, ui.line_tables, ui.frLowerTeeth, nullptr},
+        {ui.verticalLayout_113,
+         "verticalLayout_113",
+         ui.frBracketsDefinition,
+         6,
+         {0, 0, 0, 0},
+         {ui.frIBGenericExporter, ui.frBracketSystem, ui.frUpperTeeth, ui.line_tables, ui.frLowerTeeth,
+          nullptr},
          {0, 0, 0, 0, 0, 1}},
-        {ui.verticalLayout_135, "verticalLayout_135", ui.frIBGenericExporter, 6, {0, 0, 0, 0},
+        {ui.verticalLayout_135,
+         "verticalLayout_135",
+         ui.frIBGenericExporter,
+         6,
+         {0, 0, 0, 0},
          {ui.pbIBGenericExport, ui.line_61}},
-        {ui.verticalLayout_134, "verticalLayout_134", ui.frBracketSystem, 6, {0, 0, 0, 0},
+        {ui.verticalLayout_134,
+         "verticalLayout_134",
+         ui.frBracketSystem,
+         6,
+         {0, 0, 0, 0},
          {ui.label_43, ui.horizontalLayout_4}},
         {ui.horizontalLayout_4, "horizontalLayout_4", nullptr, 6, {-1, 0, -1, -1}, {ui.pbStrov, ui.pbRoth}},
-        {ui.verticalLayout_133, "verticalLayout_133", nullptr, 6, {12, 0, 12, -1},
+        {ui.verticalLayout_133,
+         "verticalLayout_133",
+         nullptr,
+         6,
+         {12, 0, 12, -1},
          {ui.pbDirectSaveChanges, ui.pbBack}},
     };
-    for (const BoxLayoutRow& row : rows) expectBoxLayout(row);
+    for (const BoxLayoutRow& row : rows)
+        expectBoxLayout(row);
 
     EXPECT_EQ(ui.frBrackets->count(), 2);
     EXPECT_EQ(ui.frBrackets->widget(0), ui.frBracketsDefinition);
@@ -85,8 +115,10 @@ TEST_F(BracketPage, ToothGridsPlaceFourButtonsPerToothMirroredAboutTheMiddle) {
         const char* family;
         const char* kind;
         int leftColumn, rightColumn;
-    } families[] = {{"tbToothA", "QToolButton", 0, 7}, {"pbTooth", "QPushButton", 1, 6},
-                    {"tbTooth", "QToolButton", 2, 5}, {"tbToothB", "QToolButton", 3, 4}};
+    } families[] = {{"tbToothA", "QToolButton", 0, 7},
+                    {"pbTooth", "QPushButton", 1, 6},
+                    {"tbTooth", "QToolButton", 2, 5},
+                    {"tbToothB", "QToolButton", 3, 4}};
     for (int quadrant = 1; quadrant <= 4; ++quadrant)
         for (int position = 1; position <= 8; ++position)
             for (const auto& f : families) {
@@ -97,7 +129,8 @@ TEST_F(BracketPage, ToothGridsPlaceFourButtonsPerToothMirroredAboutTheMiddle) {
                 EXPECT_TRUE(b->inherits(f.kind));
                 EXPECT_EQ(b->parentWidget(), quadrant < 3 ? ui.gridFrameUpper : ui.gridFrameLower);
                 const bool left = quadrant == 1 || quadrant == 3;
-                EXPECT_EQ(cellOf(b), (std::array<int, 3>{position - 1, left ? f.leftColumn : f.rightColumn, 1}));
+                EXPECT_EQ(cellOf(b),
+                          (std::array<int, 3>{position - 1, left ? f.leftColumn : f.rightColumn, 1}));
                 EXPECT_TRUE(b->isCheckable());
                 EXPECT_FALSE(b->isChecked());
                 EXPECT_FALSE(b->autoExclusive());
@@ -113,16 +146,27 @@ TEST_F(BracketPage, ToothGridsPlaceFourButtonsPerToothMirroredAboutTheMiddle) {
 }
 
 TEST_F(BracketPage, ToothButtonsTakeTheFocusInTheirCreationOrder) {
-    const QStringList upper = QString("tbToothA12 tbToothA14 tbToothB14 tbToothB28 tbToothB13 tbToothB16 "
-                                      "tbToothB18 tbToothA17 tbToothA11 tbToothB27 tbToothB12 tbToothB15 "
-                                      "tbToothB17 tbToothB25 tbToothA18 tbToothA15 tbToothA16 tbToothB26 "
-                                      "tbToothB22 tbToothA13 tbToothB24 tbToothB11 tbToothB21 tbToothB23 "
-                                      "tbToothA28 tbToothA27 tbToothA26 tbToothA25 tbToothA24 tbToothA23 "
-                                      "tbToothA22 tbToothA21 pbTooth11 tbTooth11 pbTooth12")
+    const QStringList upper = QString(
+                                  "tbToothA12 tbToothA14 tbToothB14 tbToothB28 tbToothB13 tbToothB16 "
+                                  "tbToothB18 tbToothA17 tbToothA11 tbToothB27 tbToothB12 tbToothB15 "
+                                  "tbToothB17 tbToothB25 tbToothA18 tbToothA15 tbToothA16 tbToothB26 "
+                                  "tbToothB22 tbToothA13 tbToothB24 tbToothB11 tbToothB21 tbToothB23 "
+                                  "tbToothA28 tbToothA27 tbToothA26 tbToothA25 tbToothA24 tbToothA23 "
+                                  "tbToothA22 tbToothA21 pbTooth11 tbTooth11 pbTooth12")
                                   .split(' ');
     EXPECT_EQ(focusOrder(upper), upper);
-    const QStringList tabs = {"tbTabUE", "tbTabUB", "tbTabUD", "tbTabUA", "tbTabUC", "tbTabLD", "tbTabLB",
-                              "tbTabLE", "tbTabLA", "tbTabLC", "pbDirectSaveChanges", "pbBack"};
+    const QStringList tabs = {"tbTabUE",
+                              "tbTabUB",
+                              "tbTabUD",
+                              "tbTabUA",
+                              "tbTabUC",
+                              "tbTabLD",
+                              "tbTabLB",
+                              "tbTabLE",
+                              "tbTabLA",
+                              "tbTabLC",
+                              "pbDirectSaveChanges",
+                              "pbBack"};
     const QStringList system = {"pbIBGenericExport", "pbStrov", "pbRoth", "tbTabUE"};
     EXPECT_EQ(focusOrder(tabs), tabs);
     EXPECT_EQ(focusOrder(system), system);
@@ -199,12 +243,18 @@ TEST(BracketPageTexts, CaptionsComeFromTheTranslationLayerAndHeightsDoNot) {
         const char* text;
     };
     const Row translated[] = {
-        {"pbIBGenericExport", "Export\nBrackets tray"}, {"label_43", "Bracket System"},
-        {"pbStrov", "Standard"},  {"pbRoth", "Roth"},
-        {"lbUpperJaw", "Upper arch"}, {"lbLowerJaw", "Lower arch"},
-        {"pbDirectSaveChanges", "Save changes"}, {"pbBack", "Back to annotations"},
-        {"lbTeethSelector", "Teeth selector"}, {"pbEditUpperArch", "Upper\narch"},
-        {"pbEditLowerArch", "Lower\narch"}, {"pbTooth14", "1.4"},
+        {"pbIBGenericExport", "Export\nBrackets tray"},
+        {"label_43", "Bracket System"},
+        {"pbStrov", "Standard"},
+        {"pbRoth", "Roth"},
+        {"lbUpperJaw", "Upper arch"},
+        {"lbLowerJaw", "Lower arch"},
+        {"pbDirectSaveChanges", "Save changes"},
+        {"pbBack", "Back to annotations"},
+        {"lbTeethSelector", "Teeth selector"},
+        {"pbEditUpperArch", "Upper\narch"},
+        {"pbEditLowerArch", "Lower\narch"},
+        {"pbTooth14", "1.4"},
     };
     const Row fixed[] = {{"pbTooth45", "4.5"}, {"lbUA3", "5,5"}, {"tbTabLC", "C"}, {"tbToothA11", ""}};
     MarkedForm form;
@@ -213,7 +263,8 @@ TEST(BracketPageTexts, CaptionsComeFromTheTranslationLayerAndHeightsDoNot) {
         SCOPED_TRACE(row.name);
         QWidget* widget = window.findChild<QWidget*>(row.name);
         ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->property("text").toString(), QStringLiteral("[%1]").arg(QString::fromUtf8(row.text)));
+        EXPECT_EQ(widget->property("text").toString(),
+                  QStringLiteral("[%1]").arg(QString::fromUtf8(row.text)));
     }
     for (const Row& row : fixed)
         EXPECT_EQ(window.findChild<QWidget*>(row.name)->property("text").toString(), row.text) << row.name;

@@ -25,8 +25,8 @@ using ExpanderPositionerPage = FormPageTest;
 
 TEST_F(ExpanderPositionerPage, ViewerPageHoldsOnlyASpacer) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->indexOf(ui.pageViewer), 7);
-    expectBoxLayout({ui.verticalLayout_9, "verticalLayout_9", ui.pageViewer, 6, QMargins(11, 11, 11, 11),
-                     {nullptr}, {}});
+    expectBoxLayout(
+        {ui.verticalLayout_9, "verticalLayout_9", ui.pageViewer, 6, QMargins(11, 11, 11, 11), {nullptr}, {}});
     expectSpacer(ui.verticalLayout_9, 0, {20, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
     EXPECT_TRUE(ui.pageViewer->findChildren<QWidget*>().isEmpty());
 }
@@ -41,16 +41,12 @@ TEST_F(ExpanderPositionerPage, WidgetsStandInTheirPlacesWithTheirProperties) {
         {ui.frRPESelector, "frRPESelector", "QFrame", page, {ui.verticalLayout_50, 1}},
         {ui.pbRightRPE, "pbRightRPE", "QPushButton", selector, {ui.horizontalLayout_6, 0}},
         {ui.pbAnteriorRPE, "pbAnteriorRPE", "QPushButton", selector, {ui.horizontalLayout_6, 1}},
-        {ui.pbPosteriorRPE, "pbPosteriorRPE", "QPushButton", selector,
-         {ui.horizontalLayout_6, 2}},
+        {ui.pbPosteriorRPE, "pbPosteriorRPE", "QPushButton", selector, {ui.horizontalLayout_6, 2}},
         {ui.pbLeftRPE, "pbLeftRPE", "QPushButton", selector, {ui.horizontalLayout_6, 3}},
         {ui.l1_RPE, "l1_RPE", "QLabel", page, {ui.gridLayout_35, 0, 0}},
-        {ui.cbExpanderSelector, "cbExpanderSelector", "QComboBox", page,
-         {ui.gridLayout_35, 0, 1}},
-        {ui.lbPreactivationL_RPE, "lbPreactivationL_RPE", "QLabel", page,
-         {ui.gridLayout_35, 1, 0}},
-        {ui.lbPreactivation_RPE, "lbPreactivation_RPE", "QLabel", page,
-         {ui.gridLayout_35, 1, 1}},
+        {ui.cbExpanderSelector, "cbExpanderSelector", "QComboBox", page, {ui.gridLayout_35, 0, 1}},
+        {ui.lbPreactivationL_RPE, "lbPreactivationL_RPE", "QLabel", page, {ui.gridLayout_35, 1, 0}},
+        {ui.lbPreactivation_RPE, "lbPreactivation_RPE", "QLabel", page, {ui.gridLayout_35, 1, 1}},
         {ui.line_52, "line_52", "QFrame", page, {ui.verticalLayout_50, 3}},
         {ui.l2_RPE, "l2_RPE", "QLabel", page, {ui.verticalLayout_50, 4}},
         {ui.lbTransf0_RPE, "lbTransf0_RPE", "QLabel", page, {ui.gridLayout_39, 0, 0}},
@@ -59,7 +55,10 @@ TEST_F(ExpanderPositionerPage, WidgetsStandInTheirPlacesWithTheirProperties) {
         {ui.dsbTransf1_RPE, "dsbTransf1_RPE", "QDoubleSpinBox", page, {ui.gridLayout_39, 1, 1}},
         {ui.lbTransf2_RPE, "lbTransf2_RPE", "QLabel", page, {ui.gridLayout_39, 2, 0}},
         {ui.dsbTransf2_RPE, "dsbTransf2_RPE", "QDoubleSpinBox", page, {ui.gridLayout_39, 2, 1}},
-        {ui.pbResetExpanderPosition, "pbResetExpanderPosition", "QPushButton", page,
+        {ui.pbResetExpanderPosition,
+         "pbResetExpanderPosition",
+         "QPushButton",
+         page,
          {ui.verticalLayout_50, 6}},
         {ui.line_9, "line_9", "QFrame", page, {ui.verticalLayout_50, 7}},
         {ui.cbRefGrid, "cbRefGrid", "QCheckBox", page, {ui.verticalLayout_50, 8}},
@@ -70,22 +69,20 @@ TEST_F(ExpanderPositionerPage, WidgetsStandInTheirPlacesWithTheirProperties) {
         {ui.line_18, "line_18", "QFrame", arms, {ui.verticalLayout_22, 0}},
         {ui.l3_RPE, "l3_RPE", "QLabel", arms, {ui.verticalLayout_22, 1}},
         {ui.l4_RPE, "l4_RPE", "QLabel", arms, {ui.gridLayout_8, 0, 0}},
-        {ui.dsbArmsDiameter_RPE, "dsbArmsDiameter_RPE", "QDoubleSpinBox", arms,
-         {ui.gridLayout_8, 0, 1}},
+        {ui.dsbArmsDiameter_RPE, "dsbArmsDiameter_RPE", "QDoubleSpinBox", arms, {ui.gridLayout_8, 0, 1}},
         {ui.l5_RPE, "l5_RPE", "QLabel", arms, {ui.gridLayout_8, 1, 0}},
-        {ui.dsbMinDistance_RPE, "dsbMinDistance_RPE", "QDoubleSpinBox", arms,
-         {ui.gridLayout_8, 1, 1}},
+        {ui.dsbMinDistance_RPE, "dsbMinDistance_RPE", "QDoubleSpinBox", arms, {ui.gridLayout_8, 1, 1}},
         {ui.l6_RPE, "l6_RPE", "QLabel", arms, {ui.gridLayout_8, 2, 0}},
-        {ui.dsbTArmsWidth_RPE, "dsbTArmsWidth_RPE", "QDoubleSpinBox", arms,
-         {ui.gridLayout_8, 2, 1}},
+        {ui.dsbTArmsWidth_RPE, "dsbTArmsWidth_RPE", "QDoubleSpinBox", arms, {ui.gridLayout_8, 2, 1}},
         {ui.pbSavePrefs_RPE, "pbSavePrefs_RPE", "QPushButton", arms, {ui.horizontalLayout_8, 0}},
-        {ui.pbResetPrefs_RPE, "pbResetPrefs_RPE", "QPushButton", arms,
-         {ui.horizontalLayout_8, 1}},
+        {ui.pbResetPrefs_RPE, "pbResetPrefs_RPE", "QPushButton", arms, {ui.horizontalLayout_8, 1}},
         {ui.line_17, "line_17", "QFrame", page, {ui.verticalLayout_50, 11}},
-        {ui.cbDisableSecurityChecks, "cbDisableSecurityChecks", "QCheckBox", page,
+        {ui.cbDisableSecurityChecks,
+         "cbDisableSecurityChecks",
+         "QCheckBox",
+         page,
          {ui.verticalLayout_50, 12}},
-        {ui.pbRedefineExpander, "pbRedefineExpander", "QPushButton", page,
-         {ui.verticalLayout_50, 14}},
+        {ui.pbRedefineExpander, "pbRedefineExpander", "QPushButton", page, {ui.verticalLayout_50, 14}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -120,20 +117,44 @@ TEST_F(ExpanderPositionerPage, WidgetsStandInTheirPlacesWithTheirProperties) {
 
 TEST_F(ExpanderPositionerPage, LayoutsAndSpacers) {
     QObject* const spacer = nullptr;
-    expectBoxLayout({ui.verticalLayout_50, "verticalLayout_50", ui.pageRPEPositioner, 6, QMargins(11, 11, 11, 11),
-                     {ui.l0_RPE, ui.frRPESelector, ui.gridLayout_35, ui.line_52, ui.l2_RPE, ui.gridLayout_39,
-                      ui.pbResetExpanderPosition, ui.line_9, ui.cbRefGrid, ui.horizontalLayout_20,
-                      ui.frParametersRPE, ui.line_17, ui.cbDisableSecurityChecks, spacer, ui.pbRedefineExpander,
-                      spacer},
-                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}});
-    expectBoxLayout({ui.horizontalLayout_6, "horizontalLayout_6", ui.frRPESelector, 6, QMargins(-1, 1, -1, -1),
-                     {ui.pbRightRPE, ui.pbAnteriorRPE, ui.pbPosteriorRPE, ui.pbLeftRPE}, {}});
-    expectBoxLayout({ui.horizontalLayout_20, "horizontalLayout_20", nullptr, 6, QMargins(-1, 0, -1, -1),
-                     {ui.pbRefOcclusal, ui.pbRefSagittal, ui.pbRefCoronal}, {}});
-    expectBoxLayout({ui.verticalLayout_22, "verticalLayout_22", ui.frParametersRPE, 6, QMargins(0, 0, 0, 0),
-                     {ui.line_18, ui.l3_RPE, ui.gridLayout_8, ui.horizontalLayout_8}, {}});
-    expectBoxLayout({ui.horizontalLayout_8, "horizontalLayout_8", nullptr, 6, QMargins(0, 0, 0, 0),
-                     {ui.pbSavePrefs_RPE, ui.pbResetPrefs_RPE}, {}});
+    expectBoxLayout(
+        {ui.verticalLayout_50,
+         "verticalLayout_50",
+         ui.pageRPEPositioner,
+         6,
+         QMargins(11, 11, 11, 11),
+         {ui.l0_RPE, ui.frRPESelector, ui.gridLayout_35, ui.line_52, ui.l2_RPE, ui.gridLayout_39,
+          ui.pbResetExpanderPosition, ui.line_9, ui.cbRefGrid, ui.horizontalLayout_20, ui.frParametersRPE,
+          ui.line_17, ui.cbDisableSecurityChecks, spacer, ui.pbRedefineExpander, spacer},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}});
+    expectBoxLayout({ui.horizontalLayout_6,
+                     "horizontalLayout_6",
+                     ui.frRPESelector,
+                     6,
+                     QMargins(-1, 1, -1, -1),
+                     {ui.pbRightRPE, ui.pbAnteriorRPE, ui.pbPosteriorRPE, ui.pbLeftRPE},
+                     {}});
+    expectBoxLayout({ui.horizontalLayout_20,
+                     "horizontalLayout_20",
+                     nullptr,
+                     6,
+                     QMargins(-1, 0, -1, -1),
+                     {ui.pbRefOcclusal, ui.pbRefSagittal, ui.pbRefCoronal},
+                     {}});
+    expectBoxLayout({ui.verticalLayout_22,
+                     "verticalLayout_22",
+                     ui.frParametersRPE,
+                     6,
+                     QMargins(0, 0, 0, 0),
+                     {ui.line_18, ui.l3_RPE, ui.gridLayout_8, ui.horizontalLayout_8},
+                     {}});
+    expectBoxLayout({ui.horizontalLayout_8,
+                     "horizontalLayout_8",
+                     nullptr,
+                     6,
+                     QMargins(0, 0, 0, 0),
+                     {ui.pbSavePrefs_RPE, ui.pbResetPrefs_RPE},
+                     {}});
     const struct {
         QGridLayout* grid;
         const char* name;
@@ -161,16 +182,39 @@ TEST_F(ExpanderPositionerPage, LayoutsAndSpacers) {
 
 TEST_F(ExpanderPositionerPage, CreationAndFocusOrderFollowTheTwoGridsOwnOrder) {
     // The choice grid is built combo box first, the arm grid from its middle row.
-    const QStringList onPage = {"l0_RPE",           "frRPESelector",        "cbExpanderSelector",
-                                "l1_RPE",           "lbPreactivationL_RPE", "lbPreactivation_RPE",
-                                "line_52",          "l2_RPE",               "lbTransf0_RPE",
-                                "dsbTransf0_RPE",   "lbTransf1_RPE",        "dsbTransf1_RPE",
-                                "lbTransf2_RPE",    "dsbTransf2_RPE",       "pbResetExpanderPosition",
-                                "line_9",           "cbRefGrid",            "pbRefOcclusal",
-                                "pbRefSagittal",    "pbRefCoronal",         "frParametersRPE",
-                                "line_17",          "cbDisableSecurityChecks", "pbRedefineExpander"};
-    const QStringList inArms = {"line_18", "l3_RPE", "dsbMinDistance_RPE", "l5_RPE", "l4_RPE",
-                                "dsbArmsDiameter_RPE", "dsbTArmsWidth_RPE", "l6_RPE", "pbSavePrefs_RPE",
+    const QStringList onPage = {"l0_RPE",
+                                "frRPESelector",
+                                "cbExpanderSelector",
+                                "l1_RPE",
+                                "lbPreactivationL_RPE",
+                                "lbPreactivation_RPE",
+                                "line_52",
+                                "l2_RPE",
+                                "lbTransf0_RPE",
+                                "dsbTransf0_RPE",
+                                "lbTransf1_RPE",
+                                "dsbTransf1_RPE",
+                                "lbTransf2_RPE",
+                                "dsbTransf2_RPE",
+                                "pbResetExpanderPosition",
+                                "line_9",
+                                "cbRefGrid",
+                                "pbRefOcclusal",
+                                "pbRefSagittal",
+                                "pbRefCoronal",
+                                "frParametersRPE",
+                                "line_17",
+                                "cbDisableSecurityChecks",
+                                "pbRedefineExpander"};
+    const QStringList inArms = {"line_18",
+                                "l3_RPE",
+                                "dsbMinDistance_RPE",
+                                "l5_RPE",
+                                "l4_RPE",
+                                "dsbArmsDiameter_RPE",
+                                "dsbTArmsWidth_RPE",
+                                "l6_RPE",
+                                "pbSavePrefs_RPE",
                                 "pbResetPrefs_RPE"};
     EXPECT_EQ(childWidgetNames(ui.pageRPEPositioner), onPage);
     EXPECT_EQ(childWidgetNames(ui.frParametersRPE), inArms);
@@ -187,12 +231,9 @@ TEST_F(ExpanderPositionerPage, CreationAndFocusOrderFollowTheTwoGridsOwnOrder) {
 TEST_F(ExpanderPositionerPage, FieldsKeepTheirRangesAndTheMovementsTheSpinBoxDefault) {
     const SpinRow rows[] = {
         // The movements get their signed range from the tool.
-        {ui.dsbTransf0_RPE, 0.0, 99.99, 1.0, 0.0},
-        {ui.dsbTransf1_RPE, 0.0, 99.99, 1.0, 0.0},
-        {ui.dsbTransf2_RPE, 0.0, 99.99, 1.0, 0.0},
-        {ui.dsbArmsDiameter_RPE, 0.8, 3.0, 0.1, 1.6},
-        {ui.dsbMinDistance_RPE, 0.0, 2.0, 0.1, 1.0},
-        {ui.dsbTArmsWidth_RPE, 2.2, 3.2, 0.1, 2.2},
+        {ui.dsbTransf0_RPE, 0.0, 99.99, 1.0, 0.0},   {ui.dsbTransf1_RPE, 0.0, 99.99, 1.0, 0.0},
+        {ui.dsbTransf2_RPE, 0.0, 99.99, 1.0, 0.0},   {ui.dsbArmsDiameter_RPE, 0.8, 3.0, 0.1, 1.6},
+        {ui.dsbMinDistance_RPE, 0.0, 2.0, 0.1, 1.0}, {ui.dsbTArmsWidth_RPE, 2.2, 3.2, 0.1, 2.2},
     };
     for (const SpinRow& row : rows)
         expectSpinBox(row);

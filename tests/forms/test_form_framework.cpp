@@ -39,18 +39,18 @@ TEST_F(FrameworkPage, WidgetsStandInTheirBlocksWithTheirProperties) {
         {ui.lbModel, "lbModel", "QLabel", overview, {ui.gridLayout_15, 0, 1}},
         {ui.label_45, "label_45", "QLabel", overview, {ui.gridLayout_15, 1, 0}},
         {ui.lbPreactivation, "lbPreactivation", "QLabel", overview, {ui.gridLayout_15, 1, 1}},
-        {ui.frParameters_FrameWork, "frParameters_FrameWork", "QFrame", overview,
-         {ui.verticalLayout_21, 3}},
+        {ui.frParameters_FrameWork, "frParameters_FrameWork", "QFrame", overview, {ui.verticalLayout_21, 3}},
         {ui.l1_FrameWork, "l1_FrameWork", "QLabel", summary, {ui.gridLayout_7, 0, 0}},
         {ui.lbBandsThickness, "lbBandsThickness", "QLabel", summary, {ui.gridLayout_7, 0, 1}},
         {ui.l2_FrameWork, "l2_FrameWork", "QLabel", summary, {ui.gridLayout_7, 1, 0}},
-        {ui.lbBandsInternalOffset, "lbBandsInternalOffset", "QLabel", summary,
-         {ui.gridLayout_7, 1, 1}},
+        {ui.lbBandsInternalOffset, "lbBandsInternalOffset", "QLabel", summary, {ui.gridLayout_7, 1, 1}},
         {ui.l3_FrameWork, "l3_FrameWork", "QLabel", summary, {ui.gridLayout_7, 2, 0}},
-        {ui.lbExtensionsThickness, "lbExtensionsThickness", "QLabel", summary,
-         {ui.gridLayout_7, 2, 1}},
+        {ui.lbExtensionsThickness, "lbExtensionsThickness", "QLabel", summary, {ui.gridLayout_7, 2, 1}},
         {ui.l4_FrameWork, "l4_FrameWork", "QLabel", summary, {ui.gridLayout_7, 3, 0}},
-        {ui.lbExtensionsInternalOffset, "lbExtensionsInternalOffset", "QLabel", summary,
+        {ui.lbExtensionsInternalOffset,
+         "lbExtensionsInternalOffset",
+         "QLabel",
+         summary,
          {ui.gridLayout_7, 3, 1}},
         {ui.l5_FrameWork, "l5_FrameWork", "QLabel", summary, {ui.gridLayout_7, 4, 0}},
         {ui.lbArmsDiameter, "lbArmsDiameter", "QLabel", summary, {ui.gridLayout_7, 4, 1}},
@@ -60,30 +60,40 @@ TEST_F(FrameworkPage, WidgetsStandInTheirBlocksWithTheirProperties) {
         {ui.l6_FrameWork, "l6_FrameWork", "QLabel", summary, {ui.gridLayout_7, 6, 0}},
         {ui.lbSupportDiameter, "lbSupportDiameter", "QLabel", summary, {ui.gridLayout_7, 6, 1}},
         {ui.line_21, "line_21", "QFrame", overview, {ui.verticalLayout_21, 4}},
-        {ui.frRingChoice_FrameWork, "frRingChoice_FrameWork", "QFrame", content,
-         {ui.verticalLayout_136, 1}},
+        {ui.frRingChoice_FrameWork, "frRingChoice_FrameWork", "QFrame", content, {ui.verticalLayout_136, 1}},
         {ui.label_17, "label_17", "QLabel", rings, {ui.verticalLayout_16, 0}},
-        {ui.cbRingStandard_FrameWorks, "cbRingStandard_FrameWorks", "QCheckBox", rings,
+        {ui.cbRingStandard_FrameWorks,
+         "cbRingStandard_FrameWorks",
+         "QCheckBox",
+         rings,
          {ui.horizontalLayout_17, 0}},
-        {ui.cbRingTolerant_FrameWorks, "cbRingTolerant_FrameWorks", "QCheckBox", rings,
+        {ui.cbRingTolerant_FrameWorks,
+         "cbRingTolerant_FrameWorks",
+         "QCheckBox",
+         rings,
          {ui.horizontalLayout_17, 1}},
-        {ui.cbRingOvalized_FrameWorks, "cbRingOvalized_FrameWorks", "QCheckBox", rings,
+        {ui.cbRingOvalized_FrameWorks,
+         "cbRingOvalized_FrameWorks",
+         "QCheckBox",
+         rings,
          {ui.horizontalLayout_17, 2}},
-        {ui.cbUseSingleTadsDirection, "cbUseSingleTadsDirection", "QCheckBox", rings,
+        {ui.cbUseSingleTadsDirection,
+         "cbUseSingleTadsDirection",
+         "QCheckBox",
+         rings,
          {ui.verticalLayout_16, 2}},
-        {ui.pbRebuildFrameWork, "pbRebuildFrameWork", "QPushButton", rings,
-         {ui.verticalLayout_16, 3}},
-        {ui.frCommands_FrameWork, "frCommands_FrameWork", "QFrame", content,
-         {ui.verticalLayout_136, 2}},
+        {ui.pbRebuildFrameWork, "pbRebuildFrameWork", "QPushButton", rings, {ui.verticalLayout_16, 3}},
+        {ui.frCommands_FrameWork, "frCommands_FrameWork", "QFrame", content, {ui.verticalLayout_136, 2}},
         {ui.frame_3, "frame_3", "QFrame", exports, {ui.verticalLayout_29, 1}},
-        {ui.pbExportFrameWork, "pbExportFrameWork", "QPushButton", exports,
-         {ui.verticalLayout_29, 2}},
+        {ui.pbExportFrameWork, "pbExportFrameWork", "QPushButton", exports, {ui.verticalLayout_29, 2}},
         {ui.pbExport3DW, "pbExport3DW", "QPushButton", exports, {ui.verticalLayout_29, 3}},
         {ui.cbExportArches, "cbExportArches", "QCheckBox", exports, {ui.verticalLayout_29, 4}},
-        {ui.cbExportArchesSupports, "cbExportArchesSupports", "QCheckBox", exports,
+        {ui.cbExportArchesSupports,
+         "cbExportArchesSupports",
+         "QCheckBox",
+         exports,
          {ui.verticalLayout_29, 5}},
-        {ui.cbExportCompacted, "cbExportCompacted", "QCheckBox", exports,
-         {ui.verticalLayout_29, 6}},
+        {ui.cbExportCompacted, "cbExportCompacted", "QCheckBox", exports, {ui.verticalLayout_29, 6}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -99,7 +109,8 @@ TEST_F(FrameworkPage, WidgetsStandInTheirBlocksWithTheirProperties) {
         if (auto* b = qobject_cast<QAbstractButton*>(r.widget)) {
             EXPECT_FALSE(b->isChecked());
             EXPECT_EQ(b->isCheckable(), qobject_cast<QCheckBox*>(b) != nullptr);
-            const bool ring = r.parent == rings && b != ui.cbUseSingleTadsDirection && b != ui.pbRebuildFrameWork;
+            const bool ring =
+                r.parent == rings && b != ui.cbUseSingleTadsDirection && b != ui.pbRebuildFrameWork;
             EXPECT_EQ(b->autoExclusive(), ring);
         }
         if (auto* label = qobject_cast<QLabel*>(r.widget)) {
@@ -134,19 +145,49 @@ TEST_F(FrameworkPage, WidgetsStandInTheirBlocksWithTheirProperties) {
 TEST_F(FrameworkPage, LayoutsGridsAndSpacers) {
     QObject* const spacer = nullptr;
     const BoxLayoutRow rows[] = {
-        {ui.verticalLayout_49, "verticalLayout_49", ui.pageOrthoFramework, 6, {11, 11, 11, 11}, {ui.scrollArea}, {}},
-        {ui.verticalLayout_136, "verticalLayout_136", ui.scrollAreaWidgetFramework, 6, {0, 0, 0, 0},
-         {ui.frame_7, ui.frRingChoice_FrameWork, ui.frCommands_FrameWork, spacer}, {}},
-        {ui.verticalLayout_21, "verticalLayout_21", ui.frame_7, 6, {0, 0, 0, 0},
-         {ui.l0_FrameWork, ui.line_8, ui.gridLayout_15, ui.frParameters_FrameWork, ui.line_21}, {}},
-        {ui.verticalLayout_16, "verticalLayout_16", ui.frRingChoice_FrameWork, 6, {0, 0, 0, 10},
-         {ui.label_17, ui.horizontalLayout_17, ui.cbUseSingleTadsDirection, ui.pbRebuildFrameWork}, {}},
-        {ui.horizontalLayout_17, "horizontalLayout_17", nullptr, 6, {0, 0, 0, 0},
-         {ui.cbRingStandard_FrameWorks, ui.cbRingTolerant_FrameWorks, ui.cbRingOvalized_FrameWorks}, {}},
+        {ui.verticalLayout_49,
+         "verticalLayout_49",
+         ui.pageOrthoFramework,
+         6,
+         {11, 11, 11, 11},
+         {ui.scrollArea},
+         {}},
+        {ui.verticalLayout_136,
+         "verticalLayout_136",
+         ui.scrollAreaWidgetFramework,
+         6,
+         {0, 0, 0, 0},
+         {ui.frame_7, ui.frRingChoice_FrameWork, ui.frCommands_FrameWork, spacer},
+         {}},
+        {ui.verticalLayout_21,
+         "verticalLayout_21",
+         ui.frame_7,
+         6,
+         {0, 0, 0, 0},
+         {ui.l0_FrameWork, ui.line_8, ui.gridLayout_15, ui.frParameters_FrameWork, ui.line_21},
+         {}},
+        {ui.verticalLayout_16,
+         "verticalLayout_16",
+         ui.frRingChoice_FrameWork,
+         6,
+         {0, 0, 0, 10},
+         {ui.label_17, ui.horizontalLayout_17, ui.cbUseSingleTadsDirection, ui.pbRebuildFrameWork},
+         {}},
+        {ui.horizontalLayout_17,
+         "horizontalLayout_17",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.cbRingStandard_FrameWorks, ui.cbRingTolerant_FrameWorks, ui.cbRingOvalized_FrameWorks},
+         {}},
         // The export column is the one layout of the page with wider spacing.
-        {ui.verticalLayout_29, "verticalLayout_29", ui.frCommands_FrameWork, 15, {0, 0, 0, 0},
-         {spacer, ui.frame_3, ui.pbExportFrameWork, ui.pbExport3DW, ui.cbExportArches, ui.cbExportArchesSupports,
-          ui.cbExportCompacted},
+        {ui.verticalLayout_29,
+         "verticalLayout_29",
+         ui.frCommands_FrameWork,
+         15,
+         {0, 0, 0, 0},
+         {spacer, ui.frame_3, ui.pbExportFrameWork, ui.pbExport3DW, ui.cbExportArches,
+          ui.cbExportArchesSupports, ui.cbExportCompacted},
          {}},
         {ui.verticalLayout_35, "verticalLayout_35", ui.frame_3, 6, {0, 6, 0, 6}, {}, {}},
     };
@@ -172,10 +213,12 @@ TEST_F(FrameworkPage, LayoutsGridsAndSpacers) {
 
 TEST_F(FrameworkPage, CreationOrderOfTheSummaryAndTheOverview) {
     // The summary is built in the order its texts are set, not row by row.
-    const QStringList summary = {"lbArmsDiameter",        "l1_FrameWork",          "lbRingsDiameter",
-                                 "lbBandsThickness",      "l2_FrameWork",          "lbSupportDiameter",
-                                 "lbBandsInternalOffset", "l4_FrameWork",          "l5_FrameWork",
-                                 "l3_FrameWork",          "lbExtensionsThickness", "l6_FrameWork",
+    const QStringList summary = {"lbArmsDiameter",        "l1_FrameWork",
+                                 "lbRingsDiameter",       "lbBandsThickness",
+                                 "l2_FrameWork",          "lbSupportDiameter",
+                                 "lbBandsInternalOffset", "l4_FrameWork",
+                                 "l5_FrameWork",          "l3_FrameWork",
+                                 "lbExtensionsThickness", "l6_FrameWork",
                                  "l7_FrameWork",          "lbExtensionsInternalOffset"};
     const QStringList overview = {"l0_FrameWork", "line_8",          "lbProjectType",          "lbModel",
                                   "label_45",     "lbPreactivation", "frParameters_FrameWork", "line_21"};
@@ -199,9 +242,11 @@ TEST_F(FrameworkPage, RingTypesExcludeEachOtherAndTheOptionsDoNot) {
             EXPECT_EQ(ringBoxes[i]->isChecked(), i == s.checked) << i;
     }
     // The common direction and the export options come and go on their own.
-    for (QCheckBox* b : {ui.cbUseSingleTadsDirection, ui.cbExportArches, ui.cbExportArchesSupports, ui.cbExportCompacted})
+    for (QCheckBox* b :
+         {ui.cbUseSingleTadsDirection, ui.cbExportArches, ui.cbExportArchesSupports, ui.cbExportCompacted})
         b->click();
-    for (QCheckBox* b : {ui.cbUseSingleTadsDirection, ui.cbExportArches, ui.cbExportArchesSupports, ui.cbExportCompacted})
+    for (QCheckBox* b :
+         {ui.cbUseSingleTadsDirection, ui.cbExportArches, ui.cbExportArchesSupports, ui.cbExportCompacted})
         EXPECT_TRUE(b->isChecked()) << b->objectName().toStdString();
     EXPECT_TRUE(ringBoxes[0]->isChecked());
     ui.cbUseSingleTadsDirection->click();
@@ -276,10 +321,15 @@ TEST_F(FrameworkPage, CaptionsComeFromTheTranslationLayerButTheProjectTypeIsTheF
 
 TEST_F(FrameworkPage, ControlsOfferTheToolsSignalsAndTheFormConnectsNone) {
     expectToolSignalsUnconnected({
-        {ui.cbRingStandard_FrameWorks, "toggled(bool)"}, {ui.cbRingTolerant_FrameWorks, "toggled(bool)"},
-        {ui.cbRingOvalized_FrameWorks, "toggled(bool)"}, {ui.cbUseSingleTadsDirection, "toggled(bool)"},
-        {ui.pbRebuildFrameWork, "clicked()"},            {ui.pbExportFrameWork, "clicked()"},
-        {ui.pbExport3DW, "clicked()"},                   {ui.cbExportArches, "toggled(bool)"},
-        {ui.cbExportArchesSupports, "toggled(bool)"},    {ui.cbExportCompacted, "toggled(bool)"},
+        {ui.cbRingStandard_FrameWorks, "toggled(bool)"},
+        {ui.cbRingTolerant_FrameWorks, "toggled(bool)"},
+        {ui.cbRingOvalized_FrameWorks, "toggled(bool)"},
+        {ui.cbUseSingleTadsDirection, "toggled(bool)"},
+        {ui.pbRebuildFrameWork, "clicked()"},
+        {ui.pbExportFrameWork, "clicked()"},
+        {ui.pbExport3DW, "clicked()"},
+        {ui.cbExportArches, "toggled(bool)"},
+        {ui.cbExportArchesSupports, "toggled(bool)"},
+        {ui.cbExportCompacted, "toggled(bool)"},
     });
 }

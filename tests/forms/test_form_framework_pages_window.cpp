@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QMetaMethod>
 #include <QRadioButton>
@@ -30,8 +30,8 @@ struct PageRow {
 };
 
 const PageRow kPages[] = {
-    {2, "pageSelection", nullptr},       {4, "pageRetainerHoles", nullptr},
-    {5, "pageArms", "scrollAreaArms"},   {6, "pageSupports", "scrollAreaSupports"},
+    {2, "pageSelection", nullptr},         {4, "pageRetainerHoles", nullptr},
+    {5, "pageArms", "scrollAreaArms"},     {6, "pageSupports", "scrollAreaSupports"},
     {13, "pageRetainerSupports", nullptr},
 };
 
@@ -56,7 +56,8 @@ QStringList connectedSignals(QObject* object) {
     const QMetaObject* meta = object->metaObject();
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Signal && QObject::disconnect(object, method, nullptr, QMetaMethod()))
+        if (method.methodType() == QMetaMethod::Signal &&
+            QObject::disconnect(object, method, nullptr, QMetaMethod()))
             found << QString::fromLatin1(method.methodSignature());
     }
     return found;
@@ -66,18 +67,30 @@ QStringList connectedSignals(QObject* object) {
 QStringList connectedByQt(QWidget* like) {
     const QByteArray cls = like->metaObject()->className();
     std::unique_ptr<QWidget> fresh;
-    if (cls == "QPushButton") fresh = std::make_unique<QPushButton>();
-    else if (cls == "QToolButton") fresh = std::make_unique<QToolButton>();
-    else if (cls == "QCheckBox") fresh = std::make_unique<QCheckBox>();
-    else if (cls == "QRadioButton") fresh = std::make_unique<QRadioButton>();
-    else if (cls == "QLabel") fresh = std::make_unique<QLabel>();
-    else if (cls == "QFrame") fresh = std::make_unique<QFrame>();
-    else if (cls == "QGroupBox") fresh = std::make_unique<QGroupBox>();
-    else if (cls == "QDoubleSpinBox") fresh = std::make_unique<QDoubleSpinBox>();
-    else if (cls == "QSlider") fresh = std::make_unique<QSlider>();
-    else if (cls == "QListWidget") fresh = std::make_unique<QListWidget>();
-    else if (cls == "QScrollArea") fresh = std::make_unique<QScrollArea>();
-    else if (cls == "QWidget") fresh = std::make_unique<QWidget>();
+    if (cls == "QPushButton")
+        fresh = std::make_unique<QPushButton>();
+    else if (cls == "QToolButton")
+        fresh = std::make_unique<QToolButton>();
+    else if (cls == "QCheckBox")
+        fresh = std::make_unique<QCheckBox>();
+    else if (cls == "QRadioButton")
+        fresh = std::make_unique<QRadioButton>();
+    else if (cls == "QLabel")
+        fresh = std::make_unique<QLabel>();
+    else if (cls == "QFrame")
+        fresh = std::make_unique<QFrame>();
+    else if (cls == "QGroupBox")
+        fresh = std::make_unique<QGroupBox>();
+    else if (cls == "QDoubleSpinBox")
+        fresh = std::make_unique<QDoubleSpinBox>();
+    else if (cls == "QSlider")
+        fresh = std::make_unique<QSlider>();
+    else if (cls == "QListWidget")
+        fresh = std::make_unique<QListWidget>();
+    else if (cls == "QScrollArea")
+        fresh = std::make_unique<QScrollArea>();
+    else if (cls == "QWidget")
+        fresh = std::make_unique<QWidget>();
     if (!fresh) {
         ADD_FAILURE() << "no fresh widget of class " << cls.constData();
         return {};
@@ -116,7 +129,8 @@ TEST_F(MainWindowTest, FrameworkPagesAreReachableAndDrawMoreThanAnEmptyPage) {
             auto* scroll = page->findChild<QScrollArea*>(row.scrollArea);
             ASSERT_NE(scroll, nullptr);
             QWidget* content = scroll->widget();
-            EXPECT_EQ(content->width(), std::max(scroll->viewport()->width(), content->minimumSizeHint().width()));
+            EXPECT_EQ(content->width(),
+                      std::max(scroll->viewport()->width(), content->minimumSizeHint().width()));
             EXPECT_GT(content->width(), 250);
         }
     }
@@ -145,10 +159,22 @@ TEST_F(MainWindowTest, FrameworkPageControlsOfferTheSignalsTheToolsTake) {
     // Checkable controls report their new state.
     const QList<QAbstractButton*> checkables = {
         // The checked mode button keeps its state when clicked: the other one goes first.
-        ui->pbExtensionsSelection, ui->pbBandsSelection, ui->cbShowUndercuts, ui->cbDisableUndercutCorrection,
-        ui->pbEditLeftHook, ui->pbEditRightHook, ui->cbRingSupport, ui->cbRingStandard_supports,
-        ui->cbRingTolerant_supports, ui->cbRingOvalized_supports, ui->rbTavroTubes, ui->rbGenericTubes,
-        ui->pbMoveTubeLeft_supports, ui->pbMoveTubeRight_supports, ui->cbTubeHoled, ui->rbTubeHoleRect,
+        ui->pbExtensionsSelection,
+        ui->pbBandsSelection,
+        ui->cbShowUndercuts,
+        ui->cbDisableUndercutCorrection,
+        ui->pbEditLeftHook,
+        ui->pbEditRightHook,
+        ui->cbRingSupport,
+        ui->cbRingStandard_supports,
+        ui->cbRingTolerant_supports,
+        ui->cbRingOvalized_supports,
+        ui->rbTavroTubes,
+        ui->rbGenericTubes,
+        ui->pbMoveTubeLeft_supports,
+        ui->pbMoveTubeRight_supports,
+        ui->cbTubeHoled,
+        ui->rbTubeHoleRect,
         ui->rbTubeHoleCyl,
     };
     for (QAbstractButton* b : checkables) {
@@ -187,7 +213,8 @@ TEST_F(MainWindowTest, FrameworkPageControlsOfferTheSignalsTheToolsTake) {
     radius->setSliderDown(false);
     EXPECT_EQ(seen, QStringList({"pressed", "250", "released"}));
     // The probe of the previous test sees connections like these.
-    EXPECT_EQ(connectedSignals(radius), QStringList({"valueChanged(int)", "sliderPressed()", "sliderReleased()"}));
+    EXPECT_EQ(connectedSignals(radius),
+              QStringList({"valueChanged(int)", "sliderPressed()", "sliderReleased()"}));
 
     // The lists report their new current item.
     for (QListWidget* list : {ui->lwRetainerHoles, ui->lwAdditionalsArms}) {

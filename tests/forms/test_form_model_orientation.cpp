@@ -32,17 +32,13 @@ TEST_F(ModelOrientationPage, WidgetsStandInTheirPlacesWithTheirProperties) {
         {ui.l1_Orient, "l1_Orient", "QLabel", page, {ui.verticalLayout_52, 3}},
         // Rows transversal, longitudinal, sagittal, whatever the creation order.
         {ui.lbTransf0_Orient, "lbTransf0_Orient", "QLabel", page, {ui.gridLayoutMovements, 0, 0}},
-        {ui.dsbTransf0_Orient, "dsbTransf0_Orient", "QDoubleSpinBox", page,
-         {ui.gridLayoutMovements, 0, 1}},
+        {ui.dsbTransf0_Orient, "dsbTransf0_Orient", "QDoubleSpinBox", page, {ui.gridLayoutMovements, 0, 1}},
         {ui.lbTransf1_Orient, "lbTransf1_Orient", "QLabel", page, {ui.gridLayoutMovements, 1, 0}},
-        {ui.dsbTransf1_Orient, "dsbTransf1_Orient", "QDoubleSpinBox", page,
-         {ui.gridLayoutMovements, 1, 1}},
+        {ui.dsbTransf1_Orient, "dsbTransf1_Orient", "QDoubleSpinBox", page, {ui.gridLayoutMovements, 1, 1}},
         {ui.lbTransf2_Orient, "lbTransf2_Orient", "QLabel", page, {ui.gridLayoutMovements, 2, 0}},
-        {ui.dsbTransf2_Orient, "dsbTransf2_Orient", "QDoubleSpinBox", page,
-         {ui.gridLayoutMovements, 2, 1}},
+        {ui.dsbTransf2_Orient, "dsbTransf2_Orient", "QDoubleSpinBox", page, {ui.gridLayoutMovements, 2, 1}},
         {ui.pbResetMovements, "pbResetMovements", "QPushButton", page, {ui.verticalLayout_52, 5}},
-        {ui.pbRedefineOrientation, "pbRedefineOrientation", "QPushButton", page,
-         {ui.verticalLayout_52, 7}},
+        {ui.pbRedefineOrientation, "pbRedefineOrientation", "QPushButton", page, {ui.verticalLayout_52, 7}},
     };
     for (const WidgetRow& r : rows) {
         SCOPED_TRACE(r.name);
@@ -65,12 +61,21 @@ TEST_F(ModelOrientationPage, WidgetsStandInTheirPlacesWithTheirProperties) {
 
 TEST_F(ModelOrientationPage, LayoutsAndSpacers) {
     QObject* const spacer = nullptr;
-    expectBoxLayout({ui.verticalLayout_52, "verticalLayout_52", ui.pageOrientOrthoModels, 6, QMargins(11, 11, 11, 11),
+    expectBoxLayout({ui.verticalLayout_52,
+                     "verticalLayout_52",
+                     ui.pageOrientOrthoModels,
+                     6,
+                     QMargins(11, 11, 11, 11),
                      {ui.l0_Orient, ui.horizontalLayout, ui.line_56, ui.l1_Orient, ui.gridLayoutMovements,
                       ui.pbResetMovements, spacer, ui.pbRedefineOrientation, spacer},
                      {0, 0, 0, 0, 0, 0, 0, 0, 1}});
-    expectBoxLayout({ui.horizontalLayout, "horizontalLayout", nullptr, 6, QMargins(0, 0, 0, 0),
-                     {ui.pbPickRefsPoints, ui.pbResetRefsPoints}, {}});
+    expectBoxLayout({ui.horizontalLayout,
+                     "horizontalLayout",
+                     nullptr,
+                     6,
+                     QMargins(0, 0, 0, 0),
+                     {ui.pbPickRefsPoints, ui.pbResetRefsPoints},
+                     {}});
     EXPECT_EQ(ui.gridLayoutMovements->spacing(), 6);
     EXPECT_EQ(ui.gridLayoutMovements->contentsMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(ui.gridLayoutMovements->rowCount(), 3);
@@ -80,10 +85,11 @@ TEST_F(ModelOrientationPage, LayoutsAndSpacers) {
 }
 
 TEST_F(ModelOrientationPage, MovementGridIsBuiltOutOfRowOrderAndTabFollowsIt) {
-    EXPECT_EQ(childWidgetNames(ui.pageOrientOrthoModels), (QStringList{"l0_Orient", "pbPickRefsPoints", "pbResetRefsPoints", "line_56", "l1_Orient",
-                                    "dsbTransf1_Orient", "dsbTransf0_Orient", "lbTransf1_Orient", "lbTransf2_Orient",
-                                    "dsbTransf2_Orient", "lbTransf0_Orient", "pbResetMovements",
-                                    "pbRedefineOrientation"}));
+    EXPECT_EQ(
+        childWidgetNames(ui.pageOrientOrthoModels),
+        (QStringList{"l0_Orient", "pbPickRefsPoints", "pbResetRefsPoints", "line_56", "l1_Orient",
+                     "dsbTransf1_Orient", "dsbTransf0_Orient", "lbTransf1_Orient", "lbTransf2_Orient",
+                     "dsbTransf2_Orient", "lbTransf0_Orient", "pbResetMovements", "pbRedefineOrientation"}));
     // Tab goes from the row 1 field to row 0 and then to row 2.
     QStringList focus;
     for (QWidget* at = ui.pageOrientOrthoModels->nextInFocusChain(); at != ui.pageOrientOrthoModels;
@@ -91,8 +97,9 @@ TEST_F(ModelOrientationPage, MovementGridIsBuiltOutOfRowOrderAndTabFollowsIt) {
         if (ui.pageOrientOrthoModels->isAncestorOf(at) && (at->focusPolicy() & Qt::TabFocus) &&
             !at->objectName().startsWith("qt_"))
             focus << at->objectName();
-    EXPECT_EQ(focus, (QStringList{"pbPickRefsPoints", "pbResetRefsPoints", "dsbTransf1_Orient", "dsbTransf0_Orient",
-                                  "dsbTransf2_Orient", "pbResetMovements", "pbRedefineOrientation"}));
+    EXPECT_EQ(focus,
+              (QStringList{"pbPickRefsPoints", "pbResetRefsPoints", "dsbTransf1_Orient", "dsbTransf0_Orient",
+                           "dsbTransf2_Orient", "pbResetMovements", "pbRedefineOrientation"}));
 }
 
 TEST_F(ModelOrientationPage, MovementFieldsKeepTheSpinBoxDefault) {
@@ -132,9 +139,12 @@ TEST_F(ModelOrientationPage, CaptionsComeFromTheTranslationLayerAndTheFieldsGetN
 
 TEST_F(ModelOrientationPage, ControlsOfferTheToolsSignalsAndTheFormConnectsNone) {
     expectToolSignalsUnconnected({
-        {ui.pbPickRefsPoints, "clicked()"},          {ui.pbResetRefsPoints, "clicked()"},
-        {ui.pbResetMovements, "clicked()"},          {ui.pbRedefineOrientation, "clicked()"},
-        {ui.dsbTransf0_Orient, "valueChanged(double)"}, {ui.dsbTransf1_Orient, "valueChanged(double)"},
+        {ui.pbPickRefsPoints, "clicked()"},
+        {ui.pbResetRefsPoints, "clicked()"},
+        {ui.pbResetMovements, "clicked()"},
+        {ui.pbRedefineOrientation, "clicked()"},
+        {ui.dsbTransf0_Orient, "valueChanged(double)"},
+        {ui.dsbTransf1_Orient, "valueChanged(double)"},
         {ui.dsbTransf2_Orient, "valueChanged(double)"},
     });
 }

@@ -24,8 +24,9 @@ struct PageRow {
 };
 
 const PageRow kPages[] = {
-    {7, "pageViewer"},          {8, "pageRPEPositioner"}, {9, "pageOrthoFramework"},
-    {10, "pageOrientOrthoModels"}, {14, "pageUnloadingArea"}, {15, "pageUnloadingBars"},
+    {7, "pageViewer"},         {8, "pageRPEPositioner"},
+    {9, "pageOrthoFramework"}, {10, "pageOrientOrthoModels"},
+    {14, "pageUnloadingArea"}, {15, "pageUnloadingBars"},
 };
 
 }  // namespace
@@ -45,7 +46,8 @@ TEST_F(PositioningPagesShown, EachPageIsReachableAtItsIndexAndShowsLaidOut) {
         EXPECT_EQ(page->geometry(), stack->contentsRect());
         // Every shown widget of the page lies inside it with a size of its own.
         for (QWidget* w : page->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(page) || w->objectName().startsWith("qt_") || w->objectName().isEmpty()) continue;
+            if (!w->isVisibleTo(page) || w->objectName().startsWith("qt_") || w->objectName().isEmpty())
+                continue;
             SCOPED_TRACE(w->objectName().toStdString());
             EXPECT_FALSE(w->size().isEmpty());
             if (ui->scrollArea->isAncestorOf(w)) continue;  // scrolled content reaches below the viewport

@@ -60,8 +60,13 @@ TEST_F(SegmentationPanels, ButtonsSitInTheirPanelsWithTheirProperties) {
         EXPECT_EQ(r.button->styleSheet(), r.styleSheet);
         EXPECT_TRUE(r.button->icon().isNull());
     }
-    expectBoxLayout({ui.verticalLayout_111, "verticalLayout_111", ui.frTeethSegmenter, 6, {0, 0, 0, 0},
-                     {ui.pbStartSegmentation, ui.frSkipToothDefinition}, {}});
+    expectBoxLayout({ui.verticalLayout_111,
+                     "verticalLayout_111",
+                     ui.frTeethSegmenter,
+                     6,
+                     {0, 0, 0, 0},
+                     {ui.pbStartSegmentation, ui.frSkipToothDefinition},
+                     {}});
     EXPECT_EQ(ui.frSkipToothDefinition->styleSheet(), tall);
     const struct Grid {
         QGridLayout* grid;
@@ -107,7 +112,9 @@ TEST(SegmentationPanelTexts, CaptionsAndTipsComeFromTheTranslationLayer) {
     MarkedForm form;
     QMainWindow& window = form.window;
     Ui_MainWindow& ui = form.ui;
-    auto marked = [](const char* s) { return *s ? QStringLiteral("[%1]").arg(QString::fromUtf8(s)) : QString(); };
+    auto marked = [](const char* s) {
+        return *s ? QStringLiteral("[%1]").arg(QString::fromUtf8(s)) : QString();
+    };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         auto* b = window.findChild<QAbstractButton*>(row.name);
@@ -129,8 +136,10 @@ TEST_F(SegmentationPanels, TrashPictureFollowsTheCheckState) {
     auto fromFile = [&](const char* file) {
         return QIcon(QString::fromLatin1(file)).pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
     };
-    EXPECT_EQ(off.convertToFormat(QImage::Format_ARGB32), fromFile(":/icons/Resources/Icons/trash1_normal.png"));
-    EXPECT_EQ(on.convertToFormat(QImage::Format_ARGB32), fromFile(":/icons/Resources/Icons/trash1_pressed.png"));
+    EXPECT_EQ(off.convertToFormat(QImage::Format_ARGB32),
+              fromFile(":/icons/Resources/Icons/trash1_normal.png"));
+    EXPECT_EQ(on.convertToFormat(QImage::Format_ARGB32),
+              fromFile(":/icons/Resources/Icons/trash1_pressed.png"));
     EXPECT_NE(off, on);
 
     window.show();

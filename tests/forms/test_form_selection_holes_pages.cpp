@@ -37,81 +37,140 @@ QObject* const kSpacer = nullptr;
 TEST_F(SelectionAndRetainerPages, SelectionPageHoldsItsWidgetsInCreationOrder) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->widget(2), ui.pageSelection);
     QWidget* const page = ui.pageSelection;
-    expectWidgets(&window, {
-        {ui.pageSelection, "pageSelection", "QWidget", ui.stackedWidgetCommandUI},
-        {ui.lb0_Bands, "lb0_Bands", "QLabel", page},
-        {ui.frBandsSelector, "frBandsSelector", "QFrame", page},
-        {ui.pbBandsSelection, "pbBandsSelection", "QPushButton", ui.frBandsSelector},
-        {ui.pbExtensionsSelection, "pbExtensionsSelection", "QPushButton", ui.frBandsSelector},
-        {ui.lb1_Bands, "lb1_Bands", "QLabel", page},
-        {ui.hsLocalSelectionRadius, "hsLocalSelectionRadius", "QSlider", page},
-        {ui.pbDefaultRadius_Bands, "pbDefaultRadius_Bands", "QPushButton", page},
-        {ui.pbPrefRadius1_Bands, "pbPrefRadius1_Bands", "QPushButton", page},
-        {ui.pbPrefRadius2_Bands, "pbPrefRadius2_Bands", "QPushButton", page},
-        {ui.pbCleanSelection, "pbCleanSelection", "QPushButton", page},
-        {ui.line_11, "line_11", "QFrame", page, kNone, kHorizontalLine},
-        {ui.cbShowUndercuts, "cbShowUndercuts", "QCheckBox", page},
-        {ui.line_3, "line_3", "QFrame", page, kNone, kHorizontalLine},
-        {ui.frBandsParameters, "frBandsParameters", "QFrame", page},
-        {ui.lbBandsParameters, "lbBandsParameters", "QLabel", ui.frBandsParameters},
-        {ui.lb5_Bands, "lb5_Bands", "QLabel", ui.frBandsParameters},
-        {ui.dsbExtOffset_Bands, "dsbExtOffset_Bands", "QDoubleSpinBox", ui.frBandsParameters},
-        {ui.lb6_Bands, "lb6_Bands", "QLabel", ui.frBandsParameters},
-        {ui.dsbIntOffset_Bands, "dsbIntOffset_Bands", "QDoubleSpinBox", ui.frBandsParameters},
-        {ui.frExtensionsParameters, "frExtensionsParameters", "QFrame", page},
-        {ui.lbExtensionsParameters, "lbExtensionsParameters", "QLabel", ui.frExtensionsParameters},
-        {ui.lb5_Extensions, "lb5_Extensions", "QLabel", ui.frExtensionsParameters},
-        {ui.dsbExtOffset_Extensions, "dsbExtOffset_Extensions", "QDoubleSpinBox", ui.frExtensionsParameters},
-        {ui.lb6_Extensions, "lb6_Extensions", "QLabel", ui.frExtensionsParameters},
-        {ui.dsbIntOffset_Extensions, "dsbIntOffset_Extensions", "QDoubleSpinBox", ui.frExtensionsParameters},
-        {ui.frUndercuts, "frUndercuts", "QFrame", page},
-        {ui.line_29, "line_29", "QFrame", ui.frUndercuts, kNone, kHorizontalLine},
-        {ui.cbDisableUndercutCorrection, "cbDisableUndercutCorrection", "QCheckBox", ui.frUndercuts},
-        {ui.line_30, "line_30", "QFrame", ui.frUndercuts, kNone, kHorizontalLine},
-        {ui.pbSavePrefs_Bands, "pbSavePrefs_Bands", "QPushButton", page},
-        {ui.pbResetPrefs_Bands, "pbResetPrefs_Bands", "QPushButton", page},
-        {ui.pbRedefineSelection, "pbRedefineSelection", "QPushButton", page},
-        {ui.pbPreview_Bands, "pbPreview_Bands", "QPushButton", page},
-    });
+    expectWidgets(
+        &window,
+        {
+            {ui.pageSelection, "pageSelection", "QWidget", ui.stackedWidgetCommandUI},
+            {ui.lb0_Bands, "lb0_Bands", "QLabel", page},
+            {ui.frBandsSelector, "frBandsSelector", "QFrame", page},
+            {ui.pbBandsSelection, "pbBandsSelection", "QPushButton", ui.frBandsSelector},
+            {ui.pbExtensionsSelection, "pbExtensionsSelection", "QPushButton", ui.frBandsSelector},
+            {ui.lb1_Bands, "lb1_Bands", "QLabel", page},
+            {ui.hsLocalSelectionRadius, "hsLocalSelectionRadius", "QSlider", page},
+            {ui.pbDefaultRadius_Bands, "pbDefaultRadius_Bands", "QPushButton", page},
+            {ui.pbPrefRadius1_Bands, "pbPrefRadius1_Bands", "QPushButton", page},
+            {ui.pbPrefRadius2_Bands, "pbPrefRadius2_Bands", "QPushButton", page},
+            {ui.pbCleanSelection, "pbCleanSelection", "QPushButton", page},
+            {ui.line_11, "line_11", "QFrame", page, kNone, kHorizontalLine},
+            {ui.cbShowUndercuts, "cbShowUndercuts", "QCheckBox", page},
+            {ui.line_3, "line_3", "QFrame", page, kNone, kHorizontalLine},
+            {ui.frBandsParameters, "frBandsParameters", "QFrame", page},
+            {ui.lbBandsParameters, "lbBandsParameters", "QLabel", ui.frBandsParameters},
+            {ui.lb5_Bands, "lb5_Bands", "QLabel", ui.frBandsParameters},
+            {ui.dsbExtOffset_Bands, "dsbExtOffset_Bands", "QDoubleSpinBox", ui.frBandsParameters},
+            {ui.lb6_Bands, "lb6_Bands", "QLabel", ui.frBandsParameters},
+            {ui.dsbIntOffset_Bands, "dsbIntOffset_Bands", "QDoubleSpinBox", ui.frBandsParameters},
+            {ui.frExtensionsParameters, "frExtensionsParameters", "QFrame", page},
+            {ui.lbExtensionsParameters, "lbExtensionsParameters", "QLabel", ui.frExtensionsParameters},
+            {ui.lb5_Extensions, "lb5_Extensions", "QLabel", ui.frExtensionsParameters},
+            {ui.dsbExtOffset_Extensions, "dsbExtOffset_Extensions", "QDoubleSpinBox",
+             ui.frExtensionsParameters},
+            {ui.lb6_Extensions, "lb6_Extensions", "QLabel", ui.frExtensionsParameters},
+            {ui.dsbIntOffset_Extensions, "dsbIntOffset_Extensions", "QDoubleSpinBox",
+             ui.frExtensionsParameters},
+            {ui.frUndercuts, "frUndercuts", "QFrame", page},
+            {ui.line_29, "line_29", "QFrame", ui.frUndercuts, kNone, kHorizontalLine},
+            {ui.cbDisableUndercutCorrection, "cbDisableUndercutCorrection", "QCheckBox", ui.frUndercuts},
+            {ui.line_30, "line_30", "QFrame", ui.frUndercuts, kNone, kHorizontalLine},
+            {ui.pbSavePrefs_Bands, "pbSavePrefs_Bands", "QPushButton", page},
+            {ui.pbResetPrefs_Bands, "pbResetPrefs_Bands", "QPushButton", page},
+            {ui.pbRedefineSelection, "pbRedefineSelection", "QPushButton", page},
+            {ui.pbPreview_Bands, "pbPreview_Bands", "QPushButton", page},
+        });
     EXPECT_EQ(childWidgetNames(page),
               QStringList({"lb0_Bands", "frBandsSelector", "lb1_Bands", "hsLocalSelectionRadius",
-                           "pbDefaultRadius_Bands", "pbPrefRadius1_Bands", "pbPrefRadius2_Bands", "pbCleanSelection",
-                           "line_11", "cbShowUndercuts", "line_3", "frBandsParameters", "frExtensionsParameters",
-                           "frUndercuts", "pbSavePrefs_Bands", "pbResetPrefs_Bands", "pbRedefineSelection",
-                           "pbPreview_Bands"}));
+                           "pbDefaultRadius_Bands", "pbPrefRadius1_Bands", "pbPrefRadius2_Bands",
+                           "pbCleanSelection", "line_11", "cbShowUndercuts", "line_3", "frBandsParameters",
+                           "frExtensionsParameters", "frUndercuts", "pbSavePrefs_Bands", "pbResetPrefs_Bands",
+                           "pbRedefineSelection", "pbPreview_Bands"}));
     EXPECT_EQ(childWidgetNames(ui.frBandsParameters),
-              QStringList({"lbBandsParameters", "lb5_Bands", "dsbExtOffset_Bands", "lb6_Bands", "dsbIntOffset_Bands"}));
+              QStringList({"lbBandsParameters", "lb5_Bands", "dsbExtOffset_Bands", "lb6_Bands",
+                           "dsbIntOffset_Bands"}));
 }
 
 TEST_F(SelectionAndRetainerPages, SelectionPageLayouts) {
     const BoxLayoutRow rows[] = {
-        {ui.verticalLayout_8, "verticalLayout_8", ui.pageSelection, 6, {11, 11, 11, 11},
-         {ui.lb0_Bands, ui.frBandsSelector, ui.horizontalLayout_74, ui.horizontalLayout_34, ui.pbCleanSelection,
-          ui.line_11, ui.cbShowUndercuts, ui.line_3, ui.frBandsParameters, ui.frExtensionsParameters,
-          ui.frUndercuts, ui.horizontalLayout_5, ui.pbRedefineSelection, kSpacer, ui.pbPreview_Bands, kSpacer},
+        {ui.verticalLayout_8,
+         "verticalLayout_8",
+         ui.pageSelection,
+         6,
+         {11, 11, 11, 11},
+         {ui.lb0_Bands, ui.frBandsSelector, ui.horizontalLayout_74, ui.horizontalLayout_34,
+          ui.pbCleanSelection, ui.line_11, ui.cbShowUndercuts, ui.line_3, ui.frBandsParameters,
+          ui.frExtensionsParameters, ui.frUndercuts, ui.horizontalLayout_5, ui.pbRedefineSelection, kSpacer,
+          ui.pbPreview_Bands, kSpacer},
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
-        {ui.horizontalLayout_47, "horizontalLayout_47", ui.frBandsSelector, 6, {0, 0, 0, 0},
-         {ui.pbBandsSelection, ui.pbExtensionsSelection}, {}},
-        {ui.horizontalLayout_74, "horizontalLayout_74", nullptr, 6, {0, 0, 0, 0},
-         {ui.lb1_Bands, ui.hsLocalSelectionRadius}, {}},
-        {ui.horizontalLayout_34, "horizontalLayout_34", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbDefaultRadius_Bands, ui.pbPrefRadius1_Bands, ui.pbPrefRadius2_Bands}, {}},
-        {ui.verticalLayout_47, "verticalLayout_47", ui.frBandsParameters, 6, {0, 0, 0, 0},
-         {ui.lbBandsParameters, ui.gridLayout_5}, {}},
-        {ui.verticalLayout_46, "verticalLayout_46", ui.frExtensionsParameters, 6, {0, 0, 0, 0},
-         {ui.lbExtensionsParameters, ui.gridLayout_14}, {}},
-        {ui.verticalLayout_45, "verticalLayout_45", ui.frUndercuts, 6, {0, 0, 0, 0},
-         {ui.line_29, ui.cbDisableUndercutCorrection, ui.line_30}, {}},
-        {ui.horizontalLayout_5, "horizontalLayout_5", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbSavePrefs_Bands, ui.pbResetPrefs_Bands}, {}},
+        {ui.horizontalLayout_47,
+         "horizontalLayout_47",
+         ui.frBandsSelector,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbBandsSelection, ui.pbExtensionsSelection},
+         {}},
+        {ui.horizontalLayout_74,
+         "horizontalLayout_74",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.lb1_Bands, ui.hsLocalSelectionRadius},
+         {}},
+        {ui.horizontalLayout_34,
+         "horizontalLayout_34",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbDefaultRadius_Bands, ui.pbPrefRadius1_Bands, ui.pbPrefRadius2_Bands},
+         {}},
+        {ui.verticalLayout_47,
+         "verticalLayout_47",
+         ui.frBandsParameters,
+         6,
+         {0, 0, 0, 0},
+         {ui.lbBandsParameters, ui.gridLayout_5},
+         {}},
+        {ui.verticalLayout_46,
+         "verticalLayout_46",
+         ui.frExtensionsParameters,
+         6,
+         {0, 0, 0, 0},
+         {ui.lbExtensionsParameters, ui.gridLayout_14},
+         {}},
+        {ui.verticalLayout_45,
+         "verticalLayout_45",
+         ui.frUndercuts,
+         6,
+         {0, 0, 0, 0},
+         {ui.line_29, ui.cbDisableUndercutCorrection, ui.line_30},
+         {}},
+        {ui.horizontalLayout_5,
+         "horizontalLayout_5",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbSavePrefs_Bands, ui.pbResetPrefs_Bands},
+         {}},
     };
     for (const BoxLayoutRow& row : rows)
         expectBoxLayout(row);
-    expectGrid({ui.gridLayout_5, "gridLayout_5", nullptr, 6, 6, {0, 0, 0, 0},
-                {{ui.lb5_Bands, 0, 0}, {ui.dsbExtOffset_Bands, 0, 1}, {ui.lb6_Bands, 1, 0},
+    expectGrid({ui.gridLayout_5,
+                "gridLayout_5",
+                nullptr,
+                6,
+                6,
+                {0, 0, 0, 0},
+                {{ui.lb5_Bands, 0, 0},
+                 {ui.dsbExtOffset_Bands, 0, 1},
+                 {ui.lb6_Bands, 1, 0},
                  {ui.dsbIntOffset_Bands, 1, 1}}});
-    expectGrid({ui.gridLayout_14, "gridLayout_14", nullptr, 6, 6, {0, 0, 0, 0},
-                {{ui.lb5_Extensions, 0, 0}, {ui.dsbExtOffset_Extensions, 0, 1}, {ui.lb6_Extensions, 1, 0},
+    expectGrid({ui.gridLayout_14,
+                "gridLayout_14",
+                nullptr,
+                6,
+                6,
+                {0, 0, 0, 0},
+                {{ui.lb5_Extensions, 0, 0},
+                 {ui.dsbExtOffset_Extensions, 0, 1},
+                 {ui.lb6_Extensions, 1, 0},
                  {ui.dsbIntOffset_Extensions, 1, 1}}});
     for (int at : {13, 15})
         expectSpacer(ui.verticalLayout_8->itemAt(at), {20, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -130,9 +189,9 @@ TEST_F(SelectionAndRetainerPages, SelectionPageStartsInBandModeWithItsRanges) {
     });
     expectStyleSheets(ui.pageSelection, {});
     expectButtonFlags(ui.pageSelection, {
-        {ui.pbBandsSelection, true, true, true},
-        {ui.pbExtensionsSelection, true, false, true},
-    });
+                                            {ui.pbBandsSelection, true, true, true},
+                                            {ui.pbExtensionsSelection, true, false, true},
+                                        });
     expectEnabledBut(ui.pageSelection, {});
     expectSpinBoxes({
         {ui.dsbExtOffset_Bands, 0.4, 1.5, 0.1, 0.8},
@@ -187,39 +246,74 @@ TEST_F(SelectionAndRetainerPages, SelectionPageGivesItsFreeHeightToTheLastSpacer
 TEST_F(SelectionAndRetainerPages, RetainerHolesPageHoldsItsWidgetsInCreationOrder) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->widget(4), ui.pageRetainerHoles);
     QWidget* const page = ui.pageRetainerHoles;
-    expectWidgets(&window, {
-        {ui.pageRetainerHoles, "pageRetainerHoles", "QWidget", ui.stackedWidgetCommandUI},
-        {ui.label_40, "label_40", "QLabel", page},
-        {ui.lwRetainerHoles, "lwRetainerHoles", "QListWidget", page, kNone, {kUnlimitedSize, 250}},
-        {ui.line_16, "line_16", "QFrame", page, kNone, kVerticalLine},
-        {ui.pbAddRetainerHole, "pbAddRetainerHole", "QPushButton", page},
-        {ui.frame_2, "frame_2", "QFrame", page},
-        {ui.label_38, "label_38", "QLabel", ui.frame_2},
-        {ui.label_39, "label_39", "QLabel", ui.frame_2},
-        {ui.dsbCurrentRetainerHoleDiameter, "dsbCurrentRetainerHoleDiameter", "QDoubleSpinBox", ui.frame_2},
-        {ui.pbRedefineRetainerHole, "pbRedefineRetainerHole", "QPushButton", ui.frame_2},
-        {ui.pbRemoveRetainerHole, "pbRemoveRetainerHole", "QPushButton", ui.frame_2},
-        {ui.pbRemoveAllRetainerHoles, "pbRemoveAllRetainerHoles", "QPushButton", page, {0, -1}},
-        {ui.pbPreview_Retainer, "pbPreview_Retainer", "QPushButton", page},
-    });
-    EXPECT_EQ(childWidgetNames(page), QStringList({"label_40", "lwRetainerHoles", "line_16", "pbAddRetainerHole",
-                                                   "frame_2", "pbRemoveAllRetainerHoles", "pbPreview_Retainer"}));
-    EXPECT_EQ(childWidgetNames(ui.frame_2), QStringList({"label_38", "label_39", "dsbCurrentRetainerHoleDiameter",
-                                                         "pbRedefineRetainerHole", "pbRemoveRetainerHole"}));
+    expectWidgets(
+        &window,
+        {
+            {ui.pageRetainerHoles, "pageRetainerHoles", "QWidget", ui.stackedWidgetCommandUI},
+            {ui.label_40, "label_40", "QLabel", page},
+            {ui.lwRetainerHoles, "lwRetainerHoles", "QListWidget", page, kNone, {kUnlimitedSize, 250}},
+            {ui.line_16, "line_16", "QFrame", page, kNone, kVerticalLine},
+            {ui.pbAddRetainerHole, "pbAddRetainerHole", "QPushButton", page},
+            {ui.frame_2, "frame_2", "QFrame", page},
+            {ui.label_38, "label_38", "QLabel", ui.frame_2},
+            {ui.label_39, "label_39", "QLabel", ui.frame_2},
+            {ui.dsbCurrentRetainerHoleDiameter, "dsbCurrentRetainerHoleDiameter", "QDoubleSpinBox",
+             ui.frame_2},
+            {ui.pbRedefineRetainerHole, "pbRedefineRetainerHole", "QPushButton", ui.frame_2},
+            {ui.pbRemoveRetainerHole, "pbRemoveRetainerHole", "QPushButton", ui.frame_2},
+            {ui.pbRemoveAllRetainerHoles, "pbRemoveAllRetainerHoles", "QPushButton", page, {0, -1}},
+            {ui.pbPreview_Retainer, "pbPreview_Retainer", "QPushButton", page},
+        });
+    EXPECT_EQ(childWidgetNames(page),
+              QStringList({"label_40", "lwRetainerHoles", "line_16", "pbAddRetainerHole", "frame_2",
+                           "pbRemoveAllRetainerHoles", "pbPreview_Retainer"}));
+    EXPECT_EQ(childWidgetNames(ui.frame_2),
+              QStringList({"label_38", "label_39", "dsbCurrentRetainerHoleDiameter", "pbRedefineRetainerHole",
+                           "pbRemoveRetainerHole"}));
 
     const BoxLayoutRow rows[] = {
-        {ui.verticalLayout_51, "verticalLayout_51", page, 6, {11, 11, 11, 11},
-         {ui.horizontalLayout_24, ui.pbPreview_Retainer, kSpacer}, {0, 0, 1}},
-        {ui.horizontalLayout_24, "horizontalLayout_24", nullptr, 6, {0, 0, 0, 0},
-         {ui.verticalLayout_26, ui.line_16, ui.verticalLayout_25}, {}},
-        {ui.verticalLayout_26, "verticalLayout_26", nullptr, 6, {0, 0, 0, 0},
-         {ui.label_40, ui.lwRetainerHoles}, {}},
-        {ui.verticalLayout_25, "verticalLayout_25", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbAddRetainerHole, kSpacer, ui.frame_2, kSpacer, ui.pbRemoveAllRetainerHoles}, {}},
-        {ui.verticalLayout_27, "verticalLayout_27", ui.frame_2, 6, {0, 0, 0, 0},
-         {ui.label_38, ui.horizontalLayout_25, ui.pbRedefineRetainerHole, ui.pbRemoveRetainerHole}, {}},
-        {ui.horizontalLayout_25, "horizontalLayout_25", nullptr, 6, {0, 0, 0, 0},
-         {ui.label_39, ui.dsbCurrentRetainerHoleDiameter}, {}},
+        {ui.verticalLayout_51,
+         "verticalLayout_51",
+         page,
+         6,
+         {11, 11, 11, 11},
+         {ui.horizontalLayout_24, ui.pbPreview_Retainer, kSpacer},
+         {0, 0, 1}},
+        {ui.horizontalLayout_24,
+         "horizontalLayout_24",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.verticalLayout_26, ui.line_16, ui.verticalLayout_25},
+         {}},
+        {ui.verticalLayout_26,
+         "verticalLayout_26",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.label_40, ui.lwRetainerHoles},
+         {}},
+        {ui.verticalLayout_25,
+         "verticalLayout_25",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbAddRetainerHole, kSpacer, ui.frame_2, kSpacer, ui.pbRemoveAllRetainerHoles},
+         {}},
+        {ui.verticalLayout_27,
+         "verticalLayout_27",
+         ui.frame_2,
+         6,
+         {0, 0, 0, 0},
+         {ui.label_38, ui.horizontalLayout_25, ui.pbRedefineRetainerHole, ui.pbRemoveRetainerHole},
+         {}},
+        {ui.horizontalLayout_25,
+         "horizontalLayout_25",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.label_39, ui.dsbCurrentRetainerHoleDiameter},
+         {}},
     };
     for (const BoxLayoutRow& row : rows)
         expectBoxLayout(row);
@@ -227,7 +321,8 @@ TEST_F(SelectionAndRetainerPages, RetainerHolesPageHoldsItsWidgetsInCreationOrde
          {ui.verticalLayout_25->itemAt(1), ui.verticalLayout_25->itemAt(3), ui.verticalLayout_51->itemAt(2)})
         expectSpacer(spacer, {20, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
 
-    expectFrames({{ui.line_16, QFrame::VLine, QFrame::Sunken}, {ui.frame_2, QFrame::NoFrame, QFrame::Raised}});
+    expectFrames(
+        {{ui.line_16, QFrame::VLine, QFrame::Sunken}, {ui.frame_2, QFrame::NoFrame, QFrame::Raised}});
     expectStyleSheets(page, {{ui.pbRemoveAllRetainerHoles, kTall}});
     expectButtonFlags(page, {});
     expectEnabledBut(page, {});
@@ -268,41 +363,65 @@ TEST_F(SelectionAndRetainerPages, RetainerHolesPageKeepsItsHeightsOnScreen) {
 TEST_F(SelectionAndRetainerPages, RetainerSupportsPageHoldsItsWidgetsInCreationOrder) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->widget(13), ui.pageRetainerSupports);
     QWidget* const page = ui.pageRetainerSupports;
-    expectWidgets(&window, {
-        {ui.pageRetainerSupports, "pageRetainerSupports", "QWidget", ui.stackedWidgetCommandUI},
-        {ui.pbRSupport0, "pbRSupport0", "QPushButton", page},
-        {ui.tbRetainerIcon, "tbRetainerIcon", "QToolButton", page},
-        {ui.pbRSupport1, "pbRSupport1", "QPushButton", page},
-        {ui.lbRSupport1, "lbRSupport1", "QLabel", page},
-        {ui.lbRSupport0, "lbRSupport0", "QLabel", page},
-        {ui.lbRetainerSupports1, "lbRetainerSupports1", "QLabel", page},
-        {ui.lbRSupport3, "lbRSupport3", "QLabel", page},
-        {ui.dsbSupportsDiameter_Retainer, "dsbSupportsDiameter_Retainer", "QDoubleSpinBox", page},
-        {ui.pbSavePrefs_Retainer, "pbSavePrefs_Retainer", "QPushButton", page},
-        {ui.pbResetPrefs_Retainer, "pbResetPrefs_Retainer", "QPushButton", page},
-        {ui.pbPreview_Retainer_Support, "pbPreview_Retainer_Support", "QPushButton", page},
-    });
+    expectWidgets(
+        &window,
+        {
+            {ui.pageRetainerSupports, "pageRetainerSupports", "QWidget", ui.stackedWidgetCommandUI},
+            {ui.pbRSupport0, "pbRSupport0", "QPushButton", page},
+            {ui.tbRetainerIcon, "tbRetainerIcon", "QToolButton", page},
+            {ui.pbRSupport1, "pbRSupport1", "QPushButton", page},
+            {ui.lbRSupport1, "lbRSupport1", "QLabel", page},
+            {ui.lbRSupport0, "lbRSupport0", "QLabel", page},
+            {ui.lbRetainerSupports1, "lbRetainerSupports1", "QLabel", page},
+            {ui.lbRSupport3, "lbRSupport3", "QLabel", page},
+            {ui.dsbSupportsDiameter_Retainer, "dsbSupportsDiameter_Retainer", "QDoubleSpinBox", page},
+            {ui.pbSavePrefs_Retainer, "pbSavePrefs_Retainer", "QPushButton", page},
+            {ui.pbResetPrefs_Retainer, "pbResetPrefs_Retainer", "QPushButton", page},
+            {ui.pbPreview_Retainer_Support, "pbPreview_Retainer_Support", "QPushButton", page},
+        });
     EXPECT_EQ(childWidgetNames(page),
               QStringList({"pbRSupport0", "tbRetainerIcon", "pbRSupport1", "lbRSupport1", "lbRSupport0",
                            "lbRetainerSupports1", "lbRSupport3", "dsbSupportsDiameter_Retainer",
                            "pbSavePrefs_Retainer", "pbResetPrefs_Retainer", "pbPreview_Retainer_Support"}));
 
     const BoxLayoutRow rows[] = {
-        {ui.verticalLayout_28, "verticalLayout_28", page, 6, {11, 11, 11, 11},
+        {ui.verticalLayout_28,
+         "verticalLayout_28",
+         page,
+         6,
+         {11, 11, 11, 11},
          {ui.gridLayout_6, ui.lbRetainerSupports1, ui.horizontalLayout_27, ui.horizontalLayout_28,
           ui.pbPreview_Retainer_Support, kSpacer},
          {0, 0, 0, 0, 0, 1}},
         {ui.horizontalLayout_26, "horizontalLayout_26", nullptr, 6, {0, 0, 0, 0}, {ui.tbRetainerIcon}, {}},
-        {ui.horizontalLayout_27, "horizontalLayout_27", nullptr, 6, {0, 0, 0, 0},
-         {ui.lbRSupport3, ui.dsbSupportsDiameter_Retainer}, {}},
-        {ui.horizontalLayout_28, "horizontalLayout_28", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbSavePrefs_Retainer, ui.pbResetPrefs_Retainer}, {}},
+        {ui.horizontalLayout_27,
+         "horizontalLayout_27",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.lbRSupport3, ui.dsbSupportsDiameter_Retainer},
+         {}},
+        {ui.horizontalLayout_28,
+         "horizontalLayout_28",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbSavePrefs_Retainer, ui.pbResetPrefs_Retainer},
+         {}},
     };
     for (const BoxLayoutRow& row : rows)
         expectBoxLayout(row);
-    expectGrid({ui.gridLayout_6, "gridLayout_6", nullptr, 6, 6, {0, 0, 0, 0},
-                {{ui.pbRSupport0, 1, 0, 1, 2}, {ui.horizontalLayout_26, 2, 1, 1, 2}, {ui.pbRSupport1, 1, 2, 1, 2},
-                 {ui.lbRSupport1, 0, 2, 1, 2}, {ui.lbRSupport0, 0, 0, 1, 2}}});
+    expectGrid({ui.gridLayout_6,
+                "gridLayout_6",
+                nullptr,
+                6,
+                6,
+                {0, 0, 0, 0},
+                {{ui.pbRSupport0, 1, 0, 1, 2},
+                 {ui.horizontalLayout_26, 2, 1, 1, 2},
+                 {ui.pbRSupport1, 1, 2, 1, 2},
+                 {ui.lbRSupport1, 0, 2, 1, 2},
+                 {ui.lbRSupport0, 0, 0, 1, 2}}});
     EXPECT_EQ(ui.gridLayout_6->columnCount(), 4);
     EXPECT_EQ(ui.gridLayout_6->rowCount(), 3);
     expectSpacer(ui.verticalLayout_28->itemAt(5), {20, 40}, QSizePolicy::Minimum, QSizePolicy::Expanding);
@@ -413,8 +532,9 @@ TEST(SelectionAndRetainerPageTexts, EveryTextComesFromTheTranslationLayerInItsOr
     for (const auto* rows : {&kSelectionTexts, &kRetainerHolesTexts, &kRetainerSupportsTexts})
         EXPECT_TRUE(containsRun(recorder.sources(), sourcesInOrder(*rows))) << rows->front().name;
     // Lists, slider and lines carry no text of their own.
-    for (QWidget* w : {static_cast<QWidget*>(ui.lwRetainerHoles), static_cast<QWidget*>(ui.hsLocalSelectionRadius),
-                       static_cast<QWidget*>(ui.frBandsSelector), static_cast<QWidget*>(ui.frame_2)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(ui.lwRetainerHoles), static_cast<QWidget*>(ui.hsLocalSelectionRadius),
+          static_cast<QWidget*>(ui.frBandsSelector), static_cast<QWidget*>(ui.frame_2)})
         EXPECT_TRUE(w->toolTip().isEmpty() && w->statusTip().isEmpty()) << w->objectName().toStdString();
 }
 

@@ -188,5 +188,6 @@ TEST(TadPagesSignals, FormConnectsNothingAndOffersWhatTheToolsConnectTo) {
         {ui.pbExportMaskModels, "clicked()"},
     };
     for (const auto& o : offered)
-        EXPECT_TRUE(offersSignal(o.control, o.signal)) << o.control->objectName().toStdString() << " " << o.signal;
+        EXPECT_TRUE(offersSignal(o.control, o.signal))
+            << o.control->objectName().toStdString() << " " << o.signal;
 }

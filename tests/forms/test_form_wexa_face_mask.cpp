@@ -29,40 +29,47 @@ TEST_F(WexaPages, WidgetsStandInTheirPlaces) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->indexOf(ui.pageWexaEditor2), 18);
     QWidget* const one = ui.pageWexaEditor;
     QWidget* const mode = ui.gbWexaEditor;
-    expectWidgetRows(one, {
-        // The form's names, with the capital X; the translation gives them their texts.
-        {nullptr, "pbRedefine_weXa", "QPushButton", one, {ui.verticalLayout_40, 0}},
-        {nullptr, "pbReset_weXa", "QPushButton", one, {ui.verticalLayout_40, 1}},
-        {nullptr, "gbWexaEditor", "QGroupBox", one, {ui.verticalLayout_40, 2}},
-        {nullptr, "groupBox", "QGroupBox", one, {ui.verticalLayout_40, 3}},
-        {nullptr, "pbWexaTransform", "QPushButton", mode, {ui.verticalLayout_41, 0}},
-        {nullptr, "pbWexaDeform", "QPushButton", mode, {ui.verticalLayout_41, 1}},
-        {nullptr, "label_22", "QLabel", mode, {ui.verticalLayout_41, 2}},
-        {nullptr, "pbUndoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, 0}},
-        {nullptr, "pbRedoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, 1}},
-        {nullptr, "pbExportUnloadedModels", "QPushButton", ui.groupBox, {ui.verticalLayout_42, 0}},
-    });
+    expectWidgetRows(
+        one, {
+                 // The form's names, with the capital X; the translation gives them their texts.
+                 {nullptr, "pbRedefine_weXa", "QPushButton", one, {ui.verticalLayout_40, 0}},
+                 {nullptr, "pbReset_weXa", "QPushButton", one, {ui.verticalLayout_40, 1}},
+                 {nullptr, "gbWexaEditor", "QGroupBox", one, {ui.verticalLayout_40, 2}},
+                 {nullptr, "groupBox", "QGroupBox", one, {ui.verticalLayout_40, 3}},
+                 {nullptr, "pbWexaTransform", "QPushButton", mode, {ui.verticalLayout_41, 0}},
+                 {nullptr, "pbWexaDeform", "QPushButton", mode, {ui.verticalLayout_41, 1}},
+                 {nullptr, "label_22", "QLabel", mode, {ui.verticalLayout_41, 2}},
+                 {nullptr, "pbUndoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, 0}},
+                 {nullptr, "pbRedoWexaChange", "QPushButton", mode, {ui.horizontalLayout_44, 1}},
+                 {nullptr, "pbExportUnloadedModels", "QPushButton", ui.groupBox, {ui.verticalLayout_42, 0}},
+             });
     EXPECT_EQ(one->findChild<QWidget*>("pbRedefine_wexa"), nullptr);
     EXPECT_EQ(one->findChild<QWidget*>("pbReset_wexa"), nullptr);
 
     QWidget* const two = ui.pageWexaEditor2;
     QWidget* const curve = ui.gbCurveTools;
     QWidget* const tmpl = ui.gbTemplateTools;
-    expectWidgetRows(two, {
-        {nullptr, "pbDefineUpperBound", "QPushButton", two, {ui.horizontalLayout_78, 0}, kTall},
-        {nullptr, "pbDefineLowerBound", "QPushButton", two, {ui.horizontalLayout_78, 1}, kTall},
-        {nullptr, "gbCurveTools", "QGroupBox", two, {ui.verticalLayout_118, 1}},
-        {nullptr, "pbEditTemplateSurface", "QPushButton", two, {ui.verticalLayout_118, 2}, kTall},
-        {nullptr, "gbTemplateTools", "QGroupBox", two, {ui.verticalLayout_118, 3}},
-        {nullptr, "gbExportUnloaded", "QGroupBox", two, {ui.verticalLayout_118, 4}},
-        {nullptr, "pbUndoCurvePoint", "QPushButton", curve, {ui.horizontalLayout_79, 0}, kTall},
-        {nullptr, "pbResetCurve", "QPushButton", curve, {ui.horizontalLayout_79, 1}, kTall},
-        {nullptr, "pbUndoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, 0}, kTall},
-        {nullptr, "pbRedoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, 1}, kTall},
-        {nullptr, "pbResetTemplate", "QPushButton", tmpl, {ui.verticalLayout_117, 1}, kTall},
-        {nullptr, "cbWexaDistances", "QCheckBox", tmpl, {ui.verticalLayout_117, 2}},
-        {nullptr, "pbExportUnloadedModels_2", "QPushButton", ui.gbExportUnloaded, {ui.verticalLayout_116, 0}, kTall},
-    });
+    expectWidgetRows(
+        two, {
+                 {nullptr, "pbDefineUpperBound", "QPushButton", two, {ui.horizontalLayout_78, 0}, kTall},
+                 {nullptr, "pbDefineLowerBound", "QPushButton", two, {ui.horizontalLayout_78, 1}, kTall},
+                 {nullptr, "gbCurveTools", "QGroupBox", two, {ui.verticalLayout_118, 1}},
+                 {nullptr, "pbEditTemplateSurface", "QPushButton", two, {ui.verticalLayout_118, 2}, kTall},
+                 {nullptr, "gbTemplateTools", "QGroupBox", two, {ui.verticalLayout_118, 3}},
+                 {nullptr, "gbExportUnloaded", "QGroupBox", two, {ui.verticalLayout_118, 4}},
+                 {nullptr, "pbUndoCurvePoint", "QPushButton", curve, {ui.horizontalLayout_79, 0}, kTall},
+                 {nullptr, "pbResetCurve", "QPushButton", curve, {ui.horizontalLayout_79, 1}, kTall},
+                 {nullptr, "pbUndoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, 0}, kTall},
+                 {nullptr, "pbRedoEditPoint", "QPushButton", tmpl, {ui.horizontalLayout_80, 1}, kTall},
+                 {nullptr, "pbResetTemplate", "QPushButton", tmpl, {ui.verticalLayout_117, 1}, kTall},
+                 {nullptr, "cbWexaDistances", "QCheckBox", tmpl, {ui.verticalLayout_117, 2}},
+                 {nullptr,
+                  "pbExportUnloadedModels_2",
+                  "QPushButton",
+                  ui.gbExportUnloaded,
+                  {ui.verticalLayout_116, 0},
+                  kTall},
+             });
     // Nothing else lives on the two pages, and nothing on them has size limits or a size policy.
     EXPECT_EQ(one->findChildren<QWidget*>().size(), 10);
     EXPECT_EQ(two->findChildren<QWidget*>().size(), 13);
@@ -79,38 +86,89 @@ TEST_F(WexaPages, WidgetsStandInTheirPlaces) {
 TEST_F(WexaPages, LayoutsAndSpacersTakeTheSpareHeight) {
     QObject* const spacer = nullptr;
     const BoxLayoutRow rows[] = {
-        {ui.verticalLayout_40, "verticalLayout_40", ui.pageWexaEditor, 6, {11, 11, 11, 11},
-         {ui.pbRedefine_weXa, ui.pbReset_weXa, ui.gbWexaEditor, ui.groupBox, spacer}, {0, 0, 0, 0, 1}},
-        {ui.verticalLayout_41, "verticalLayout_41", ui.gbWexaEditor, 6, {11, 11, 11, 11},
-         {ui.pbWexaTransform, ui.pbWexaDeform, ui.label_22, ui.horizontalLayout_44}, {}},
-        {ui.horizontalLayout_44, "horizontalLayout_44", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbUndoWexaChange, ui.pbRedoWexaChange}, {}},
-        {ui.verticalLayout_42, "verticalLayout_42", ui.groupBox, 6, {11, 11, 11, 11},
-         {ui.pbExportUnloadedModels}, {}},
-        {ui.verticalLayout_118, "verticalLayout_118", ui.pageWexaEditor2, 6, {11, 11, 11, 11},
+        {ui.verticalLayout_40,
+         "verticalLayout_40",
+         ui.pageWexaEditor,
+         6,
+         {11, 11, 11, 11},
+         {ui.pbRedefine_weXa, ui.pbReset_weXa, ui.gbWexaEditor, ui.groupBox, spacer},
+         {0, 0, 0, 0, 1}},
+        {ui.verticalLayout_41,
+         "verticalLayout_41",
+         ui.gbWexaEditor,
+         6,
+         {11, 11, 11, 11},
+         {ui.pbWexaTransform, ui.pbWexaDeform, ui.label_22, ui.horizontalLayout_44},
+         {}},
+        {ui.horizontalLayout_44,
+         "horizontalLayout_44",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbUndoWexaChange, ui.pbRedoWexaChange},
+         {}},
+        {ui.verticalLayout_42,
+         "verticalLayout_42",
+         ui.groupBox,
+         6,
+         {11, 11, 11, 11},
+         {ui.pbExportUnloadedModels},
+         {}},
+        {ui.verticalLayout_118,
+         "verticalLayout_118",
+         ui.pageWexaEditor2,
+         6,
+         {11, 11, 11, 11},
          {ui.horizontalLayout_78, ui.gbCurveTools, ui.pbEditTemplateSurface, ui.gbTemplateTools,
           ui.gbExportUnloaded, spacer},
          {}},
-        {ui.horizontalLayout_78, "horizontalLayout_78", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbDefineUpperBound, ui.pbDefineLowerBound}, {}},
-        {ui.horizontalLayout_79, "horizontalLayout_79", ui.gbCurveTools, 6, {11, 11, 11, 11},
-         {ui.pbUndoCurvePoint, ui.pbResetCurve}, {}},
-        {ui.verticalLayout_117, "verticalLayout_117", ui.gbTemplateTools, 6, {11, 11, 11, 11},
-         {ui.horizontalLayout_80, ui.pbResetTemplate, ui.cbWexaDistances}, {}},
-        {ui.horizontalLayout_80, "horizontalLayout_80", nullptr, 6, {0, 0, 0, 0},
-         {ui.pbUndoEditPoint, ui.pbRedoEditPoint}, {}},
-        {ui.verticalLayout_116, "verticalLayout_116", ui.gbExportUnloaded, 6, {11, 11, 11, 11},
-         {ui.pbExportUnloadedModels_2}, {}},
+        {ui.horizontalLayout_78,
+         "horizontalLayout_78",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbDefineUpperBound, ui.pbDefineLowerBound},
+         {}},
+        {ui.horizontalLayout_79,
+         "horizontalLayout_79",
+         ui.gbCurveTools,
+         6,
+         {11, 11, 11, 11},
+         {ui.pbUndoCurvePoint, ui.pbResetCurve},
+         {}},
+        {ui.verticalLayout_117,
+         "verticalLayout_117",
+         ui.gbTemplateTools,
+         6,
+         {11, 11, 11, 11},
+         {ui.horizontalLayout_80, ui.pbResetTemplate, ui.cbWexaDistances},
+         {}},
+        {ui.horizontalLayout_80,
+         "horizontalLayout_80",
+         nullptr,
+         6,
+         {0, 0, 0, 0},
+         {ui.pbUndoEditPoint, ui.pbRedoEditPoint},
+         {}},
+        {ui.verticalLayout_116,
+         "verticalLayout_116",
+         ui.gbExportUnloaded,
+         6,
+         {11, 11, 11, 11},
+         {ui.pbExportUnloadedModels_2},
+         {}},
     };
-    for (const BoxLayoutRow& row : rows) expectBoxLayout(row);
+    for (const BoxLayoutRow& row : rows)
+        expectBoxLayout(row);
     QSpacerItem* first = expectExpandingSpacer(ui.verticalLayout_40, 4, {20, 109});
     QSpacerItem* second = expectExpandingSpacer(ui.verticalLayout_118, 5, {20, 451});
     ASSERT_TRUE(first && second);
 
     // The spacers' heights count in the pages' preferred heights, and each takes the spare height.
     window.show();
-    for (auto [page, layout, spacer, hint] : {std::tuple{ui.pageWexaEditor, ui.verticalLayout_40, first, 109},
-                                              std::tuple{ui.pageWexaEditor2, ui.verticalLayout_118, second, 451}}) {
+    for (auto [page, layout, spacer, hint] :
+         {std::tuple{ui.pageWexaEditor, ui.verticalLayout_40, first, 109},
+          std::tuple{ui.pageWexaEditor2, ui.verticalLayout_118, second, 451}}) {
         SCOPED_TRACE(layout->objectName().toStdString());
         ui.stackedWidgetCommandUI->setCurrentWidget(page);
         QApplication::processEvents();
@@ -153,9 +211,10 @@ TEST_F(WexaPages, ModeButtonsAreExclusiveAndTheBoundaryButtonsAreNot) {
 TEST_F(WexaPages, ToolBoxesStartDisabledWhileTheExportsAreEnabled) {
     EXPECT_FALSE(ui.gbCurveTools->isEnabled());
     EXPECT_FALSE(ui.gbTemplateTools->isEnabled());
-    for (QWidget* inside : {static_cast<QWidget*>(ui.pbUndoCurvePoint), static_cast<QWidget*>(ui.pbResetCurve),
-                            static_cast<QWidget*>(ui.pbUndoEditPoint), static_cast<QWidget*>(ui.pbRedoEditPoint),
-                            static_cast<QWidget*>(ui.pbResetTemplate), static_cast<QWidget*>(ui.cbWexaDistances)})
+    for (QWidget* inside :
+         {static_cast<QWidget*>(ui.pbUndoCurvePoint), static_cast<QWidget*>(ui.pbResetCurve),
+          static_cast<QWidget*>(ui.pbUndoEditPoint), static_cast<QWidget*>(ui.pbRedoEditPoint),
+          static_cast<QWidget*>(ui.pbResetTemplate), static_cast<QWidget*>(ui.cbWexaDistances)})
         EXPECT_FALSE(inside->isEnabled()) << inside->objectName().toStdString();
     for (QWidget* on : {ui.pbEditTemplateSurface, ui.pbExportUnloadedModels, ui.pbExportUnloadedModels_2,
                         ui.pbDefineUpperBound, ui.pbDefineLowerBound, ui.pbWexaTransform, ui.pbRedefine_weXa})
@@ -170,26 +229,28 @@ TEST_F(FaceMaskPage, GridCellsAndCreationOrder) {
     EXPECT_EQ(ui.stackedWidgetCommandUI->indexOf(ui.pageFaceMaskPositioner), 19);
     QWidget* const page = ui.pageFaceMaskPositioner;
     QGridLayout* const grid = ui.gridLayout_16;
-    expectWidgetRows(page, {
-        {nullptr, "label_23", "QLabel", page, {grid, 0, 0, 1, 2}},
-        {nullptr, "dsbFaceOffset", "QDoubleSpinBox", page, {grid, 0, 2}},
-        {nullptr, "label_26", "QLabel", page, {grid, 1, 0, 1, 2}},
-        {nullptr, "dsbMaskFrontTickness", "QDoubleSpinBox", page, {grid, 1, 2}},
-        {nullptr, "label_29", "QLabel", page, {grid, 2, 0, 1, 2}},
-        {nullptr, "dsbMaskChinTickness", "QDoubleSpinBox", page, {grid, 2, 2}},
-        {nullptr, "line_49", "QFrame", page, {grid, 3, 0, 1, 3}},
-        {nullptr, "cbFaceSensorSlot", "QCheckBox", page, {grid, 4, 0, 1, 3}},
-        {nullptr, "cbSensorOnLeft", "QCheckBox", page, {grid, 5, 0}},
-        {nullptr, "cbSensorOnCenter", "QCheckBox", page, {grid, 5, 1}},
-        {nullptr, "cbSensorOnRight", "QCheckBox", page, {grid, 5, 2}},
-        {nullptr, "label_30", "QLabel", page, {grid, 6, 0, 1, 2}},
-        {nullptr, "dsbSensorOffset", "QDoubleSpinBox", page, {grid, 6, 2}},
-        {nullptr, "pbResetMask", "QPushButton", page, {ui.verticalLayout_32, 1}},
-        {nullptr, "pbRedefineMask", "QPushButton", page, {ui.verticalLayout_32, 2}},
-        {nullptr, "pbMakeMask", "QPushButton", page, {ui.verticalLayout_32, 4}},
-        {nullptr, "pbExportMaskModels", "QPushButton", page, {ui.verticalLayout_32, 5}},
-    });
-    for (int i = 0; i < grid->count(); ++i) EXPECT_EQ(grid->itemAt(i)->alignment(), Qt::Alignment()) << i;
+    expectWidgetRows(page,
+                     {
+                         {nullptr, "label_23", "QLabel", page, {grid, 0, 0, 1, 2}},
+                         {nullptr, "dsbFaceOffset", "QDoubleSpinBox", page, {grid, 0, 2}},
+                         {nullptr, "label_26", "QLabel", page, {grid, 1, 0, 1, 2}},
+                         {nullptr, "dsbMaskFrontTickness", "QDoubleSpinBox", page, {grid, 1, 2}},
+                         {nullptr, "label_29", "QLabel", page, {grid, 2, 0, 1, 2}},
+                         {nullptr, "dsbMaskChinTickness", "QDoubleSpinBox", page, {grid, 2, 2}},
+                         {nullptr, "line_49", "QFrame", page, {grid, 3, 0, 1, 3}},
+                         {nullptr, "cbFaceSensorSlot", "QCheckBox", page, {grid, 4, 0, 1, 3}},
+                         {nullptr, "cbSensorOnLeft", "QCheckBox", page, {grid, 5, 0}},
+                         {nullptr, "cbSensorOnCenter", "QCheckBox", page, {grid, 5, 1}},
+                         {nullptr, "cbSensorOnRight", "QCheckBox", page, {grid, 5, 2}},
+                         {nullptr, "label_30", "QLabel", page, {grid, 6, 0, 1, 2}},
+                         {nullptr, "dsbSensorOffset", "QDoubleSpinBox", page, {grid, 6, 2}},
+                         {nullptr, "pbResetMask", "QPushButton", page, {ui.verticalLayout_32, 1}},
+                         {nullptr, "pbRedefineMask", "QPushButton", page, {ui.verticalLayout_32, 2}},
+                         {nullptr, "pbMakeMask", "QPushButton", page, {ui.verticalLayout_32, 4}},
+                         {nullptr, "pbExportMaskModels", "QPushButton", page, {ui.verticalLayout_32, 5}},
+                     });
+    for (int i = 0; i < grid->count(); ++i)
+        EXPECT_EQ(grid->itemAt(i)->alignment(), Qt::Alignment()) << i;
     EXPECT_EQ(ui.line_49->frameShape(), QFrame::HLine);
     EXPECT_EQ(ui.line_49->frameShadow(), QFrame::Sunken);
 
@@ -197,10 +258,11 @@ TEST_F(FaceMaskPage, GridCellsAndCreationOrder) {
     QStringList created;
     for (QObject* child : page->children())
         if (child->isWidgetType()) created << child->objectName();
-    EXPECT_EQ(created, QStringList({"label_29", "dsbSensorOffset", "cbFaceSensorSlot", "dsbFaceOffset", "label_23",
-                                    "cbSensorOnLeft", "dsbMaskFrontTickness", "label_30", "cbSensorOnCenter",
-                                    "label_26", "dsbMaskChinTickness", "cbSensorOnRight", "line_49", "pbResetMask",
-                                    "pbRedefineMask", "pbMakeMask", "pbExportMaskModels"}));
+    EXPECT_EQ(created,
+              QStringList({"label_29", "dsbSensorOffset", "cbFaceSensorSlot", "dsbFaceOffset", "label_23",
+                           "cbSensorOnLeft", "dsbMaskFrontTickness", "label_30", "cbSensorOnCenter",
+                           "label_26", "dsbMaskChinTickness", "cbSensorOnRight", "line_49", "pbResetMask",
+                           "pbRedefineMask", "pbMakeMask", "pbExportMaskModels"}));
     QStringList chain;
     for (QWidget* w = ui.label_29; chain.size() < created.size(); w = w->nextInFocusChain()) {
         if (w->parentWidget() == page) chain << w->objectName();
@@ -222,11 +284,14 @@ TEST_F(FaceMaskPage, RowsStandTwelveApartAndColumnsSix) {
     EXPECT_EQ(grid->verticalSpacing(), 12);
     EXPECT_EQ(grid->contentsMargins(), QMargins(0, 0, 0, 0));
     QObject* const spacer = nullptr;
-    const BoxLayoutRow page{ui.verticalLayout_32, "verticalLayout_32", ui.pageFaceMaskPositioner, 6,
-                            {11, 11, 11, 11},
-                            {grid, ui.pbResetMask, ui.pbRedefineMask, spacer, ui.pbMakeMask, ui.pbExportMaskModels,
-                             spacer},
-                            {0, 0, 0, 0, 0, 0, 1}};
+    const BoxLayoutRow page{
+        ui.verticalLayout_32,
+        "verticalLayout_32",
+        ui.pageFaceMaskPositioner,
+        6,
+        {11, 11, 11, 11},
+        {grid, ui.pbResetMask, ui.pbRedefineMask, spacer, ui.pbMakeMask, ui.pbExportMaskModels, spacer},
+        {0, 0, 0, 0, 0, 0, 1}};
     expectBoxLayout(page);
     QSpacerItem* middle = expectExpandingSpacer(ui.verticalLayout_32, 3, {20, 40});
     QSpacerItem* bottom = expectExpandingSpacer(ui.verticalLayout_32, 6, {20, 40});
@@ -283,7 +348,8 @@ TEST_F(FaceMaskPage, SensorPositionsAreIndependentBoxes) {
         {ui.cbSensorOnCenter, true, false, false},
         {ui.cbSensorOnRight, true, false, false},
     });
-    for (QCheckBox* box : {ui.cbSensorOnLeft, ui.cbSensorOnCenter, ui.cbSensorOnRight}) box->click();
+    for (QCheckBox* box : {ui.cbSensorOnLeft, ui.cbSensorOnCenter, ui.cbSensorOnRight})
+        box->click();
     for (QCheckBox* box : {ui.cbSensorOnLeft, ui.cbSensorOnCenter, ui.cbSensorOnRight})
         EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
     EXPECT_FALSE(ui.cbFaceSensorSlot->isChecked());
@@ -297,48 +363,50 @@ TEST(WexaAndFaceMaskTexts, EveryTextComesFromTheTranslationLayer) {
     MarkedForm markedForm;
     QMainWindow& markedWindow = markedForm.window;
     Ui_MainWindow& marked = markedForm.ui;
-    expectTextRows(&plainWindow, &markedWindow, {
-        // The translations name these two pbRedefine_wexa and pbReset_wexa; the form's names keep the X.
-        {"pbRedefine_weXa", "Redefine template"},
-        {"pbReset_weXa", "Reset template"},
-        {"gbWexaEditor", "Edit Mode"},
-        {"pbWexaTransform", "Transformer"},
-        {"pbWexaDeform", "Deformer"},
-        {"label_22", "Last change"},
-        {"pbUndoWexaChange", "Undo"},
-        {"pbRedoWexaChange", "Redo"},
-        {"groupBox", "Special Tools"},
-        {"pbExportUnloadedModels", "Export unloaded models"},
-        {"pbDefineUpperBound", "Upper\nboundary"},
-        {"pbDefineLowerBound", "Lower\nboundary"},
-        {"gbCurveTools", "Curve edit tools"},
-        {"pbUndoCurvePoint", "Undo\nlast point"},
-        {"pbResetCurve", "Reset\ncurve"},
-        {"pbEditTemplateSurface", "Edit\ntemplate"},
-        {"gbTemplateTools", "Template edit tools"},
-        {"pbUndoEditPoint", "Undo\nchange"},
-        {"pbRedoEditPoint", "Redo\nchange"},
-        {"pbResetTemplate", "Reset\ntemplate"},
-        {"cbWexaDistances", "Show distances"},
-        {"gbExportUnloaded", "Special Tools"},
-        {"pbExportUnloadedModels_2", "Export unloaded models"},
-        {"label_29", "Chin tickness"},
-        {"dsbSensorOffset", nullptr, "", "mm"},
-        {"cbFaceSensorSlot", "Add sensor slot on front support at:"},
-        {"dsbFaceOffset", nullptr, "", "mm"},
-        {"label_23", "Offset from face:"},
-        {"cbSensorOnLeft", "Left\nside"},
-        {"dsbMaskFrontTickness", nullptr, "", "mm"},
-        {"label_30", "Sensor offset"},
-        {"cbSensorOnCenter", "Central"},
-        {"label_26", "Front tickness"},
-        {"dsbMaskChinTickness", nullptr, "", "mm"},
-        {"cbSensorOnRight", "Right\nside"},
-        {"pbResetMask", "Reset Mask parameters"},
-        {"pbRedefineMask", "Redefine"},
-        {"pbMakeMask", "Make mask"},
-        {"pbExportMaskModels", "Export models"},
-    });
+    expectTextRows(
+        &plainWindow, &markedWindow,
+        {
+            // The translations name these two pbRedefine_wexa and pbReset_wexa; the form's names keep the X.
+            {"pbRedefine_weXa", "Redefine template"},
+            {"pbReset_weXa", "Reset template"},
+            {"gbWexaEditor", "Edit Mode"},
+            {"pbWexaTransform", "Transformer"},
+            {"pbWexaDeform", "Deformer"},
+            {"label_22", "Last change"},
+            {"pbUndoWexaChange", "Undo"},
+            {"pbRedoWexaChange", "Redo"},
+            {"groupBox", "Special Tools"},
+            {"pbExportUnloadedModels", "Export unloaded models"},
+            {"pbDefineUpperBound", "Upper\nboundary"},
+            {"pbDefineLowerBound", "Lower\nboundary"},
+            {"gbCurveTools", "Curve edit tools"},
+            {"pbUndoCurvePoint", "Undo\nlast point"},
+            {"pbResetCurve", "Reset\ncurve"},
+            {"pbEditTemplateSurface", "Edit\ntemplate"},
+            {"gbTemplateTools", "Template edit tools"},
+            {"pbUndoEditPoint", "Undo\nchange"},
+            {"pbRedoEditPoint", "Redo\nchange"},
+            {"pbResetTemplate", "Reset\ntemplate"},
+            {"cbWexaDistances", "Show distances"},
+            {"gbExportUnloaded", "Special Tools"},
+            {"pbExportUnloadedModels_2", "Export unloaded models"},
+            {"label_29", "Chin tickness"},
+            {"dsbSensorOffset", nullptr, "", "mm"},
+            {"cbFaceSensorSlot", "Add sensor slot on front support at:"},
+            {"dsbFaceOffset", nullptr, "", "mm"},
+            {"label_23", "Offset from face:"},
+            {"cbSensorOnLeft", "Left\nside"},
+            {"dsbMaskFrontTickness", nullptr, "", "mm"},
+            {"label_30", "Sensor offset"},
+            {"cbSensorOnCenter", "Central"},
+            {"label_26", "Front tickness"},
+            {"dsbMaskChinTickness", nullptr, "", "mm"},
+            {"cbSensorOnRight", "Right\nside"},
+            {"pbResetMask", "Reset Mask parameters"},
+            {"pbRedefineMask", "Redefine"},
+            {"pbMakeMask", "Make mask"},
+            {"pbExportMaskModels", "Export models"},
+        });
     for (QWidget* page : {marked.pageWexaEditor, marked.pageWexaEditor2, marked.pageFaceMaskPositioner})
         EXPECT_EQ(unmarkedTexts(page), "") << page->objectName().toStdString();
 }

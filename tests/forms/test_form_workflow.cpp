@@ -3,10 +3,10 @@
 // texts that go through the translation, and the tiles' pictures.
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
-#include <QFrame>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -47,50 +47,58 @@ struct TileRow {
 
 // In creation order.
 const TileRow kTiles[] = {
-    {"tbK2710D_TB", "lb_K2710_TB", "K2710Dxx", "lb_K2710_TB_ICO", "K1848.png", 21, "K1848-00", "frRPE4", "K2710D.png"},
-    {"tbK2720D", "lb_K2720", "K2720-xxD", "tbK2720D_ICO", "K1846.png", 21, "K1845-01", "frRPE4", "K2720D.png"},
+    {"tbK2710D_TB", "lb_K2710_TB", "K2710Dxx", "lb_K2710_TB_ICO", "K1848.png", 21, "K1848-00", "frRPE4",
+     "K2710D.png"},
+    {"tbK2720D", "lb_K2720", "K2720-xxD", "tbK2720D_ICO", "K1846.png", 21, "K1845-01", "frRPE4",
+     "K2720D.png"},
     {"tbK2710D", "lb_K2710", "K2710-xxD", "tbK2710DICO", "K1846.png", 21, "K1845-01", "frRPE4", "K2710D.png"},
-    {"tbQuillonExpander", "lb_Expander", "Quillon\nExpander", "tbQuillonExpander_ICO", "K1848.png", 21, "K1848-00",
-     "frRPE4", "Expander.png"},
-    {"tbQuillonSelfExpander", "lb_SelfExpander", "Quillon\nSelf Expander", "label_46", "", 21, nullptr, "frRPE4",
-     "SelfExpander.png"},
+    {"tbQuillonExpander", "lb_Expander", "Quillon\nExpander", "tbQuillonExpander_ICO", "K1848.png", 21,
+     "K1848-00", "frRPE4", "Expander.png"},
+    {"tbQuillonSelfExpander", "lb_SelfExpander", "Quillon\nSelf Expander", "label_46", "", 21, nullptr,
+     "frRPE4", "SelfExpander.png"},
     {"tbK4903", "lb_K4903", "Quillon\nSelf Expander\nCorvido", "lb_K4903_ICO", "", 10, nullptr, "frRPE4",
      "K4903D.png"},
     {"tbK2730D", "lb_K2730D", "K2730-xxD", "lb_K2730D_ICO", "K2730D_Key.png", 21, "", "frRPE4", "K2730D.png"},
     {"tbK2721D", "lb_K2721", "K2721Dxx", "tbK2721_ICO", "K1848.png", 21, "K1848-00", "frRPE4", "K2720D.png"},
-    {"tbK3811D", "lb_K3811D", "K3811-xxD", "lb_K3811D_ICO", "K1848.png", 21, "K1848-00", "frRPE2", "K3811D.png"},
-    {"tbK2713D", "lb_K2713D", "K2713-xxD", "lb_K2713D_ICO", "K1848.png", 21, "K1848-00", "frRPE2", "K2713D.png"},
+    {"tbK3811D", "lb_K3811D", "K3811-xxD", "lb_K3811D_ICO", "K1848.png", 21, "K1848-00", "frRPE2",
+     "K3811D.png"},
+    {"tbK2713D", "lb_K2713D", "K2713-xxD", "lb_K2713D_ICO", "K1848.png", 21, "K1848-00", "frRPE2",
+     "K2713D.png"},
     {"tbK2720D_2Arms", "lb_K2720D", "K2720-xxD", "tbK2720D_2Arms_ICO", "K1846.png", 21, "K1845-01", "frRPE2",
      "K2720D.png"},
-    {"tbK2711D", "lb_K2711D", "K2711-xxD", "tbK2711_ICO", "K1848.png", 21, "K1848-00", "frRPE2", "K2711D.png"},
+    {"tbK2711D", "lb_K2711D", "K2711-xxD", "tbK2711_ICO", "K1848.png", 21, "K1848-00", "frRPE2",
+     "K2711D.png"},
     {"tbK2721D_2Arms", "lb_K2721_2", "K2721Dxx", "tbK2721_ICO_2", "K1848.png", 21, "K1848-00", "frRPE2",
      "K2720D.png"},
-    {"tbK4902_TB", "lb_K4902_TB", nullptr, "lb_K4902_TB_ICO", "", 10, nullptr, "frDISTALIZER_TB", "K4902D.png"},
+    {"tbK4902_TB", "lb_K4902_TB", nullptr, "lb_K4902_TB_ICO", "", 10, nullptr, "frDISTALIZER_TB",
+     "K4902D.png"},
     {"tbK2720D_TADS", "lb_K2720D_TADS", "K2720-xxD", "lb_K2720D_TADS_ICO", "K1846.png", 21, "K1845-01",
      "scrollAreaWidgetTADSContents", "K2720D.png"},
-    {"tbK2720D_VYN_TADS", "lb_K2720D_VYN_TADS", nullptr, "lb_K2720D_VYN_TADS_ICO", "K1846.png", 21, "K1845-01",
-     "scrollAreaWidgetTADSContents", "K2720D_VYN.png"},
+    {"tbK2720D_VYN_TADS", "lb_K2720D_VYN_TADS", nullptr, "lb_K2720D_VYN_TADS_ICO", "K1846.png", 21,
+     "K1845-01", "scrollAreaWidgetTADSContents", "K2720D_VYN.png"},
     {"tbK2730D_TADS", "lb_K2730D_TADS", "K2730-xxD", "lb_K2730D_TADS_ICO", "K2730D_Key.png", 21, "",
      "scrollAreaWidgetTADSContents", "K2730D.png"},
-    {"tbMirvoTADS", "lb_MirvoTADS", "Mirvo\nTADS", "label_24", nullptr, 21, nullptr, "scrollAreaWidgetTADSContents",
-     "FrameWork.png"},
-    {"tbQuillonDistalizer", "lb_QuillonDistalizer", "Quillon\nExpander", "lb_QuillonDistalizer_ICO", "K1848.png", 21,
-     "K1848-00", "scrollAreaWidgetDISTALIZERSContents", "Expander_distalizer.png"},
-    {"tbQuillonSelfDistalizer", "lb_QuillonSelfDistalizer", "Quillon\nSelf Expander", "lb_QuillonSelfDistalizer_ICO",
-     "", 21, nullptr, "scrollAreaWidgetDISTALIZERSContents", "SelfExpander_distalizer.png"},
-    {"tbK4902_TADS", "lb_K4902_TADS", nullptr, "lb_K4902_ICO", "", 21, nullptr, "scrollAreaWidgetDISTALIZERSContents",
-     "K4902D.png"},
+    {"tbMirvoTADS", "lb_MirvoTADS", "Mirvo\nTADS", "label_24", nullptr, 21, nullptr,
+     "scrollAreaWidgetTADSContents", "FrameWork.png"},
+    {"tbQuillonDistalizer", "lb_QuillonDistalizer", "Quillon\nExpander", "lb_QuillonDistalizer_ICO",
+     "K1848.png", 21, "K1848-00", "scrollAreaWidgetDISTALIZERSContents", "Expander_distalizer.png"},
+    {"tbQuillonSelfDistalizer", "lb_QuillonSelfDistalizer", "Quillon\nSelf Expander",
+     "lb_QuillonSelfDistalizer_ICO", "", 21, nullptr, "scrollAreaWidgetDISTALIZERSContents",
+     "SelfExpander_distalizer.png"},
+    {"tbK4902_TADS", "lb_K4902_TADS", nullptr, "lb_K4902_ICO", "", 21, nullptr,
+     "scrollAreaWidgetDISTALIZERSContents", "K4902D.png"},
     {"tbK2711D_TADS", "lb_K2711D_TADS", nullptr, "lb_K2711D_TADS_ICO", "K1848.png", 21, "K1848-00",
      "scrollAreaWidgetDISTALIZERSContents", "DISTA_K2711D.png"},
-    {"tbK2720D_K2711D_TADS", "lb_K2720D_K2711D_TADS", nullptr, "lb_K2720D_K2711D_TADS_ICO", "K1848-K1846.png", 21,
-     "K1845-01\nK1848-00", "scrollAreaWidgetDISTALIZERSContents", "K2720D_K2711D.png"},
+    {"tbK2720D_K2711D_TADS", "lb_K2720D_K2711D_TADS", nullptr, "lb_K2720D_K2711D_TADS_ICO", "K1848-K1846.png",
+     21, "K1845-01\nK1848-00", "scrollAreaWidgetDISTALIZERSContents", "K2720D_K2711D.png"},
     {"tbRetainer", "lb_Retainer", "Pellam", nullptr, nullptr, 0, nullptr, "frADDITIONALS", "Pellam.png"},
     {"tbWeXA", "lb_Wexa", "WEXA", nullptr, nullptr, 0, nullptr, "frADDITIONALS", "weXa.png"},
     {"tbMirvo", "lb_Mirvo", "Mirvo", nullptr, nullptr, 0, nullptr, "frADDITIONALS", "FrameWork.png"},
     {"tbFaceMask", "lbFaceMask", nullptr, nullptr, nullptr, 0, nullptr, "frADDITIONALS", "FaceMask.png"},
     {"tbIndirectBonding", "lbIndirectBonding", nullptr, nullptr, nullptr, 0, nullptr, "frADDITIONALS",
      "IndirectBonding.png"},
-    {"tbBracketTray", "lbBracketTray", nullptr, nullptr, nullptr, 0, nullptr, "frADDITIONALS", "BracketTray.png"},
+    {"tbBracketTray", "lbBracketTray", nullptr, nullptr, nullptr, 0, nullptr, "frADDITIONALS",
+     "BracketTray.png"},
     {"tbDigitalDistalizer", "lbDigitalDistalizer", nullptr, nullptr, nullptr, 0, nullptr, "frADDITIONALS",
      "DigitalDistalizer.png"},
 };
@@ -182,52 +190,125 @@ TEST_F(WorkflowPage, GroupsFramesAndScrollAreas) {
         EXPECT_EQ(frame->frameShape(), dialog ? QFrame::StyledPanel : QFrame::NoFrame);
         EXPECT_EQ(frame->frameShadow(), dialog ? QFrame::Raised : QFrame::Plain);
     }
-    expectBoxLayout({ui.verticalLayout_83, "verticalLayout_83", ui.pageWorkFlow, 6, QMargins(11, 11, 11, 11),
-                     {nullptr, ui.frDialog, nullptr}, {0, 1, 0}});
-    expectBoxLayout({ui.verticalLayout_56, "verticalLayout_56", ui.frDialog, 6, QMargins(11, 11, 11, 11),
-                     {ui.scrollAreaWorkFlows}, {}});
-    expectBoxLayout({ui.verticalLayout_44, "verticalLayout_44", ui.scrollAreaWidgetWorkFlows, 6,
+    expectBoxLayout({ui.verticalLayout_83,
+                     "verticalLayout_83",
+                     ui.pageWorkFlow,
+                     6,
                      QMargins(11, 11, 11, 11),
-                     {ui.frRPE4, ui.frRPE2, ui.frDISTALIZER_TB, ui.frTADS, ui.frDISTALIZER_Title, ui.frADDITIONALS,
-                      nullptr},
+                     {nullptr, ui.frDialog, nullptr},
+                     {0, 1, 0}});
+    expectBoxLayout({ui.verticalLayout_56,
+                     "verticalLayout_56",
+                     ui.frDialog,
+                     6,
+                     QMargins(11, 11, 11, 11),
+                     {ui.scrollAreaWorkFlows},
+                     {}});
+    expectBoxLayout({ui.verticalLayout_44,
+                     "verticalLayout_44",
+                     ui.scrollAreaWidgetWorkFlows,
+                     6,
+                     QMargins(11, 11, 11, 11),
+                     {ui.frRPE4, ui.frRPE2, ui.frDISTALIZER_TB, ui.frTADS, ui.frDISTALIZER_Title,
+                      ui.frADDITIONALS, nullptr},
                      {0, 0, 0, 0, 0, 0, 1}});
-    expectBoxLayout({ui.verticalLayout_62, "verticalLayout_62", ui.frRPE4, 3, QMargins(0, 0, 0, 0),
-                     {ui.frRPE4_Title, ui.hl4Arms}, {}});
-    expectBoxLayout({ui.horizontalLayout_54, "horizontalLayout_54", nullptr, 10, QMargins(-1, -1, -1, -1),
-                     {ui.verticalLayout_67, ui.label_28, nullptr}, {}});
-    expectBoxLayout({ui.hl4Arms, "hl4Arms", nullptr, 6, QMargins(-1, -1, 0, -1),
-                     {ui.verticalLayout_68, ui.verticalLayout_69, ui.verticalLayout_70, ui.verticalLayout_71,
-                      ui.verticalLayout_72, ui.verticalLayout_121, ui.verticalLayout_119, ui.verticalLayout_128,
-                      nullptr},
-                     {}});
-    expectBoxLayout({ui.verticalLayout_87, "verticalLayout_87", ui.frTADS, 3, QMargins(0, 0, 0, 0),
-                     {ui.frTADS_Title, ui.scrollAreaTADS}, {}});
-    expectBoxLayout({ui.horizontalLayout_50, "horizontalLayout_50", nullptr, 10, QMargins(-1, -1, -1, -1),
-                     {ui.verticalLayout_61, ui.label_15, ui.label_31, ui.frameTADSAligments, nullptr}, {}});
-    expectBoxLayout({ui.horizontalLayout_49, "horizontalLayout_49", ui.scrollAreaWidgetTADSContents, 6,
+    expectBoxLayout({ui.verticalLayout_62,
+                     "verticalLayout_62",
+                     ui.frRPE4,
+                     3,
                      QMargins(0, 0, 0, 0),
-                     {ui.verticalLayout_80, ui.verticalLayout_24, ui.verticalLayout_110, ui.verticalLayout_54, nullptr},
+                     {ui.frRPE4_Title, ui.hl4Arms},
                      {}});
-    expectBoxLayout({ui.verticalLayout_92, "verticalLayout_92", ui.frDISTALIZER_Title, 0, QMargins(0, 0, 0, 0),
-                     {ui.horizontalLayout_59, ui.line_34, ui.scrollAreaDISTALIZER}, {}});
-    expectBoxLayout({ui.horizontalLayout_58, "horizontalLayout_58", ui.scrollAreaWidgetDISTALIZERSContents, 6,
+    expectBoxLayout({ui.horizontalLayout_54,
+                     "horizontalLayout_54",
+                     nullptr,
+                     10,
+                     QMargins(-1, -1, -1, -1),
+                     {ui.verticalLayout_67, ui.label_28, nullptr},
+                     {}});
+    expectBoxLayout(
+        {ui.hl4Arms,
+         "hl4Arms",
+         nullptr,
+         6,
+         QMargins(-1, -1, 0, -1),
+         {ui.verticalLayout_68, ui.verticalLayout_69, ui.verticalLayout_70, ui.verticalLayout_71,
+          ui.verticalLayout_72, ui.verticalLayout_121, ui.verticalLayout_119, ui.verticalLayout_128, nullptr},
+         {}});
+    expectBoxLayout({ui.verticalLayout_87,
+                     "verticalLayout_87",
+                     ui.frTADS,
+                     3,
+                     QMargins(0, 0, 0, 0),
+                     {ui.frTADS_Title, ui.scrollAreaTADS},
+                     {}});
+    expectBoxLayout({ui.horizontalLayout_50,
+                     "horizontalLayout_50",
+                     nullptr,
+                     10,
+                     QMargins(-1, -1, -1, -1),
+                     {ui.verticalLayout_61, ui.label_15, ui.label_31, ui.frameTADSAligments, nullptr},
+                     {}});
+    expectBoxLayout(
+        {ui.horizontalLayout_49,
+         "horizontalLayout_49",
+         ui.scrollAreaWidgetTADSContents,
+         6,
+         QMargins(0, 0, 0, 0),
+         {ui.verticalLayout_80, ui.verticalLayout_24, ui.verticalLayout_110, ui.verticalLayout_54, nullptr},
+         {}});
+    expectBoxLayout({ui.verticalLayout_92,
+                     "verticalLayout_92",
+                     ui.frDISTALIZER_Title,
+                     0,
+                     QMargins(0, 0, 0, 0),
+                     {ui.horizontalLayout_59, ui.line_34, ui.scrollAreaDISTALIZER},
+                     {}});
+    expectBoxLayout({ui.horizontalLayout_58,
+                     "horizontalLayout_58",
+                     ui.scrollAreaWidgetDISTALIZERSContents,
+                     6,
                      QMargins(0, 0, 0, 0),
                      {ui.verticalLayout_81, ui.verticalLayout_82, ui.verticalLayout_120, ui.verticalLayout_53,
                       ui.verticalLayout_55, nullptr},
                      {}});
-    expectBoxLayout({ui.horizontalLayout_53, "horizontalLayout_53", nullptr, 0, QMargins(-1, -1, -1, -1),
-                     {ui.verticalLayout_65, nullptr}, {}});
-    expectBoxLayout({ui.verticalLayout_65, "verticalLayout_65", nullptr, 1, QMargins(-1, -1, -1, -1),
-                     {ui.line_23, ui.lbTitle4}, {}});
-    expectBoxLayout({ui.hlAdditionals, "hlAdditionals", nullptr, 6, QMargins(-1, -1, 0, -1),
+    expectBoxLayout({ui.horizontalLayout_53,
+                     "horizontalLayout_53",
+                     nullptr,
+                     0,
+                     QMargins(-1, -1, -1, -1),
+                     {ui.verticalLayout_65, nullptr},
+                     {}});
+    expectBoxLayout({ui.verticalLayout_65,
+                     "verticalLayout_65",
+                     nullptr,
+                     1,
+                     QMargins(-1, -1, -1, -1),
+                     {ui.line_23, ui.lbTitle4},
+                     {}});
+    expectBoxLayout({ui.hlAdditionals,
+                     "hlAdditionals",
+                     nullptr,
+                     6,
+                     QMargins(-1, -1, 0, -1),
                      {ui.verticalLayout_77, ui.verticalLayout_78, ui.verticalLayout_79, ui.verticalLayout_30,
                       ui.verticalLayout_107, ui.verticalLayout_131, ui.verticalLayout_122, nullptr},
                      {}});
     // A tile of the additional modules has no key picture row.
-    expectBoxLayout({ui.verticalLayout_107, "verticalLayout_107", nullptr, 6, QMargins(0, -1, -1, -1),
-                     {ui.tbIndirectBonding, ui.lbIndirectBonding}, {}});
-    expectBoxLayout({ui.verticalLayout_55, "verticalLayout_55", nullptr, 6, QMargins(-1, -1, 0, 0),
-                     {ui.tbK2720D_K2711D_TADS, ui.lb_K2720D_K2711D_TADS, ui.lb_K2720D_K2711D_TADS_ICO}, {}});
+    expectBoxLayout({ui.verticalLayout_107,
+                     "verticalLayout_107",
+                     nullptr,
+                     6,
+                     QMargins(0, -1, -1, -1),
+                     {ui.tbIndirectBonding, ui.lbIndirectBonding},
+                     {}});
+    expectBoxLayout({ui.verticalLayout_55,
+                     "verticalLayout_55",
+                     nullptr,
+                     6,
+                     QMargins(-1, -1, 0, 0),
+                     {ui.tbK2720D_K2711D_TADS, ui.lb_K2720D_K2711D_TADS, ui.lb_K2720D_K2711D_TADS_ICO},
+                     {}});
 
     EXPECT_EQ(ui.scrollAreaWorkFlows->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(ui.scrollAreaWorkFlows->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -246,8 +327,8 @@ TEST_F(WorkflowPage, GroupsFramesAndScrollAreas) {
     EXPECT_EQ(ui.scrollAreaTADS->widget(), ui.scrollAreaWidgetTADSContents);
     EXPECT_EQ(ui.scrollAreaDISTALIZER->widget(), ui.scrollAreaWidgetDISTALIZERSContents);
 
-    for (const char* name : {"line_25", "line_26", "line_20", "line_22", "line_50", "line_51", "line_15", "line_19",
-                             "line_33", "line_34", "line_23", "line_24"}) {
+    for (const char* name : {"line_25", "line_26", "line_20", "line_22", "line_50", "line_51", "line_15",
+                             "line_19", "line_33", "line_34", "line_23", "line_24"}) {
         SCOPED_TRACE(name);
         auto* line = w<QFrame>(name);
         ASSERT_NE(line, nullptr);
@@ -305,7 +386,8 @@ TEST_F(WorkflowPage, CreationAndFocusOrder) {
     // The tiles and options in the order the keyboard reaches them, which is the order of creation.
     QStringList order;
     for (const TileRow& t : kTiles) {
-        if (QByteArray(t.button) == "tbK2720D_TADS") order << kTadOptions[0] << kTadOptions[1] << kTadOptions[2];
+        if (QByteArray(t.button) == "tbK2720D_TADS")
+            order << kTadOptions[0] << kTadOptions[1] << kTadOptions[2];
         if (QByteArray(t.button) == "tbQuillonDistalizer")
             order << kDistalizerOptions[0] << kDistalizerOptions[1] << kDistalizerOptions[2];
         order << t.button;
@@ -367,11 +449,13 @@ TEST_F(WorkflowPage, TextsGoThroughTheTranslation) {
         {"lbBracketTray", "[Bracket\nTray]"},
         {"lbDigitalDistalizer", "[Digital\nDistalizer]"},
     };
-    for (const auto& t : texts) EXPECT_EQ(text(t.name), QString::fromUtf8(t.text)) << t.name;
+    for (const auto& t : texts)
+        EXPECT_EQ(text(t.name), QString::fromUtf8(t.text)) << t.name;
     // The captions the form sets itself are not translated; tile buttons get an empty text.
     for (const TileRow& t : kTiles) {
         EXPECT_TRUE(text(t.button).isEmpty()) << t.button;
-        if (t.text && QByteArray(t.label) != "lb_K2720D_VYN_TADS") EXPECT_EQ(text(t.label), QString::fromUtf8(t.text));
+        if (t.text && QByteArray(t.label) != "lb_K2720D_VYN_TADS")
+            EXPECT_EQ(text(t.label), QString::fromUtf8(t.text));
         if (!t.key) continue;
         QWidget* key = marked.findChild<QWidget*>(QLatin1String(t.key));
         const QString expected = !t.keyToolTip || !*t.keyToolTip
@@ -400,8 +484,9 @@ TEST_F(WorkflowPage, TextsGoThroughTheTranslation) {
 // The tile pictures of the main window style sheet, by button name.
 QMap<QString, QString> tilePictures(const QString& styleSheet) {
     QMap<QString, QString> pictures;
-    static const QRegularExpression rule(QStringLiteral("((?:QToolButton#\\w+\\s*,\\s*)*QToolButton#\\w+)\\s*\\{\\s*"
-                                                        "image:\\s*url\\(([^)]+)\\)"));
+    static const QRegularExpression rule(
+        QStringLiteral("((?:QToolButton#\\w+\\s*,\\s*)*QToolButton#\\w+)\\s*\\{\\s*"
+                       "image:\\s*url\\(([^)]+)\\)"));
     static const QRegularExpression name(QStringLiteral("#(\\w+)"));
     for (auto match = rule.globalMatch(styleSheet); match.hasNext();) {
         const QRegularExpressionMatch m = match.next();
@@ -416,7 +501,8 @@ TEST_F(WorkflowPage, EveryTileShowsItsPicture) {
     for (const TileRow& t : kTiles) {
         SCOPED_TRACE(t.button);
         ASSERT_TRUE(pictures.contains(t.button));
-        EXPECT_EQ(pictures.value(t.button), QStringLiteral(":/icons/Resources/Icons/") + QLatin1String(t.picture));
+        EXPECT_EQ(pictures.value(t.button),
+                  QStringLiteral(":/icons/Resources/Icons/") + QLatin1String(t.picture));
         EXPECT_FALSE(QImage(pictures.value(t.button)).isNull());
     }
     // Under the application's style sheet, as the program runs, a grab of the page shows a picture on
@@ -428,7 +514,8 @@ TEST_F(WorkflowPage, EveryTileShowsItsPicture) {
     ui.pageWorkFlow->resize(900, 1100);
     const QImage page = ui.pageWorkFlow->grab().toImage();
     ASSERT_FALSE(page.isNull());
-    for (const TileRow& t : kTiles) w<QToolButton>(t.button)->setStyleSheet(QStringLiteral("image: none;"));
+    for (const TileRow& t : kTiles)
+        w<QToolButton>(t.button)->setStyleSheet(QStringLiteral("image: none;"));
     const QImage bares = ui.pageWorkFlow->grab().toImage();
     for (const TileRow& t : kTiles) {
         SCOPED_TRACE(t.button);

@@ -34,9 +34,9 @@ class IconPushButtonTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        for (const auto& [name, colour] : {std::pair{"normal", QColor(255, 0, 0)}, std::pair{"hover", QColor(0, 255, 0)},
-                                           std::pair{"pressed", QColor(0, 0, 255)},
-                                           std::pair{"disabled", QColor(255, 255, 0)}}) {
+        for (const auto& [name, colour] :
+             {std::pair{"normal", QColor(255, 0, 0)}, std::pair{"hover", QColor(0, 255, 0)},
+              std::pair{"pressed", QColor(0, 0, 255)}, std::pair{"disabled", QColor(255, 255, 0)}}) {
             QPixmap pixmap(30, 30);
             pixmap.fill(colour);
             ASSERT_TRUE(pixmap.save(path(name)));
@@ -73,10 +73,10 @@ TEST_F(IconPushButtonTest, ShowsTheIconOfItsStateWithFallbacks) {
     };
     const QColor red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), yellow(255, 255, 0);
     const Case cases[] = {
-        {true, true, true, true, false, false, red},      {true, true, true, true, false, true, green},
-        {true, true, true, true, true, true, blue},       {true, true, true, false, true, true, yellow},
-        {true, false, true, true, true, true, green},     {true, false, true, true, true, false, red},
-        {false, false, false, true, false, true, red},    {true, true, false, false, false, true, green},
+        {true, true, true, true, false, false, red},     {true, true, true, true, false, true, green},
+        {true, true, true, true, true, true, blue},      {true, true, true, false, true, true, yellow},
+        {true, false, true, true, true, true, green},    {true, false, true, true, true, false, red},
+        {false, false, false, true, false, true, red},   {true, true, false, false, false, true, green},
         {false, false, false, false, false, false, red},
     };
     for (const Case& c : cases) {
@@ -89,7 +89,8 @@ TEST_F(IconPushButtonTest, ShowsTheIconOfItsStateWithFallbacks) {
         if (c.hovered) button.hover();
         button.setEnabled(c.enabled);
         button.setDown(c.down);
-        SCOPED_TRACE(testing::Message() << "enabled " << c.enabled << " down " << c.down << " hovered " << c.hovered);
+        SCOPED_TRACE(testing::Message()
+                     << "enabled " << c.enabled << " down " << c.down << " hovered " << c.hovered);
         EXPECT_EQ(colourOf(button.currentIcon()), c.expected);
     }
     ProbeButton button;
@@ -158,11 +159,16 @@ TEST(IconPushButtonFontTest, ParsesWeightSizeAndStyleOnly) {
     };
     // The starting font: weight 400, 10 points, upright.
     const Case cases[] = {
-        {"font-weight: bold", 700, 10, false},      {"font-weight:900", 700, 10, false},
-        {"font-weight: 600", 400, 10, false},       {"font-weight: Bold", 400, 10, false},
-        {"font-weight: lighter", 400, 10, false},   {"font-size: 1.5em", 400, 1, false},
-        {"font-size: 14px", 400, 14, false},        {"font-size: 0pt", 400, 10, false},
-        {"font-style: italic", 400, 10, true},      {"font-style: oblique", 400, 10, false},
+        {"font-weight: bold", 700, 10, false},
+        {"font-weight:900", 700, 10, false},
+        {"font-weight: 600", 400, 10, false},
+        {"font-weight: Bold", 400, 10, false},
+        {"font-weight: lighter", 400, 10, false},
+        {"font-size: 1.5em", 400, 1, false},
+        {"font-size: 14px", 400, 14, false},
+        {"font-size: 0pt", 400, 10, false},
+        {"font-style: italic", 400, 10, true},
+        {"font-style: oblique", 400, 10, false},
         {"font: bold 20pt; color: red", 400, 10, false},
     };
     for (const Case& c : cases) {
@@ -205,9 +211,10 @@ TEST(IconPushButtonFontTest, NamedRulesWinAndNamesMatchLiterally) {
         int normalPoints;
         int hoverPoints;
     };
-    const char* sheet = "IconPushButton#a.b { font-size: 30pt } IconPushButton#aXb { font-size: 31pt } "
-                        "IconPushButton#tbNext:hover { font-size: 22pt } IconPushButton { font-size: 12pt } "
-                        "IconPushButton:hover { font-size: 14pt }";
+    const char* sheet =
+        "IconPushButton#a.b { font-size: 30pt } IconPushButton#aXb { font-size: 31pt } "
+        "IconPushButton#tbNext:hover { font-size: 22pt } IconPushButton { font-size: 12pt } "
+        "IconPushButton:hover { font-size: 14pt }";
     // "a.b" is not a pattern: it never matches the rule for "aXb".
     const Case cases[] = {{"tbNext", 12, 22}, {"", 12, 14}, {"a.b", 30, 14}, {"aYb", 12, 14}};
     for (const Case& c : cases) {

@@ -307,7 +307,8 @@ TEST_F(PreferencesTest, ExportKeyIsReadAsBytesOnlyFromSixtyFourHexDigitsAndNever
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         Preferences prefs;
-        const std::string log = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        const std::string log =
+            testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
         EXPECT_EQ(prefs.getExportKey(), c.key) << c.stored.toString().toStdString();
         // Not even a damaged key reaches the log.
         EXPECT_EQ(log.find(hex.left(16).toStdString()), std::string::npos) << log;

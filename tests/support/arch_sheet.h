@@ -13,7 +13,8 @@ inline meshkernel::Mesh archSheet(int around, int across) {
         const float angle = -1.2f + 2.4f * float(i) / float(around);
         for (int j = 0; j <= across; ++j) {
             const float t = float(j) / float(across), r = 20.0f + 10.0f * t;
-            const float height = 5.0f + 3.0f * std::sin(3.14159265f * t) * (1.0f + 0.3f * std::cos(8.0f * angle));
+            const float height =
+                5.0f + 3.0f * std::sin(3.14159265f * t) * (1.0f + 0.3f * std::cos(8.0f * angle));
             m.vertices.emplace_back(r * std::sin(angle), height, r * std::cos(angle));
         }
     }

@@ -9,9 +9,9 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
-#include "builders/brackets/bracketmarkers.h"
 #include "Commands/bonding/cmdbrackets.h"
 #include "Commands/wizard.h"
+#include "builders/brackets/bracketmarkers.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "scene_test_support.h"
@@ -53,7 +53,8 @@ protected:
             QStringLiteral("tbTab%1%2").arg(upper ? 'U' : 'L').arg(QChar('A' + row)));
     }
     QAbstractButton* button(const char* family, const char* tooth) {
-        return ui->pageTeethSegmenter->findChild<QAbstractButton*>(QLatin1String(family) + QLatin1String(tooth));
+        return ui->pageTeethSegmenter->findChild<QAbstractButton*>(QLatin1String(family) +
+                                                                   QLatin1String(tooth));
     }
     int checkedTab(bool upper) {
         int found = -1;

@@ -12,8 +12,8 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "builders/brackets/bracketplacer.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "builders/brackets/bracketplacer.h"
 #include "scene_view_fixture.h"
 #include "synthetic_arch_scene.h"
 

@@ -25,4 +25,3 @@ public:
 private:
     QtMessageHandler previous = nullptr;
 };
-

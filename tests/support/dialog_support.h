@@ -42,8 +42,10 @@ public:
             if (!box || !box->isVisible()) return;
             texts << box->text();
             informativeTexts << box->informativeText();
-            if (QAbstractButton* button = box->button(this->answer)) button->click();
-            else box->reject();
+            if (QAbstractButton* button = box->button(this->answer))
+                button->click();
+            else
+                box->reject();
         });
         poll.start(0);
     }

@@ -25,9 +25,10 @@ protected:
         SceneViewFixture::TearDown();
     }
 
-    scEditableCurve* make(const QString& curveName, const std::vector<point>& points, Object3D* target = nullptr,
-                          const std::vector<Object3D*>& obstacles = {}, bool fillet = false,
-                          float obstacleDistance = 0.5f, float minDistance = 0.5f, float cornerRadius = 1.0f) {
+    scEditableCurve* make(const QString& curveName, const std::vector<point>& points,
+                          Object3D* target = nullptr, const std::vector<Object3D*>& obstacles = {},
+                          bool fillet = false, float obstacleDistance = 0.5f, float minDistance = 0.5f,
+                          float cornerRadius = 1.0f) {
         editor.reset();
         editor = std::make_unique<scEditableCurve>("editor", fillet, points, curveName, QColor(Qt::green),
                                                    cornerRadius, minDistance, obstacleDistance, target,
@@ -72,7 +73,9 @@ protected:
         return scene()->addObject3D(m, name, false, false);
     }
 
-    static std::vector<point> fivePoints() { return {{0, 0, 2}, {2.5f, 0, 2}, {5, 0, 2}, {7.5f, 0, 2}, {10, 0, 2}}; }
+    static std::vector<point> fivePoints() {
+        return {{0, 0, 2}, {2.5f, 0, 2}, {5, 0, 2}, {7.5f, 0, 2}, {10, 0, 2}};
+    }
     // One straight stretch of 10 along x: sampled every 0.1 (a short stretch is sampled more coarsely).
     static std::vector<point> straightArm(float z) { return {{0, 0, z}, {10, 0, z}}; }
 

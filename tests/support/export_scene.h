@@ -31,7 +31,8 @@ inline Mesh* box(point lo, point hi) {
 inline Mesh* gridBox(point lo, point hi, int n) {
     Mesh* m = meshkernel::MeshGenerator().cube(n);
     for (point& v : m->vertices)
-        for (int i = 0; i < 3; ++i) v[i] = lo[i] + (v[i] + 1) / 2 * (hi[i] - lo[i]);
+        for (int i = 0; i < 3; ++i)
+            v[i] = lo[i] + (v[i] + 1) / 2 * (hi[i] - lo[i]);
     return m;
 }
 
@@ -41,7 +42,8 @@ inline Mesh* openBox(point lo, point hi, point open) {
     Mesh* m = box(lo, hi);
     std::vector<Mesh::Face> kept;
     for (const auto& f : m->faces) {
-        const point n = meshkernel::cross(m->vertices[f[1]] - m->vertices[f[0]], m->vertices[f[2]] - m->vertices[f[0]]);
+        const point n =
+            meshkernel::cross(m->vertices[f[1]] - m->vertices[f[0]], m->vertices[f[2]] - m->vertices[f[0]]);
         if (meshkernel::dot(n, open) <= 0.5f * meshkernel::len(n)) kept.push_back(f);
     }
     m->faces = kept;
@@ -50,8 +52,10 @@ inline Mesh* openBox(point lo, point hi, point open) {
 
 // The arch sheet turned upside down, as an upper arch lies: teeth towards -y, base along +y.
 inline Mesh upperSheet(Mesh sheet) {
-    for (auto& v : sheet.vertices) v[1] = -v[1];
-    for (auto& f : sheet.faces) std::swap(f[1], f[2]);
+    for (auto& v : sheet.vertices)
+        v[1] = -v[1];
+    for (auto& f : sheet.faces)
+        std::swap(f[1], f[2]);
     return sheet;
 }
 
@@ -62,13 +66,16 @@ inline int components(const Mesh& m) {
     return int(sizes.size());
 }
 
-inline bool closed(const Mesh& m) { return !m.faces.empty() && meshchecks::borderEdges(m) == 0; }
+inline bool closed(const Mesh& m) {
+    return !m.faces.empty() && meshchecks::borderEdges(m) == 0;
+}
 
 // The winding number of a closed outward surface around p: about 1 inside, 0 outside.
 inline double winding(const Mesh& m, point p) {
     double total = 0;
     for (const auto& f : m.faces) {
-        const meshkernel::dpoint a = meshkernel::dpoint(m.vertices[f[0]] - p), b = meshkernel::dpoint(m.vertices[f[1]] - p),
+        const meshkernel::dpoint a = meshkernel::dpoint(m.vertices[f[0]] - p),
+                                 b = meshkernel::dpoint(m.vertices[f[1]] - p),
                                  c = meshkernel::dpoint(m.vertices[f[2]] - p);
         const double la = len(a), lb = len(b), lc = len(c);
         const double num = dot(a, cross(b, c));
@@ -77,7 +84,9 @@ inline double winding(const Mesh& m, point p) {
     }
     return total / (4 * 3.14159265358979323846);
 }
-inline bool inside(const Mesh& m, point p) { return winding(m, p) > 0.5; }
+inline bool inside(const Mesh& m, point p) {
+    return winding(m, p) > 0.5;
+}
 
 // A scene to put elements in; nothing is drawn.
 struct SceneHolder {

@@ -41,7 +41,7 @@ struct BoxLayoutRow {
     const char* name;
     QWidget* manages;  // null for a nested layout
     int spacing;
-    QMargins margins;  // -1 where the side keeps the layout's default
+    QMargins margins;             // -1 where the side keeps the layout's default
     std::vector<QObject*> items;  // the widget or layout each item holds; null stands for a spacer
     std::vector<int> stretch;     // empty: all 0
 };
@@ -137,7 +137,7 @@ struct GridRow {
     QWidget* manages;  // null for a nested grid
     int horizontalSpacing;
     int verticalSpacing;
-    QMargins margins;  // -1 where the side keeps the layout's default
+    QMargins margins;             // -1 where the side keeps the layout's default
     std::vector<GridCell> cells;  // in the order of the grid's items
 };
 
@@ -231,7 +231,7 @@ struct PageWidgetRow {
     QWidget* widget;
     const char* name;
     const char* kind;
-    QWidget* parent;  // a stack's page counts its stack as parent
+    QWidget* parent;         // a stack's page counts its stack as parent
     QSize minimum = {0, 0};  // a negative height is not checked (a style sheet rule may replace it)
     QSize maximum = {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     const char* styleSheet = "";
@@ -396,7 +396,9 @@ inline void expectSpacer(QLayoutItem* item, QSize hint, QSizePolicy::Policy hori
 
 // Lays `page` out as if its stack gave it `height` pixels at the command column's width, at once; the
 // column itself keeps its pages at their preferred height.
-inline void layOutPage(QWidget* page, int height) { page->layout()->setGeometry(QRect(0, 0, 300, height)); }
+inline void layOutPage(QWidget* page, int height) {
+    page->layout()->setGeometry(QRect(0, 0, 300, height));
+}
 
 inline void expectSizePolicy(QWidget* w, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical) {
     SCOPED_TRACE(w->objectName().toStdString());
@@ -667,7 +669,8 @@ inline bool offersSignal(const QObject* control, const char* signature) {
 // True when something is connected to the signal the control offers.
 inline bool hadReceivers(const QObject* control, const char* signature) {
     const QMetaObject* meta = control->metaObject();
-    return hasReceivers(control, meta->method(meta->indexOfSignal(QMetaObject::normalizedSignature(signature))));
+    return hasReceivers(control,
+                        meta->method(meta->indexOfSignal(QMetaObject::normalizedSignature(signature))));
 }
 
 // The signals of the object's own classes (below QWidget) that something is connected to, beyond those
@@ -729,4 +732,3 @@ inline bool isUniformPicture(const QImage& image) {
             if (image.pixel(x, y) != image.pixel(0, 0)) return false;
     return true;
 }
-

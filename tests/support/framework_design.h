@@ -41,11 +41,11 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/kdtree.h"
+#include "builders/workers/frameworkjob.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE

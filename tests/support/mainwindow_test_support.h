@@ -61,7 +61,8 @@ private:
             seen.append({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
                          box->standardButtons(), def});
             const Answer answer = answers.isEmpty() ? Answer{} : answers.takeFirst();
-            if (QAbstractButton* button = answer.text.isEmpty() ? box->button(answer.button) : labelled(box, answer.text))
+            if (QAbstractButton* button =
+                    answer.text.isEmpty() ? box->button(answer.button) : labelled(box, answer.text))
                 button->click();
             else
                 box->reject();

@@ -15,7 +15,9 @@ public:
     void handlerSelected(const QString& hid) override { calls << "handlerSelected " + hid; }
     void updateHandler(const QString& hid) override { calls << "updateHandler " + hid; }
     void updateHandler(int hid) override { calls << QString("updateHandler %1").arg(hid); }
-    void transformHandlerCompleted(const QString& hid) override { calls << "transformHandlerCompleted " + hid; }
+    void transformHandlerCompleted(const QString& hid) override {
+        calls << "transformHandlerCompleted " + hid;
+    }
     void transformHandlerCompleted(int hid) override {
         calls << QString("transformHandlerCompleted %1").arg(hid);
     }

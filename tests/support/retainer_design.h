@@ -21,9 +21,9 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "MeshKernel/Mesh.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/workers/frameworkjob.h"
-#include "MeshKernel/Mesh.h"
 
 namespace retainerdesign {
 
@@ -33,14 +33,16 @@ using meshkernel::point;
 // The closed surface of the box lo .. hi on a lattice of about `step`, faces wound outward.
 inline Mesh* boxModel(const point& lo, const point& hi, float step) {
     int n[3];
-    for (int a = 0; a < 3; ++a) n[a] = std::max(1, int(std::lround((hi[a] - lo[a]) / step)));
+    for (int a = 0; a < 3; ++a)
+        n[a] = std::max(1, int(std::lround((hi[a] - lo[a]) / step)));
     auto* m = new Mesh;
     std::map<std::array<int, 3>, int> index;
     const auto vertex = [&](std::array<int, 3> q) {
         const auto [it, added] = index.emplace(q, int(m->vertices.size()));
         if (added) {
             point p;
-            for (int a = 0; a < 3; ++a) p[a] = lo[a] + (hi[a] - lo[a]) * float(q[a]) / float(n[a]);
+            for (int a = 0; a < 3; ++a)
+                p[a] = lo[a] + (hi[a] - lo[a]) * float(q[a]) / float(n[a]);
             m->vertices.push_back(p);
         }
         return it->second;
@@ -73,11 +75,13 @@ inline Mesh* boxModel(const point& lo, const point& hi, float step) {
 
 // A flat patch over x0 .. x1, y0 .. y1 in the plane z, facing +z, on a lattice of `step`.
 inline Mesh* flatArea(float x0, float x1, float y0, float y1, float step, float z = 0.0f) {
-    const int nx = std::max(1, int(std::lround((x1 - x0) / step))), ny = std::max(1, int(std::lround((y1 - y0) / step)));
+    const int nx = std::max(1, int(std::lround((x1 - x0) / step))),
+              ny = std::max(1, int(std::lround((y1 - y0) / step)));
     auto* m = new Mesh;
     for (int j = 0; j <= ny; ++j)
         for (int i = 0; i <= nx; ++i)
-            m->vertices.emplace_back(x0 + (x1 - x0) * float(i) / float(nx), y0 + (y1 - y0) * float(j) / float(ny), z);
+            m->vertices.emplace_back(x0 + (x1 - x0) * float(i) / float(nx),
+                                     y0 + (y1 - y0) * float(j) / float(ny), z);
     const auto id = [&](int i, int j) { return j * (nx + 1) + i; };
     for (int j = 0; j < ny; ++j)
         for (int i = 0; i < nx; ++i) {
@@ -92,7 +96,8 @@ inline Mesh* flatArea(float x0, float x1, float y0, float y1, float step, float 
 inline std::vector<point> line(const point& a, const point& b, float step) {
     const int n = std::max(1, int(std::lround(len(b - a) / step)));
     std::vector<point> points;
-    for (int i = 0; i <= n; ++i) points.push_back(a + (b - a) * (float(i) / float(n)));
+    for (int i = 0; i <= n; ++i)
+        points.push_back(a + (b - a) * (float(i) / float(n)));
     return points;
 }
 
@@ -101,8 +106,10 @@ inline constexpr float kStep = 0.25f;
 struct Design {
     Design() {
         const point lo(-8, -3, -2), hi(8, 3, 0);
-        model = std::make_unique<Object3D>(boxModel(lo, hi, kStep), "upper_undercut", QString(), 1, 1, 1, true);
-        refined = std::make_unique<Object3D>(boxModel(lo, hi, kStep), "upper_refined", QString(), 1, 1, 1, true);
+        model =
+            std::make_unique<Object3D>(boxModel(lo, hi, kStep), "upper_undercut", QString(), 1, 1, 1, true);
+        refined =
+            std::make_unique<Object3D>(boxModel(lo, hi, kStep), "upper_refined", QString(), 1, 1, 1, true);
         const struct {
             const char* name;
             float x0, x1, y0, y1;
@@ -111,8 +118,8 @@ struct Design {
                      {"selection_2", -2.5f, -0.5f, -2, 0.5f},
                      {"selection_3", 0.5f, 2, -2, 0.5f}};
         for (const auto& a : areas)
-            bands.push_back(std::make_unique<Object3D>(flatArea(a.x0, a.x1, a.y0, a.y1, kStep), a.name, QString(), 1,
-                                                       1, 1, true));
+            bands.push_back(std::make_unique<Object3D>(flatArea(a.x0, a.x1, a.y0, a.y1, kStep), a.name,
+                                                       QString(), 1, 1, 1, true));
         holes.push_back(std::make_unique<Marker3D>(holeOverMain, 0.6f, point(1, 0, 0), "rhole_0", 1.0f));
         holes.push_back(std::make_unique<Marker3D>(holeOverSecondary, 0.5f, point(1, 0, 0), "rhole_1", 1.0f));
         holes.push_back(std::make_unique<Marker3D>(point(0, 0, 6), 0.5f, point(1, 0, 0), "rhole_2", 1.0f));
@@ -133,8 +140,10 @@ struct Design {
         r->refinedModel = refined.get();
         r->modelMesh = model->mesh;
         r->modelTree = model->getKDtree();
-        for (const auto& b : bands) r->bandSelections.push_back(b.get());
-        for (const auto& h : holes) r->retainerHoles.push_back(h.get());
+        for (const auto& b : bands)
+            r->bandSelections.push_back(b.get());
+        for (const auto& h : holes)
+            r->retainerHoles.push_back(h.get());
         r->supportCurves = {bar.get(), retainerSupport.get()};
         r->retainerSupportAnchors = {supportAnchor};
         r->extraArms = {bothEnds.get(), oneEnd.get(), toSecondary.get()};

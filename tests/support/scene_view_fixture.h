@@ -41,7 +41,8 @@ protected:
     // The scene repainted and the frame read back.
     QImage drawnFrame() {
         scene()->update();
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         return readFramebuffer(viewport());
     }
     // Where a model point shows in the last drawn frame.

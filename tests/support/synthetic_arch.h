@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/bracketcharts.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/boolean.h"
+#include "catalogue/bracketcharts.h"
 
 namespace synthetic {
 

@@ -18,7 +18,8 @@ using meshkernel::point;
 // the molars and forward again to the back crossing (z = -0.3 rz at a = pi). Clockwise in the x-z plane
 // (by the orientation test the editor uses) unless reversed; point i at a = (i + phase) / n of a turn, so
 // that no point lies on x = 0.
-inline std::vector<point> archLoop(float rx, float rz, float y, int n, bool reversed = false, double phase = 0.5) {
+inline std::vector<point> archLoop(float rx, float rz, float y, int n, bool reversed = false,
+                                   double phase = 0.5) {
     std::vector<point> p;
     for (int i = 0; i < n; ++i) {
         const double a = 2 * M_PI * (i + phase) / n;

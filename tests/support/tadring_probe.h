@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "builders/frameworkconstructors/ringframe.h"
 
 namespace tadringprobe {
 

@@ -29,7 +29,9 @@ protected:
         settle();
         return !command->isBuilding();
     }
-    Object3D* add(meshkernel::Mesh* m, const QString& name) { return scene()->addObject3D(m, name, false, false); }
+    Object3D* add(meshkernel::Mesh* m, const QString& name) {
+        return scene()->addObject3D(m, name, false, false);
+    }
 
     Ui_MainWindow* ui = nullptr;
     std::unique_ptr<CmdTransferBite> command;

@@ -5,7 +5,8 @@
 
 #include "MeshKernel/XForm.h"
 
-inline meshkernel::xform turnAbout(const meshkernel::point& pivot, const meshkernel::point& axis, double angle) {
+inline meshkernel::xform turnAbout(const meshkernel::point& pivot, const meshkernel::point& axis,
+                                   double angle) {
     const double c = std::cos(angle), s = std::sin(angle);
     const meshkernel::point u = meshkernel::normalized(axis);
     meshkernel::xform r;

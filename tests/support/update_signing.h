@@ -27,8 +27,8 @@ struct UpdateSigner {
         signer.privateKey.reset(key, EVP_PKEY_free);
         size_t length = 32;
         signer.keys.ed25519PublicKey.resize(32);
-        EVP_PKEY_get_raw_public_key(key, reinterpret_cast<unsigned char*>(signer.keys.ed25519PublicKey.data()),
-                                    &length);
+        EVP_PKEY_get_raw_public_key(
+            key, reinterpret_cast<unsigned char*>(signer.keys.ed25519PublicKey.data()), &length);
         return signer;
     }
 

@@ -34,7 +34,8 @@ BondingForm::BondingForm(CustomOpenGLScene* scene) : QWidget(nullptr), ui(new Ui
                                                          .arg(arch == 0 ? QLatin1Char('U') : QLatin1Char('L'))
                                                          .arg(QChar('A' + r))
                                                          .arg(d)))
-                    label->setText(chartText(bracketcharts::kHeights[arch][r][bracketcharts::kPositions - 1 - d]));
+                    label->setText(
+                        chartText(bracketcharts::kHeights[arch][r][bracketcharts::kPositions - 1 - d]));
 
     QFile styleSheet(QStringLiteral(":/styles/Resources/styles/tavro_BondingForm.qss"));
     if (styleSheet.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -62,10 +63,12 @@ void BondingForm::selectTab(bool upper, int tab) {
     const QChar arch = upper ? QLatin1Char('U') : QLatin1Char('L');
     for (int r = 0; r < 5; ++r)
         for (int d = 0; d < 7; ++d) {
-            auto* label = findChild<QLabel*>(QStringLiteral("lb%1%2%3").arg(arch).arg(QLatin1Char(letters[r])).arg(d));
+            auto* label =
+                findChild<QLabel*>(QStringLiteral("lb%1%2%3").arg(arch).arg(QLatin1Char(letters[r])).arg(d));
             label->setText(label->text().remove(markupTags()));
             if (r == tab)
-                label->setText(QStringLiteral("<P><b><font color='#606060'>%1</font></b></P></br>").arg(label->text()));
+                label->setText(
+                    QStringLiteral("<P><b><font color='#606060'>%1</font></b></P></br>").arg(label->text()));
         }
     // Callers pass -1..4; a larger index is no row of the table and marks none.
     if (tab >= 0 && tab < 5)

@@ -24,8 +24,14 @@ QColor byteColor(const meshkernel::Color& c) {
 }  // namespace
 
 MeasureLegend::MeasureLegend(float minValue, float maxValue, int steps, int width, int height)
-    : minValue(minValue), maxValue(maxValue), width(width), height(height), steps(steps),
-      rampGradient(new QLinearGradient), bandGradient(new QLinearGradient), dpiScale(primaryDpiScale()) {
+    : minValue(minValue),
+      maxValue(maxValue),
+      width(width),
+      height(height),
+      steps(steps),
+      rampGradient(new QLinearGradient),
+      bandGradient(new QLinearGradient),
+      dpiScale(primaryDpiScale()) {
     setFlag(QGraphicsItem::ItemIgnoresTransformations);
     setCacheMode(QGraphicsItem::NoCache);
     setZValue(-1);
@@ -53,7 +59,9 @@ MeasureLegend::~MeasureLegend() {
     delete bandGradient;
 }
 
-QRectF MeasureLegend::boundingRect() const { return QRectF(-width, -(height / 2), 2 * width, height); }
+QRectF MeasureLegend::boundingRect() const {
+    return QRectF(-width, -(height / 2), 2 * width, height);
+}
 
 QPainterPath MeasureLegend::shape() const {
     QPainterPath path;

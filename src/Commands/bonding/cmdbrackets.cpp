@@ -4,22 +4,22 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMessageLogger>
+#include <QPushButton>
 #include <QThreadPool>
 #include <QtConcurrent>
-#include <QPushButton>
 
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "builders/brackets/bracketmarkers.h"
-#include "builders/brackets/bracketplacer.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "Commands/wizard.h"
+#include "app/mainwindow.h"
+#include "builders/brackets/bracketmarkers.h"
+#include "builders/brackets/bracketplacer.h"
 #include "builders/workers/brackettray.h"
 #include "builders/workers/resultwriter.h"
-#include "app/mainwindow.h"
 #include "documents/workerexporter.h"
 #include "forms/mainwindowform.h"
 
@@ -31,11 +31,16 @@ void trace(const char* text) {
 
 const char* schemeResultText(BracketPlacer::SchemeResult result) {
     switch (result) {
-    case BracketPlacer::SchemeResult::Built: return "built";
-    case BracketPlacer::SchemeResult::TooFewTeeth: return "too few teeth";
-    case BracketPlacer::SchemeResult::NoUsedBracket: return "no used bracket";
-    case BracketPlacer::SchemeResult::NoJigOrTooth: return "no used bracket with its jig and tooth";
-    case BracketPlacer::SchemeResult::TooFewSections: return "too few sections";
+        case BracketPlacer::SchemeResult::Built:
+            return "built";
+        case BracketPlacer::SchemeResult::TooFewTeeth:
+            return "too few teeth";
+        case BracketPlacer::SchemeResult::NoUsedBracket:
+            return "no used bracket";
+        case BracketPlacer::SchemeResult::NoJigOrTooth:
+            return "no used bracket with its jig and tooth";
+        case BracketPlacer::SchemeResult::TooFewSections:
+            return "too few sections";
     }
     return "unknown";
 }
@@ -112,8 +117,8 @@ static void arrangePanel(TreeViewFrame* panel, Wizard* wizard, bool keepRedJigs,
     }
     panel->setGroupVisible(6, false);
     panel->setGroupVisible(3, false);
-    panel->enableGroups(true, true, false, false, false, false, false, true, jigs, true, jigs, false, false, false,
-                        false, true);
+    panel->enableGroups(true, true, false, false, false, false, false, true, jigs, true, jigs, false, false,
+                        false, false, true);
 }
 
 void CmdBrackets::initWithPreselections() {
@@ -215,8 +220,8 @@ void CmdBrackets::onExportBracketTray() {
     // Qt paths use "/" on every system.
     const QFileInfo last(mainWindow->lastDirectory());
     const QString proposed = last.path() + QLatin1Char('/') + last.baseName();
-    const QString chosen =
-        askSaveFileName(tr("Export models"), proposed, QStringLiteral("STL files (*.stl);;PLY Files (*.ply)"));
+    const QString chosen = askSaveFileName(tr("Export models"), proposed,
+                                           QStringLiteral("STL files (*.stl);;PLY Files (*.ply)"));
     if (chosen.isEmpty()) return;
 
     mainWindow->setBusy(true, tr("Export models"), true, false);
@@ -226,7 +231,8 @@ void CmdBrackets::onExportBracketTray() {
     record->scene = scene;
     record->fileName = chosen;
     trayWatcher = new QFutureWatcher<WorkerExporter*>();
-    connect(trayWatcher, &QFutureWatcher<WorkerExporter*>::finished, this, &CmdBrackets::exportBracketTrayCompleted);
+    connect(trayWatcher, &QFutureWatcher<WorkerExporter*>::finished, this,
+            &CmdBrackets::exportBracketTrayCompleted);
     trayWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), workerBracketTray, record));
     scene->update();
 }
@@ -257,8 +263,8 @@ void CmdBrackets::exportBracketTrayCompleted() {
     if (report.written.isEmpty() && report.notWritten.isEmpty())
         showWarning(tr("No bracket tray has been exported."), tr("The document holds no arch."));
     else if (report.complete())
-        showMessageBox(mainWindow, tr("The bracket trays have been exported."), details.join(QStringLiteral("\n\n")),
-                       QMessageBox::NoIcon);
+        showMessageBox(mainWindow, tr("The bracket trays have been exported."),
+                       details.join(QStringLiteral("\n\n")), QMessageBox::NoIcon);
     else
         showWarning(tr("Not every bracket tray has been exported."), details.join(QStringLiteral("\n\n")));
 }

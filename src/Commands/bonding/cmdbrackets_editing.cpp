@@ -7,16 +7,16 @@
 #include <QStackedWidget>
 #include <cmath>
 
-#include "Commands/checkquietly.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "builders/brackets/bracketmarkers.h"
-#include "builders/brackets/bracketplacer.h"
 #include "Commands/bonding/cmdbrackets.h"
+#include "Commands/checkquietly.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
+#include "builders/brackets/bracketmarkers.h"
+#include "builders/brackets/bracketplacer.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -41,7 +41,8 @@ void CmdBrackets::onEditBracket(bool mode) {
     QAbstractButton* const button = editButtons[std::size_t(index)];
     const bool upper = bracketteeth::isUpper(t);
 
-    const QString biteName = upper ? QStringLiteral("transfer_bite_upper") : QStringLiteral("transfer_bite_lower");
+    const QString biteName =
+        upper ? QStringLiteral("transfer_bite_upper") : QStringLiteral("transfer_bite_lower");
     if (Object3D* bite = scene->getObject3D(biteName)) {
         if (!confirm(tr("Change bracket orientation?"),
                      tr("Are you sure?\nAll elements build later using this element will be deleted."))) {
@@ -97,8 +98,8 @@ void CmdBrackets::onEditBracket(bool mode) {
     ui->pbResetPosition->setEnabled(editor->hasChartHeight());
 
     if (treeViewFrame)
-        treeViewFrame->enableGroups(upper, !upper, false, false, false, false, false, upper, upper, !upper, !upper,
-                                    !directMode, false, false, false, true);
+        treeViewFrame->enableGroups(upper, !upper, false, false, false, false, false, upper, upper, !upper,
+                                    !upper, !directMode, false, false, false, true);
     // The panel keeps red jigs when it hides a jig group, so those of the other arch are hidden here.
     if (upper)
         showRedJigs(scene, {"jig_3", "jig_4"}, false);
@@ -113,8 +114,8 @@ void CmdBrackets::onEditBracket(bool mode) {
 
 void CmdBrackets::closeBracketEditor(bool restorePanel) {
     if (restorePanel && treeViewFrame) {
-        treeViewFrame->enableGroups(true, true, false, false, false, false, false, true, true, true, true, false,
-                                    false, false, false, !directMode);
+        treeViewFrame->enableGroups(true, true, false, false, false, false, false, true, true, true, true,
+                                    false, false, false, false, !directMode);
         if (!directMode) {
             treeViewFrame->setGroupOpacity(7, 100, true);
             treeViewFrame->setGroupOpacity(9, 100, true);
@@ -128,7 +129,8 @@ void CmdBrackets::closeBracketEditor(bool restorePanel) {
 }
 
 void CmdBrackets::endEditing() {
-    for (QAbstractButton* b : editButtons) setCheckedQuietly(b, false);
+    for (QAbstractButton* b : editButtons)
+        setCheckedQuietly(b, false);
     if (!ui) return;
     ui->frBrackets->setCurrentIndex(0);
     if (directMode) {
@@ -148,8 +150,8 @@ void CmdBrackets::onCloseEditor() {
 
 void CmdBrackets::onUndoMovements() {
     if (!editor) return;
-    if (confirm(tr("Undo bracket editing"),
-                tr("Are you sure you want to undo the changes applied aposition and orientation of the bracket?")))
+    if (confirm(tr("Undo bracket editing"), tr("Are you sure you want to undo the changes applied aposition "
+                                               "and orientation of the bracket?")))
         editor->resetFrame(false);
 }
 
@@ -177,9 +179,9 @@ void CmdBrackets::onMoveBracket() {
     if (!editor || !ui) return;
     const float linear = float(ui->dsbLinearStep->value());
     const float angular = float(ui->dsbAngularStep->value() * M_PI / 180.0);
-    QPushButton* const buttons[10] = {ui->pbDistal,       ui->pbMesial,        ui->pbIncisal,    ui->pbMarginal,
-                                      ui->pbTipMinus,     ui->pbTipPlus,       ui->pbTorqueMinus, ui->pbTorquePlus,
-                                      ui->pbRotationMinus, ui->pbRotationPlus};
+    QPushButton* const buttons[10] = {
+        ui->pbDistal,  ui->pbMesial,      ui->pbIncisal,    ui->pbMarginal,      ui->pbTipMinus,
+        ui->pbTipPlus, ui->pbTorqueMinus, ui->pbTorquePlus, ui->pbRotationMinus, ui->pbRotationPlus};
     QObject* const from = sender();
     for (int kind = 0; kind < 10; ++kind)
         if (buttons[kind] == from) {
@@ -197,17 +199,18 @@ void CmdBrackets::onBracketChanged(float h, float delta) {
     const bool changed = std::fabs(delta) > kHeightThreshold;
     if (ui) ui->pbAdjustBracketsHeigh->setEnabled(changed);
     if (scene)
-        scene->showCommandTip(changed ? tr("Usage tip: Use \"Adjust brackets height\" to update the height of all "
-                                           "brackets.")
-                                      : QString());
+        scene->showCommandTip(
+            changed ? tr("Usage tip: Use \"Adjust brackets height\" to update the height of all "
+                         "brackets.")
+                    : QString());
     emit definitionChanged();
     markModified();
 }
 
 void CmdBrackets::onChangeBracketsHeight() {
-    if (!confirm(tr("Bracket height variation"),
-                 tr("The height of the modified bracket has been changed.\nDo you want to adjust the height of all "
-                    "other brackets?")))
+    if (!confirm(tr("Bracket height variation"), tr("The height of the modified bracket has been "
+                                                    "changed.\nDo you want to adjust the height of all "
+                                                    "other brackets?")))
         return;
     onCloseEditor();
     if (!scene || !wizard) return;

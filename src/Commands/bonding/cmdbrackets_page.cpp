@@ -17,10 +17,10 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/bondingform.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "builders/brackets/bracketmarkers.h"
 #include "Commands/bonding/cmdbrackets.h"
-#include "builders/brackets/toothids.h"
 #include "Commands/wizard.h"
+#include "builders/brackets/bracketmarkers.h"
+#include "builders/brackets/toothids.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -60,12 +60,16 @@ void CmdBrackets::buildBracketPage() {
     }
     static const char letters[] = "ABCDE";
     for (int r = 0; r < 5; ++r) {
-        upperTabs.push_back(page->findChild<QAbstractButton*>(QStringLiteral("tbTabU") + QLatin1Char(letters[r])));
-        lowerTabs.push_back(page->findChild<QAbstractButton*>(QStringLiteral("tbTabL") + QLatin1Char(letters[r])));
+        upperTabs.push_back(
+            page->findChild<QAbstractButton*>(QStringLiteral("tbTabU") + QLatin1Char(letters[r])));
+        lowerTabs.push_back(
+            page->findChild<QAbstractButton*>(QStringLiteral("tbTabL") + QLatin1Char(letters[r])));
         std::vector<QLabel*> upperRow, lowerRow;
         for (int d = 0; d < 7; ++d) {
-            upperRow.push_back(page->findChild<QLabel*>(QStringLiteral("lbU%1%2").arg(QLatin1Char(letters[r])).arg(d)));
-            lowerRow.push_back(page->findChild<QLabel*>(QStringLiteral("lbL%1%2").arg(QLatin1Char(letters[r])).arg(d)));
+            upperRow.push_back(
+                page->findChild<QLabel*>(QStringLiteral("lbU%1%2").arg(QLatin1Char(letters[r])).arg(d)));
+            lowerRow.push_back(
+                page->findChild<QLabel*>(QStringLiteral("lbL%1%2").arg(QLatin1Char(letters[r])).arg(d)));
         }
         upperChartLabels.push_back(upperRow);
         lowerChartLabels.push_back(lowerRow);
@@ -84,7 +88,8 @@ void CmdBrackets::buildBracketPage() {
     for (const char* molar : {"17", "27", "37", "47"})
         bracketmarkers::setFlag(scene, QStringLiteral("bracketUsed_") + QLatin1String(molar), false);
 
-    for (QAbstractButton* b : toothButtons) b->hide();
+    for (QAbstractButton* b : toothButtons)
+        b->hide();
     for (QAbstractButton* b : bracketButtons) {
         b->setToolTip(tr("Enable or disable\nbracket usage"));
         b->show();
@@ -93,7 +98,8 @@ void CmdBrackets::buildBracketPage() {
         b->setToolTip(tr("Use this tooth for the\nbrackets position analysis"));
         b->show();
     }
-    for (QAbstractButton* b : editButtons) b->setToolTip(tr("Edit bracket position"));
+    for (QAbstractButton* b : editButtons)
+        b->setToolTip(tr("Edit bracket position"));
 
     upperArchModel = scene->getObject3D(QStringLiteral("upperArch"));
     lowerArchModel = scene->getObject3D(QStringLiteral("lowerArch"));
@@ -154,15 +160,19 @@ void CmdBrackets::buildBracketPage() {
     for (QAbstractButton* b : lowerTabs)
         widgetConnections << connect(b, &QAbstractButton::toggled, this, &CmdBrackets::onToggleLowerScheme);
 
-    for (QPushButton* b : {ui->pbDistal, ui->pbIncisal, ui->pbMarginal, ui->pbMesial, ui->pbTipMinus, ui->pbTipPlus,
-                           ui->pbTorqueMinus, ui->pbTorquePlus, ui->pbRotationMinus, ui->pbRotationPlus})
+    for (QPushButton* b :
+         {ui->pbDistal, ui->pbIncisal, ui->pbMarginal, ui->pbMesial, ui->pbTipMinus, ui->pbTipPlus,
+          ui->pbTorqueMinus, ui->pbTorquePlus, ui->pbRotationMinus, ui->pbRotationPlus})
         pageConnections << connect(b, &QPushButton::clicked, this, &CmdBrackets::onMoveBracket);
-    pageConnections << connect(ui->pbUndoPosition, &QPushButton::clicked, this, &CmdBrackets::onUndoMovements);
-    pageConnections << connect(ui->pbResetPosition, &QPushButton::clicked, this, &CmdBrackets::onResetBracket);
+    pageConnections << connect(ui->pbUndoPosition, &QPushButton::clicked, this,
+                               &CmdBrackets::onUndoMovements);
+    pageConnections << connect(ui->pbResetPosition, &QPushButton::clicked, this,
+                               &CmdBrackets::onResetBracket);
     pageConnections << connect(ui->pbCloseEditor, &QPushButton::clicked, this, &CmdBrackets::onCloseEditor);
     pageConnections << connect(ui->cbBracketPosition, &QCheckBox::toggled, this,
                                &CmdBrackets::onToggleBracketDistances);
-    pageConnections << connect(ui->cbAdaptToSuface, &QCheckBox::toggled, this, &CmdBrackets::onToggleAdaptToTooth);
+    pageConnections << connect(ui->cbAdaptToSuface, &QCheckBox::toggled, this,
+                               &CmdBrackets::onToggleAdaptToTooth);
     pageConnections << connect(ui->pbAdjustBracketsHeigh, &QPushButton::clicked, this,
                                &CmdBrackets::onChangeBracketsHeight);
     pageConnections << connect(ui->pbEditUpperArch, &QPushButton::clicked, this, &CmdBrackets::onChangeArch);
@@ -173,7 +183,8 @@ void CmdBrackets::buildBracketPage() {
     if (tray)
         pageConnections << connect(ui->pbIBGenericExport, &QPushButton::clicked, this,
                                    &CmdBrackets::onExportBracketTray);
-    pageConnections << connect(ui->pbDirectSaveChanges, &QPushButton::clicked, this, &CmdBrackets::onDirectSave);
+    pageConnections << connect(ui->pbDirectSaveChanges, &QPushButton::clicked, this,
+                               &CmdBrackets::onDirectSave);
     pageConnections << connect(ui->pbBack, &QPushButton::clicked, this, &CmdBrackets::onDirectBack);
 
     refreshHeightTable(true);
@@ -200,10 +211,12 @@ void CmdBrackets::buildBracketPage() {
 }
 
 void CmdBrackets::closeBracketPage() {
-    for (const QMetaObject::Connection& c : std::as_const(widgetConnections)) disconnect(c);
+    for (const QMetaObject::Connection& c : std::as_const(widgetConnections))
+        disconnect(c);
     widgetConnections.clear();
     for (auto* list : {&toothButtons, &bracketButtons, &analysisButtons, &editButtons})
-        for (QAbstractButton* b : *list) b->setToolTip(QString());
+        for (QAbstractButton* b : *list)
+            b->setToolTip(QString());
     toothButtons.clear();
     bracketButtons.clear();
     analysisButtons.clear();
@@ -212,7 +225,8 @@ void CmdBrackets::closeBracketPage() {
     lowerTabs.clear();
     upperChartLabels.clear();
     lowerChartLabels.clear();
-    for (const QMetaObject::Connection& c : std::as_const(pageConnections)) disconnect(c);
+    for (const QMetaObject::Connection& c : std::as_const(pageConnections))
+        disconnect(c);
     pageConnections.clear();
     started = false;
 }
@@ -226,11 +240,13 @@ void CmdBrackets::refreshHeightTable(bool upper) {
         tab->setChecked(false);
     }
     for (const auto& row : labels)
-        for (QLabel* label : row) stripLabelTags(label);
+        for (QLabel* label : row)
+            stripLabelTags(label);
     if (index >= 0 && index < int(tabs.size())) {
         const QSignalBlocker blocker(tabs[index]);
         tabs[index]->setChecked(true);
-        for (QLabel* label : labels[index]) boldLabel(label);
+        for (QLabel* label : labels[index])
+            boldLabel(label);
     }
     if (BondingForm* form = scene->getBondingForm()) form->selectTab(upper, index);
 }

@@ -4,14 +4,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Commands/checkquietly.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
+#include "Commands/bonding/cmdbrackets.h"
+#include "Commands/checkquietly.h"
+#include "Commands/wizard.h"
 #include "builders/brackets/bracketmarkers.h"
 #include "builders/brackets/bracketplacer.h"
-#include "Commands/bonding/cmdbrackets.h"
-#include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
 
 void stripLabelTags(QLabel* label);
@@ -24,7 +24,8 @@ constexpr int kLowerJigsGroup = 10;
 
 QString resetQuestion() {
     return CmdBrackets::tr(
-        "Are you sure? To apply the change, all previous changes to the position of the brackets will be reset.");
+        "Are you sure? To apply the change, all previous changes to the position of the brackets will be "
+        "reset.");
 }
 
 }  // namespace
@@ -55,7 +56,8 @@ void CmdBrackets::place(bool upper, int chart, Placement& placement) const {
 void CmdBrackets::reportSkipped(const QStringList& skipped) {
     if (skipped.isEmpty()) return;
     QStringList labels;
-    for (const QString& t : skipped) labels << QStringLiteral("%1.%2").arg(t.left(1), t.mid(1));
+    for (const QString& t : skipped)
+        labels << QStringLiteral("%1.%2").arg(t.left(1), t.mid(1));
     scene->showMessage(tr("No bracket could be placed on tooth %1").arg(labels.join(QStringLiteral(", "))),
                        false, false, false);
 }
@@ -73,12 +75,14 @@ void CmdBrackets::rebuildPlaced(Placement& placement, JigOpacity opacity, bool j
             scene->removeObject3DNamed(QLatin1String(part) + t, false);
 
         const bool used = bracketmarkers::hasFlag(scene, QStringLiteral("bracketUsed_") + t);
-        if (Object3D* bracket = scene->addObject3D(placed.bracket.release(), QStringLiteral("bracket_") + t, false, false)) {
+        if (Object3D* bracket =
+                scene->addObject3D(placed.bracket.release(), QStringLiteral("bracket_") + t, false, false)) {
             bracket->setPlasterLook(1.0f);
             bracket->setVisible(used);
         }
         const bool collides = placed.collides;
-        if (Object3D* jig = scene->addObject3D(placed.jig.release(), QStringLiteral("jig_") + t, false, false)) {
+        if (Object3D* jig =
+                scene->addObject3D(placed.jig.release(), QStringLiteral("jig_") + t, false, false)) {
             jig->setColor(QColor(collides ? Qt::red : Qt::blue));
             jig->setAlpha(x > 0.0f || !collides ? x : 0.4f);
             if (jigFollowsUsage) jig->setVisible(used);
@@ -107,9 +111,11 @@ void CmdBrackets::onToggleBracket(bool mode) {
 }
 
 void CmdBrackets::uncheckTabsAndStrip(bool upper) {
-    for (QAbstractButton* tab : upper ? upperTabs : lowerTabs) setCheckedQuietly(tab, false);
+    for (QAbstractButton* tab : upper ? upperTabs : lowerTabs)
+        setCheckedQuietly(tab, false);
     for (const auto& row : upper ? upperChartLabels : lowerChartLabels)
-        for (QLabel* label : row) stripLabelTags(label);
+        for (QLabel* label : row)
+            stripLabelTags(label);
 }
 
 void CmdBrackets::onUseToothForAnalysis(bool mode) {
@@ -131,9 +137,10 @@ void CmdBrackets::onUseToothForAnalysis(bool mode) {
     if (chart >= 0) {
         uncheckTabsAndStrip(upper);
         const QString letter(QLatin1Char(char('A' + chart)));
-        scene->showMessage((upper ? tr("Upper arch brackets positioning ") : tr("Lower arch brackets positioning ")) +
-                               letter,
-                           false, false, false);
+        scene->showMessage(
+            (upper ? tr("Upper arch brackets positioning ") : tr("Lower arch brackets positioning ")) +
+                letter,
+            false, false, false);
         bracketmarkers::storeChart(scene, upper, chart);
         place(upper, chart, placement);
         tabChangeFromAnalysis = true;

@@ -1,7 +1,7 @@
 // The segmentation command's construction, its page, the choice, removal and usage of teeth, the
 // visibility of the segmented teeth and the completion of a bracket job.
-#include "Commands/checkquietly.h"
 #include "Commands/bonding/cmdteethsegmenter.h"
+#include "Commands/checkquietly.h"
 
 #include <QAbstractButton>
 #include <QFutureWatcher>
@@ -14,10 +14,10 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "builders/brackets/bracketmarkers.h"
-#include "builders/brackets/toothids.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"
+#include "builders/brackets/bracketmarkers.h"
+#include "builders/brackets/toothids.h"
 #include "forms/mainwindowform.h"
 
 using meshkernel::point;
@@ -114,7 +114,8 @@ int CmdTeethSegmentation::indexOfTooth(const QString& tooth) const {
 }
 
 void CmdTeethSegmentation::disconnectPage() {
-    for (const QMetaObject::Connection& c : std::as_const(pageConnections)) disconnect(c);
+    for (const QMetaObject::Connection& c : std::as_const(pageConnections))
+        disconnect(c);
     pageConnections.clear();
     disconnect(pickConnection);
     disconnect(editConnection);
@@ -172,7 +173,8 @@ void CmdTeethSegmentation::runCommand() {
                                &CmdTeethSegmentation::onSkipTooth);
     pageConnections << connect(ui->pbBackToothDefinition, &QPushButton::clicked, this,
                                &CmdTeethSegmentation::onPrevTooth);
-    pageConnections << connect(ui->pbEditClose, &QPushButton::clicked, this, &CmdTeethSegmentation::onCloseEdit);
+    pageConnections << connect(ui->pbEditClose, &QPushButton::clicked, this,
+                               &CmdTeethSegmentation::onCloseEdit);
 
     applyStartButtonRule();
     ui->stackedWidgetCommandUI->setCurrentIndex(kSegmentationPage);
@@ -301,10 +303,12 @@ void CmdTeethSegmentation::updateSegmentedTeethExt(bool upper, bool teeth, bool 
                                                    bool axis) {
     // Matched by substring: "tooth_1" is every crown of quadrant 1.
     for (const QChar q : upper ? QStringLiteral("12") : QStringLiteral("34")) {
-        for (Object3D* o : scene->getObjects3DContaining(QStringLiteral("tooth_") + q)) o->setVisible(teeth);
+        for (Object3D* o : scene->getObjects3DContaining(QStringLiteral("tooth_") + q))
+            o->setVisible(teeth);
         for (Curve3D* c : scene->getCurves3DContaining(QStringLiteral("marginLine_") + q))
             c->setVisible(marginline);
-        for (Axis3D* a : scene->getAxes3DContaining(QStringLiteral("az_") + q)) a->setVisible(axis);
+        for (Axis3D* a : scene->getAxes3DContaining(QStringLiteral("az_") + q))
+            a->setVisible(axis);
     }
 }
 
@@ -329,7 +333,8 @@ void CmdTeethSegmentation::toggleSegmentedTooth(QString tooth_id, bool show_mesh
     if (!crown) return;
     crown->setVisible(show_mesh);
     if (rebuild_axis && crown->mesh) rebuildAxis(tooth_id, crown, true);
-    if (Curve3D* c = scene->getCurve3D(QStringLiteral("marginLine_") + tooth_id)) c->setVisible(show_marginline);
+    if (Curve3D* c = scene->getCurve3D(QStringLiteral("marginLine_") + tooth_id))
+        c->setVisible(show_marginline);
     if (Axis3D* a = scene->getAxis3D(QStringLiteral("az_") + tooth_id)) a->setVisible(show_axis);
     repaint();
 }

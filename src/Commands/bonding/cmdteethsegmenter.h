@@ -76,7 +76,8 @@ private slots:
     void updateMarginLinePos(QString hid, meshkernel::point p);
     void onEditWCS(bool mode);
     void onEditMarginLine(bool mode);
-    void updateSegmentedTeethExt(bool upper, bool teeth, bool marginline, bool brackets, bool jigs, bool axis);
+    void updateSegmentedTeethExt(bool upper, bool teeth, bool marginline, bool brackets, bool jigs,
+                                 bool axis);
     void updateSegmentedTeeth(bool upper, bool lower);
     void updateSegmentationView(bool on_sequence);
     void toggleSegmentedTooth(QString tooth_id, bool show_mesh, bool show_marginline, bool show_axis,

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "Commands/checkquietly.h"
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Handler3D.h"
 #include "3DObjects/Marker3D.h"
@@ -14,6 +13,7 @@
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/bonding/cmdteethsegmenter.h"
+#include "Commands/checkquietly.h"
 #include "builders/brackets/toothids.h"
 #include "forms/mainwindowform.h"
 
@@ -125,7 +125,8 @@ void CmdTeethSegmentation::onEditMarginLine(bool mode) {
         const std::size_t n = P.size();
         if (n > 0) {
             float L = meshkernel::dist(P[n - 1], P[0]);
-            for (std::size_t i = 0; i + 1 < n; ++i) L += meshkernel::dist(P[i + 1], P[i]);
+            for (std::size_t i = 0; i + 1 < n; ++i)
+                L += meshkernel::dist(P[i + 1], P[i]);
             const float s = L * 0.0625f;
             float a = 0;
             int number = 0;
@@ -144,7 +145,8 @@ void CmdTeethSegmentation::onEditMarginLine(bool mode) {
             connect(scene, &CustomOpenGLScene::pointEdited, this, &CmdTeethSegmentation::updateMarginLinePos);
         showArchGroups(isUpperTooth(editToothId));
     } else {
-        for (Marker3D* m : scene->getMarkers3DContaining(kHandlePrefix)) scene->removeMarker3D(m, false);
+        for (Marker3D* m : scene->getMarkers3DContaining(kHandlePrefix))
+            scene->removeMarker3D(m, false);
         if (marginLineModified && templates) {
             std::vector<point> outline = line->getPoints(false);
             meshkernel::Mesh* cut = templates->cutToothRegion(toothids::quadrantOf(editToothId),

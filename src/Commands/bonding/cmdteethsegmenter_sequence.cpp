@@ -6,15 +6,15 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
-#include "Commands/checkquietly.h"
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
-#include "builders/brackets/bracketmarkers.h"
 #include "Commands/bonding/cmdteethsegmenter.h"
+#include "Commands/checkquietly.h"
+#include "builders/brackets/bracketmarkers.h"
 #include "builders/brackets/toothids.h"
 #include "forms/mainwindowform.h"
 
@@ -39,7 +39,8 @@ void CmdTeethSegmentation::prompt() {
 }
 
 void CmdTeethSegmentation::removeToothPoints() {
-    for (Marker3D* m : scene->getMarkers3DContaining(QStringLiteral("tooth_point_"))) scene->removeMarker3D(m, false);
+    for (Marker3D* m : scene->getMarkers3DContaining(QStringLiteral("tooth_point_")))
+        scene->removeMarker3D(m, false);
 }
 
 void CmdTeethSegmentation::endSequence() {
@@ -180,7 +181,8 @@ bool CmdTeethSegmentation::identifyTooth() {
     removeToothElements(scene, tooth);
     const std::vector<point> margin = templates->points();
     if (!margin.empty()) {
-        if (Curve3D* c = scene->addCurve3D(margin, QColor(Qt::red), QStringLiteral("marginLine_") + tooth, true)) {
+        if (Curve3D* c =
+                scene->addCurve3D(margin, QColor(Qt::red), QStringLiteral("marginLine_") + tooth, true)) {
             c->setLineWidth(0);
             c->setVisible(false);
         }
@@ -199,7 +201,8 @@ bool CmdTeethSegmentation::identifyTooth() {
         if (!tooth.contains(QLatin1Char('7'))) addFlag(QStringLiteral("bracketUsed_") + tooth);
         changed();
     }
-    QMessageLogger().debug() << "Identification of" << number << "RMS:" << templates->fitScore() << "completed";
+    QMessageLogger().debug() << "Identification of" << number << "RMS:" << templates->fitScore()
+                             << "completed";
     return true;
 }
 
@@ -230,7 +233,8 @@ void CmdTeethSegmentation::onPrevTooth() {
 
 void CmdTeethSegmentation::updateSegmentationView(bool on_sequence) {
     const bool prevUpper = currentTooth <= 0 || isUpperTooth(toothQueue[currentTooth - 1]);
-    const bool curUpper = currentTooth < toothQueue.size() ? isUpperTooth(toothQueue[currentTooth]) : prevUpper;
+    const bool curUpper =
+        currentTooth < toothQueue.size() ? isUpperTooth(toothQueue[currentTooth]) : prevUpper;
     if (!prevUpper || curUpper) return;
     updateSegmentedTeethExt(true, false, false, false, false, false);
     updateSegmentedTeethExt(false, true, false, false, false, true);

@@ -1,5 +1,5 @@
-#include "Commands/checkquietly.h"
 #include "Commands/bonding/cmdtransferbite.h"
+#include "Commands/checkquietly.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -14,13 +14,13 @@
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "builders/brackets/bracketplacer.h"
 #include "Commands/editors/sccurve.h"
+#include "MeshKernel/boxframescale.h"
+#include "app/mainwindow.h"
+#include "builders/brackets/bracketplacer.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/resultwriter.h"
 #include "builders/workers/transferbite.h"
-#include "MeshKernel/boxframescale.h"
-#include "app/mainwindow.h"
 #include "documents/workerexporter.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
@@ -63,19 +63,24 @@ Object3D* CmdTransferBite::archObject(const char* pattern) const {
 
 void CmdTransferBite::connectPage() {
     disconnectPage();
-    pageConnections << connect(ui->pbEditUpperTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onChangeArch)
-                    << connect(ui->pbEditLowerTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onChangeArch)
-                    << connect(ui->pbEditTransferBite, &QPushButton::toggled, this, &CmdTransferBite::onEditTransferBite)
-                    << connect(ui->pbResetTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onResetTransferBite)
-                    << connect(ui->pbPreviewTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onMakePreview)
-                    << connect(ui->pbSculptTransfeBite, &QPushButton::clicked, this, &CmdTransferBite::onSculptTransferBite)
-                    << connect(ui->pbExportTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onExportTransferBite)
-                    << connect(ui->dsbTransferBiteHolesOffset, &QDoubleSpinBox::valueChanged, this,
-                               &CmdTransferBite::onChangeHoleOffset);
+    pageConnections
+        << connect(ui->pbEditUpperTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onChangeArch)
+        << connect(ui->pbEditLowerTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onChangeArch)
+        << connect(ui->pbEditTransferBite, &QPushButton::toggled, this, &CmdTransferBite::onEditTransferBite)
+        << connect(ui->pbResetTransferBite, &QPushButton::clicked, this,
+                   &CmdTransferBite::onResetTransferBite)
+        << connect(ui->pbPreviewTransferBite, &QPushButton::clicked, this, &CmdTransferBite::onMakePreview)
+        << connect(ui->pbSculptTransfeBite, &QPushButton::clicked, this,
+                   &CmdTransferBite::onSculptTransferBite)
+        << connect(ui->pbExportTransferBite, &QPushButton::clicked, this,
+                   &CmdTransferBite::onExportTransferBite)
+        << connect(ui->dsbTransferBiteHolesOffset, &QDoubleSpinBox::valueChanged, this,
+                   &CmdTransferBite::onChangeHoleOffset);
 }
 
 void CmdTransferBite::disconnectPage() {
-    for (const QMetaObject::Connection& c : pageConnections) disconnect(c);
+    for (const QMetaObject::Connection& c : pageConnections)
+        disconnect(c);
     pageConnections.clear();
 }
 
@@ -145,7 +150,8 @@ void CmdTransferBite::updateArchView() {
     for (int tooth : kTeeth) {
         const bool inArch = (tooth / 10 <= 2) == upper;
         const bool used = scene->getMarker3D(QStringLiteral("bracketUsed_%1").arg(tooth)) != nullptr;
-        if (Object3D* jig = scene->getObject3D(QStringLiteral("jig_%1").arg(tooth))) jig->setVisible(used && inArch);
+        if (Object3D* jig = scene->getObject3D(QStringLiteral("jig_%1").arg(tooth)))
+            jig->setVisible(used && inArch);
         if (Object3D* bracket = scene->getObject3D(QStringLiteral("bracket_%1").arg(tooth))) {
             bracket->setPlasterLook(1.0f);
             bracket->setVisible(used && inArch);
@@ -157,23 +163,27 @@ void CmdTransferBite::updateArchView() {
 
 void CmdTransferBite::enableArchPanel() {
     if (!treeViewFrame) return;
-    treeViewFrame->enableGroups(upper, !upper, false, false, false, false, false, upper, upper, !upper, !upper,
-                                false, false, false, false, true);
-    for (int group : {7, 8}) treeViewFrame->setGroupOpacity(group, upper ? 100 : 0, true);
-    for (int group : {9, 10}) treeViewFrame->setGroupOpacity(group, upper ? 0 : 100, true);
+    treeViewFrame->enableGroups(upper, !upper, false, false, false, false, false, upper, upper, !upper,
+                                !upper, false, false, false, false, true);
+    for (int group : {7, 8})
+        treeViewFrame->setGroupOpacity(group, upper ? 100 : 0, true);
+    for (int group : {9, 10})
+        treeViewFrame->setGroupOpacity(group, upper ? 0 : 100, true);
 }
 
-void CmdTransferBite::startBiteCurveEditor(const QString& name, const std::vector<meshkernel::point>& definition,
+void CmdTransferBite::startBiteCurveEditor(const QString& name,
+                                           const std::vector<meshkernel::point>& definition,
                                            const QString& curveName) {
-    biteEditor = std::make_unique<scCurve>(name, definition, curveName, QColor(Qt::cyan), scene, false, false, true,
-                                           true, false, false);
+    biteEditor = std::make_unique<scCurve>(name, definition, curveName, QColor(Qt::cyan), scene, false, false,
+                                           true, true, false, false);
     biteEditor->setHandlersVisible(false, true, false);
     connect(biteEditor.get(), &scCurve::curveChanged, this, &Command::definitionAdded);
 }
 
 void CmdTransferBite::finishBiteCurveEditor() {
     if (!biteEditor) return;
-    if (Object3D* def = archObject("bite_def_%1"); def && def->mesh) def->mesh->vertices = biteEditor->definitionPoints();
+    if (Object3D* def = archObject("bite_def_%1"); def && def->mesh)
+        def->mesh->vertices = biteEditor->definitionPoints();
     disconnect(biteEditor.get(), &scCurve::curveChanged, this, &Command::definitionAdded);
     biteEditor.reset();
 }
@@ -198,16 +208,17 @@ void CmdTransferBite::onEditTransferBite(bool mode) {
     setFinalizeEnabled(true);
     finishBiteCurveEditor();
     if (mode)
-        startBiteCurveEditor(archName("bite_%1"), archObject("bite_def_%1")->mesh->vertices, archName("bite_%1"));
+        startBiteCurveEditor(archName("bite_%1"), archObject("bite_def_%1")->mesh->vertices,
+                             archName("bite_%1"));
 }
 
 void CmdTransferBite::onResetTransferBite() {
     if (!confirm(tr("Reset transfer bite?"), tr("Are you sure you want to reset the transfer bite?"))) return;
-    const bool occlusal = askTwoChoices(
-        tr("Transfer bite reference plane"),
-        tr("Do you want to use the occlusal plane instead of the local reference plane for constructing the bite "
-           "transfer?"),
-        tr("Yes"), tr("No"));
+    const bool occlusal = askTwoChoices(tr("Transfer bite reference plane"),
+                                        tr("Do you want to use the occlusal plane instead of the local "
+                                           "reference plane for constructing the bite "
+                                           "transfer?"),
+                                        tr("Yes"), tr("No"));
     removeTransferBite();
     setFinalizeEnabled(true);
     finishBiteCurveEditor();
@@ -283,7 +294,8 @@ void CmdTransferBite::onMakePreview() {
     building = record;
     addBuildStop(&record->stop);
     watcher = new QFutureWatcher<WorkerMakeTransferBite*>();
-    connect(watcher, &QFutureWatcher<WorkerMakeTransferBite*>::finished, this, &CmdTransferBite::processCompleted);
+    connect(watcher, &QFutureWatcher<WorkerMakeTransferBite*>::finished, this,
+            &CmdTransferBite::processCompleted);
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), workerTransferBite, record));
 }
 
@@ -337,8 +349,8 @@ void CmdTransferBite::onExportTransferBite() {
     record.archName = chosen;
     const ExportReport report = writeExportResults(record);
     if (!report.complete())
-        showWarning(tr("The transfer bite has not been exported."), tr("Not written:") + QLatin1Char('\n') +
-                                                                       QDir::toNativeSeparators(chosen));
+        showWarning(tr("The transfer bite has not been exported."),
+                    tr("Not written:") + QLatin1Char('\n') + QDir::toNativeSeparators(chosen));
 }
 
 void CmdTransferBite::onSculptTransferBite() {}

@@ -61,7 +61,8 @@ std::unique_ptr<scBracketEditor> scBracketEditor::create(Object3D* bracket, Obje
         return std::unique_ptr<scBracketEditor>();
     };
     if (!scene) return refuse(QStringLiteral("no scene"));
-    if (!tooth || !tooth->mesh || tooth->mesh->vertices.empty()) return refuse(QStringLiteral("no tooth model"));
+    if (!tooth || !tooth->mesh || tooth->mesh->vertices.empty())
+        return refuse(QStringLiteral("no tooth model"));
     const QString id = tooth->name.right(2);
     int quadrant = 0, position = 0;
     if (!tooth->name.startsWith(QLatin1String("tooth_")) || !toothDigits(id, quadrant, position))
@@ -78,8 +79,8 @@ std::unique_ptr<scBracketEditor> scBracketEditor::create(Object3D* bracket, Obje
     m->need_bounding_sphere(false);
     if (!m->bounding_sphere.valid || !std::isfinite(m->bounding_sphere.r) || m->bounding_sphere.r <= 0)
         return refuse(QStringLiteral("the bracket of tooth %1 has no extent").arg(id));
-    if (!finitePoint(m->getFrameOrigin()) || !usableAxis(m->getFrameAxisX()) || !usableAxis(m->getFrameAxisY()) ||
-        !usableAxis(m->getFrameAxisZ()))
+    if (!finitePoint(m->getFrameOrigin()) || !usableAxis(m->getFrameAxisX()) ||
+        !usableAxis(m->getFrameAxisY()) || !usableAxis(m->getFrameAxisZ()))
         return refuse(QStringLiteral("the bracket of tooth %1 has no frame").arg(id));
     if (sizeClass < -1 || sizeClass > 4)
         return refuse(QStringLiteral("the height chart %1 is not one of A to E").arg(sizeClass));
@@ -114,8 +115,9 @@ void scBracketEditor::init(Object3D* bracket, Object3D* toothObject, int sizeCla
         meshkernel::offset(&copy, surfaceOffset);
         caster = std::make_unique<meshkernel::rtCore>(&copy);
     } else {
-        Object3D* arch = scene ? scene->getObject3D(upper ? QStringLiteral("upperArch") : QStringLiteral("lowerArch"))
-                               : nullptr;
+        Object3D* arch =
+            scene ? scene->getObject3D(upper ? QStringLiteral("upperArch") : QStringLiteral("lowerArch"))
+                  : nullptr;
         caster = std::make_unique<meshkernel::rtCore>(arch ? arch->mesh : nullptr);
     }
 
@@ -183,8 +185,8 @@ void scBracketEditor::createHandlers() {
         {&rotXYHandle, 2, "BEditor_ROTXY", (d + 2) * axisX, true, point(0, 0, 1), point(0, 0, 0.5f)},
     };
     for (const auto& h : table) {
-        *h.member = scene->addEditorHandler(this, h.kind, QLatin1String(h.suffix), origin, axisX, axisY, axisZ,
-                                            origin, 0.4f, false, h.offset);
+        *h.member = scene->addEditorHandler(this, h.kind, QLatin1String(h.suffix), origin, axisX, axisY,
+                                            axisZ, origin, 0.4f, false, h.offset);
         if (!*h.member) continue;
         (*h.member)->setSeeThrough(true);
         if (h.coloured) (*h.member)->setColors(h.colour, &h.highlight);
@@ -196,8 +198,8 @@ void scBracketEditor::createHandlers() {
 }
 
 void scBracketEditor::setHandlersVisible(bool pan, bool trnX, bool trnZ, bool rotYZ, bool rotZXandXY) {
-    const std::pair<Handler3D*, bool> states[] = {{panHandle, pan},     {trnXHandle, trnX},
-                                                  {trnZHandle, trnZ},   {rotYZHandle, rotYZ},
+    const std::pair<Handler3D*, bool> states[] = {{panHandle, pan},          {trnXHandle, trnX},
+                                                  {trnZHandle, trnZ},        {rotYZHandle, rotYZ},
                                                   {rotZXHandle, rotZXandXY}, {rotXYHandle, rotZXandXY}};
     for (const auto& [h, on] : states)
         if (h) h->setEnabled(on);
@@ -228,7 +230,8 @@ bool scBracketEditor::resetFrame(bool fromChart) {
     if (fromChart) {
         if (!hasChartHeight()) return false;
         point p, u, v;
-        if (!placer->toothFrameFromMarginLine(toothId, tooth, caster.get(), chartHeight, p, u, v)) return false;
+        if (!placer->toothFrameFromMarginLine(toothId, tooth, caster.get(), chartHeight, p, u, v))
+            return false;
         origin = p;
         axisX = u;
         axisY = v;

@@ -23,10 +23,10 @@
 #include <memory>
 
 #include "Commands/SpecialConstructor.h"
-#include "builders/brackets/bracketplacer.h"
 #include "Commands/editors/stageclock.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
+#include "builders/brackets/bracketplacer.h"
 
 class Handler3D;
 class Object3D;
@@ -38,8 +38,8 @@ public:
 
     // The bracket command's editor: bracket system from firstSystem, the arch's chart row sizeClass (-1:
     // none chosen, so no chart height and no reset to it), value the bracket-tray flag.
-    scBracketEditor(Object3D* bracket, Object3D* tooth, bool firstSystem, int sizeClass, CustomOpenGLScene* scene,
-                    int value);
+    scBracketEditor(Object3D* bracket, Object3D* tooth, bool firstSystem, int sizeClass,
+                    CustomOpenGLScene* scene, int value);
     // The distalizer's tube editor: an explicit system, its part variant and the molar's surface offset.
     scBracketEditor(Object3D* tube, Object3D* tooth, int system, int sizeClass, CustomOpenGLScene* scene,
                     int variant, float offset);
@@ -72,8 +72,8 @@ public:
     void updateDistances();
     void updateAxisDistances(Vec3f point, bool alongZ);
 
-    using SpecialConstructor::updateHandler;
     using SpecialConstructor::transformHandlerCompleted;
+    using SpecialConstructor::updateHandler;
 
     // On (the default): the per-step work uses what was built at opening.
     void setCachedRebuild(bool on) { cachedRebuild = on; }

@@ -28,9 +28,9 @@ bool scBracketEditor::updateBracket() {
     if (!scene) return false;
     StageClock clock;
     bool seated = false;
-    const xform fit = cachedRebuild
-                          ? BracketPlacer::fitBase(seat, caster.get(), origin, axisX, axisY, false, seated)
-                          : placer->fitBaseToTooth(toothId, caster.get(), origin, axisX, axisY, false, seated);
+    const xform fit =
+        cachedRebuild ? BracketPlacer::fitBase(seat, caster.get(), origin, axisX, axisY, false, seated)
+                      : placer->fitBaseToTooth(toothId, caster.get(), origin, axisX, axisY, false, seated);
     clock.lap(times.seat);
     if (!seated) return false;
 

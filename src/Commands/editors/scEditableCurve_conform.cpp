@@ -96,7 +96,9 @@ void scEditableCurve::conformeCurve(bool simplify, bool push, bool colourRefine,
                                     bool merge, bool verbose) {
     if (!target) return;
     const float H = std::sqrt(minDistance2) + 0.05f;
-    if (verbose) qDebug() << "conformeCurve" << "for min distance" << H;
+    if (verbose)
+        qDebug() << "conformeCurve"
+                 << "for min distance" << H;
     checkObstacles = false;
     rebuild(true);
 
@@ -197,7 +199,8 @@ void scEditableCurve::conformeCurve(bool simplify, bool push, bool colourRefine,
                     return out;
                 };
                 if (verbose)
-                    qDebug() << "Simplifier: to be removed" << recordedIndices() << "and added" << pairs.size();
+                    qDebug() << "Simplifier: to be removed" << recordedIndices() << "and added"
+                             << pairs.size();
                 for (Pair& added : pairs) {
                     const int at = insertPoint(added.midpoint);
                     rebuild(true);
@@ -234,7 +237,9 @@ void scEditableCurve::conformeCurve(bool simplify, bool push, bool colourRefine,
 void scEditableCurve::conformeAddCurve(bool push, bool refine, bool verbose, int skip) {
     if (!target) return;
     const float E = std::sqrt(minDistance2) + 0.2f;
-    if (verbose) qDebug() << "conformeAddCurve" << "for min distance" << E;
+    if (verbose)
+        qDebug() << "conformeAddCurve"
+                 << "for min distance" << E;
     int f = 0;
     if (push) {
         while (f < kMaxPasses) {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <numbers>
 
-#include "Commands/editors/scEditableCurve.h"
 #include "Commands/editors/editor_geometry.h"
+#include "Commands/editors/scEditableCurve.h"
 
 using editors::unitOrX;
 using meshkernel::point;
@@ -52,7 +52,8 @@ void scEditableCurve::filletPolylineCorners(const std::vector<point>& P, float r
     }
 }
 
-void scEditableCurve::markAllCorners(const std::vector<point>& P, std::vector<point>& Q, std::vector<bool>& F) {
+void scEditableCurve::markAllCorners(const std::vector<point>& P, std::vector<point>& Q,
+                                     std::vector<bool>& F) {
     Q = P;
     F.assign(P.size(), true);
 }

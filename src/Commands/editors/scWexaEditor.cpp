@@ -30,8 +30,8 @@ Object3D* storedNet(CustomOpenGLScene* scene, const QString& elementName) {
 
 }  // namespace
 
-scWexaEditor::scWexaEditor(const QString& name, float distance, Object3D* upperReference, Object3D* lowerReference,
-                           bool showDistances, CustomOpenGLScene* scene)
+scWexaEditor::scWexaEditor(const QString& name, float distance, Object3D* upperReference,
+                           Object3D* lowerReference, bool showDistances, CustomOpenGLScene* scene)
     : SpecialConstructor(name, scene), elementName(name), distance(distance), showDistances(showDistances) {
     model = scene->getObject3D(elementName);
     netObject = scene->getObject3D(netName(elementName));
@@ -58,9 +58,10 @@ scWexaEditor::scWexaEditor(const QString& name, float distance, Object3D* upperR
     updateModel(false);
 }
 
-std::unique_ptr<scWexaEditor> scWexaEditor::create(const QString& name, float distance, Object3D* upperReference,
-                                                   Object3D* lowerReference, bool showDistances,
-                                                   CustomOpenGLScene* scene, QString* reason) {
+std::unique_ptr<scWexaEditor> scWexaEditor::create(const QString& name, float distance,
+                                                   Object3D* upperReference, Object3D* lowerReference,
+                                                   bool showDistances, CustomOpenGLScene* scene,
+                                                   QString* reason) {
     auto refuse = [&](const QString& why) {
         if (reason) *reason = why;
         return std::unique_ptr<scWexaEditor>();
@@ -75,9 +76,11 @@ std::unique_ptr<scWexaEditor> scWexaEditor::create(const QString& name, float di
         if (!upper) return refuse(QStringLiteral("no upper limit curve"));
         std::vector<std::vector<point>> net;
         QString why;
-        if (!deriveNet(lower->getPoints(false), upper->getPoints(false), distance, net, &why)) return refuse(why);
+        if (!deriveNet(lower->getPoints(false), upper->getPoints(false), distance, net, &why))
+            return refuse(why);
     }
-    return std::make_unique<scWexaEditor>(name, distance, upperReference, lowerReference, showDistances, scene);
+    return std::make_unique<scWexaEditor>(name, distance, upperReference, lowerReference, showDistances,
+                                          scene);
 }
 
 scWexaEditor::~scWexaEditor() {
@@ -130,7 +133,8 @@ void scWexaEditor::updateHandler(int hid) {
     if (hid < 0 || hid >= kNetPoints || std::size_t(hid) >= handlers.size() || !handlers[std::size_t(hid)] ||
         !netIsComplete())
         return;
-    rows[std::size_t(hid / kRowPoints)][std::size_t(hid % kRowPoints)] = handlers[std::size_t(hid)]->getPosition();
+    rows[std::size_t(hid / kRowPoints)][std::size_t(hid % kRowPoints)] =
+        handlers[std::size_t(hid)]->getPosition();
     updateModel(false);
 }
 

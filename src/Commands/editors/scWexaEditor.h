@@ -101,7 +101,8 @@ public:
 
     // Time spent in each stage of the rebuilds since the last reset, in milliseconds.
     struct StageTimes {
-        double curves = 0, skinning = 0, tessellation = 0, subdivision = 0, caps = 0, distances = 0, scene = 0;
+        double curves = 0, skinning = 0, tessellation = 0, subdivision = 0, caps = 0, distances = 0,
+               scene = 0;
     };
     const StageTimes& stageTimes() const { return times; }
     void resetStageTimes() { times = {}; }

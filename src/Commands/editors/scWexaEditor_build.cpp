@@ -30,12 +30,14 @@ void scWexaEditor::updateModel(bool final) {
     for (const auto& row : rows) {
         std::vector<meshkernel::nlPoint> points;
         points.reserve(row.size());
-        for (const point& p : row) points.emplace_back(p[0], p[1], p[2], 1.0);
+        for (const point& p : row)
+            points.emplace_back(p[0], p[1], p[2], 1.0);
         curves.emplace_back(points.data(), int(points.size()), 0, 2, true, nullptr);
     }
     clock.lap(times.curves);
     std::vector<const meshkernel::nlCurve*> sections;
-    for (const auto& c : curves) sections.push_back(&c);
+    for (const auto& c : curves)
+        sections.push_back(&c);
     const meshkernel::nlSurface surface(sections.data(), int(sections.size()), false);
     clock.lap(times.skinning);
     Mesh* mesh = surface.tessellate(0.1);
@@ -111,7 +113,8 @@ Mesh* scWexaEditor::capBorders(Mesh* mesh) {
         for (int k = 0; k < tubeFiller.holeCount() && ringALoop < 0; ++k) {
             std::vector<int> loop;
             tubeFiller.holeVertices(k, loop);
-            if (!loop.empty() && std::all_of(loop.begin(), loop.end(), [n](int v) { return v >= 0 && v < n; }))
+            if (!loop.empty() &&
+                std::all_of(loop.begin(), loop.end(), [n](int v) { return v >= 0 && v < n; }))
                 ringALoop = k;
         }
         if (ringALoop < 0) {
@@ -155,7 +158,8 @@ void scWexaEditor::evalDistancesToRef(bool on) {
             const point v(n[0], 0.0f, n[2]);
             m = -meshkernel::dot(h - p, v);
         }
-        colours[i] = m > 0.0f && m < depth ? meshkernel::Color(1.0f, 0.0f, 0.0f) : meshkernel::Color(0.0f, 1.0f, 0.0f);
+        colours[i] =
+            m > 0.0f && m < depth ? meshkernel::Color(1.0f, 0.0f, 0.0f) : meshkernel::Color(0.0f, 1.0f, 0.0f);
     }
     model->setUseVertexColors(true, true);
 }

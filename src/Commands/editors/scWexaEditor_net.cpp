@@ -17,7 +17,8 @@ bool scWexaEditor::buildDefaultNet(QString* reason) {
     const Curve3D* lower = scene->getCurve3D(elementName + QStringLiteral("_cl"));
     const Curve3D* upper = scene->getCurve3D(elementName + QStringLiteral("_cu"));
     if (!lower || !upper) {
-        if (reason) *reason = lower ? QStringLiteral("no upper limit curve") : QStringLiteral("no lower limit curve");
+        if (reason)
+            *reason = lower ? QStringLiteral("no upper limit curve") : QStringLiteral("no lower limit curve");
         return false;
     }
     std::vector<std::vector<point>> net;
@@ -47,12 +48,14 @@ bool scWexaEditor::deriveNet(const std::vector<point>& lowerPoints, const std::v
         const point d = U[i] - L[i];
         const float len = meshkernel::len(d);
         const point dir = editors::unitOrX(d);
-        for (int r = 0; r < kRows; ++r) rowsOut[std::size_t(r)][i] = L[i] + dir * (len * float(r) * 0.5f);
+        for (int r = 0; r < kRows; ++r)
+            rowsOut[std::size_t(r)][i] = L[i] + dir * (len * float(r) * 0.5f);
     }
     return true;
 }
 
-bool scWexaEditor::deriveLoop(std::vector<point> points, float distance, std::vector<point>& loop, QString* reason) {
+bool scWexaEditor::deriveLoop(std::vector<point> points, float distance, std::vector<point>& loop,
+                              QString* reason) {
     normaliseLoop(points);
     const std::vector<point> offset = offsetLoop(insertMidpoints(points), distance);
     if (midPlaneCrossings(offset).size() < 2) {
@@ -153,7 +156,8 @@ std::vector<point> scWexaEditor::sampleArc(const std::vector<point>& p, int firs
         return std::sqrt(dx * dx + dz * dz);
     };
     float S = 0.0f;
-    for (int i = first; i < last; ++i) S += edge(i);
+    for (int i = first; i < last; ++i)
+        S += edge(i);
     const float share = S / float(parts);
     float acc = 0.0f;
     for (int i = first; i < last; ++i) {

@@ -32,13 +32,15 @@ void scWexaEditor::transformHandlerCompleted(const QString& hid) {
 bool scWexaEditor::applyPose(const HandlerChange& change) {
     Handler3D* h = handlerByName.value(change.name);
     const int idx = HandlerOwner::handlerNumber(change.name);
-    if (!h || idx < 0 || idx >= kNetPoints || std::size_t(idx) >= handlers.size() || !netIsComplete()) return false;
+    if (!h || idx < 0 || idx >= kNetPoints || std::size_t(idx) >= handlers.size() || !netIsComplete())
+        return false;
     h->setPosition(change.pose.position);
     h->setAxes(change.pose.axisX, change.pose.axisY, change.pose.axisZ);
     h->setCentre(change.pose.centre);
     h->setPivot(change.pose.pivot);
     refreshPoses();
-    rows[std::size_t(idx / kRowPoints)][std::size_t(idx % kRowPoints)] = handlers[std::size_t(idx)]->getPosition();
+    rows[std::size_t(idx / kRowPoints)][std::size_t(idx % kRowPoints)] =
+        handlers[std::size_t(idx)]->getPosition();
     updateModel(false);
     scene->update();
     saveNet();

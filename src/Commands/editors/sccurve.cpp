@@ -104,8 +104,8 @@ void scCurve::updateCurve(bool withHandlers) {
                 updateSectionCurve(i);
         }
         std::vector<point> samples = sweptbody::centreSamples(rows);
-        std::vector<point> colours(samples.size(), point(float(colour.redF()), float(colour.greenF()),
-                                                         float(colour.blueF())));
+        std::vector<point> colours(
+            samples.size(), point(float(colour.redF()), float(colour.greenF()), float(colour.blueF())));
         centreCurve = scene->addColoredCurve3D(std::move(samples), std::move(colours), colour, curveName, 1);
         centreCurve->setVisible(curveVisible);
         centreCurve->setSeeThrough(curveVisible);
@@ -122,20 +122,24 @@ void scCurve::createHandlers(int i) {
     const point red(1, 0, 0), darkRed(0.5f, 0, 0), blue(0, 0, 1), darkBlue(0, 0, 0.5f);
     auto add = [&](int kind, int number, const point& position, const point& ax, const point& ay,
                    const point& az, bool placed, const point& offset, const point* base, const point* high) {
-        Handler3D* h = scene->addEditorHandler(this, kind, QStringLiteral("_%1").arg(number, 3, 10, QChar('0')),
-                                               position, ax, ay, az, position, kHandleSize, placed, offset);
+        Handler3D* h =
+            scene->addEditorHandler(this, kind, QStringLiteral("_%1").arg(number, 3, 10, QChar('0')),
+                                    position, ax, ay, az, position, kHandleSize, placed, offset);
         h->setSeeThrough(true);
         if (base) h->setColors(*base, high);
         return h;
     };
-    mainHandlers[s] = add(planarMainHandlers ? TrnXY : ViewPan, i, C, X, Y, Z, true, point(), nullptr, nullptr);
+    mainHandlers[s] =
+        add(planarMainHandlers ? TrnXY : ViewPan, i, C, X, Y, Z, true, point(), nullptr, nullptr);
     yHandlers[s] = add(TrnY, i, C, X, Y, Z, false, rows.yPos[s], &red, &darkRed);
     yHandlers[s + std::size_t(n)] = add(TrnY, n + i, C, X, Y, Z, false, rows.yNeg[s], &red, &darkRed);
     zHandlers[s] = add(TrnZ, i, C, X, Y, Z, false, rows.zPos[s], &red, &darkRed);
     zHandlers[s + std::size_t(n)] = add(TrnZ, n + i, C, X, Y, Z, false, rows.zNeg[s], &red, &darkRed);
-    if (withRotYZ) rotYZHandlers[s] = add(RotYZ, i, C, X, Y, Z, false, rows.zPos[s] + 1.5f * Z, &blue, &darkBlue);
+    if (withRotYZ)
+        rotYZHandlers[s] = add(RotYZ, i, C, X, Y, Z, false, rows.zPos[s] + 1.5f * Z, &blue, &darkBlue);
     if (withRotZX) rotZXHandlers[s] = add(RotZX, i, C, X, Y, Z, false, 1.5f * X, &blue, &darkBlue);
-    if (withRotXY) rotXYHandlers[s] = add(RotXY, i, C, X, Y, Z, false, rows.yPos[s] + 1.5f * Y, &blue, &darkBlue);
+    if (withRotXY)
+        rotXYHandlers[s] = add(RotXY, i, C, X, Y, Z, false, rows.yPos[s] + 1.5f * Y, &blue, &darkBlue);
     if (withFillet) {
         const point cyan(0, 1, 1), darkCyan(0, 0.5f, 0.5f);
         filletHandlers[s] =

@@ -111,9 +111,9 @@ private:
     void readDefinition(const std::vector<meshkernel::point>& definition);
     void createHandlers(int i);
     // Inserts or erases point i in all seven rows.
-    void insertRows(int i, const meshkernel::point& p, const meshkernel::point& t, const meshkernel::point& yp,
-                    const meshkernel::point& zp, const meshkernel::point& yn, const meshkernel::point& zn,
-                    float r);
+    void insertRows(int i, const meshkernel::point& p, const meshkernel::point& t,
+                    const meshkernel::point& yp, const meshkernel::point& zp, const meshkernel::point& yn,
+                    const meshkernel::point& zn, float r);
     void eraseRows(int i);
     // The point whose nearest centre-curve sample is nearest to p: its index and that distance (-1 when
     // there is no point or curve).

@@ -36,9 +36,13 @@ HandleName splitHandleName(const QString& hid) {
 
 }  // namespace
 
-void scCurve::updateHandler(int hid) { SpecialConstructor::updateHandler(hid); }
+void scCurve::updateHandler(int hid) {
+    SpecialConstructor::updateHandler(hid);
+}
 
-void scCurve::transformHandlerCompleted(const QString& hid) { SpecialConstructor::transformHandlerCompleted(hid); }
+void scCurve::transformHandlerCompleted(const QString& hid) {
+    SpecialConstructor::transformHandlerCompleted(hid);
+}
 
 void scCurve::updateHandler(const QString& hid) {
     const HandleName h = splitHandleName(hid);
@@ -117,7 +121,8 @@ void scCurve::moveCentre(int i) {
         Handler3D* f = filletHandlers[s];
         const double factor = 0.41421356237309515 * 0.7071067811865476 * double(rows.radii[s]);
         f->setPivot(O);
-        f->setPosition(rows.centres[s] + rows.yPos[s] + rows.zPos[s] - (f->getAxisY() + f->getAxisZ()) * float(factor));
+        f->setPosition(rows.centres[s] + rows.yPos[s] + rows.zPos[s] -
+                       (f->getAxisY() + f->getAxisZ()) * float(factor));
     }
     updateSectionCurve(i);
     updateCurve(false);
@@ -145,9 +150,13 @@ void scCurve::dragExtent(int k, bool alongZ) {
     updateSurface();
 }
 
-float scCurve::applyYExtentHandler(int k, bool refresh) { return applyExtentHandler(k, refresh, false); }
+float scCurve::applyYExtentHandler(int k, bool refresh) {
+    return applyExtentHandler(k, refresh, false);
+}
 
-float scCurve::applyZExtentHandler(int k, bool refresh) { return applyExtentHandler(k, refresh, true); }
+float scCurve::applyZExtentHandler(int k, bool refresh) {
+    return applyExtentHandler(k, refresh, true);
+}
 
 float scCurve::applyExtentHandler(int k, bool refresh, bool alongZ) {
     const int n = int(mainHandlers.size());

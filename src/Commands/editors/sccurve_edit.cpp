@@ -18,7 +18,9 @@ using meshkernel::point;
 
 namespace {
 
-float mean(float a, float b) { return (a + b) * 0.5f; }
+float mean(float a, float b) {
+    return (a + b) * 0.5f;
+}
 
 }  // namespace
 
@@ -112,13 +114,16 @@ void scCurve::addSegment(bool at_end) {
     const int n = pointCount();
     if (n == 0) return;
     const std::size_t k = at_end ? std::size_t(n - 1) : 0;
-    const point p = at_end ? rows.centres[k] + 2.0f * rows.tangents[k] : rows.centres[k] - 2.0f * rows.tangents[k];
+    const point p =
+        at_end ? rows.centres[k] + 2.0f * rows.tangents[k] : rows.centres[k] - 2.0f * rows.tangents[k];
     insertRows(at_end ? n : 0, p, rows.tangents[k], rows.yPos[k], rows.zPos[k], rows.yNeg[k], rows.zNeg[k],
                rows.radii[k]);
     editCompleted();
 }
 
-bool scCurve::canRemoveSegment() { return pointCount() > 2; }
+bool scCurve::canRemoveSegment() {
+    return pointCount() > 2;
+}
 
 void scCurve::removeSegment(bool at_end) {
     const int n = pointCount();

@@ -174,8 +174,8 @@ void collectTubes(const CustomOpenGLScene& scene, const Wizard& wizard, WorkerMa
             x = left ? -m.frame_axis_y : m.frame_axis_x;
         else
             x = left ? -m.frame_axis_x : m.frame_axis_y;
-        record.tubePoses.push_back(meshkernel::frameToFrameXform(point(0, 0, 0), point(1, 0, 0), point(0, 0, 1),
-                                                                 m.frame_origin, x, m.frame_axis_z));
+        record.tubePoses.push_back(meshkernel::frameToFrameXform(
+            point(0, 0, 0), point(1, 0, 0), point(0, 0, 1), m.frame_origin, x, m.frame_axis_z));
         record.tubeSides.push_back(left ? -1.0f : 1.0f);
     }
 }
@@ -241,8 +241,8 @@ std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene
                                                          const FrameworkPageState& page, QString& refusal) {
     refusal.clear();
     if (page.retentionsEnabled && !(page.retentionDiameter > 0.0)) {
-        refusal = QCoreApplication::translate("WorkerMakeFramework",
-                                              "The retention diameter must be above 0 mm.");
+        refusal =
+            QCoreApplication::translate("WorkerMakeFramework", "The retention diameter must be above 0 mm.");
         return nullptr;
     }
     auto record = std::make_unique<WorkerMakeFramework>();
@@ -260,7 +260,8 @@ std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene
     r.modelTree = model->getKDtree();
 
     r.bandSelections = toVector(scene.getObjects3DContaining(QStringLiteral("selection_")));
-    const QString refinedName = r.upperArch ? QStringLiteral("upper_refined") : QStringLiteral("lower_refined");
+    const QString refinedName =
+        r.upperArch ? QStringLiteral("upper_refined") : QStringLiteral("lower_refined");
     r.refinedModel = scene.getObject3D(refinedName);
     if (r.refinedModel && !r.refinedModel->mesh) r.refinedModel = nullptr;
     if (!r.bandSelections.empty() && !r.refinedModel) {

@@ -36,4 +36,3 @@ inline constexpr double kRetentionCellSize = 0.149;
 std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene& scene, const Wizard& wizard,
                                                          Command& operations, float tessellation,
                                                          const FrameworkPageState& page, QString& refusal);
-

@@ -44,19 +44,25 @@ struct BoxAccumulator {
     }
 };
 
-dpoint toDouble(const point& p) { return dpoint(p[0], p[1], p[2]); }
-point toFloat(const dpoint& p) { return point(float(p[0]), float(p[1]), float(p[2])); }
+dpoint toDouble(const point& p) {
+    return dpoint(p[0], p[1], p[2]);
+}
+point toFloat(const dpoint& p) {
+    return point(float(p[0]), float(p[1]), float(p[2]));
+}
 
 BoxAccumulator<float> pointsBox(const std::vector<point>& points) {
     BoxAccumulator<float> box;
-    for (const point& p : points) box.add(p);
+    for (const point& p : points)
+        box.add(p);
     return box;
 }
 
 // p mapped by m as a homogeneous point, divided by w.
 dpoint mapPoint(const xform& m, const dpoint& p) {
     dpoint q;
-    for (int r = 0; r < 3; ++r) q[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
+    for (int r = 0; r < 3; ++r)
+        q[r] = m(r, 0) * p[0] + m(r, 1) * p[1] + m(r, 2) * p[2] + m(r, 3);
     const double w = m(3, 0) * p[0] + m(3, 1) * p[1] + m(3, 2) * p[2] + m(3, 3);
     return q / w;
 }
@@ -67,9 +73,13 @@ dpoint mapPoint(const xform& m, const dpoint& p) {
 
 SDF_Base::~SDF_Base() = default;
 
-double SDF_Base::distance(const dpoint&) const { return 1.0; }
+double SDF_Base::distance(const dpoint&) const {
+    return 1.0;
+}
 
-SDF_Bounds SDF_Base::getBounds() const { return bounds_; }
+SDF_Bounds SDF_Base::getBounds() const {
+    return bounds_;
+}
 
 void SDF_Base::setBounds(const dpoint& min, const dpoint& size) {
     for (int a = 0; a < 3; ++a) {
@@ -78,7 +88,9 @@ void SDF_Base::setBounds(const dpoint& min, const dpoint& size) {
     }
 }
 
-void SDF_Base::setBoundsFrom(const SDF_Bounds& b) { bounds_ = b; }
+void SDF_Base::setBoundsFrom(const SDF_Bounds& b) {
+    bounds_ = b;
+}
 
 void SDF_Base::inflateBounds(double r) {
     // Each field on its own atomically, so that a parallel loop may grow boxes.
@@ -124,7 +136,8 @@ double SDF_Box_Oriented::boxDistance(const dpoint& p, const dpoint& centre, cons
                                      const xform& inverse) {
     const dpoint q = mapPoint(inverse, p);
     dpoint d;
-    for (int a = 0; a < 3; ++a) d[a] = std::abs(q[a] - centre[a]) - half[a];
+    for (int a = 0; a < 3; ++a)
+        d[a] = std::abs(q[a] - centre[a]) - half[a];
     const dpoint outside(std::max(d[0], 0.0), std::max(d[1], 0.0), std::max(d[2], 0.0));
     return len(outside) + std::min(std::max({d[0], d[1], d[2]}), 0.0);
 }
@@ -240,7 +253,8 @@ SDF_union::~SDF_union() = default;
 void SDF_union::recomputeBounds() {
     if (children_.empty()) return;
     setBoundsFrom(children_.front()->getBounds());
-    for (std::size_t i = 1; i < children_.size(); ++i) mergeBounds(children_[i]->getBounds());
+    for (std::size_t i = 1; i < children_.size(); ++i)
+        mergeBounds(children_[i]->getBounds());
 }
 
 void SDF_union::addChild(SDF_Base* child) {
@@ -252,7 +266,8 @@ void SDF_union::addChild(SDF_Base* child) {
 double SDF_union::distance(const dpoint& p) const {
     if (children_.empty() || isOutside(p)) return 1.0;
     double d = children_.front()->distance(p);
-    for (std::size_t i = 1; i < children_.size(); ++i) d = std::min(d, children_[i]->distance(p));
+    for (std::size_t i = 1; i < children_.size(); ++i)
+        d = std::min(d, children_[i]->distance(p));
     return d;
 }
 
@@ -296,7 +311,8 @@ double SDF_difference::distance(const dpoint& p) const {
     return std::max(da, -db);
 }
 
-SDF_difference_rounded::SDF_difference_rounded(SDF_Base* a, SDF_Base* b, float k) : SDF_difference(a, b), k_(k) {}
+SDF_difference_rounded::SDF_difference_rounded(SDF_Base* a, SDF_Base* b, float k)
+    : SDF_difference(a, b), k_(k) {}
 SDF_difference_rounded::~SDF_difference_rounded() = default;
 
 double SDF_difference_rounded::distance(const dpoint& p) const {
@@ -311,8 +327,7 @@ double SDF_difference_rounded::distance(const dpoint& p) const {
 
 // --- nodes sampled from point lists ---
 
-SDF_Tube::SDF_Tube(const std::vector<point>& samples, float radius)
-    : samples_(samples), radius_(radius) {
+SDF_Tube::SDF_Tube(const std::vector<point>& samples, float radius) : samples_(samples), radius_(radius) {
     tree_ = std::make_unique<KDtree>(samples_);
     const double margin = double(radius) + 0.5;
     setBoundsFrom(pointsBox(samples_).bounds(margin));
@@ -330,7 +345,8 @@ double SDF_Tube::distance(const dpoint& p) const {
     return len(p - dpoint(s[0], s[1], s[2])) - radius_;
 }
 
-SDF_SurfDist::SDF_SurfDist(Mesh* mesh, const KDtree* tree, float offset) : mesh_(mesh), tree_(tree), offset_(offset) {
+SDF_SurfDist::SDF_SurfDist(Mesh* mesh, const KDtree* tree, float offset)
+    : mesh_(mesh), tree_(tree), offset_(offset) {
     BoxAccumulator<float> box;
     if (mesh) {
         // Evaluation runs on many threads and must only read: make what it reads now.
@@ -388,7 +404,8 @@ SDF_OffsetCustom::SDF_OffsetCustom(Mesh* mesh, float thickness, float offset) : 
                         mine.push_back(mesh->vertices[std::size_t(i)]);
                     }
             }
-            for (const auto& b : blocks) boundaryPoints.insert(boundaryPoints.end(), b.begin(), b.end());
+            for (const auto& b : blocks)
+                boundaryPoints.insert(boundaryPoints.end(), b.begin(), b.end());
         }
 
         const KDtree all(mesh->vertices);
@@ -448,7 +465,8 @@ SweepSection::SweepSection(float r, const std::vector<point>& p, const std::vect
       tangents(t.begin(), t.begin() + std::ptrdiff_t(count)),
       ups(u.begin(), u.begin() + std::ptrdiff_t(count)) {
     sides.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) sides.push_back(cross(ups[i], tangents[i]));
+    for (std::size_t i = 0; i < count; ++i)
+        sides.push_back(cross(ups[i], tangents[i]));
     tree = std::make_unique<KDtree>(path);
 }
 
@@ -475,7 +493,9 @@ float SweepSection::measure(const dpoint& p, int i, float hx, float hy) const {
 }
 
 namespace {
-std::size_t commonLength(std::initializer_list<std::size_t> sizes) { return std::min(sizes); }
+std::size_t commonLength(std::initializer_list<std::size_t> sizes) {
+    return std::min(sizes);
+}
 }  // namespace
 
 SDF_Sweep_Rectangle::SDF_Sweep_Rectangle(const point& half, float rounding, const std::vector<point>& path,
@@ -503,7 +523,8 @@ SDF_Sweep_Rectangle2::SDF_Sweep_Rectangle2(const point& half, float rounding, co
                commonLength({path.size(), tangents.size(), ups.size(), scales.size()})),
       scales_(scales.begin(), scales.begin() + std::ptrdiff_t(section_.path.size())) {
     vec2 reach(hx_, hy_);
-    for (const vec2& s : scales_) reach = reach.max(vec2(hx_ * s[0], hy_ * s[1]));
+    for (const vec2& s : scales_)
+        reach = reach.max(vec2(hx_ * s[0], hy_ * s[1]));
     setBoundsFrom(section_.build(len(reach) + 0.1f));
 }
 SDF_Sweep_Rectangle2::~SDF_Sweep_Rectangle2() = default;
@@ -525,7 +546,8 @@ void SDFGarbageCollector::add(SDF_Base* node) {
 
 SDFGarbageCollector::~SDFGarbageCollector() {
     verbose_printf("SDFGarbageCollector size %d\n", int(nodes_.size()));
-    for (SDF_Base* n : nodes_) delete n;
+    for (SDF_Base* n : nodes_)
+        delete n;
 }
 
 }  // namespace meshkernel

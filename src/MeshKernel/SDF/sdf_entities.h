@@ -76,7 +76,8 @@ public:
     double distance(const dpoint& p) const override;
 
     // The distance to the box of half extents `half` around `centre` after mapping p by `inverse`.
-    static double boxDistance(const dpoint& p, const dpoint& centre, const dpoint& half, const xform& inverse);
+    static double boxDistance(const dpoint& p, const dpoint& centre, const dpoint& half,
+                              const xform& inverse);
     // The world box of the local box centre +- reach mapped by the frame.
     static SDF_Bounds frameBounds(const dpoint& centre, const dpoint& reach, const xform& frame);
 
@@ -122,7 +123,7 @@ public:
     double distance(const dpoint& p) const override;
 
 private:
-    dpoint a_, b_;  // the inner ends
+    dpoint a_, b_;   // the inner ends
     double radius_;  // the inner radius
     double rounding_;
     dpoint ba_;

@@ -42,7 +42,8 @@ bool stopped(const std::atomic<bool>* stop) {
 
 }  // namespace
 
-Mesh* SDF_Render::toMesh(const SDF_Base* root, const double cell[3], double iso, const std::atomic<bool>* stop) {
+Mesh* SDF_Render::toMesh(const SDF_Base* root, const double cell[3], double iso,
+                         const std::atomic<bool>* stop) {
     return march_cube_new(root, cell, iso, stop);
 }
 
@@ -56,8 +57,8 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
     std::int64_t n[3];
     for (int a = 0; a < 3; ++a) {
         const double extent = box.size[a] + 0.2;
-        if (!(cell[a] > 0.0) || !std::isfinite(cell[a]) || !std::isfinite(box.min[a]) || !std::isfinite(extent) ||
-            extent < 0.0) {
+        if (!(cell[a] > 0.0) || !std::isfinite(cell[a]) || !std::isfinite(box.min[a]) ||
+            !std::isfinite(extent) || extent < 0.0) {
             verbose_printf("SDF grid refused: cell size %g or box not usable on axis %d\n", cell[a], a);
             return false;
         }
@@ -121,7 +122,8 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso, const std::atomic<
     const int threads = omp_get_max_threads();
     std::vector<std::vector<point>> blocks(static_cast<std::size_t>(threads));
     std::int64_t offset[8];
-    for (int c = 0; c < 8; ++c) offset[c] = kCorner[c][2] + nz * (kCorner[c][1] + ny * kCorner[c][0]);
+    for (int c = 0; c < 8; ++c)
+        offset[c] = kCorner[c][2] + nz * (kCorner[c][1] + ny * kCorner[c][0]);
 #pragma omp parallel num_threads(threads)
     {
         std::vector<point>& soup = blocks[std::size_t(omp_get_thread_num())];
@@ -167,7 +169,8 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso, const std::atomic<
     }
     // The blocks in the order of the schedule (ascending x), whatever order the threads finished in.
     std::size_t total = 0;
-    for (const auto& b : blocks) total += b.size();
+    for (const auto& b : blocks)
+        total += b.size();
     if (total == 0) return nullptr;
     if (total / 3 > std::size_t(INT_MAX / 3)) {
         verbose_printf("SDF soup refused: %zu vertices exceed the index range\n", total);
@@ -181,7 +184,8 @@ Mesh* SDF_Render::marchGrid(const SDF_Grid& grid, double iso, const std::atomic<
     }
     const int faces = int(total / 3);
     mesh->faces.reserve(std::size_t(faces));
-    for (int t = 0; t < faces; ++t) mesh->faces.emplace_back(3 * t, 3 * t + 1, 3 * t + 2);
+    for (int t = 0; t < faces; ++t)
+        mesh->faces.emplace_back(3 * t, 3 * t + 1, 3 * t + 2);
     return mesh;
 }
 

@@ -44,7 +44,8 @@ public:
     // The sample budget: 4 GB of doubles.
     static constexpr std::uint64_t kMaxSamples = (std::uint64_t(4) << 30) / sizeof(double);
 
-    Mesh* toMesh(const SDF_Base* root, const double cell[3], double iso, const std::atomic<bool>* stop = nullptr);
+    Mesh* toMesh(const SDF_Base* root, const double cell[3], double iso,
+                 const std::atomic<bool>* stop = nullptr);
     Mesh* march_cube_new(const SDF_Base* root, const double cell[3], double iso,
                          const std::atomic<bool>* stop = nullptr);
 

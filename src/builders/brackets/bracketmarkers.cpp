@@ -28,8 +28,8 @@ int chartOf(const CustomOpenGLScene* scene, bool upper) {
 
 Marker3D* addFlagMarker(CustomOpenGLScene* scene, const QString& name, float x) {
     if (Marker3D* existing = scene->getMarker3D(name)) return existing;
-    Marker3D* marker =
-        scene->addMarker3D(meshkernel::point(x, 0, 0), 0.0f, QColor(Qt::red), name, QString(), QString(), 1.0f);
+    Marker3D* marker = scene->addMarker3D(meshkernel::point(x, 0, 0), 0.0f, QColor(Qt::red), name, QString(),
+                                          QString(), 1.0f);
     if (!marker) return nullptr;
     marker->setVisible(false);
     marker->setPickable(false);

@@ -44,7 +44,7 @@ class Object3D;
 namespace meshkernel {
 class rtCore;
 class TriangleBVH;
-}
+}  // namespace meshkernel
 
 // The FDI reading of tooth numbers shared by the placement operations.
 namespace bracketteeth {
@@ -103,7 +103,8 @@ public:
     };
     SeatBase seatBase(const QString& tooth) const;
     static meshkernel::xform fitBase(const SeatBase& base, meshkernel::rtCore* rayCaster, meshkernel::point p,
-                                     meshkernel::point u, meshkernel::point v, bool translateOnly, bool& seated);
+                                     meshkernel::point u, meshkernel::point v, bool translateOnly,
+                                     bool& seated);
     // Half the crown height measured from the facial crossing of the margin line with the tooth's
     // mesio-distal plane; NaN without margin line, with fewer than two crossings or none on the facial side.
     float halfCrownHeight(const QString& tooth, Object3D* toothObject) const;

@@ -6,9 +6,9 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "builders/brackets/bracketplacer.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
+#include "builders/brackets/bracketplacer.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;

@@ -10,11 +10,11 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
-#include "catalogue/bracketcharts.h"
-#include "builders/brackets/bracketplacer.h"
 #include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
+#include "builders/brackets/bracketplacer.h"
+#include "catalogue/bracketcharts.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -48,8 +48,8 @@ bool BracketPlacer::JigCollision::collides(const std::vector<point>& points, con
         identity = identity && toJig[i] == (i % 5 == 0 ? 1.0 : 0.0);
     for (const point& p : points) {
         const point x = identity ? p : toJig * p;
-        if (x[0] < boxMin[0] || x[1] < boxMin[1] || x[2] < boxMin[2] || x[0] > boxMax[0] || x[1] > boxMax[1] ||
-            x[2] > boxMax[2])
+        if (x[0] < boxMin[0] || x[1] < boxMin[1] || x[2] < boxMin[2] || x[0] > boxMax[0] ||
+            x[1] > boxMax[1] || x[2] > boxMax[2])
             continue;
         if (!rays->intersect(x.data(), dir.data(), 0.0f, 1e30f, false)) continue;
         if (meshkernel::dot(jig->faceNormal(int(rays->hitFaceId())), dir) <= 0) continue;

@@ -9,9 +9,9 @@
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
+#include "MeshKernel/fits.h"
 #include "builders/brackets/bracketplacer.h"
 #include "builders/sweptbody.h"
-#include "MeshKernel/fits.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;

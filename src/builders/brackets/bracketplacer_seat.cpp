@@ -6,8 +6,8 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "builders/brackets/bracketplacer.h"
 #include "MeshKernel/rt/rtCore.h"
+#include "builders/brackets/bracketplacer.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;

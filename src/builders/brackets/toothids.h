@@ -36,10 +36,14 @@ inline QString toothLabel(const QString& tooth) {
 inline const QStringList& pageToothOrder() {
     static const QStringList teeth = [] {
         QStringList t;
-        for (int p = 8; p >= 1; --p) t << QStringLiteral("1%1").arg(p);
-        for (int p = 1; p <= 8; ++p) t << QStringLiteral("2%1").arg(p);
-        for (int p = 8; p >= 1; --p) t << QStringLiteral("3%1").arg(p);
-        for (int p = 1; p <= 8; ++p) t << QStringLiteral("4%1").arg(p);
+        for (int p = 8; p >= 1; --p)
+            t << QStringLiteral("1%1").arg(p);
+        for (int p = 1; p <= 8; ++p)
+            t << QStringLiteral("2%1").arg(p);
+        for (int p = 8; p >= 1; --p)
+            t << QStringLiteral("3%1").arg(p);
+        for (int p = 1; p <= 8; ++p)
+            t << QStringLiteral("4%1").arg(p);
         return t;
     }();
     return teeth;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "3DObjects/Object3D.h"
-#include "builders/workers/buildstop.h"
 #include "MeshKernel/BitList.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
@@ -11,6 +10,7 @@
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/mesh_remove.h"
 #include "MeshKernel/subdiv.h"
+#include "builders/workers/buildstop.h"
 
 namespace frameworkconstructors {
 
@@ -60,7 +60,8 @@ std::vector<BandPatch> fixBands(const std::vector<Object3D*>& bandAreas, const M
     Mesh w(*workingModel);
     // Each pass halves every edge and quadruples the faces, so the face count of the refined copy is
     // known before the first pass: refuse rather than run out of memory.
-    const QString tooLarge = QStringLiteral("The working model is too coarse or too large to cut the bands from.");
+    const QString tooLarge =
+        QStringLiteral("The working model is too coarse or too large to cut the bands from.");
     double faces = double(w.faces.size());
     for (double edge = w.statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN); edge > kBandEdgeLength; edge *= 0.5)
         if ((faces *= 4.0) > double(kMaxRefinedFaces)) {

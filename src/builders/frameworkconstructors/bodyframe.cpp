@@ -1,14 +1,14 @@
 #include "builders/frameworkconstructors/bodyframe.h"
 
 #include "3DObjects/Curve3D.h"
-#include "builders/frameworkconstructors/bandpaths.h"
-#include "builders/workers/buildstop.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/SDF/sdf_render.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
+#include "builders/frameworkconstructors/bandpaths.h"
+#include "builders/workers/buildstop.h"
 
 namespace frameworkconstructors {
 
@@ -34,7 +34,8 @@ double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, 
     return cellSize;
 }
 
-Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error, const std::atomic<bool>* stop) {
+Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error,
+                     const std::atomic<bool>* stop) {
     // Sampled here rather than through toMesh so that a refused grid, an empty surface and a stop get their
     // own texts.
     const auto fail = [&](const QString& text) -> Mesh* {
@@ -61,8 +62,8 @@ const BandPatch* firstPatchNamed(const std::vector<BandPatch>& patches, int digi
     return nullptr;
 }
 
-
-meshkernel::SDF_Tube* tubeOver(const std::vector<point>& path, float radius, meshkernel::SDFGarbageCollector& nodes) {
+meshkernel::SDF_Tube* tubeOver(const std::vector<point>& path, float radius,
+                               meshkernel::SDFGarbageCollector& nodes) {
     // An empty path would be a tube with no samples: nothing to add.
     if (path.empty()) return nullptr;
     return made<meshkernel::SDF_Tube>(nodes, path, radius);
@@ -70,27 +71,29 @@ meshkernel::SDF_Tube* tubeOver(const std::vector<point>& path, float radius, mes
 
 }  // namespace
 
-void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
-                     meshkernel::SDFGarbageCollector& nodes) {
+void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
+                     meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes) {
     for (int d = 0; d <= 1; ++d) {
         if (const BandPatch* band = firstPatchNamed(patches, d); band && band->mesh)
             target->addChild(made<meshkernel::SDF_OffsetCustom>(nodes, band->mesh.get(), inputs.bandExtOffset,
                                                                 inputs.bandIntOffset));
         if (const BandPatch* ext = firstPatchNamed(patches, d + 2); ext && ext->mesh)
-            target->addChild(made<meshkernel::SDF_OffsetCustom>(nodes, ext->mesh.get(), inputs.extensionExtOffset,
-                                                                inputs.extensionIntOffset));
+            target->addChild(made<meshkernel::SDF_OffsetCustom>(
+                nodes, ext->mesh.get(), inputs.extensionExtOffset, inputs.extensionIntOffset));
     }
 }
 
-void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes) {
+void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
+                     meshkernel::SDFGarbageCollector& nodes) {
     const point size(inputs.tubeWidth, inputs.tubeHeight, inputs.tubeLength);
     for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i)
-        target->addChild(made<meshkernel::SDF_Box_rounded_Oriented>(nodes, point(inputs.tubeSides[i], 0, 0), size,
-                                                                    inputs.tubeFilletRadius, inputs.tubePoses[i]));
+        target->addChild(made<meshkernel::SDF_Box_rounded_Oriented>(
+            nodes, point(inputs.tubeSides[i], 0, 0), size, inputs.tubeFilletRadius, inputs.tubePoses[i]));
 }
 
-meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
-                                             float extraGap, std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
+meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches,
+                                             const WorkerMakeFramework& inputs, float extraGap,
+                                             std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
                                              meshkernel::SDFGarbageCollector& nodes) {
     auto* field = made<meshkernel::SDF_union>(nodes);
     for (const BandPatch& p : patches) {
@@ -102,8 +105,9 @@ meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patch
     return field;
 }
 
-meshkernel::SDF_SurfDist* buildModelClearance(const WorkerMakeFramework& inputs, const meshkernel::SDF_Base* boundsSource,
-                                              float offset, meshkernel::SDFGarbageCollector& nodes) {
+meshkernel::SDF_SurfDist* buildModelClearance(const WorkerMakeFramework& inputs,
+                                              const meshkernel::SDF_Base* boundsSource, float offset,
+                                              meshkernel::SDFGarbageCollector& nodes) {
     if (!inputs.modelMesh || !inputs.modelTree) return nullptr;
     auto* clearance = made<meshkernel::SDF_SurfDist>(nodes, inputs.modelMesh, inputs.modelTree, offset);
     if (boundsSource) clearance->setBoundsFrom(boundsSource->getBounds());
@@ -141,8 +145,8 @@ bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error
             cutter = generator.cylinder(20, 20, inputs.tubeHoleWidth / 2.0f);
             scale = xform::scale(1.0, 1.0, halfLength);
         }
-        meshkernel::apply_xform(cutter, inputs.tubePoses[i] * xform::trans(inputs.tubeSides[i], 0, 0) * scale, false,
-                                true);
+        meshkernel::apply_xform(cutter, inputs.tubePoses[i] * xform::trans(inputs.tubeSides[i], 0, 0) * scale,
+                                false, true);
         meshkernel::appendMesh(&holes, cutter, true);
     }
     std::unique_ptr<Mesh> cut = meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body, &holes);

@@ -44,31 +44,33 @@
 #include <utility>
 #include <vector>
 
-#include "builders/frameworkconstructors/bandpatches.h"
-#include "builders/workers/frameworkrecord.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/kdtree.h"
+#include "builders/frameworkconstructors/bandpatches.h"
+#include "builders/workers/frameworkrecord.h"
 
 class Curve3D;
 class Object3D;
 
 namespace frameworkconstructors {
 
-
 // What one build holds until its last polygonisation: the nodes, the band patches and the trees of the
 // band surface fields. release() frees them all at once, as the frame's fourth step.
 struct BodyBuild {
-    std::unique_ptr<meshkernel::SDFGarbageCollector> nodes = std::make_unique<meshkernel::SDFGarbageCollector>();
+    std::unique_ptr<meshkernel::SDFGarbageCollector> nodes =
+        std::make_unique<meshkernel::SDFGarbageCollector>();
     std::vector<BandPatch> patches;
     std::vector<std::unique_ptr<meshkernel::KDtree>> trees;
     void release();
 };
 
 inline const QString kEmptyBodyText = QStringLiteral("The body build produced no surface.");
-inline const QString kGridRefusedText = QStringLiteral("The body is too large for the build grid at this cell size.");
-inline const QString kHolesFailedText = QStringLiteral("The tube holes could not be cut; the body is kept without them.");
+inline const QString kGridRefusedText =
+    QStringLiteral("The body is too large for the build grid at this cell size.");
+inline const QString kHolesFailedText =
+    QStringLiteral("The tube holes could not be cut; the body is kept without them.");
 
 // A new node handed to the build's collector, which owns it from then on.
 template <class Node, class... Args>
@@ -83,14 +85,17 @@ double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, 
 meshkernel::Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error = nullptr,
                                  const std::atomic<bool>* stop = nullptr);
 
-void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
+void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
+                     meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes);
+void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* target,
                      meshkernel::SDFGarbageCollector& nodes);
-void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes);
-meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
-                                             float extraGap, std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
+meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches,
+                                             const WorkerMakeFramework& inputs, float extraGap,
+                                             std::vector<std::unique_ptr<meshkernel::KDtree>>& trees,
                                              meshkernel::SDFGarbageCollector& nodes);
-meshkernel::SDF_SurfDist* buildModelClearance(const WorkerMakeFramework& inputs, const meshkernel::SDF_Base* boundsSource,
-                                              float offset, meshkernel::SDFGarbageCollector& nodes);
+meshkernel::SDF_SurfDist* buildModelClearance(const WorkerMakeFramework& inputs,
+                                              const meshkernel::SDF_Base* boundsSource, float offset,
+                                              meshkernel::SDFGarbageCollector& nodes);
 meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const WorkerMakeFramework& inputs,
                                    meshkernel::SDFGarbageCollector& nodes);
 meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFramework& inputs,

@@ -5,9 +5,9 @@
 #include <array>
 #include <optional>
 
+#include "MeshKernel/XForm.h"
 #include "builders/frameworkconstructors/ringframe.h"
 #include "builders/schemetraits.h"
-#include "MeshKernel/XForm.h"
 
 namespace frameworkconstructors {
 

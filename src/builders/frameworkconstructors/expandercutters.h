@@ -19,8 +19,8 @@
 // Vectors of zero length normalise to (1, 0, 0). Every node goes to the collector. A null body gives null.
 #pragma once
 
-#include "builders/workers/frameworkrecord.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "builders/workers/frameworkrecord.h"
 
 namespace frameworkconstructors {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "3DObjects/Curve3D.h"
-#include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/mesh_remove.h"
 #include "MeshKernel/specialtools.h"
+#include "builders/frameworkconstructors/ringframe.h"
 
 namespace frameworkconstructors {
 
@@ -32,7 +32,8 @@ std::size_t eraseSelectedFaces(Mesh& mesh) {
     std::size_t flagged = 0;
     for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
         const Mesh::Face& face = mesh.faces[f];
-        if (mesh.vertex_selection.test(std::size_t(face[0])) && mesh.vertex_selection.test(std::size_t(face[1])) &&
+        if (mesh.vertex_selection.test(std::size_t(face[0])) &&
+            mesh.vertex_selection.test(std::size_t(face[1])) &&
             mesh.vertex_selection.test(std::size_t(face[2]))) {
             mesh.face_selection.set(f);
             ++flagged;
@@ -100,7 +101,8 @@ std::vector<point> makeRetentionCenters(const std::vector<BandPatch>& patches, f
     std::vector<point> centres;
     float cx = 0, cy = 0, sphere = 0;
     if (!(r > 0.0f) || !(h > 0.0f) ||
-        !meshkernel::circleThroughThreePoints(-double(r), 0.0, 0.0, double(h), double(r), 0.0, cx, cy, sphere)) {
+        !meshkernel::circleThroughThreePoints(-double(r), 0.0, 0.0, double(h), double(r), 0.0, cx, cy,
+                                              sphere)) {
         qDebug() << "Retentions skipped: radius" << r << "and depth" << h << "give no retention";
         return centres;
     }

@@ -24,15 +24,15 @@
 
 #include <vector>
 
-#include "builders/frameworkconstructors/bandpatches.h"
 #include "MeshKernel/Mesh.h"
+#include "builders/frameworkconstructors/bandpatches.h"
 
 class Curve3D;
 
 namespace frameworkconstructors {
 
-std::vector<meshkernel::point> makeRetentionCenters(const std::vector<BandPatch>& patches, float& radius, float depth,
-                                                    float bandOffset, float extensionOffset);
+std::vector<meshkernel::point> makeRetentionCenters(const std::vector<BandPatch>& patches, float& radius,
+                                                    float depth, float bandOffset, float extensionOffset);
 void trimBandBorder(meshkernel::Mesh& mesh, float distance);
 std::vector<meshkernel::point> makeSupportLoop(const meshkernel::point& P, const Curve3D& curve,
                                                const meshkernel::point& up, float rho);

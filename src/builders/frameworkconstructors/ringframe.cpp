@@ -10,7 +10,9 @@ point unitOr(const point& v) {
     return v / l;
 }
 
-point perpendicularPart(const point& v, const point& axis) { return v - axis * meshkernel::dot(v, axis); }
+point perpendicularPart(const point& v, const point& axis) {
+    return v - axis * meshkernel::dot(v, axis);
+}
 
 point armDirection(const point& C, const point& A, const point& towards) {
     return unitOr(perpendicularPart(towards - C, A));
@@ -22,7 +24,9 @@ RingEnd firstRingEnd(const meshkernel::Mesh& m) {
     return e;
 }
 
-bool hasSecondRingEnd(const meshkernel::Mesh& m) { return m.colors.size() >= m.vertices.size() + 3; }
+bool hasSecondRingEnd(const meshkernel::Mesh& m) {
+    return m.colors.size() >= m.vertices.size() + 3;
+}
 
 RingEnd secondRingEnd(const meshkernel::Mesh& m) {
     const std::size_t n = m.vertices.size();
@@ -39,7 +43,8 @@ RingFrame ringFrame(const RingEnd& end) {
     // transpose of its linear part.
     const meshkernel::dpoint d(end.D[0], end.D[1], end.D[2]);
     meshkernel::dpoint local;
-    for (int c = 0; c < 3; ++c) local[c] = frame(0, c) * d[0] + frame(1, c) * d[1] + frame(2, c) * d[2];
+    for (int c = 0; c < 3; ++c)
+        local[c] = frame(0, c) * d[0] + frame(1, c) * d[1] + frame(2, c) * d[2];
     const meshkernel::xform turn = meshkernel::rotation_from_to(meshkernel::dpoint(0, 0, 1), local, 1e-6);
     RingFrame r;
     r.pose = frame * turn;

@@ -43,7 +43,8 @@ struct RingFrame {
 
 meshkernel::point unitOr(const meshkernel::point& v);
 meshkernel::point perpendicularPart(const meshkernel::point& v, const meshkernel::point& axis);
-meshkernel::point armDirection(const meshkernel::point& C, const meshkernel::point& A, const meshkernel::point& towards);
+meshkernel::point armDirection(const meshkernel::point& C, const meshkernel::point& A,
+                               const meshkernel::point& towards);
 
 RingEnd firstRingEnd(const meshkernel::Mesh& definition);
 bool hasSecondRingEnd(const meshkernel::Mesh& definition);

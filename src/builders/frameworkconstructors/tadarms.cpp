@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "builders/frameworkconstructors/tadrings.h"
-#include "builders/schemetraits.h"
 #include "MeshKernel/NURBS/SweepPath.h"
 #include "MeshKernel/fits.h"
+#include "builders/frameworkconstructors/tadrings.h"
+#include "builders/schemetraits.h"
 
 namespace frameworkconstructors {
 
@@ -18,13 +18,18 @@ using meshkernel::vec2;
 namespace {
 
 // A section without width or thickness stays unscaled instead of dividing by zero.
-float ratio(float size, float base) { return base > 0.0f ? size / base : 1.0f; }
+float ratio(float size, float base) {
+    return base > 0.0f ? size / base : 1.0f;
+}
 
-point colourAt(const Mesh& m, std::size_t i) { return point(m.colors[i][0], m.colors[i][1], m.colors[i][2]); }
+point colourAt(const Mesh& m, std::size_t i) {
+    return point(m.colors[i][0], m.colors[i][1], m.colors[i][2]);
+}
 
 float pathLength(const std::vector<point>& points) {
     float length = 0;
-    for (std::size_t i = 1; i < points.size(); ++i) length += meshkernel::dist(points[i - 1], points[i]);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        length += meshkernel::dist(points[i - 1], points[i]);
     return length;
 }
 
@@ -34,8 +39,8 @@ struct ArmSamples {
 
 // Normal arms follow a smooth curve with its ends cleaned up; short arms run in straight segments.
 ArmSamples sampleArmPath(std::vector<point> points, std::vector<point> ups, bool normal) {
-    const meshkernel::SweepPath path(std::move(points), std::move(ups), normal ? 3 : 1, 0.01f, true, 3.0f, 0.5f, 0.8f,
-                                     true, normal);
+    const meshkernel::SweepPath path(std::move(points), std::move(ups), normal ? 3 : 1, 0.01f, true, 3.0f,
+                                     0.5f, 0.8f, true, normal);
     ArmSamples s;
     path.sampleFrames(0.025f, s.points, s.tangents, s.ups);
     return s;
@@ -43,19 +48,22 @@ ArmSamples sampleArmPath(std::vector<point> points, std::vector<point> ups, bool
 
 // Half width W / 2 and half height H / 2 - 0.2: the sweep adds the 0.2 edge rounding outside the half
 // height, so the arm is W wide and H thick.
-point sectionHalfExtents(float width, float height) { return point(width / 2, height / 2 - 0.2f, 0.0f); }
+point sectionHalfExtents(float width, float height) {
+    return point(width / 2, height / 2 - 0.2f, 0.0f);
+}
 constexpr float kEdgeRounding = 0.2f;
 
 meshkernel::SDF_Base* untaperedSweep(const ArmSamples& s, float width, float height,
                                      meshkernel::SDFGarbageCollector& nodes) {
-    auto* sweep = new meshkernel::SDF_Sweep_Rectangle(sectionHalfExtents(width, height), kEdgeRounding, s.points,
-                                                      s.tangents, s.ups);
+    auto* sweep = new meshkernel::SDF_Sweep_Rectangle(sectionHalfExtents(width, height), kEdgeRounding,
+                                                      s.points, s.tangents, s.ups);
     nodes.add(sweep);
     return sweep;
 }
 
-meshkernel::SDF_Base* taperedSweep(const ArmSamples& s, float taperLength, float width, float height, float endWidth,
-                                   float endHeight, bool power, meshkernel::SDFGarbageCollector& nodes) {
+meshkernel::SDF_Base* taperedSweep(const ArmSamples& s, float taperLength, float width, float height,
+                                   float endWidth, float endHeight, bool power,
+                                   meshkernel::SDFGarbageCollector& nodes) {
     auto* sweep = new meshkernel::SDF_Sweep_Rectangle2(
         sectionHalfExtents(width, height), kEdgeRounding, s.points, s.tangents, s.ups,
         taperScales(s.points, taperLength, width, height, endWidth, endHeight, power));
@@ -94,12 +102,14 @@ std::vector<vec2> taperScales(const std::vector<point>& samples, float taperLeng
     std::vector<vec2> scales(samples.size(), vec2(1.0f, 1.0f));
     if (samples.size() < 2) return scales;
     std::vector<float> s(samples.size(), 0.0f);
-    for (std::size_t k = 1; k < samples.size(); ++k) s[k] = s[k - 1] + meshkernel::dist(samples[k], samples[k - 1]);
+    for (std::size_t k = 1; k < samples.size(); ++k)
+        s[k] = s[k - 1] + meshkernel::dist(samples[k], samples[k - 1]);
     const float total = s.back();
     const bool shortPath = total < 4.0f;
     const float threshold = shortPath ? 0.4f : total - taperLength;
     std::size_t j = 0;
-    while (j + 1 < s.size() && s[j + 1] <= threshold) ++j;
+    while (j + 1 < s.size() && s[j + 1] <= threshold)
+        ++j;
     const float span = total - s[j];
     // The taper would start at the last sample: nothing is left to taper over (x would be 0 / 0).
     if (!(span > 0.0f)) return scales;
@@ -114,13 +124,14 @@ std::vector<vec2> taperScales(const std::vector<point>& samples, float taperLeng
         } else {
             o = 0.75f * x / (1.25f - 0.5f * std::abs(x));
         }
-        scales[k] = vec2(ratio(width + o * (endWidth - width), width), ratio(height + o * (endHeight - height), height));
+        scales[k] = vec2(ratio(width + o * (endWidth - width), width),
+                         ratio(height + o * (endHeight - height), height));
     }
     return scales;
 }
 
-meshkernel::SDF_Base* makeTaperedArmSweep(const Mesh& definition, const RingEnd& end, float taperLength, float width,
-                                          float height, float endWidth, float endHeight,
+meshkernel::SDF_Base* makeTaperedArmSweep(const Mesh& definition, const RingEnd& end, float taperLength,
+                                          float width, float height, float endWidth, float endHeight,
                                           meshkernel::SDFGarbageCollector& nodes, bool powerProfile) {
     const std::size_t n = definition.vertices.size();
     // One up vector per vertex; a record short of colours repeats its last one (or the ring axis) rather
@@ -137,8 +148,8 @@ meshkernel::SDF_Base* makeTaperedArmSweep(const Mesh& definition, const RingEnd&
     }
     points.push_back(definition.reference_point);
     ups.push_back(n > 0 ? up(n - 1) : up(0));
-    return taperedSweep(sampleArmPath(std::move(points), std::move(ups), true), taperLength, width, height, endWidth,
-                        endHeight, powerProfile, nodes);
+    return taperedSweep(sampleArmPath(std::move(points), std::move(ups), true), taperLength, width, height,
+                        endWidth, endHeight, powerProfile, nodes);
 }
 
 meshkernel::SDF_union* makeFrameworkTadArms(meshkernel::SDFGarbageCollector& nodes,
@@ -156,14 +167,15 @@ meshkernel::SDF_union* makeFrameworkTadArms(meshkernel::SDFGarbageCollector& nod
         const std::size_t n = def->vertices.size();
         const bool toTad = def->colors.size() >= n + 3;
 
-        const RingValues ring = frameworkRingValues(i, armDefinitions.size(), ringParameters, ringType, ringRadius,
-                                                    ringHeight);
+        const RingValues ring =
+            frameworkRingValues(i, armDefinitions.size(), ringParameters, ringType, ringRadius, ringHeight);
         const float r = ring.r, h = ring.h;
         const std::optional<TadArmNeck> neck = tadArmNeck(r, W);
         const auto neckRing = [&](const RingEnd& end) -> meshkernel::SDF_Base* {
             if (!neck) {
-                qDebug() << "Framework TAD arm" << i << ": ring radius" << r << "leaves no room for a neck to an arm"
-                         << W << "wide; the ring is built without it";
+                qDebug() << "Framework TAD arm" << i << ": ring radius" << r
+                         << "leaves no room for a neck to an arm" << W
+                         << "wide; the ring is built without it";
                 return makeTadRingBody(end, r, h, nodes);
             }
             return makeTadRingWithNeck(end, r, h, neck->offset, neck->length, neck->halfWidth, H, nodes);
@@ -198,7 +210,8 @@ meshkernel::SDF_union* makeFrameworkTadArms(meshkernel::SDFGarbageCollector& nod
                 points.push_back(E + second.D * 2.4f);
                 ups.push_back(upLast);
                 arm->addChild(neckRing(first));
-                arm->addChild(untaperedSweep(sampleArmPath(std::move(points), std::move(ups), true), W, H, nodes));
+                arm->addChild(
+                    untaperedSweep(sampleArmPath(std::move(points), std::move(ups), true), W, H, nodes));
                 arm->addChild(neckRing(second));
             }
         } else {
@@ -212,8 +225,9 @@ meshkernel::SDF_union* makeFrameworkTadArms(meshkernel::SDFGarbageCollector& nod
             meshkernel::SDF_Base* sweep;
             if (isShort && wall) {
                 const point a = armDirection(C, A, P);
-                const ArmSamples s = sampleArmPath({C + a * (r - 0.25f), C + a * (r - 0.19f), P + DP * 0.3f, P},
-                                                   {A, A, upLast, upLast}, false);
+                const ArmSamples s =
+                    sampleArmPath({C + a * (r - 0.25f), C + a * (r - 0.19f), P + DP * 0.3f, P},
+                                  {A, A, upLast, upLast}, false);
                 sweep = taperedSweep(s, v.taperLength, W, H, v.endWidth, v.endHeight, true, nodes);
             } else {
                 sweep = makeTaperedArmSweep(*def, first, v.taperLength, W, H, v.endWidth, v.endHeight, nodes,

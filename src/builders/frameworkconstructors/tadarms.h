@@ -31,9 +31,9 @@
 #include <optional>
 #include <vector>
 
-#include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "builders/frameworkconstructors/ringframe.h"
 
 namespace frameworkconstructors {
 
@@ -58,14 +58,15 @@ std::vector<meshkernel::vec2> taperScales(const std::vector<meshkernel::point>& 
                                           float width, float height, float endWidth, float endHeight,
                                           bool powerProfile);
 
-meshkernel::SDF_Base* makeTaperedArmSweep(const meshkernel::Mesh& definition, const RingEnd& end, float taperLength,
-                                          float width, float height, float endWidth, float endHeight,
-                                          meshkernel::SDFGarbageCollector& nodes, bool powerProfile);
+meshkernel::SDF_Base* makeTaperedArmSweep(const meshkernel::Mesh& definition, const RingEnd& end,
+                                          float taperLength, float width, float height, float endWidth,
+                                          float endHeight, meshkernel::SDFGarbageCollector& nodes,
+                                          bool powerProfile);
 
 meshkernel::SDF_union* makeFrameworkTadArms(meshkernel::SDFGarbageCollector& nodes,
                                             const std::vector<meshkernel::Mesh*>& armDefinitions,
                                             const std::vector<meshkernel::point>& ringParameters,
-                                            float tadArmsWidth, int ringType, float ringRadius, float ringHeight,
-                                            int scheme);
+                                            float tadArmsWidth, int ringType, float ringRadius,
+                                            float ringHeight, int scheme);
 
 }  // namespace frameworkconstructors

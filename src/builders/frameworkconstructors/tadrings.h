@@ -26,9 +26,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "builders/frameworkconstructors/ringframe.h"
 
 namespace frameworkconstructors {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "3DObjects/Curve3D.h"
-#include "builders/frameworkconstructors/tadrings.h"
 #include "MeshKernel/filter.h"
+#include "builders/frameworkconstructors/tadrings.h"
 
 namespace frameworkconstructors {
 

@@ -33,9 +33,9 @@
 
 #include <vector>
 
-#include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "builders/frameworkconstructors/ringframe.h"
 
 class Curve3D;
 

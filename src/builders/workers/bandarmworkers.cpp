@@ -14,14 +14,14 @@
 #include <QString>
 #include <memory>
 
-#include "builders/frameworkconstructors/bandpatches.h"
-#include "builders/frameworkconstructors/bodyframe.h"
-#include "builders/frameworkconstructors/tadringsolids.h"
-#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
+#include "builders/frameworkconstructors/bandpatches.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/frameworkconstructors/tadringsolids.h"
+#include "builders/workers/frameworkjob.h"
 
 namespace {
 
@@ -29,7 +29,6 @@ using frameworkconstructors::BodyBuild;
 using meshkernel::Mesh;
 using meshkernel::SDF_Base;
 using meshkernel::SDF_union;
-
 
 enum class Variant { Plain, Tads };
 

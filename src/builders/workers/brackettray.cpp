@@ -7,9 +7,6 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
-#include "builders/workers/exportmeshes.h"
-#include "builders/workers/frameworkexport.h"
-#include "builders/workers/resultwriter.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
@@ -17,6 +14,9 @@
 #include "MeshKernel/holefiller.h"
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/rt/EmbreeScene.h"
+#include "builders/workers/exportmeshes.h"
+#include "builders/workers/frameworkexport.h"
+#include "builders/workers/resultwriter.h"
 #include "documents/workerexporter.h"
 
 using exportmeshes::MeshPtr;
@@ -42,7 +42,9 @@ bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch) {
     }
     const int n = int(rim.size());
     // Three rim vertices a third of the loop apart span its plane (halves round away from zero).
-    const auto rimPoint = [&](double third) { return piece.vertices[std::size_t(rim[std::size_t(std::lround(n * third) % n)])]; };
+    const auto rimPoint = [&](double third) {
+        return piece.vertices[std::size_t(rim[std::size_t(std::lround(n * third) % n)])];
+    };
     const point p0 = rimPoint(0.0), p1 = rimPoint(1.0 / 3.0), p2 = rimPoint(2.0 / 3.0);
     point normal = meshkernel::cross(p1 - p0, p2 - p0);
     meshkernel::normalize(normal);  // a zero vector becomes (1, 0, 0)
@@ -69,9 +71,11 @@ bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch) {
 }
 
 MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass& pass) {
-    MeshPtr based(Tools3D::closeModelWithBase(exportmeshes::copyOfElement(archElement).release(), pass.base, false, point()));
+    MeshPtr based(Tools3D::closeModelWithBase(exportmeshes::copyOfElement(archElement).release(), pass.base,
+                                              false, point()));
     if (!based || based->faces.empty()) {
-        record.notes.append(QCoreApplication::translate("WorkerExporter", "An arch model could not be closed with a base."));
+        record.notes.append(
+            QCoreApplication::translate("WorkerExporter", "An arch model could not be closed with a base."));
         return nullptr;
     }
     meshkernel::cleanMesh(based.get());
@@ -91,9 +95,10 @@ MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass
             }
     }
     if (missedPieces > 0)
-        record.notes.append(QCoreApplication::translate("WorkerExporter",
-                                                        "%n tray piece(s) did not reach the arch model and were joined without their rim band.",
-                                                        nullptr, missedPieces));
+        record.notes.append(QCoreApplication::translate(
+            "WorkerExporter",
+            "%n tray piece(s) did not reach the arch model and were joined without their rim band.", nullptr,
+            missedPieces));
 
     MeshPtr result;
     if (tray->faces.empty()) {
@@ -105,7 +110,8 @@ MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass
         result = meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, based.get(), tray.get(), &basedTree,
                                            &trayTree);
         if (!result || result->faces.empty()) {
-            record.notes.append(QCoreApplication::translate("WorkerExporter", "The tray could not be united with an arch model."));
+            record.notes.append(QCoreApplication::translate(
+                "WorkerExporter", "The tray could not be united with an arch model."));
             return nullptr;
         }
     }

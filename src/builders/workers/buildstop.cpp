@@ -23,6 +23,7 @@ void removeBuildStop(std::atomic<bool>* stop) {
 }
 
 bool stopBuilds(int waitMs) {
-    for (std::atomic<bool>* stop : registeredStops()) stop->store(true);
+    for (std::atomic<bool>* stop : registeredStops())
+        stop->store(true);
     return QThreadPool::globalInstance()->waitForDone(waitMs);
 }

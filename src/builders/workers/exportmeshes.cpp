@@ -19,7 +19,9 @@ meshkernel::xform standardFrameOnto(const meshkernel::point& origin, const meshk
     return meshkernel::frameToFrameXform(meshkernel::point(0, 0, 0), u0, v0, origin, u, v);
 }
 
-void moveMesh(Mesh* mesh, const meshkernel::xform& xf) { meshkernel::apply_xform(mesh, xf, true, true); }
+void moveMesh(Mesh* mesh, const meshkernel::xform& xf) {
+    meshkernel::apply_xform(mesh, xf, true, true);
+}
 
 MeshPtr collectInto(const std::vector<const Mesh*>& sources) {
     auto result = std::make_unique<Mesh>();

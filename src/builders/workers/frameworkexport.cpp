@@ -9,15 +9,15 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
-#include "builders/schemetraits.h"
-#include "builders/workers/exportmeshes.h"
-#include "builders/workers/mirvocompaction.h"
-#include "builders/workers/resultwriter.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/holefiller.h"
 #include "MeshKernel/kdtree.h"
+#include "builders/schemetraits.h"
+#include "builders/workers/exportmeshes.h"
+#include "builders/workers/mirvocompaction.h"
+#include "builders/workers/resultwriter.h"
 #include "catalogue/ringsglyphs.h"
 #include "catalogue/tadmodels.h"
 #include "documents/workerexporter.h"
@@ -29,9 +29,13 @@ using meshkernel::point;
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("WorkerExporter", text); }
+QString tr(const char* text) {
+    return QCoreApplication::translate("WorkerExporter", text);
+}
 
-void noteFailure(WorkerExporter& record, const char* text) { record.notes.append(tr(text)); }
+void noteFailure(WorkerExporter& record, const char* text) {
+    record.notes.append(tr(text));
+}
 
 // Tools that may replace the mesh they are given take ownership of it and hand back the one to keep.
 MeshPtr closedWithBase(MeshPtr mesh, const point& direction, bool useLevelPoint, const point& levelPoint) {
@@ -49,7 +53,8 @@ MeshPtr welded(MeshPtr mesh, bool messages) {
 MeshPtr screwHeads(const CustomOpenGLScene* scene) {
     std::vector<const Mesh*> screws;
     for (int i = 0; i <= 5; ++i)
-        if (const Object3D* screw = scene->getObject3D(QStringLiteral("screw_%1").arg(i))) screws.push_back(screw->mesh);
+        if (const Object3D* screw = scene->getObject3D(QStringLiteral("screw_%1").arg(i)))
+            screws.push_back(screw->mesh);
     return exportmeshes::collectInto(screws);
 }
 
@@ -72,7 +77,8 @@ MeshPtr tubeSeatBlocks(const WorkerExporter& record) {
         MeshPtr block(left ? tubeCutMesh() : tubeCutMeshMirrored());
         const Frame f = frameOf(tube);
         const point u = left ? (record.upperScheme ? -f.y : -f.x) : (record.upperScheme ? f.x : f.y);
-        exportmeshes::moveMesh(block.get(), exportmeshes::standardFrameOnto(f.origin, point(1, 0, 0), point(0, 0, 1), u, f.z));
+        exportmeshes::moveMesh(
+            block.get(), exportmeshes::standardFrameOnto(f.origin, point(1, 0, 0), point(0, 0, 1), u, f.z));
         meshkernel::appendMesh(blocks.get(), block.release(), true);
     }
     return blocks;
@@ -89,7 +95,8 @@ MeshPtr barTag(const Curve3D* bar) {
     point n = meshkernel::cross(w, d);
     meshkernel::normalize(n);
     MeshPtr tag(barTagBaseMesh());
-    exportmeshes::moveMesh(tag.get(), exportmeshes::standardFrameOnto(bar->getPoint(h), point(1, 0, 0), point(0, 0, 1), -d, n));
+    exportmeshes::moveMesh(
+        tag.get(), exportmeshes::standardFrameOnto(bar->getPoint(h), point(1, 0, 0), point(0, 0, 1), -d, n));
     return tag;
 }
 
@@ -130,7 +137,8 @@ MeshPtr frameworkBody(WorkerExporter& record) {
         if (const Object3D* modelTag = scene->getObject3D(QStringLiteral("model_tag")))
             meshkernel::appendMesh(tag.get(), exportmeshes::copyOfElement(modelTag).release(), true);
     const Object3D* label = scene->getFirstObject3DContaining(QStringLiteral("label_"));
-    if (label && !mirvo) meshkernel::appendMesh(tag.get(), exportmeshes::copyOfElement(label).release(), true);
+    if (label && !mirvo)
+        meshkernel::appendMesh(tag.get(), exportmeshes::copyOfElement(label).release(), true);
 
     MeshPtr body;
     if (!tag->vertices.empty()) {
@@ -243,7 +251,8 @@ MeshPtr workingArch(WorkerExporter& record, const Object3D* arch, const point& d
             const Frame f = frameOf(screw);
             const meshkernel::xform place =
                 exportmeshes::standardFrameOnto(f.origin, point(1, 0, 0), point(0, 1, 0), f.x, f.y);
-            for (auto [part, into] : {std::pair{hole.get(), holes.get()}, std::pair{channel.get(), channels.get()}}) {
+            for (auto [part, into] :
+                 {std::pair{hole.get(), holes.get()}, std::pair{channel.get(), channels.get()}}) {
                 auto placed = std::make_unique<Mesh>(part, false, false);
                 exportmeshes::moveMesh(placed.get(), place);
                 meshkernel::appendMesh(into, placed.release(), true);
@@ -274,7 +283,8 @@ MeshPtr workingArch(WorkerExporter& record, const Object3D* arch, const point& d
     return nullptr;
 }
 
-void engrave(WorkerExporter& record, Mesh* mesh, const point& direction, const QString& text, bool keepOrientation) {
+void engrave(WorkerExporter& record, Mesh* mesh, const point& direction, const QString& text,
+             bool keepOrientation) {
     if (!Tools3D::embossText(mesh, direction, text, keepOrientation))
         noteFailure(record, "The name could not be engraved on an arch model.");
 }
@@ -286,10 +296,12 @@ void archModels(WorkerExporter& record) {
     const QString workingName = upper ? QStringLiteral("upperArch") : QStringLiteral("lowerArch");
     const QString opposingName = upper ? QStringLiteral("lowerArch") : QStringLiteral("upperArch");
     const Marker3D* nameMarker = scene->getFirstMarker3DContaining(QStringLiteral("name_"));
-    const QString text = nameMarker ? exportmeshes::textAfter(nameMarker->name, QStringLiteral("name_")) : QString();
+    const QString text =
+        nameMarker ? exportmeshes::textAfter(nameMarker->name, QStringLiteral("name_")) : QString();
     const bool engraveName = nameMarker && record.closeArches;
 
-    record.archName = exportPartName(record.fileName, upper ? QStringLiteral("_upper") : QStringLiteral("_lower"));
+    record.archName =
+        exportPartName(record.fileName, upper ? QStringLiteral("_upper") : QStringLiteral("_lower"));
     if (const Object3D* arch = scene->getObject3D(workingName)) {
         record.archMesh = workingArch(record, arch, d);
         if (record.archMesh && engraveName) engrave(record, record.archMesh.get(), d, text, !upper);
@@ -299,7 +311,8 @@ void archModels(WorkerExporter& record) {
 
     const Object3D* opposing = scene->getObject3D(opposingName);
     if (!opposing || !record.exportAntagonist) return;
-    record.secondArchName = exportPartName(record.fileName, upper ? QStringLiteral("_lower") : QStringLiteral("_upper"));
+    record.secondArchName =
+        exportPartName(record.fileName, upper ? QStringLiteral("_lower") : QStringLiteral("_upper"));
     MeshPtr second = exportmeshes::copyOfElement(opposing);
     if (record.closeArches) {
         second = closedWithBase(std::move(second), -d, false, point());
@@ -320,7 +333,8 @@ void fillEveryHole(Mesh* mesh) {
     if (filler.holeCount() == 0) return;
     // Refined patches with edge flips, not faired into the surroundings.
     meshkernel::BitList all(std::size_t(filler.holeCount()));
-    for (std::size_t i = 0; i < all.size(); ++i) all.set(i);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all.set(i);
     filler.fillHoles(all, true, false);
 }
 
@@ -330,12 +344,14 @@ void tidyExportMesh(Mesh* mesh) {
     fillEveryHole(mesh);
 }
 
-bool screwHoleExtreme(int index, const point& direction, const Mesh* hole, const CustomOpenGLScene* scene, point& out) {
+bool screwHoleExtreme(int index, const point& direction, const Mesh* hole, const CustomOpenGLScene* scene,
+                      point& out) {
     const Object3D* screw = scene->getObject3D(QStringLiteral("screw_%1").arg(index));
     if (!screw || !hole) return false;
     Mesh copy(hole, false, false);
     const Frame f = frameOf(screw);
-    exportmeshes::moveMesh(&copy, exportmeshes::standardFrameOnto(f.origin, point(1, 0, 0), point(0, 1, 0), f.x, f.y));
+    exportmeshes::moveMesh(
+        &copy, exportmeshes::standardFrameOnto(f.origin, point(1, 0, 0), point(0, 1, 0), f.x, f.y));
     float lowest = 0, highest = 0;
     point nearVertex, farVertex;
     Tools3D::getExtremesAlongDirection(&copy, direction, lowest, highest, nearVertex, farVertex);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/connectorboxes.h"
-#include "builders/frameworkconstructors/ringframe.h"
-#include "builders/schemetraits.h"
 #include "MeshKernel/biharmonicdeformer.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/fits.h"
 #include "MeshKernel/kdtree.h"
+#include "builders/frameworkconstructors/connectorboxes.h"
+#include "builders/frameworkconstructors/ringframe.h"
+#include "builders/schemetraits.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;

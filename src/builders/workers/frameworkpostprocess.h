@@ -20,8 +20,8 @@
 #include <QString>
 #include <memory>
 
-#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/Mesh.h"
+#include "builders/workers/frameworkjob.h"
 
 inline const QString kConnectorCutFailedText =
     QStringLiteral("The connector cut boxes could not be subtracted; the body is kept without them.");

@@ -1,7 +1,8 @@
 // The full framework of the expander schemes. One tree holds the whole body:
 //
 //   Result = ( U( URk0.5(Frame - M, extra arm and hook tubes, framework TAD arms) - S, Frame - M
-//                 [, TAD arms with rings] ) - U(retention spheres, ring cutters) ), then the expander clearance
+//                 [, TAD arms with rings] ) - U(retention spheres, ring cutters) ), then the expander
+//                 clearance
 //   Frame  = URk1.0(band and extension shells, tube blocks, plain arm tubes, TAD arm tubes or TAD arms with
 //            rings, spherical support ends)
 //
@@ -13,6 +14,9 @@
 #include <QDebug>
 
 #include "3DObjects/Curve3D.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/filter.h"
 #include "builders/frameworkconstructors/expandercutters.h"
 #include "builders/frameworkconstructors/retentions.h"
 #include "builders/frameworkconstructors/tadarms.h"
@@ -20,9 +24,6 @@
 #include "builders/frameworkconstructors/tadringsolids.h"
 #include "builders/schemetraits.h"
 #include "builders/workers/frameworkpostprocess.h"
-#include "MeshKernel/base/messages.h"
-#include "MeshKernel/components.h"
-#include "MeshKernel/filter.h"
 
 using namespace frameworkconstructors;
 using meshkernel::Mesh;
@@ -73,8 +74,8 @@ SDF_Base* tadBarsCutBack(const WorkerMakeFramework& record, SDF_Base* cut, SDF_u
 SDF_Base* tadSupportCutters(const WorkerMakeFramework& record, meshkernel::SDFGarbageCollector& nodes) {
     // The framework definitions, even on the path where they are empty: those bars keep their full length
     // and the ring cutters of the holes open the rings.
-    return makeTadSupportCutters(nodes, record.frameworkArmDefinitions, record.ringParameters, record.tadRingType,
-                                 record.tadRingRadius, record.tadRingHeight);
+    return makeTadSupportCutters(nodes, record.frameworkArmDefinitions, record.ringParameters,
+                                 record.tadRingType, record.tadRingRadius, record.tadRingHeight);
 }
 
 // The result dropped and the reason given; the worker returns after this.
@@ -89,7 +90,8 @@ WorkerMakeFramework* stopped(WorkerMakeFramework* record, BodyBuild& build, cons
 
 bool fullFrameworkPatches(WorkerMakeFramework& record, BodyBuild& build) {
     QString error;
-    build.patches = fixBands(record.bandSelections, record.modelMesh, record.refinedModel, &error, &record.stop);
+    build.patches =
+        fixBands(record.bandSelections, record.modelMesh, record.refinedModel, &error, &record.stop);
     if (endIfStopped(record)) return false;
     // A framework without the bands its areas ask for would pass for a good one.
     if (!error.isEmpty()) {
@@ -100,7 +102,8 @@ bool fullFrameworkPatches(WorkerMakeFramework& record, BodyBuild& build) {
 }
 
 double fullFrameworkCell(const WorkerMakeFramework& record) {
-    return gridCellRule(!record.frameworkArmDefinitions.empty(), !record.tadArmDefinitions.empty(), record.cellSize);
+    return gridCellRule(!record.frameworkArmDefinitions.empty(), !record.tadArmDefinitions.empty(),
+                        record.cellSize);
 }
 
 FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild& build) {
@@ -144,7 +147,8 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
     auto* frame = made<SDF_union>(nodes);
     frame->addChild(bands);
     SDF_Base* clearance = buildModelClearance(record, bands, record.bandIntOffset, nodes);
-    SDF_Base* d = clearance ? static_cast<SDF_Base*>(made<meshkernel::SDF_difference>(nodes, frame, clearance)) : frame;
+    SDF_Base* d =
+        clearance ? static_cast<SDF_Base*>(made<meshkernel::SDF_difference>(nodes, frame, clearance)) : frame;
 
     // A frame without a piece is an empty union, whose box is a point at the origin: joined to the body
     // it would stretch the grid from the pieces to the origin, wherever the scan puts that, and it adds
@@ -156,9 +160,9 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
         main->addChild(buildArmTube(record.extraArms[i], record.extraArmRadii[i], record, nodes));
 
     if (!record.frameworkArmDefinitions.empty()) {
-        SDF_union* tadArms = makeFrameworkTadArms(nodes, record.frameworkArmDefinitions, record.ringParameters,
-                                                  record.tadArmsWidth, record.tadRingType, record.tadRingRadius,
-                                                  record.tadRingHeight, record.scheme);
+        SDF_union* tadArms = makeFrameworkTadArms(
+            nodes, record.frameworkArmDefinitions, record.ringParameters, record.tadArmsWidth,
+            record.tadRingType, record.tadRingRadius, record.tadRingHeight, record.scheme);
         if (!tadArms) tadArms = made<SDF_union>(nodes);
         supports->addChild(tadBarsCutBack(record, tadSupportCutters(record, nodes), tadArms, nodes));
         main->addChild(tadArms);
@@ -174,9 +178,9 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
     auto* holes = made<SDF_union>(nodes);
     if (record.retentionsEnabled) {
         // The builder fits the radius to the depth; the spheres take the radius it leaves.
-        const std::vector<point> centres = makeRetentionCenters(build.patches, record.retentionRadius,
-                                                                record.retentionDepth, record.bandIntOffset,
-                                                                record.extensionIntOffset);
+        const std::vector<point> centres =
+            makeRetentionCenters(build.patches, record.retentionRadius, record.retentionDepth,
+                                 record.bandIntOffset, record.extensionIntOffset);
         for (const point& c : centres)
             holes->addChild(made<meshkernel::SDF_Sphere>(nodes, c, record.retentionRadius));
     }

@@ -26,5 +26,6 @@ struct FullFrameworkTree {
 };
 
 bool fullFrameworkPatches(WorkerMakeFramework& record, frameworkconstructors::BodyBuild& build);
-FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, frameworkconstructors::BodyBuild& build);
+FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record,
+                                         frameworkconstructors::BodyBuild& build);
 double fullFrameworkCell(const WorkerMakeFramework& record);

@@ -9,8 +9,6 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
-#include "builders/schemetraits.h"
-#include "builders/workers/exportmeshes.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
@@ -18,6 +16,8 @@
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/mesh_remove.h"
 #include "MeshKernel/rt/EmbreeScene.h"
+#include "builders/schemetraits.h"
+#include "builders/workers/exportmeshes.h"
 
 using exportmeshes::MeshPtr;
 using meshkernel::Mesh;
@@ -44,7 +44,8 @@ struct Half {
     float width = 0;
 };
 
-Half squaredHalf(const Mesh& base, const std::vector<int>& components, int index, const point& p0, const point& pN) {
+Half squaredHalf(const Mesh& base, const std::vector<int>& components, int index, const point& p0,
+                 const point& pN) {
     Half half;
     half.mesh = std::make_unique<Mesh>(&base, false, false);
     meshkernel::keepComponent(half.mesh.get(), components, index);
@@ -55,7 +56,8 @@ Half squaredHalf(const Mesh& base, const std::vector<int>& components, int index
     }
     std::vector<PlanarPoint> planar;
     planar.reserve(c.vertices.size());
-    for (const point& v : c.vertices) planar.push_back({v[0], v[2]});
+    for (const point& v : c.vertices)
+        planar.push_back({v[0], v[2]});
     const BoundingRectangle rect = Tools3D::minimumBoundingRectangle(planar, 0.0);
     const double cx = rect.centre.x, cz = rect.centre.y;
     const point e1 = turnAbout(cx, cz, rect.orientation) * half.end;
@@ -86,7 +88,8 @@ MeshPtr roundedBar(double s, double r) {
         add(r * std::sin(t), r * std::cos(t) - h);
     }
     if (k >= 2)
-        for (int j = 1; j <= k; ++j) add(r, j * q / (k + 1) - h);
+        for (int j = 1; j <= k; ++j)
+            add(r, j * q / (k + 1) - h);
     for (int j = 0; j <= 6; ++j) {
         const double t = kPi / 2 - j * kPi / 12;
         add(r * std::sin(t), r * std::cos(t) + h);
@@ -106,10 +109,12 @@ void growSelectionToFaces(Mesh& a) {
                                    a.vertex_selection.test(std::size_t(face[1])) ||
                                    a.vertex_selection.test(std::size_t(face[2]));
     }
-    for (int f = 0; f < faceCount; ++f) a.face_selection.set(std::size_t(f), selected[std::size_t(f)] != 0);
+    for (int f = 0; f < faceCount; ++f)
+        a.face_selection.set(std::size_t(f), selected[std::size_t(f)] != 0);
     for (int f = 0; f < faceCount; ++f)
         if (selected[std::size_t(f)])
-            for (int corner = 0; corner < 3; ++corner) a.vertex_selection.set(std::size_t(a.faces[std::size_t(f)][corner]));
+            for (int corner = 0; corner < 3; ++corner)
+                a.vertex_selection.set(std::size_t(a.faces[std::size_t(f)][corner]));
 }
 
 MeshPtr plainCopy(const Mesh& base, QStringList& notes, const char* why) {
@@ -119,7 +124,8 @@ MeshPtr plainCopy(const Mesh& base, QStringList& notes, const char* why) {
 
 }  // namespace
 
-void selectFacingPatch(FacingPatchState& state, Mesh* mesh, const point& seed, float maxDist2, const point& rayDirection) {
+void selectFacingPatch(FacingPatchState& state, Mesh* mesh, const point& seed, float maxDist2,
+                       const point& rayDirection) {
     if (!state.tree || !mesh) return;
     const float* start = state.tree->nearest_point(seed.data(), maxDist2);
     if (!start) return;
@@ -133,17 +139,19 @@ void selectFacingPatch(FacingPatchState& state, Mesh* mesh, const point& seed, f
         for (const int u : mesh->vertex_neighbors[std::size_t(v)]) {
             if (state.visited[std::size_t(u)]) continue;
             const point& p = mesh->vertices[std::size_t(u)];
-            if (meshkernel::dist2(p, seed) <= maxDist2 && meshkernel::dot(mesh->normals[std::size_t(u)], rayDirection) < 0)
+            if (meshkernel::dist2(p, seed) <= maxDist2 &&
+                meshkernel::dot(mesh->normals[std::size_t(u)], rayDirection) < 0)
                 state.stack.push_back(u);
         }
     }
 }
 
-MeshPtr compactMirvoFramework(const Mesh& base, const Object3D* label, const CustomOpenGLScene* scene, int scheme,
-                              float supportsRadius, QStringList& notes) {
+MeshPtr compactMirvoFramework(const Mesh& base, const Object3D* label, const CustomOpenGLScene* scene,
+                              int scheme, float supportsRadius, QStringList& notes) {
     const Curve3D* bar1 = scene ? scene->getCurve3D(QStringLiteral("bar_1")) : nullptr;
     if (!bar1 || bar1->getPointCount() == 0)
-        return plainCopy(base, notes, "The framework was exported as designed: there is no bar between its halves.");
+        return plainCopy(base, notes,
+                         "The framework was exported as designed: there is no bar between its halves.");
     const point p0 = bar1->getPoint(0), pN = bar1->getPoint(bar1->getPointCount() - 1);
 
     Mesh m(&base, false, false);
@@ -172,20 +180,22 @@ MeshPtr compactMirvoFramework(const Mesh& base, const Object3D* label, const Cus
     const float r = supportsRadius;
     // A bar no longer than its two rounded ends has no profile: its halves would overlap.
     if (!(s > 2 * r) || !std::isfinite(s))
-        return plainCopy(base, notes, "The framework was exported as designed: its halves stand too close for a bar.");
+        return plainCopy(base, notes,
+                         "The framework was exported as designed: its halves stand too close for a bar.");
     const point middle(left.end[0] + s / 2, left.end[1], left.end[2]);
 
     if (textMesh) {
         const point origin = box.valid ? box.center() : point(0, 0, 0);
-        const xform place = meshkernel::frameToFrameXform(origin, point(1, 0, 0), point(0, 0, 1), point(0, 0, -2),
-                                                          point(-1, 0, 0), point(0, 0, 1));
+        const xform place = meshkernel::frameToFrameXform(origin, point(1, 0, 0), point(0, 0, 1),
+                                                          point(0, 0, -2), point(-1, 0, 0), point(0, 0, 1));
         exportmeshes::moveMesh(textMesh.get(), xform::trans(middle[0], middle[1], middle[2]) * place);
     }
     MeshPtr bar = roundedBar(s, r);
     exportmeshes::moveMesh(bar.get(), xform::trans(middle[0], middle[1], middle[2]) *
                                           meshkernel::rotation_from_to(meshkernel::dpoint(0, 0, 1),
                                                                        meshkernel::dpoint(1, 0, 0), 1e-6));
-    exportmeshes::moveMesh(right.mesh.get(), xform::trans(-g, left.end[1] - right.end[1], left.end[2] - right.end[2]));
+    exportmeshes::moveMesh(right.mesh.get(),
+                           xform::trans(-g, left.end[1] - right.end[1], left.end[2] - right.end[2]));
 
     auto a = std::make_unique<Mesh>();
     meshkernel::appendMesh(a.get(), right.mesh.release(), true);
@@ -203,7 +213,8 @@ MeshPtr compactMirvoFramework(const Mesh& base, const Object3D* label, const Cus
         const float maxDist2 = (3 * r) * (3 * r);
         for (const point& along : {point(1, 0, 0), point(-1, 0, 0)}) {
             point hit;
-            if (rays.hitPoint(middle, along, hit, 0.0f, 1e30f)) selectFacingPatch(state, a.get(), hit, maxDist2, along);
+            if (rays.hitPoint(middle, along, hit, 0.0f, 1e30f))
+                selectFacingPatch(state, a.get(), hit, maxDist2, along);
         }
     }
     growSelectionToFaces(*a);

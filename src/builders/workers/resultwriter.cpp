@@ -25,7 +25,8 @@ ExportReport writeExportResults(const WorkerExporter& record) {
                    {record.secondArchMesh.get(), record.secondArchName}};
     for (const auto& result : results) {
         if (result.name.isEmpty()) continue;
-        const bool written = result.mesh && !result.mesh->faces.empty() && saveMeshFile(result.name, *result.mesh);
+        const bool written =
+            result.mesh && !result.mesh->faces.empty() && saveMeshFile(result.name, *result.mesh);
         (written ? report.written : report.notWritten).append(result.name);
     }
     return report;

@@ -15,13 +15,13 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bodyframe.h"
-#include "builders/frameworkconstructors/retentions.h"
-#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/frameworkconstructors/retentions.h"
+#include "builders/workers/frameworkjob.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -94,11 +94,12 @@ void addHoles(WorkerMakeFramework& record, RetainerParts& parts, meshkernel::SDF
             continue;
         }
         // From 0.7 under the surface to 1.5 beyond the shell's outer face.
-        parts.holes->addChild(made<meshkernel::SDF_Cylinder_Rounded>(nodes, p - n * 0.7f,
-                                                                     p + n * (record.bandExtOffset + 1.5f), r, r));
+        parts.holes->addChild(made<meshkernel::SDF_Cylinder_Rounded>(
+            nodes, p - n * 0.7f, p + n * (record.bandExtOffset + 1.5f), r, r));
     }
     if (!skipped.isEmpty())
-        appendError(record, text("No area lies under the holes %1: they were left out.").arg(skipped.join(QLatin1String(", "))));
+        appendError(record, text("No area lies under the holes %1: they were left out.")
+                                .arg(skipped.join(QLatin1String(", "))));
 }
 
 // The index of the first retainer support in the support curves; the anchors are numbered from it.
@@ -108,7 +109,8 @@ std::size_t firstRetainerSupport(const std::vector<Curve3D*>& supports) {
     return supports.size();
 }
 
-void addSupports(const WorkerMakeFramework& record, RetainerParts& parts, meshkernel::SDFGarbageCollector& nodes) {
+void addSupports(const WorkerMakeFramework& record, RetainerParts& parts,
+                 meshkernel::SDFGarbageCollector& nodes) {
     const point up = record.upperArch ? point(0, -1, 0) : point(0, 1, 0);
     const float rho = record.supportsRadius + 0.5f;
     const std::size_t first = firstRetainerSupport(record.supportCurves);
@@ -116,7 +118,8 @@ void addSupports(const WorkerMakeFramework& record, RetainerParts& parts, meshke
         const Curve3D* curve = record.supportCurves[i];
         if (!curve) continue;
         const std::vector<point> path = curve->getPoints(true);
-        if (!path.empty()) parts.secondary->addChild(made<meshkernel::SDF_Tube>(nodes, path, record.supportsRadius));
+        if (!path.empty())
+            parts.secondary->addChild(made<meshkernel::SDF_Tube>(nodes, path, record.supportsRadius));
         if (i < first) continue;  // a support bar: no anchor of its own
         const std::size_t anchor = i - first;
         if (anchor >= record.retainerSupportAnchors.size()) {
@@ -125,7 +128,8 @@ void addSupports(const WorkerMakeFramework& record, RetainerParts& parts, meshke
         }
         const std::vector<point> loop =
             frameworkconstructors::makeSupportLoop(record.retainerSupportAnchors[anchor], *curve, up, rho);
-        if (!loop.empty()) parts.secondary->addChild(made<meshkernel::SDF_Tube>(nodes, loop, record.supportsRadius));
+        if (!loop.empty())
+            parts.secondary->addChild(made<meshkernel::SDF_Tube>(nodes, loop, record.supportsRadius));
     }
 }
 
@@ -137,7 +141,8 @@ bool anchoredOnMain(const WorkerMakeFramework& record, const point& end, float r
     return false;
 }
 
-void addArms(const WorkerMakeFramework& record, RetainerParts& parts, meshkernel::SDFGarbageCollector& nodes) {
+void addArms(const WorkerMakeFramework& record, RetainerParts& parts,
+             meshkernel::SDFGarbageCollector& nodes) {
     for (std::size_t i = 0; i < record.extraArms.size() && i < record.extraArmRadii.size(); ++i) {
         const Curve3D* curve = record.extraArms[i];
         const float r = record.extraArmRadii[i];
@@ -176,8 +181,8 @@ void buildRetainer(WorkerMakeFramework& record) {
 
     BodyBuild build;
     QString bandError;
-    build.patches = frameworkconstructors::fixBands(record.bandSelections, record.modelMesh, record.refinedModel,
-                                                    &bandError, &record.stop);
+    build.patches = frameworkconstructors::fixBands(record.bandSelections, record.modelMesh,
+                                                    record.refinedModel, &bandError, &record.stop);
     if (endIfStopped(record)) return;
     if (!bandError.isEmpty()) {
         // Without its areas the retainer would be only its supports and arms.
@@ -198,17 +203,20 @@ void buildRetainer(WorkerMakeFramework& record) {
 
     auto* x1 = made<meshkernel::SDF_difference_rounded>(nodes, parts.main, parts.holes, 0.2f);
     auto* x2 = made<meshkernel::SDF_difference_rounded>(nodes, parts.secondary, parts.holes, 0.2f);
-    const double cell = frameworkconstructors::gridCellRule(!record.frameworkArmDefinitions.empty(),
-                                                            !record.tadArmDefinitions.empty(), record.cellSize);
+    const double cell = frameworkconstructors::gridCellRule(
+        !record.frameworkArmDefinitions.empty(), !record.tadArmDefinitions.empty(), record.cellSize);
     if (record.separateSupports) {
         if (parts.main->hasChildren()) {
             SDF_Base* m = frameworkconstructors::buildModelClearance(record, x1, record.bandIntOffset, nodes);
-            record.frameworkMesh = polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, x1, m), cell);
+            record.frameworkMesh =
+                polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, x1, m), cell);
         }
         if (endIfStopped(record)) return;
         if (parts.secondary->hasChildren()) {
-            SDF_Base* m2 = frameworkconstructors::buildModelClearance(record, x2, 2 * record.bandIntOffset, nodes);
-            record.supportsMesh = polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, x2, m2), cell);
+            SDF_Base* m2 =
+                frameworkconstructors::buildModelClearance(record, x2, 2 * record.bandIntOffset, nodes);
+            record.supportsMesh =
+                polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, x2, m2), cell);
         }
     } else {
         // Only parts that hold something: an empty one has a box at the origin that would widen the grid.
@@ -219,8 +227,10 @@ void buildRetainer(WorkerMakeFramework& record) {
             auto* both = made<SDF_union>(nodes, present);
             // The clearance covers both parts: bounded by the secondary part alone it would leave the main
             // part's arms in the model wherever they pass outside that part's box.
-            SDF_Base* m = frameworkconstructors::buildModelClearance(record, both, record.bandIntOffset, nodes);
-            record.frameworkMesh = polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, both, m), cell);
+            SDF_Base* m =
+                frameworkconstructors::buildModelClearance(record, both, record.bandIntOffset, nodes);
+            record.frameworkMesh =
+                polygonisedPart(record, made<meshkernel::SDF_difference>(nodes, both, m), cell);
         }
     }
     build.release();

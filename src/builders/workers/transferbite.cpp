@@ -3,12 +3,12 @@
 #include <initializer_list>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bodyframe.h"
-#include "builders/workers/buildstop.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/workers/buildstop.h"
 
 using meshkernel::BooleanOp;
 using meshkernel::Mesh;
@@ -58,8 +58,8 @@ meshkernel::SDF_Base* modelField(Object3D* undercut, meshkernel::SDFGarbageColle
     return grown;
 }
 
-Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell, meshkernel::SDFGarbageCollector& nodes,
-               QString& error, const std::atomic<bool>* stop) {
+Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell,
+               meshkernel::SDFGarbageCollector& nodes, QString& error, const std::atomic<bool>* stop) {
     auto* block = new meshkernel::SDF_SurfClosedDist(bite->mesh, bite->getKDtree(), 0.0f);
     nodes.add(block);
     block->inflateBounds(0.2);
@@ -132,8 +132,8 @@ WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
     const std::atomic<bool>* stop = &record->stop;
     if (record->bite && record->undercutModel) {
         meshkernel::SDFGarbageCollector nodes;
-        record->result = biteMesh(record->bite, modelField(record->undercutModel, nodes), record->cellSize, nodes,
-                                  record->error, stop);
+        record->result = biteMesh(record->bite, modelField(record->undercutModel, nodes), record->cellSize,
+                                  nodes, record->error, stop);
     } else {
         record->error = kTransferBiteInputsMissingText;
     }
@@ -158,9 +158,11 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
         meshkernel::SDFGarbageCollector nodes;
         meshkernel::SDF_Base* model = modelField(record->undercutModel, nodes);
         if (record->leftBite)
-            record->leftResult = biteMesh(record->leftBite, model, record->cellSize, nodes, record->error, stop);
+            record->leftResult =
+                biteMesh(record->leftBite, model, record->cellSize, nodes, record->error, stop);
         if (record->rightBite && !isStopRequested(stop))
-            record->rightResult = biteMesh(record->rightBite, model, record->cellSize, nodes, record->error, stop);
+            record->rightResult =
+                biteMesh(record->rightBite, model, record->cellSize, nodes, record->error, stop);
     }
     if (!record->undercutModel || (!record->leftBite && !record->rightBite))
         record->error = kTransferBiteInputsMissingText;

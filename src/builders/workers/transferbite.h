@@ -15,12 +15,12 @@
 // so that the bite keeps 0.1 clearance from the teeth.
 //
 // A result is null, with the reason in `error`, when an input object is missing, the polygonisation gave
-// nothing, the grid was refused, or the openings could not be cut: a bite without its openings would pass for a good one.
-// `stop` may be set from any thread (at quit); it is read per grid slice and between the stages, and a
-// build stopped before it returns gives no result and kBuildStoppedText.
-// The records own their opening meshes and, until the completion takes them over, their results; the
-// objects belong to the scene. prepareTransferBite / prepareDistalizerTransferBite build, on the GUI
-// thread before the launch, the caches the worker would otherwise write into meshes the view draws.
+// nothing, the grid was refused, or the openings could not be cut: a bite without its openings would pass for
+// a good one. `stop` may be set from any thread (at quit); it is read per grid slice and between the stages,
+// and a build stopped before it returns gives no result and kBuildStoppedText. The records own their opening
+// meshes and, until the completion takes them over, their results; the objects belong to the scene.
+// prepareTransferBite / prepareDistalizerTransferBite build, on the GUI thread before the launch, the caches
+// the worker would otherwise write into meshes the view draws.
 #pragma once
 
 #include <QString>
@@ -50,7 +50,8 @@ struct WorkerMakeTransferBite {
 struct WorkerMakeDigitalDistalizerTransferBite {
     WorkerMakeDigitalDistalizerTransferBite() = default;
     WorkerMakeDigitalDistalizerTransferBite(const WorkerMakeDigitalDistalizerTransferBite&) = delete;
-    WorkerMakeDigitalDistalizerTransferBite& operator=(const WorkerMakeDigitalDistalizerTransferBite&) = delete;
+    WorkerMakeDigitalDistalizerTransferBite& operator=(const WorkerMakeDigitalDistalizerTransferBite&) =
+        delete;
     ~WorkerMakeDigitalDistalizerTransferBite();
 
     Object3D* undercutModel = nullptr;

@@ -282,8 +282,8 @@ int main(int argc, char** argv) {
                << "u, " << t.mesh.vertices.size() << ", " << t.faceOffset << "u, " << t.mesh.faces.size()
                << "};\n";
     for (const catalogue_generator::TableList& list : catalogue.lists) {
-        header << "\n// " << list.comment << "\ninline constexpr catalogue::TableRef "
-               << list.name << "[" << list.tables.size() << "] = {";
+        header << "\n// " << list.comment << "\ninline constexpr catalogue::TableRef " << list.name << "["
+               << list.tables.size() << "] = {";
         for (const std::string& name : list.tables) {
             if (!byName.count(name)) {
                 std::fprintf(stderr, "catalogue_generator: list %s names no table %s\n", list.name.c_str(),

@@ -26,7 +26,7 @@ struct Surface {
 struct Shape {
     bool closed;
     int pieces;  // 0: a point set, its points all in the tail
-    int holes;  // through-holes of a closed surface
+    int holes;   // through-holes of a closed surface
 };
 
 struct ModelRecipe {

@@ -31,13 +31,13 @@ std::function<void()> quit = [] {
     QCoreApplication::quit();
 };
 
-#define TAVRO_UPDATE_BUTTON_RULES                                                                         \
-    "QPushButton { min-height: 1.2em; min-width: 3em; padding-left: 10px; padding-right: 10px;"            \
-    " background-color: white; color: rgb(80, 80, 80); border-radius: 4px; }"                             \
-    "QPushButton:hover { font-weight: bold; }"                                                            \
-    "QPushButton:pressed, QPushButton:checked { font-weight: bold; background-color: white;"              \
-    " color: rgb(19, 153, 199); }"                                                                        \
-    "QPushButton:disabled { background-color: transparent; color: rgb(84, 176, 223);"                     \
+#define TAVRO_UPDATE_BUTTON_RULES                                                               \
+    "QPushButton { min-height: 1.2em; min-width: 3em; padding-left: 10px; padding-right: 10px;" \
+    " background-color: white; color: rgb(80, 80, 80); border-radius: 4px; }"                   \
+    "QPushButton:hover { font-weight: bold; }"                                                  \
+    "QPushButton:pressed, QPushButton:checked { font-weight: bold; background-color: white;"    \
+    " color: rgb(19, 153, 199); }"                                                              \
+    "QPushButton:disabled { background-color: transparent; color: rgb(84, 176, 223);"           \
     " border: 1px solid rgb(84, 176, 223); }"
 
 const char* const kMessageBoxStyle =
@@ -272,7 +272,8 @@ void Downloader::startDownload(const QUrl& url) {
 
     QNetworkRequest request(url);
     if (!userAgent.isEmpty()) request.setRawHeader("User-Agent", userAgent.toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMs);
     reply = manager->get(request);
     clock.start();
@@ -286,7 +287,8 @@ void Downloader::startDownload(const QUrl& url) {
 void Downloader::updateProgress(qlonglong received, qlonglong total) {
     form->progressBar->setRange(0, 100);
     const qint64 shown = total > 0 ? total : expectedBytesSize;
-    if (shown > 0) form->progressBar->setValue(int(qBound(qint64(0), qint64(received * 100 / shown), qint64(100))));
+    if (shown > 0)
+        form->progressBar->setValue(int(qBound(qint64(0), qint64(received * 100 / shown), qint64(100))));
     calculateSizes(received, shown);
     calculateTimeRemaining(received, shown);
     saveFile(received, total);
@@ -368,8 +370,8 @@ void Downloader::installUpdate() {
     if (!why.isEmpty()) {
         error = why;
         LOG(WARNING) << "The downloaded installer was rejected: " << why.toStdString();
-        updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"), tr("The downloaded file is corrupted!"),
-                      QString(), QMessageBox::Ok, 0);
+        updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"),
+                      tr("The downloaded file is corrupted!"), QString(), QMessageBox::Ok, 0);
         QFile::remove(downloadPath());
         return;
     }
@@ -378,8 +380,9 @@ void Downloader::installUpdate() {
     form->timeLabel->setText(tr("The installer will open separately") + QStringLiteral("..."));
     QString text = tr("In order to install the update, you may need to quit the application.");
     if (mandatoryUpdate)
-        text = tr("In order to install the update, you may need to quit the application.This is a mandatory "
-                  "update, exiting now will close the application");
+        text =
+            tr("In order to install the update, you may need to quit the application.This is a mandatory "
+               "update, exiting now will close the application");
     const int answer = updateui::ask(this, QMessageBox::Question, tr("3DTavro Viewer"), text,
                                      tr("Click \"OK\" to begin installing the update"),
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok);
@@ -405,8 +408,8 @@ void Downloader::openDownload() {
     if (!why.isEmpty()) {
         error = why;
         LOG(WARNING) << "The installer changed before it was opened: " << why.toStdString();
-        updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"), tr("The downloaded file is corrupted!"),
-                      QString(), QMessageBox::Ok, 0);
+        updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"),
+                      tr("The downloaded file is corrupted!"), QString(), QMessageBox::Ok, 0);
         QFile::remove(path);
         return;
     }
@@ -421,9 +424,10 @@ void Downloader::cancelDownload() {
         return;
     }
     const QString text =
-        mandatoryUpdate ? tr("Are you sure you want to cancel the download? This is a mandatory update, exiting "
-                             "now will close the application")
-                        : tr("Are you sure you want to cancel the download?");
+        mandatoryUpdate
+            ? tr("Are you sure you want to cancel the download? This is a mandatory update, exiting "
+                 "now will close the application")
+            : tr("Are you sure you want to cancel the download?");
     if (updateui::ask(this, QMessageBox::Question, tr("Automatic Update"), text, QString(),
                       QMessageBox::Yes | QMessageBox::No, 0) != QMessageBox::Yes)
         return;

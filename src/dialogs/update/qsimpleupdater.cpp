@@ -20,13 +20,21 @@ Updater* QSimpleUpdater::getUpdater(const QString& url) {
     return updater;
 }
 
-void QSimpleUpdater::checkForUpdates(const QString& url) { getUpdater(url)->checkForUpdates(); }
-void QSimpleUpdater::setModuleName(const QString& url, const QString& name) { getUpdater(url)->setModuleName(name); }
+void QSimpleUpdater::checkForUpdates(const QString& url) {
+    getUpdater(url)->checkForUpdates();
+}
+void QSimpleUpdater::setModuleName(const QString& url, const QString& name) {
+    getUpdater(url)->setModuleName(name);
+}
 void QSimpleUpdater::setModuleVersion(const QString& url, const QString& version) {
     getUpdater(url)->setModuleVersion(version);
 }
-void QSimpleUpdater::setNotifyOnUpdate(const QString& url, bool notify) { getUpdater(url)->setNotifyOnUpdate(notify); }
-void QSimpleUpdater::setNotifyOnFinish(const QString& url, bool notify) { getUpdater(url)->setNotifyOnFinish(notify); }
+void QSimpleUpdater::setNotifyOnUpdate(const QString& url, bool notify) {
+    getUpdater(url)->setNotifyOnUpdate(notify);
+}
+void QSimpleUpdater::setNotifyOnFinish(const QString& url, bool notify) {
+    getUpdater(url)->setNotifyOnFinish(notify);
+}
 void QSimpleUpdater::setNotifyMandatoryOnly(const QString& url, bool notify) {
     getUpdater(url)->setNotifyMandatoryOnly(notify);
 }

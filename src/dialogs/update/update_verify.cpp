@@ -65,9 +65,8 @@ InstallerDigests digestInstaller(const QString& path) {
 QByteArray decryptAesEcb(const QByteArray& cipher, const QByteArray& key) {
     if (key.size() != 32 || cipher.isEmpty() || cipher.size() % 16 != 0) return {};
     std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx ||
-        !EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr,
-                            reinterpret_cast<const unsigned char*>(key.constData()), nullptr))
+    if (!ctx || !EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_ecb(), nullptr,
+                                    reinterpret_cast<const unsigned char*>(key.constData()), nullptr))
         return {};
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     QByteArray plain(cipher.size(), '\0');

@@ -74,7 +74,8 @@ void Updater::checkForUpdates() {
     }
     QNetworkRequest request(address);
     if (!userAgent.isEmpty()) request.setRawHeader("User-Agent", userAgent.toUtf8());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(30000);
     QNetworkReply* reply = manager->get(request);
     updateui::configureRedirects(reply);
@@ -127,7 +128,8 @@ QString Updater::interpret(const QByteArray& data) {
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         return tr("the feed is not a JSON document");
-    const QJsonValue entryValue = document.object().value(QStringLiteral("updates")).toObject().value(platformKey);
+    const QJsonValue entryValue =
+        document.object().value(QStringLiteral("updates")).toObject().value(platformKey);
     if (!entryValue.isObject()) return tr("the feed has no entry for this platform");
     const QJsonObject entry = entryValue.toObject();
     const QString open = entry.value(QStringLiteral("open-url")).toString();
@@ -156,11 +158,12 @@ void Updater::setUpdateAvailable(bool available) {
                              tr("Version %1 of %2 has been released!").arg(latestVersion, moduleName) +
                              QStringLiteral("</h3>");
         const QString informative =
-            mandatoryUpdate ? tr("Would you like to download the update now? This is a mandatory update, exiting "
-                                 "now will close the application")
-                            : tr("Would you like to download the update now?");
-        const int answer = updateui::ask(nullptr, QMessageBox::Information, tr("3DTavro Viewer"), text, informative,
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            mandatoryUpdate
+                ? tr("Would you like to download the update now? This is a mandatory update, exiting "
+                     "now will close the application")
+                : tr("Would you like to download the update now?");
+        const int answer = updateui::ask(nullptr, QMessageBox::Information, tr("3DTavro Viewer"), text,
+                                         informative, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         if (answer == QMessageBox::Yes) {
             emit started_update();
             if (!openUrl.isEmpty()) {
@@ -184,8 +187,9 @@ void Updater::setUpdateAvailable(bool available) {
     }
     if (!available && notifyOnFinish) {
         updateui::ask(nullptr, QMessageBox::Information, tr("3DTavro Viewer"),
-                      QStringLiteral("<h3>") + tr("Congratulations! You are running the latest version of %1")
-                                                   .arg(moduleName) + QStringLiteral("</h3>"),
+                      QStringLiteral("<h3>") +
+                          tr("Congratulations! You are running the latest version of %1").arg(moduleName) +
+                          QStringLiteral("</h3>"),
                       tr("No updates are available for the moment"), QMessageBox::Close, 0);
     }
 }

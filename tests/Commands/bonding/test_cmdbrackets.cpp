@@ -6,8 +6,8 @@
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
-#include <QOpenGLWidget>
 #include <QLabel>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -18,24 +18,24 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/bondingform.h"
 #include "3DView/overlays/messageonscene.h"
-#include "builders/brackets/bracketmarkers.h"
-#include "Commands/cmdannotations.h"
 #include "Commands/bonding/cmdbrackets.h"
+#include "Commands/cmdannotations.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
 #include "bonding_form_checks.h"
+#include "bracket_command_fixture.h"
+#include "builders/brackets/bracketmarkers.h"
 #include "forms/mainwindowform.h"
 #include "gl_test_support.h"
 #include "mainwindow_fixture.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
-#include "bracket_command_fixture.h"
 #include "synthetic_arch_scene.h"
 
 namespace {
 
-using meshkernel::point;
 using brackettest::BracketCommandTest;
+using meshkernel::point;
 
 }  // namespace
 
@@ -98,8 +98,10 @@ TEST_F(BracketCommandTest, CompletionAndCleaningByScheme) {
         const char* element;
         bool defined, completed;
     } cases[] = {
-        {64, "bracket_13", true, true}, {64, "bite_def_upper", false, false},
-        {42, "bracket_13", true, false}, {42, "bite_def_upper", false, true},
+        {64, "bracket_13", true, true},
+        {64, "bite_def_upper", false, false},
+        {42, "bracket_13", true, false},
+        {42, "bite_def_upper", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scheme << " " << c.element);
@@ -109,10 +111,13 @@ TEST_F(BracketCommandTest, CompletionAndCleaningByScheme) {
         EXPECT_EQ(command->isCompleted(), c.completed);
         scene()->removeObject3D(o, false);
     }
-    for (const char* name : {"bracket_13", "jig_13", "cut_13", "upperArch"}) add(name);
-    for (const char* name : {"bracketUsed_13", "toothUsed_13", "upperTable", "lowerTable"}) flag(name);
+    for (const char* name : {"bracket_13", "jig_13", "cut_13", "upperArch"})
+        add(name);
+    for (const char* name : {"bracketUsed_13", "toothUsed_13", "upperTable", "lowerTable"})
+        flag(name);
     command->cleanResults();
-    for (const char* gone : {"bracket_13", "jig_13", "cut_13"}) EXPECT_EQ(scene()->getObject3D(gone), nullptr);
+    for (const char* gone : {"bracket_13", "jig_13", "cut_13"})
+        EXPECT_EQ(scene()->getObject3D(gone), nullptr);
     EXPECT_NE(scene()->getObject3D("upperArch"), nullptr);
     EXPECT_EQ(scene()->getMarker3D("upperTable"), nullptr);
     EXPECT_EQ(scene()->getMarker3D("lowerTable"), nullptr);
@@ -173,7 +178,8 @@ TEST_F(BracketCommandTest, TableMarkersSelectTheirChartOrNone) {
         EXPECT_EQ(markedRow(scene()->getBondingForm(), true), c.chart);
         EXPECT_EQ(checkedTab(false), -1);
         if (c.chart >= 0) {
-            auto* value = ui->pageTeethSegmenter->findChild<QLabel*>(QStringLiteral("lbU%1%2").arg(QChar('A' + c.chart)).arg(3));
+            auto* value = ui->pageTeethSegmenter->findChild<QLabel*>(
+                QStringLiteral("lbU%1%2").arg(QChar('A' + c.chart)).arg(3));
             EXPECT_TRUE(value->text().startsWith("<P><b>"));
         }
         scene()->removeMarker3D(scene()->getMarker3D("upperTable"), false);
@@ -256,7 +262,8 @@ TEST_F(BracketCommandTest, ChartTabPlacesTheArchAndCreatesItsMarker) {
 
 TEST_F(BracketCommandTest, AnalysisChoosesTheArchChartAndNamesIt) {
     ASSERT_TRUE(loadArch(true, 1));
-    for (const char* t : {"11", "12", "13", "14", "15", "21", "22", "23", "24"}) flag(QStringLiteral("toothUsed_") + t);
+    for (const char* t : {"11", "12", "13", "14", "15", "21", "22", "23", "24"})
+        flag(QStringLiteral("toothUsed_") + t);
     command->startDirectBrackets();
 
     answer = false;
@@ -420,14 +427,15 @@ TEST_F(BracketCommandTest, ThePanelFloatsAtTheViewsTopRightWithTheMarkedRowFrame
     // so the marked row is measured against an unmarked one.
     auto blueIn = [&](const char* name) {
         auto* row = form->findChild<QLabel*>(name);
-        const QRect at =
-            QRect(view->mapFromScene(proxy->mapToScene(QPointF(row->mapTo(form, QPoint(0, 0))))), row->size()) &
-            frame.rect();
+        const QRect at = QRect(view->mapFromScene(proxy->mapToScene(QPointF(row->mapTo(form, QPoint(0, 0))))),
+                               row->size()) &
+                         frame.rect();
         int blue = 0;
         for (int y = at.top(); y <= at.bottom(); ++y)
             for (int x = at.left(); x <= at.right(); ++x) {
                 const QColor c = frame.pixelColor(x, y);
-                if (std::abs(c.red() - 0) < 30 && std::abs(c.green() - 100) < 30 && std::abs(c.blue() - 172) < 30)
+                if (std::abs(c.red() - 0) < 30 && std::abs(c.green() - 100) < 30 &&
+                    std::abs(c.blue() - 172) < 30)
                     ++blue;
             }
         return std::pair(blue, row->height());

@@ -13,10 +13,10 @@
 
 #include "3DObjects/Handler3D.h"
 #include "3DView/overlays/overlaylogframe.h"
-#include "builders/brackets/bracketplacer.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "MeshKernel/XForm.h"
 #include "bracket_command_fixture.h"
+#include "builders/brackets/bracketplacer.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ TEST_F(BracketEditingTest, EditingEdgeCases) {
         {"adapt switches the torque and rotation buttons before any editor",
          [this] {
              ui->cbAdaptToSuface->setChecked(false);
-             for (QPushButton* b : {ui->pbTorqueMinus, ui->pbTorquePlus, ui->pbRotationMinus,
-                                    ui->pbRotationPlus})
+             for (QPushButton* b :
+                  {ui->pbTorqueMinus, ui->pbTorquePlus, ui->pbRotationMinus, ui->pbRotationPlus})
                  EXPECT_TRUE(b->isEnabled());
              ui->cbAdaptToSuface->setChecked(true);
              EXPECT_FALSE(ui->pbRotationPlus->isEnabled());
@@ -130,9 +130,10 @@ TEST_F(BracketEditingTest, EditingEdgeCases) {
         {"a change of 0.01 leaves the adjustment off",
          [this] {
              edit("13")->click();
-             for (const auto& [delta, on] : {std::pair{0.02f, true}, std::pair{0.01f, false}, std::pair{-0.02f, true},
-                                             std::pair{-0.01f, false}}) {
-                 QMetaObject::invokeMethod(command, "onBracketChanged", Q_ARG(float, 4.0f), Q_ARG(float, delta));
+             for (const auto& [delta, on] : {std::pair{0.02f, true}, std::pair{0.01f, false},
+                                             std::pair{-0.02f, true}, std::pair{-0.01f, false}}) {
+                 QMetaObject::invokeMethod(command, "onBracketChanged", Q_ARG(float, 4.0f),
+                                           Q_ARG(float, delta));
                  EXPECT_EQ(ui->pbAdjustBracketsHeigh->isEnabled(), on) << delta;
                  EXPECT_EQ(commandTip().isEmpty(), !on) << delta;
              }
@@ -185,7 +186,8 @@ TEST_F(BracketEditingTest, ChangingTheOrientationRemovesTheTransferBite) {
     answer = true;
     edit("13")->click();
     EXPECT_NE(editor(), nullptr);
-    EXPECT_EQ(scene()->getObject3D("transfer_bite_upper"), nullptr) << "its openings were made for the old place";
+    EXPECT_EQ(scene()->getObject3D("transfer_bite_upper"), nullptr)
+        << "its openings were made for the old place";
     EXPECT_TRUE(modified());
 }
 
@@ -232,7 +234,8 @@ TEST_F(BracketEditingTest, EditDragStepUndoResetAndAdjustTheArch) {
     openPage();
     Object3D* molar = add("bracket_16");
     std::map<QString, point> before;
-    for (const char* n : {"11", "12", "14", "15", "21", "22", "23", "24", "25"}) before[n] = originOf(n);
+    for (const char* n : {"11", "12", "14", "15", "21", "22", "23", "24", "25"})
+        before[n] = originOf(n);
     const point molarOrigin = molar->mesh->getFrameOrigin();
 
     ui->cbAdaptToSuface->setChecked(false);
@@ -259,14 +262,16 @@ TEST_F(BracketEditingTest, EditDragStepUndoResetAndAdjustTheArch) {
     ui->pbIncisal->click();
     ui->pbResetPosition->click();
     EXPECT_NEAR(meshkernel::dist(editor()->getOrigin(), opened), 0, 1e-4f);
-    EXPECT_EQ(questions, QStringList({"Undo bracket editing", "Undo bracket editing", "Reset bracket positioning"}));
+    EXPECT_EQ(questions,
+              QStringList({"Undo bracket editing", "Undo bracket editing", "Reset bracket positioning"}));
 
     // Half a millimetre towards the incisal edge: 4.5 under the crown top is chart D's value for a canine.
     ui->dsbLinearStep->setValue(0.5);
     ui->pbIncisal->click();
     ASSERT_TRUE(ui->pbAdjustBracketsHeigh->isEnabled());
     const point edited = editor()->getOrigin();
-    const float delta = meshkernel::dot(edited - opened, scene()->getObject3D("tooth_13")->mesh->getFrameAxisZ());
+    const float delta =
+        meshkernel::dot(edited - opened, scene()->getObject3D("tooth_13")->mesh->getFrameAxisZ());
     questions.clear();
     ui->pbAdjustBracketsHeigh->click();
     EXPECT_EQ(questions, QStringList{"Bracket height variation"});

@@ -62,7 +62,8 @@ TEST_F(TrayExportTest, EachArchGoesToItsOwnFileNamedAfterTheChosenOne) {
         ASSERT_TRUE(QDir().mkpath(folder));
         boxes.seen.clear();
         ASSERT_TRUE(exportTo(folder + "/tray." + suffix));
-        EXPECT_EQ(filesIn(folder), (QStringList{QString("tray_lower.") + suffix, QString("tray_upper.") + suffix}));
+        EXPECT_EQ(filesIn(folder),
+                  (QStringList{QString("tray_lower.") + suffix, QString("tray_upper.") + suffix}));
         for (const QString& name : filesIn(folder)) {
             QFile f(folder + '/' + name);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -88,8 +89,8 @@ TEST_F(TrayExportTest, AFolderThatCannotBeWrittenIsReportedAndKeepsNoPartialFile
     openPage();
     const QString folder = file("locked");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                  QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
     // The completion writes on this thread: as root it takes an ordinary user's file identity meanwhile,
     // after the dialog, and the test folder lets that user through to the locked one.
     QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ExeOther);

@@ -6,12 +6,12 @@
 
 #include <QAbstractButton>
 #include <QFutureWatcher>
+#include <QGraphicsItem>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-#include <QGraphicsItem>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
@@ -20,10 +20,10 @@
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
-#include "builders/brackets/bracketmarkers.h"
 #include "Commands/bonding/cmdteethsegmenter.h"
-#include "builders/brackets/toothids.h"
 #include "MeshKernel/XForm.h"
+#include "builders/brackets/bracketmarkers.h"
+#include "builders/brackets/toothids.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "scene_test_support.h"
@@ -122,8 +122,10 @@ const QStringList kUpperQueue = {"17", "16", "15", "14", "13", "12", "11",
 }  // namespace
 
 TEST(SegmentationTexts, PromptsNameTheSideAndTheToothLabel) {
-    EXPECT_EQ(CmdTeethSegmentation::pickPrompt("24", 0), "Please pick the buccal on 2.4\nwith a double click");
-    EXPECT_EQ(CmdTeethSegmentation::pickPrompt("16", 1), "Please pick the lingual on 1.6\nwith a double click");
+    EXPECT_EQ(CmdTeethSegmentation::pickPrompt("24", 0),
+              "Please pick the buccal on 2.4\nwith a double click");
+    EXPECT_EQ(CmdTeethSegmentation::pickPrompt("16", 1),
+              "Please pick the lingual on 1.6\nwith a double click");
 }
 
 // --- the sequence end to end ---
@@ -154,7 +156,8 @@ TEST_F(SegmentationTest, SegmentsTheWholeUpperArchByPicks) {
     EXPECT_EQ(command->sequenceTooth(), "16");
     EXPECT_EQ(pointMarkers(), 0);
     EXPECT_EQ(sceneMessage(), CmdTeethSegmentation::pickPrompt("16", 0));
-    while (command->isSequenceRunning()) segmentCurrent();
+    while (command->isSequenceRunning())
+        segmentCurrent();
 
     EXPECT_FALSE(ui->pbStartSegmentation->isChecked());
     EXPECT_EQ(ui->pbStartSegmentation->text(), "Start segmentation");
@@ -214,7 +217,8 @@ TEST_F(SegmentationTest, SkipAndBackDiscardThePointPickedForTheToothLeft) {
     EXPECT_EQ(scene()->getObject3D("tooth_16"), nullptr);
 
     // Skipping the last tooth ends the sequence.
-    while (command->sequenceTooth() != "27") ui->pbSkipToothDefinition->click();
+    while (command->sequenceTooth() != "27")
+        ui->pbSkipToothDefinition->click();
     ui->pbSkipToothDefinition->click();
     EXPECT_FALSE(command->isSequenceRunning());
     EXPECT_FALSE(ui->pbStartSegmentation->isChecked());
@@ -249,14 +253,16 @@ TEST_F(SegmentationTest, SelectionModeOneNeedsAMolarWithItsCanineOrPremolar) {
         QStringList chosen;
         bool valid;
     } cases[] = {
-        {{"16", "13"}, true}, {{"16"}, false}, {{"13", "23"}, false}, {{"26", "23"}, true},
+        {{"16", "13"}, true},        {{"16"}, false},
+        {{"13", "23"}, false},       {{"26", "23"}, true},
         {{"16", "26", "14"}, false}, {{"16", "13", "26", "24"}, true},  // the last one is segmented below
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen.join(' ').toStdString());
         for (const QString& t : toothids::pageToothOrder())
             if (button("tbToothA", t)->isChecked()) button("tbToothA", t)->setChecked(false);
-        for (const QString& t : c.chosen) button("tbToothA", t)->setChecked(true);
+        for (const QString& t : c.chosen)
+            button("tbToothA", t)->setChecked(true);
         EXPECT_EQ(ui->pbStartSegmentation->isEnabled(), c.valid);
     }
     ui->pbStartSegmentation->click();
@@ -268,7 +274,8 @@ TEST_F(SegmentationTest, SelectionModeOneNeedsAMolarWithItsCanineOrPremolar) {
     EXPECT_TRUE(button("pbTooth", "16")->isEnabledTo(ui->stackedWidgetArches));
     EXPECT_TRUE(button("tbToothB", "16")->isEnabledTo(ui->stackedWidgetArches));
     EXPECT_TRUE(button("tbToothB", "16")->isChecked());
-    while (command->isSequenceRunning()) segmentCurrent();
+    while (command->isSequenceRunning())
+        segmentCurrent();
     // Every chosen tooth has its margin line: nothing left to start in this mode.
     EXPECT_FALSE(ui->pbStartSegmentation->isEnabled());
 }
@@ -298,9 +305,11 @@ TEST_F(SegmentationTest, RemovalAsksAndTakesEveryElementBuiltOnTheTooth) {
         SCOPED_TRACE(testing::Message() << c.segmented << c.answer);
         for (const char* o : {"tooth_13", "bracket_13", "jig_13", "cut_13"})
             scene()->addObject3D(octahedron({0, 0, 0}, 1), o, false, false);
-        if (c.segmented) scene()->addCurve3D({point(), point(1, 0, 0), point(0, 1, 0)}, Qt::red, "marginLine_13", 1);
+        if (c.segmented)
+            scene()->addCurve3D({point(), point(1, 0, 0), point(0, 1, 0)}, Qt::red, "marginLine_13", 1);
         scene()->addAxis3DFromPoints(point(), point(0, 0, 1), Qt::blue, 1, "az_13");
-        for (const char* f : {"toothUsed_13", "bracketUsed_13"}) bracketmarkers::addFlagMarker(scene(), f);
+        for (const char* f : {"toothUsed_13", "bracketUsed_13"})
+            bracketmarkers::addFlagMarker(scene(), f);
         start();
         questions.clear();
         answer = c.answer;
@@ -446,7 +455,8 @@ TEST_F(SegmentationTest, AxisEditorMovesTheCrownAndRebuildsTheAxisFromItsFrame) 
     ui->pbEditWCS->click();
     EXPECT_FALSE(ui->pbEditMarginLine->isEnabled());
     Object3D* crown = scene()->getObject3D("tooth_12");
-    for (int kind : {5, 6, 7, 2, 3, 4}) EXPECT_NE(scene()->findObjectHandler(crown, kind), nullptr) << kind;
+    for (int kind : {5, 6, 7, 2, 3, 4})
+        EXPECT_NE(scene()->findObjectHandler(crown, kind), nullptr) << kind;
     crown->applyTransform(meshkernel::xform::trans(1, 2, 3), false, false);
     ui->pbEditWCS->click();
     EXPECT_EQ(scene()->findObjectHandler(crown, 5), nullptr);
@@ -464,12 +474,13 @@ TEST_F(SegmentationTest, ABracketJobsCompletionMarksTheDocumentAndFreesTheJob) {
     window->updateWindowTitle(QString(), true);
     auto* watcher = new QFutureWatcher<WorkerBrackets*>;
     QPointer<QObject> alive(watcher);
-    // The completion slot is private: connected through its meta-method, so that it sees the watcher as sender.
+    // The completion slot is private: connected through its meta-method, so that it sees the watcher as
+    // sender.
     const QMetaObject* meta = command->metaObject();
     const int completion = meta->indexOfSlot("postProcessCompleted()");
     ASSERT_GE(completion, 0);
-    ASSERT_TRUE(QObject::connect(watcher, QMetaMethod::fromSignal(&QFutureWatcherBase::finished), command.get(),
-                                 meta->method(completion)));
+    ASSERT_TRUE(QObject::connect(watcher, QMetaMethod::fromSignal(&QFutureWatcherBase::finished),
+                                 command.get(), meta->method(completion)));
     int completed = 0;
     QObject::connect(command.get(), &Command::completedPostProcessing, [&] { ++completed; });
     watcher->setFuture(QtConcurrent::run([] { return new WorkerBrackets; }));

@@ -16,10 +16,10 @@
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/boxframescale.h"
 #include "MeshKernel/filter.h"
-#include "forms/mainwindowform.h"
 #include "bite_blocks.h"
-#include "transfer_bite_fixture.h"
+#include "forms/mainwindowform.h"
 #include "synthetic_arch.h"
+#include "transfer_bite_fixture.h"
 
 #ifndef TAVRO_TEST_CACHE
 #define TAVRO_TEST_CACHE "synthetic"
@@ -68,8 +68,10 @@ TEST(ScaleMeshInBoxFrame, StretchesTheLongestAxisAndWidensTheOthers) {
         std::vector<float> want = {c.expected[0], c.expected[1], c.expected[2]};
         std::sort(got.begin(), got.end());
         std::sort(want.begin(), want.end());
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[size_t(i)], want[size_t(i)], 1e-3f);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR((hi[i] + lo[i]) / 2, centre[i], 1e-3f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(got[size_t(i)], want[size_t(i)], 1e-3f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR((hi[i] + lo[i]) / 2, centre[i], 1e-3f);
     }
 }
 
@@ -176,12 +178,18 @@ TEST_F(TransferBiteTest, AcceptedResetAndOffsetChangeDropTheTransferBite) {
         std::function<void()> act;
         QStringList questions;
     } cases[] = {
-        {"reset: the confirmation, then the plane (closed: the local plane)", true,
+        {"reset: the confirmation, then the plane (closed: the local plane)",
+         true,
          [&] { ui->pbResetTransferBite->click(); },
          {"Reset transfer bite?", "Transfer bite reference plane"}},
-        {"offset with a transfer bite", true, [&] { ui->dsbTransferBiteHolesOffset->setValue(0.1); },
+        {"offset with a transfer bite",
+         true,
+         [&] { ui->dsbTransferBiteHolesOffset->setValue(0.1); },
          {"Change holes offset"}},
-        {"offset without one: no question", false, [&] { ui->dsbTransferBiteHolesOffset->setValue(0.15); }, {}},
+        {"offset without one: no question",
+         false,
+         [&] { ui->dsbTransferBiteHolesOffset->setValue(0.15); },
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,7 +201,8 @@ TEST_F(TransferBiteTest, AcceptedResetAndOffsetChangeDropTheTransferBite) {
         c.act();
         settle();
         QStringList asked;
-        for (const auto& seen : boxes.seen) asked << seen.text;
+        for (const auto& seen : boxes.seen)
+            asked << seen.text;
         EXPECT_EQ(asked, c.questions);
         EXPECT_EQ(scene()->getObject3D("transfer_bite_upper"), nullptr);
         EXPECT_TRUE(finalizeOn());
@@ -208,10 +217,12 @@ TEST_F(TransferBiteTest, AcceptedResetAndOffsetChangeDropTheTransferBite) {
 TEST_F(TransferBiteTest, SwitchingArchWhileEditingWritesTheCurveBack) {
     // Four points along x with square sections: centres, tangents, four extents, radii.
     std::vector<point> straight;
-    for (int i = 0; i < 4; ++i) straight.emplace_back(i * 5.0f, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        straight.emplace_back(i * 5.0f, 0, 0);
     for (const point& row : {point(1, 0, 0), point(0, 1, 0), point(0, 0, 1), point(0, -1, 0), point(0, 0, -1),
                              point(0.2f, 0, 0)})
-        for (int i = 0; i < 4; ++i) straight.push_back(row);
+        for (int i = 0; i < 4; ++i)
+            straight.push_back(row);
     for (const char* arch : {"upper", "lower"}) {
         auto* def = new Mesh;
         def->vertices = straight;
@@ -231,7 +242,8 @@ TEST_F(TransferBiteTest, SwitchingArchWhileEditingWritesTheCurveBack) {
     EXPECT_FALSE(ui->pbEditTransferBite->isChecked());
     const std::vector<point>& back = scene()->getObject3D("bite_def_upper")->mesh->vertices;
     ASSERT_EQ(back.size(), straight.size());
-    for (size_t i = 0; i < back.size(); ++i) EXPECT_LT(meshkernel::dist(back[i], straight[i]), 1e-4f) << i;
+    for (size_t i = 0; i < back.size(); ++i)
+        EXPECT_LT(meshkernel::dist(back[i], straight[i]), 1e-4f) << i;
     EXPECT_EQ(scene()->getObject3D("bite_def_lower")->mesh->vertices, straight);
 }
 

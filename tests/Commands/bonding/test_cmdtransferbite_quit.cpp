@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "3DObjects/Object3D.h"
+#include "bite_blocks.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/frameworkjob.h"
-#include "bite_blocks.h"
-#include "transfer_bite_fixture.h"
 #include "synthetic_arch.h"
+#include "transfer_bite_fixture.h"
 
 #ifndef TAVRO_TEST_CACHE
 #define TAVRO_TEST_CACHE "synthetic"
@@ -101,8 +101,9 @@ TEST_F(QuitDuringBuildTest, ClosingTheWindowMidBuildEndsTheBuildsBeforeTheSceneG
     openPage();
     clickFinalize();
     bool completed = false;
-    QPointer<QFutureWatcher<WorkerMakeFramework*>> job = launchFrameworkJob(
-        std::make_unique<WorkerMakeFramework>(), window.get(), window.get(), [&](std::unique_ptr<WorkerMakeFramework>) { completed = true; });
+    QPointer<QFutureWatcher<WorkerMakeFramework*>> job =
+        launchFrameworkJob(std::make_unique<WorkerMakeFramework>(), window.get(), window.get(),
+                           [&](std::unique_ptr<WorkerMakeFramework>) { completed = true; });
     ASSERT_TRUE(job);
     window.reset();
     EXPECT_FALSE(job) << "the watcher went with the window, and its record with it";

@@ -18,7 +18,8 @@ protected:
     // A box of half size h about centre, framed at the centre with the scene's axes.
     void box(const QString& name, point centre, float h) {
         Mesh* m = meshkernel::MeshGenerator().cube(4);
-        for (point& v : m->vertices) v = centre + v * h;
+        for (point& v : m->vertices)
+            v = centre + v * h;
         m->need_normals(true);
         m->setFrame(centre, centre, point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
         add(m, name);
@@ -29,7 +30,8 @@ TEST_F(TransferBiteResetTest, TheReferencePlaneAnswerChoosesThePlaneOfTheBite) {
     // Teeth 13, 12, 11 on a plane tilted away from the occlusal one; a used bracket on 12 with its jig.
     const point origins[3] = {point(-10, -3, -3), point(0, 0, 0), point(10, 3, -3)};
     const char* teeth[3] = {"tooth_13", "tooth_12", "tooth_11"};
-    for (int i = 0; i < 3; ++i) box(teeth[i], origins[i], 0.2f);
+    for (int i = 0; i < 3; ++i)
+        box(teeth[i], origins[i], 0.2f);
     box("bracket_12", point(0, -1, 0.5f), 0.5f);
     box("jig_12", point(0, -2.5f, 0.5f), 0.5f);
     scene()->addMarker3D(point(), 0.5f, Qt::red, "bracketUsed_12", "", "", 1);

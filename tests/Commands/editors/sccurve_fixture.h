@@ -30,13 +30,20 @@ struct Section {
 inline std::vector<point> straightDefinition(int n, float step, const Section& s,
                                              const std::vector<float>& radii = {}) {
     std::vector<point> def;
-    for (int i = 0; i < n; ++i) def.emplace_back(i * step, 0, 0);
-    for (int i = 0; i < n; ++i) def.emplace_back(1, 0, 0);
-    for (int i = 0; i < n; ++i) def.emplace_back(0, s.a, 0);
-    for (int i = 0; i < n; ++i) def.emplace_back(0, 0, s.b);
-    for (int i = 0; i < n; ++i) def.emplace_back(0, -s.c, 0);
-    for (int i = 0; i < n; ++i) def.emplace_back(0, 0, -s.d);
-    for (int i = 0; i < n; ++i) def.emplace_back(radii.empty() ? s.r : radii[std::size_t(i)], 0, 0);
+    for (int i = 0; i < n; ++i)
+        def.emplace_back(i * step, 0, 0);
+    for (int i = 0; i < n; ++i)
+        def.emplace_back(1, 0, 0);
+    for (int i = 0; i < n; ++i)
+        def.emplace_back(0, s.a, 0);
+    for (int i = 0; i < n; ++i)
+        def.emplace_back(0, 0, s.b);
+    for (int i = 0; i < n; ++i)
+        def.emplace_back(0, -s.c, 0);
+    for (int i = 0; i < n; ++i)
+        def.emplace_back(0, 0, -s.d);
+    for (int i = 0; i < n; ++i)
+        def.emplace_back(radii.empty() ? s.r : radii[std::size_t(i)], 0, 0);
     return def;
 }
 
@@ -68,7 +75,9 @@ inline Closure closure(const meshkernel::Mesh& m) {
         }
         if (f[0] < 0 || f[1] < 0 || f[2] < 0) continue;
         const point& p = m.vertices[std::size_t(f[0])];
-        c.volume += meshkernel::dot(p, meshkernel::cross(m.vertices[std::size_t(f[1])], m.vertices[std::size_t(f[2])])) / 6.0;
+        c.volume += meshkernel::dot(
+                        p, meshkernel::cross(m.vertices[std::size_t(f[1])], m.vertices[std::size_t(f[2])])) /
+                    6.0;
     }
     for (const auto& [edge, count] : edges)
         if (count == 1) ++c.boundaryEdges;
@@ -99,8 +108,8 @@ protected:
     }
     scCurve* make(const std::vector<point>& def, Flags f = {}, const QString& name = "curve") {
         editor.reset();
-        editor = std::make_unique<scCurve>(name, def, "arch", QColor(Qt::cyan), scene(), f.rotYZ, f.rotZX, f.rotXY,
-                                           f.planar, f.fillet, f.visible);
+        editor = std::make_unique<scCurve>(name, def, "arch", QColor(Qt::cyan), scene(), f.rotYZ, f.rotZX,
+                                           f.rotXY, f.planar, f.fillet, f.visible);
         return editor.get();
     }
     Object3D* body() { return scene()->getObject3D("arch"); }

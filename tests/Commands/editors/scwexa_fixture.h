@@ -48,7 +48,8 @@ protected:
     void SetUp() override {
         SceneViewFixture::SetUp();
         upper = scene()->addObject3D(boxMesh(point(-2, 80, -2), point(2, 82, 2)), "upperArch", false, false);
-        lower = scene()->addObject3D(boxMesh(point(-2, -82, -2), point(2, -80, 2)), "lowerArch", false, false);
+        lower =
+            scene()->addObject3D(boxMesh(point(-2, -82, -2), point(2, -80, 2)), "lowerArch", false, false);
     }
     void TearDown() override {
         editor.reset();
@@ -64,10 +65,13 @@ protected:
     void setDefaultCurves() { setCurves(archLoop(25, 20, 0, 200), archLoop(25, 20, 10, 200)); }
 
     // Point i of a stored net: point i % 24 of an ellipse of 24 at height 5 (i / 24).
-    static point storedPoint(int i) { return archLoop(28, 23, 5.0f * float(i / 24), 24)[std::size_t(i % 24)]; }
+    static point storedPoint(int i) {
+        return archLoop(28, 23, 5.0f * float(i / 24), 24)[std::size_t(i % 24)];
+    }
     void storeNet(int size) {
         auto* m = new Mesh();
-        for (int i = 0; i < size; ++i) m->vertices.push_back(storedPoint(i));
+        for (int i = 0; i < size; ++i)
+            m->vertices.push_back(storedPoint(i));
         scene()->addObject3D(m, QString(kName) + "_def", false, true);
     }
     Object3D* stored() { return scene()->getObject3D(QString(kName) + "_def"); }
@@ -83,7 +87,8 @@ protected:
     point net(int i) const { return editor->getRows()[std::size_t(i / 24)][std::size_t(i % 24)]; }
     std::vector<point> flatRows() const {
         std::vector<point> all;
-        for (const auto& r : editor->getRows()) all.insert(all.end(), r.begin(), r.end());
+        for (const auto& r : editor->getRows())
+            all.insert(all.end(), r.begin(), r.end());
         return all;
     }
 

@@ -32,8 +32,9 @@ protected:
     scBracketEditor* open(const QString& n, int sizeClass = 2) {
         editor.reset();
         QString reason;
-        editor = scBracketEditor::create(scene()->getObject3D("bracket_" + n), scene()->getObject3D("tooth_" + n),
-                                         true, sizeClass, scene(), 0, &reason);
+        editor =
+            scBracketEditor::create(scene()->getObject3D("bracket_" + n), scene()->getObject3D("tooth_" + n),
+                                    true, sizeClass, scene(), 0, &reason);
         EXPECT_TRUE(editor) << reason.toStdString();
         return editor.get();
     }
@@ -90,11 +91,14 @@ TEST_F(BracketEditorTest, ConstructionRegistersSixHandlesAndTouchesNothing) {
         EXPECT_EQ(c.h->getPivot(), editor->getOrigin()) << c.name;
     }
     const float d = bracket->mesh->bounding_sphere.r;
-    EXPECT_NEAR(gap(editor->getTrnXHandle()->getPosition(), editor->getOrigin() + d * editor->getAxisX()), 0, 1e-5f);
-    EXPECT_NEAR(gap(editor->getRotYZHandle()->getPosition(), editor->getOrigin() + (d + 2) * editor->getAxisY()), 0,
+    EXPECT_NEAR(gap(editor->getTrnXHandle()->getPosition(), editor->getOrigin() + d * editor->getAxisX()), 0,
                 1e-5f);
+    EXPECT_NEAR(
+        gap(editor->getRotYZHandle()->getPosition(), editor->getOrigin() + (d + 2) * editor->getAxisY()), 0,
+        1e-5f);
     EXPECT_EQ(editor->getOrigin(), bracket->mesh->getFrameOrigin());
-    for (const char* l : {"distLz", "distLy", "distHz", "distHy"}) EXPECT_EQ(scene()->getLabel3D(l), nullptr) << l;
+    for (const char* l : {"distLz", "distLy", "distHz", "distHy"})
+        EXPECT_EQ(scene()->getLabel3D(l), nullptr) << l;
     EXPECT_EQ(object("bracket_13"), bracket);
     EXPECT_EQ(bracket->mesh->vertices, before);
     EXPECT_EQ(editor->getTravelMargin(), 0.5f);
@@ -122,10 +126,12 @@ TEST_F(BracketEditorTest, ConstructionRegistersSixHandlesAndTouchesNothing) {
 TEST_F(BracketEditorTest, TheCutFollowsTheTrayWorkflow) {
     for (const int tray : {0, 1}) {
         SCOPED_TRACE(tray);
-        editor = scBracketEditor::create(object("bracket_13"), object("tooth_13"), true, 2, scene(), tray, nullptr);
+        editor = scBracketEditor::create(object("bracket_13"), object("tooth_13"), true, 2, scene(), tray,
+                                         nullptr);
         ASSERT_TRUE(editor);
         editor->stepMove(2, 0.3f);
-        const std::unique_ptr<Mesh> expected(BracketPlacer(scene(), true, tray).partModel(3, "13", tray, false));
+        const std::unique_ptr<Mesh> expected(
+            BracketPlacer(scene(), true, tray).partModel(3, "13", tray, false));
         ASSERT_TRUE(expected);
         EXPECT_EQ(object("cut_13")->mesh->vertices.size(), expected->vertices.size());
         editor.reset();
@@ -158,14 +164,16 @@ TEST_F(BracketEditorTest, TheFactoryRefusesWhatTheEditorCannotWorkOn) {
         {"no bracket", nullptr, tooth13, 2, "no bracket on tooth 13"},
         {"another tooth's bracket", bracket36, tooth13, 2, "no bracket on tooth 13"},
         {"no frame", frameless, object("tooth_12"), 2, "the bracket of tooth 12 has no frame"},
-        {"position 8", bracket18, tooth18, 2, "the tooth number 18 is not one of quadrants 1 to 4, positions 1 to 7"},
+        {"position 8", bracket18, tooth18, 2,
+         "the tooth number 18 is not one of quadrants 1 to 4, positions 1 to 7"},
         {"no lower arch", bracket36, tooth36, 2, "no lowerArch model"},
         {"chart row 5", bracket13, tooth13, 5, "the height chart 5 is not one of A to E"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QString reason;
-        EXPECT_EQ(scBracketEditor::create(c.bracket, c.tooth, true, c.sizeClass, scene(), 0, &reason), nullptr);
+        EXPECT_EQ(scBracketEditor::create(c.bracket, c.tooth, true, c.sizeClass, scene(), 0, &reason),
+                  nullptr);
         EXPECT_EQ(reason, c.reason);
     }
     QString reason;
@@ -206,8 +214,7 @@ TEST_F(BracketEditorTest, StepMovesFollowTheQuadrantAndTurnsUndoEachOther) {
         float alongY;  // expected move along the tooth's Y
         float alongZ;  // expected move along the tooth's Z
     } cases[] = {
-        {"11", 0, 0.5f, 0}, {"21", 0, -0.5f, 0}, {"11", 1, -0.5f, 0},
-        {"21", 2, 0, 0.5f}, {"11", 3, 0, -0.5f},
+        {"11", 0, 0.5f, 0}, {"21", 0, -0.5f, 0}, {"11", 1, -0.5f, 0}, {"21", 2, 0, 0.5f}, {"11", 3, 0, -0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tooth << " kind " << c.kind);
@@ -222,7 +229,8 @@ TEST_F(BracketEditorTest, StepMovesFollowTheQuadrantAndTurnsUndoEachOther) {
     }
 
     open("13");
-    const point O = editor->getOrigin(), X = editor->getAxisX(), Y = editor->getAxisY(), Z = editor->getAxisZ();
+    const point O = editor->getOrigin(), X = editor->getAxisX(), Y = editor->getAxisY(),
+                Z = editor->getAxisZ();
     for (int kind : {4, 6, 8}) {
         SCOPED_TRACE(kind);
         editor->stepMove(kind, 0.2f);
@@ -252,7 +260,8 @@ TEST_F(BracketEditorTest, StepMovesFollowTheQuadrantAndTurnsUndoEachOther) {
 TEST_F(BracketEditorTest, AdaptingTurnsToTheSurfaceAndResetsRestore) {
     open("13");
     Spy rebuilt(editor.get());
-    const point O = editor->getOrigin(), X = editor->getAxisX(), Y = editor->getAxisY(), Z = editor->getAxisZ();
+    const point O = editor->getOrigin(), X = editor->getAxisX(), Y = editor->getAxisY(),
+                Z = editor->getAxisZ();
     editor->setAdaptToTooth(true);
     EXPECT_FALSE(editor->getRotYZHandle()->isEnabled());
     EXPECT_FALSE(editor->getRotXYHandle()->isEnabled());
@@ -280,8 +289,9 @@ TEST_F(BracketEditorTest, AdaptingTurnsToTheSurfaceAndResetsRestore) {
     EXPECT_EQ(editor->getAxisY(), Y);
     EXPECT_EQ(editor->getAxisZ(), Z);
     EXPECT_EQ(object("bracket_13")->mesh->getFrameOrigin(), O);
-    EXPECT_NEAR(gap(editor->getTrnXHandle()->getPosition(),
-                    O + object("bracket_13")->mesh->bounding_sphere.r * X), 0, 1e-3f);
+    EXPECT_NEAR(
+        gap(editor->getTrnXHandle()->getPosition(), O + object("bracket_13")->mesh->bounding_sphere.r * X), 0,
+        1e-3f);
 
     // From the chart: the placement's frame for the same chart row.
     editor->stepMove(2, 0.5f);
@@ -313,7 +323,8 @@ TEST_F(BracketEditorTest, HeightReportAndDistanceLabels) {
 
     // Labels: one decimal, the lower one at 0.0 on the tooth's lowest point along Z.
     editor->setShowDistances(true);
-    for (const char* l : {"distLz", "distLy", "distHz", "distHy"}) EXPECT_NE(scene()->getLabel3D(l), nullptr) << l;
+    for (const char* l : {"distLz", "distLy", "distHz", "distHy"})
+        EXPECT_NE(scene()->getLabel3D(l), nullptr) << l;
     float lo = 0, hi = 0;
     point loV, hiV;
     object("tooth_13")->getExtentAlongDirection(t.Z, lo, hi, loV, hiV);
@@ -322,7 +333,8 @@ TEST_F(BracketEditorTest, HeightReportAndDistanceLabels) {
     EXPECT_EQ(labelText("distHz"), QString::number(double(hi - lo), 'f', 1) + "mm");
     EXPECT_NEAR(gap(scene()->getLabel3D("distLz")->getPosition(), loV + 3.0f * t.X), 0, 1e-4f);
     editor->setShowDistances(false);
-    for (const char* l : {"distLz", "distLy", "distHz", "distHy"}) EXPECT_EQ(scene()->getLabel3D(l), nullptr) << l;
+    for (const char* l : {"distLz", "distLy", "distHz", "distHy"})
+        EXPECT_EQ(scene()->getLabel3D(l), nullptr) << l;
 
     // The destructor takes its labels and handles along.
     editor->setShowDistances(true);
@@ -339,8 +351,8 @@ TEST_F(BracketEditorTest, JigColoursFollowTheCollisionAndTheJigGroup) {
         bool visible;
         float alpha;
     } cases[] = {
-        {true, false, true, Qt::red, true, 0.4f},   {true, false, false, Qt::blue, false, 0.0f},
-        {true, true, true, Qt::red, true, 0.7f},    {true, true, false, Qt::blue, true, 0.7f},
+        {true, false, true, Qt::red, true, 0.4f},    {true, false, false, Qt::blue, false, 0.0f},
+        {true, true, true, Qt::red, true, 0.7f},     {true, true, false, Qt::blue, true, 0.7f},
         {false, false, false, QColor(), true, 1.0f},
     };
     Object3D* toothObject = object("tooth_13");
@@ -354,7 +366,8 @@ TEST_F(BracketEditorTest, JigColoursFollowTheCollisionAndTheJigGroup) {
         if (c.colliding) {
             // The crown grown 3 mm into the jig, as a jig pushed onto it.
             const point v = object("jig_13")->mesh->getFrameAxisY();
-            for (const point& x : crown) toothObject->mesh->vertices.push_back(x + 3.0f * v);
+            for (const point& x : crown)
+                toothObject->mesh->vertices.push_back(x + 3.0f * v);
         }
         ASSERT_TRUE(editor->updateBracket());
         Object3D* jig = object("jig_13");
@@ -400,7 +413,8 @@ TEST_F(BracketEditorTest, AFailedRebuildKeepsTheBracketAndTheFrame) {
         EXPECT_EQ(editor->getOrigin(), O);
         EXPECT_EQ(editor->getAxisX(), X);
         Handler3D* h = editor->getRotZXHandle();
-        EXPECT_NEAR(gap(h->getPosition(), O + (bracket->mesh->bounding_sphere.r + 2) * editor->getAxisZ()), 0, 1e-4f);
+        EXPECT_NEAR(gap(h->getPosition(), O + (bracket->mesh->bounding_sphere.r + 2) * editor->getAxisZ()), 0,
+                    1e-4f);
         EXPECT_EQ(h->getAxisX(), X);
         EXPECT_FALSE(editor->updateBracket());
     }
@@ -416,7 +430,8 @@ TEST_F(BracketEditorTest, MouseDragThroughTheView) {
     scene()->fitViewToBox(O0 - point(4, 4, 4), O0 + point(4, 4, 4), false);
     auto frame = [&] {
         scene()->update();
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         return readFramebuffer(viewport());
     };
     frame();
@@ -443,7 +458,8 @@ TEST_F(BracketEditorTest, CachedRebuildsMatchFreshOnes) {
         int kind;
         float amount;
     };
-    const Step script[] = {{2, 0.5f}, {0, 0.3f}, {4, 0.1f}, {3, 0.8f}, {9, 0.05f}, {1, 0.6f}, {7, 0.08f}, {2, 0.2f}};
+    const Step script[] = {{2, 0.5f},  {0, 0.3f}, {4, 0.1f},  {3, 0.8f},
+                           {9, 0.05f}, {1, 0.6f}, {7, 0.08f}, {2, 0.2f}};
     struct Result {
         point origin, x, y, z;
         bool collided;
@@ -495,7 +511,8 @@ TEST_F(BaseEditorTest, ADragOfABaseHandleMovesOnlyTheGlyph) {
                                                      point(0, 0, 1), o, 10, true, o);
     EXPECT_EQ(h->name, "Bracket-Editor_TRNX007");
     scene()->update();
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     readFramebuffer(viewport());
     const point before = h->getPosition();
     const QPoint from = pixelOf(before), to = pixelOf(before + point(3, 0, 0));

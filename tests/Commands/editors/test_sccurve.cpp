@@ -20,7 +20,8 @@ TEST_F(CurveEditorTest, DefinitionSizeGivesThePointCount) {
         def.resize(c.entries, point(0.3f, 7, 8));
         // The radius row of a truncated list is whatever stands there; make it a radius with junk after it.
         const std::size_t n = c.entries / 7;
-        for (std::size_t i = 0; i < n; ++i) def[6 * n + i] = point(0.25f, 5, 6);
+        for (std::size_t i = 0; i < n; ++i)
+            def[6 * n + i] = point(0.25f, 5, 6);
         // The body of an earlier editor stays; only the curve of that name goes.
         if (Object3D* old = body()) scene()->removeObject3D(old, false);
         make(def);
@@ -39,7 +40,8 @@ TEST_F(CurveEditorTest, DefinitionSizeGivesThePointCount) {
 }
 
 TEST_F(CurveEditorTest, HandlesOfEveryKindNamedAndNumbered) {
-    make(straightDefinition(4, 2, {1, 1.5f, 1, 1.5f, 0.3f}), {true, true, true, true, true, true}, "my_curve");
+    make(straightDefinition(4, 2, {1, 1.5f, 1, 1.5f, 0.3f}), {true, true, true, true, true, true},
+         "my_curve");
     EXPECT_EQ(editor->getName(), "my-curve");
     EXPECT_EQ(editor->getMainHandlers().size(), 4u);
     EXPECT_EQ(editor->getYHandlers().size(), 8u);
@@ -102,8 +104,10 @@ TEST_F(CurveEditorTest, CentreCurveThroughThePointsHiddenUnlessVisible) {
         EXPECT_EQ(centre->isSeeThrough(), visible);
         EXPECT_EQ(scene()->getCurves3DContaining("arch").size(), 4) << "centre and three sections";
         EXPECT_NEAR(meshkernel::dist(centre->getPoint(0), point(0, 0, 0)), 0, 1e-5f);
-        EXPECT_NEAR(meshkernel::dist(centre->getPoint(centre->getPointCount() - 1), point(4, 0, 0)), 0, 1e-5f);
-        for (const point& p : centre->getPoints(false)) EXPECT_NEAR(p[1] * p[1] + p[2] * p[2], 0, 1e-8f);
+        EXPECT_NEAR(meshkernel::dist(centre->getPoint(centre->getPointCount() - 1), point(4, 0, 0)), 0,
+                    1e-5f);
+        for (const point& p : centre->getPoints(false))
+            EXPECT_NEAR(p[1] * p[1] + p[2] * p[2], 0, 1e-8f);
     }
 }
 
@@ -124,13 +128,24 @@ TEST_F(CurveEditorTest, DeletingLeavesTheCentreCurveAndTheBody) {
 
 TEST_F(CurveEditorTest, SlotsStandInTheirDeclaredOrder) {
     const QMetaObject& meta = scCurve::staticMetaObject;
-    const char* const order[] = {"curveChanged()", "undoEnabled(bool)", "redoEnabled(bool)",
-                                 "insertPoint(meshkernel::point)", "canRemovePoint(meshkernel::point)",
-                                 "removePoint(int)", "removePoint(meshkernel::point)", "addSegment(bool)",
-                                 "addSegment()", "canRemoveSegment()", "removeSegment(bool)", "removeSegment()",
-                                 "movePoint(QString,meshkernel::point)", "setCurveClosed(bool)",
-                                 "updateHandler(int)", "transformHandlerCompleted(int)",
-                                 "updateHandler(QString)", "transformHandlerCompleted(QString)",
+    const char* const order[] = {"curveChanged()",
+                                 "undoEnabled(bool)",
+                                 "redoEnabled(bool)",
+                                 "insertPoint(meshkernel::point)",
+                                 "canRemovePoint(meshkernel::point)",
+                                 "removePoint(int)",
+                                 "removePoint(meshkernel::point)",
+                                 "addSegment(bool)",
+                                 "addSegment()",
+                                 "canRemoveSegment()",
+                                 "removeSegment(bool)",
+                                 "removeSegment()",
+                                 "movePoint(QString,meshkernel::point)",
+                                 "setCurveClosed(bool)",
+                                 "updateHandler(int)",
+                                 "transformHandlerCompleted(int)",
+                                 "updateHandler(QString)",
+                                 "transformHandlerCompleted(QString)",
                                  "highlightedHandler(QString,bool)"};
     ASSERT_EQ(meta.methodCount() - meta.methodOffset(), int(std::size(order)));
     for (int i = 0; i < int(std::size(order)); ++i)
@@ -285,8 +300,8 @@ TEST_F(CurveEditorTest, TheSweptBodyWithoutAnEditorIsTheEditorsBody) {
         const meshkernel::BoundingBox editedBox = body()->mesh->bounding_box;
         const std::vector<point> centre = scene()->getCurve3D("arch")->getPoints(false);
         editor.reset();
-        sweptbody::placeSweptBody(*scene(), "arch", sweptbody::SweptDefinition::fromPoints(def), QColor(Qt::cyan),
-                                  false);
+        sweptbody::placeSweptBody(*scene(), "arch", sweptbody::SweptDefinition::fromPoints(def),
+                                  QColor(Qt::cyan), false);
         ASSERT_TRUE(body() && body()->mesh);
         const Closure built = closure(*body()->mesh);
         EXPECT_EQ(built.boundaryEdges, 0);

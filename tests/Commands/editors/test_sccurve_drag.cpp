@@ -55,11 +55,13 @@ TEST_F(CurveEditorTest, ShiftDragMovesTheWholeSide) {
         EXPECT_NEAR(meshkernel::len(row(now, 4, i)), 1.4f, 1e-5f) << i;
         EXPECT_NEAR(meshkernel::len(row(now, 2, i)), 1.0f, 1e-6f) << i;
         EXPECT_NEAR(meshkernel::dist(editor->getYHandlers()[std::size_t(4 + i)]->getPosition(),
-                                     point(2.0f * i, -1.4f, 0)), 0, 1e-5f);
+                                     point(2.0f * i, -1.4f, 0)),
+                    0, 1e-5f);
     }
     moveBy(editor->getZHandlers()[1], point(0, 0, -0.05f));
     std::vector<point> z = editor->definitionPoints();
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(meshkernel::len(row(z, 3, i)), 0.95f, 1e-5f) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(meshkernel::len(row(z, 3, i)), 0.95f, 1e-5f) << i;
     // Below the dragged side's minimum (2 r + 0.5) the handle snaps back and no side changes.
     moveBy(editor->getZHandlers()[1], point(0, 0, -0.6f));
     EXPECT_NEAR(editor->getZHandlers()[1]->getPosition()[2], 0.9f, 1e-5f);
@@ -100,16 +102,19 @@ TEST_F(CurveEditorTest, CentreMoveCarriesItsHandlesAndKeepsTheCaps) {
     EXPECT_EQ(row(editor->definitionPoints(), 0, 0), O);
     EXPECT_NEAR(meshkernel::dist(editor->getYHandlers()[0]->getPosition(), O + point(0, 1, 0)), 0, 1e-5f);
     EXPECT_NEAR(meshkernel::dist(editor->getZHandlers()[3]->getPosition(), O + point(0, 0, -1)), 0, 1e-5f);
-    EXPECT_NEAR(meshkernel::dist(editor->getRotXYHandlers()[0]->getPosition(), O + point(0, 2.5f, 0)), 0, 1e-5f);
+    EXPECT_NEAR(meshkernel::dist(editor->getRotXYHandlers()[0]->getPosition(), O + point(0, 2.5f, 0)), 0,
+                1e-5f);
     EXPECT_EQ(editor->getRotXYHandlers()[0]->getCentre(), O);
-    EXPECT_NEAR(meshkernel::dist(editor->getRotZXHandlers()[0]->getPosition(), O + point(1.5f, 0, 0)), 0, 1e-5f);
+    EXPECT_NEAR(meshkernel::dist(editor->getRotZXHandlers()[0]->getPosition(), O + point(1.5f, 0, 0)), 0,
+                1e-5f);
     EXPECT_NEAR(meshkernel::dist(fillet->getPosition(), filletBefore + point(-10, 0, 0)), 0, 1e-4f);
     // The moved end keeps its cap: the body is still closed and reaches r beyond the new end.
     const Closure cl = closure(*body()->mesh);
     EXPECT_EQ(cl.boundaryEdges, 0);
     EXPECT_GT(cl.volume, 0);
     float lo = 1e9f;
-    for (const point& p : body()->mesh->vertices) lo = std::min(lo, p[0]);
+    for (const point& p : body()->mesh->vertices)
+        lo = std::min(lo, p[0]);
     EXPECT_NEAR(lo, -10.2f, 0.03f) << "r beyond, within the tessellation's tolerance";
 }
 
@@ -128,12 +133,14 @@ TEST_F(CurveEditorTest, RotationKeepsTheExtentsAndTurnsTheTangent) {
         drag(r, turnAbout(r->getPivot(), c.axis, 0.3));
         const std::vector<point> now = editor->definitionPoints();
         for (int rowIndex = 2; rowIndex <= 5; ++rowIndex)
-            EXPECT_NEAR(meshkernel::len(row(now, rowIndex, 1)), meshkernel::len(row(before, rowIndex, 1)), 1e-5f);
+            EXPECT_NEAR(meshkernel::len(row(now, rowIndex, 1)), meshkernel::len(row(before, rowIndex, 1)),
+                        1e-5f);
         const point normal = meshkernel::normalized(meshkernel::cross(row(now, 2, 1), row(now, 3, 1)));
         EXPECT_NEAR(meshkernel::dist(row(now, 1, 1), normal), 0, 1e-5f);
         EXPECT_NEAR(meshkernel::dot(row(now, 2, 1), row(now, 3, 1)), 0, 1e-4f) << "the frame stays square";
         EXPECT_EQ(row(now, 0, 1), point(2, 0, 0));
-        EXPECT_NEAR(meshkernel::dist(editor->getFilletHandlers()[1]->getAxisY(), meshkernel::normalized(row(now, 2, 1))),
+        EXPECT_NEAR(meshkernel::dist(editor->getFilletHandlers()[1]->getAxisY(),
+                                     meshkernel::normalized(row(now, 2, 1))),
                     0, 1e-5f);
     }
     EXPECT_EQ(closure(*body()->mesh).boundaryEdges, 0);
@@ -158,21 +165,26 @@ TEST_F(CurveEditorTest, ShiftHoverHighlightsTheGroup) {
     make(straightDefinition(3, 2, {}), withFillet(true));
     Handler3D* h = editor->getYHandlers()[4];
     editor->highlightedHandler(h->name, true);
-    for (Handler3D* y : editor->getYHandlers()) EXPECT_FALSE(y->isActive()) << "no Shift, no group";
+    for (Handler3D* y : editor->getYHandlers())
+        EXPECT_FALSE(y->isActive()) << "no Shift, no group";
 
     scene()->setShiftPressed(true);
     editor->highlightedHandler(h->name, true);
-    for (int j = 0; j < 6; ++j) EXPECT_EQ(editor->getYHandlers()[std::size_t(j)]->isActive(), j >= 3) << j;
+    for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(editor->getYHandlers()[std::size_t(j)]->isActive(), j >= 3) << j;
     scene()->setShiftPressed(false);
     // One more call after Shift is let go still reaches the group and ends it.
     editor->highlightedHandler(h->name, false);
-    for (Handler3D* y : editor->getYHandlers()) EXPECT_FALSE(y->isActive());
+    for (Handler3D* y : editor->getYHandlers())
+        EXPECT_FALSE(y->isActive());
     editor->highlightedHandler(editor->getFilletHandlers()[0]->name, true);
-    for (Handler3D* f : editor->getFilletHandlers()) EXPECT_FALSE(f->isActive());
+    for (Handler3D* f : editor->getFilletHandlers())
+        EXPECT_FALSE(f->isActive());
 
     scene()->setShiftPressed(true);
     editor->highlightedHandler(editor->getFilletHandlers()[0]->name, true);
-    for (Handler3D* f : editor->getFilletHandlers()) EXPECT_TRUE(f->isActive());
+    for (Handler3D* f : editor->getFilletHandlers())
+        EXPECT_TRUE(f->isActive());
     scene()->setShiftPressed(false);
 }
 
@@ -199,7 +211,8 @@ TEST_F(CurveEditorTest, MouseDragThroughTheController) {
     scene()->centerViewOn(point(2, 0, 0));
     auto frame = [&] {
         scene()->update();
-        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         readFramebuffer(viewport());
     };
     frame();

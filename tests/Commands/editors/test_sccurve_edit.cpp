@@ -11,7 +11,8 @@ using namespace sccurvetest;
 
 std::vector<float> xs(const std::vector<point>& def) {
     std::vector<float> out;
-    for (std::size_t i = 0; i < def.size() / 7; ++i) out.push_back(def[i][0]);
+    for (std::size_t i = 0; i < def.size() / 7; ++i)
+        out.push_back(def[i][0]);
     return out;
 }
 
@@ -20,10 +21,9 @@ TEST_F(CurveEditorTest, RemovePointByHandleNumber) {
         int id;
         std::vector<float> left;
     } cases[] = {
-        {6, {0, 2, 3, 4}},     // the -Y handle of point 1
-        {5, {1, 2, 3, 4}},     // the -Y handle of point 0
-        {2, {0, 1, 3, 4}},
-        {10, {0, 1, 2, 3, 4}},  // beyond both numberings
+        {6, {0, 2, 3, 4}},                             // the -Y handle of point 1
+        {5, {1, 2, 3, 4}},                             // the -Y handle of point 0
+        {2, {0, 1, 3, 4}},     {10, {0, 1, 2, 3, 4}},  // beyond both numberings
         {-1, {0, 1, 2, 3, 4}},
     };
     for (const auto& c : cases) {
@@ -62,7 +62,8 @@ TEST_F(CurveEditorTest, RemovalsKeepTheirMinimum) {
 
 TEST_F(CurveEditorTest, AddSegmentAlongTheStoredTangent) {
     std::vector<point> def = straightDefinition(3, 1, {});
-    for (int i = 0; i < 3; ++i) def[std::size_t(3 + i)] = point(0, 0, 3);
+    for (int i = 0; i < 3; ++i)
+        def[std::size_t(3 + i)] = point(0, 0, 3);
     make(def);
     editor->addSegment(true);
     std::vector<point> now = editor->definitionPoints();
@@ -99,20 +100,19 @@ TEST_F(CurveEditorTest, InsertPointBetweenItsNeighbours) {
 }
 
 TEST_F(CurveEditorTest, CornerRadiusOfAllSectionsStaysWithinLimits) {
-    const struct {
-        float request, stored;
-    } cases[] = {{5, 0.9f}, {0.5f, 0.5f}, {-1, 0}};
+    const struct { float request, stored; } cases[] = {{5, 0.9f}, {0.5f, 0.5f}, {-1, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.request);
         Flags f;
         f.fillet = true;
         make(straightDefinition(3, 2, {1, 2, 1, 2, 0.2f}), f);  // 2 wide, 4 high
         editor->setFilletRadius(c.request);
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(editor->filletRadius(i), c.stored, 1e-6f);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(editor->filletRadius(i), c.stored, 1e-6f);
         std::vector<point> control;
         editor->sectionControlPoints(0, control);
-        const point mid = sweptbody::quarterArcMidpoint(point(0, 1 - c.stored, 2), point(0, 1, 0), point(0, 0, 1),
-                                                      c.stored);
+        const point mid = sweptbody::quarterArcMidpoint(point(0, 1 - c.stored, 2), point(0, 1, 0),
+                                                        point(0, 0, 1), c.stored);
         EXPECT_NEAR(meshkernel::dist(editor->getFilletHandlers()[0]->getPosition(), mid), 0, 1e-5f);
     }
 }
@@ -192,10 +192,12 @@ TEST_F(CurveEditorTest, UndoAndRedoOfADrag) {
 TEST_F(CurveEditorTest, ZExtentHandlesCanBeSwitchedOff) {
     make(straightDefinition(3, 2, {}));
     editor->setHandlersVisible(false, true, false);
-    for (int k = 0; k < 6; ++k) EXPECT_EQ(editor->getZHandlers()[std::size_t(k)]->isEnabled(), k >= 3) << k;
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(editor->getZHandlers()[std::size_t(k)]->isEnabled(), k >= 3) << k;
     editor->setCurveClosed(true);
     EXPECT_TRUE(editor->isClosed());
-    for (Handler3D* h : editor->getZHandlers()) EXPECT_TRUE(h->isEnabled()) << "a rebuild enables them again";
+    for (Handler3D* h : editor->getZHandlers())
+        EXPECT_TRUE(h->isEnabled()) << "a rebuild enables them again";
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST_F(WexaEditorTest, RefusesWhatItCannotBuildFrom) {
     EXPECT_EQ(why, "no lower reference model");
 
     std::vector<point> aside = archLoop(5, 5, 0, 100);
-    for (point& p : aside) p[0] += 20;
+    for (point& p : aside)
+        p[0] += 20;
     setCurves(aside, archLoop(25, 20, 10, 200));
     EXPECT_FALSE(scWexaEditor::create(kName, 3.0f, upper, lower, false, scene(), &why));
     EXPECT_TRUE(why.contains("fewer than twice")) << why.toStdString();
@@ -41,7 +42,8 @@ TEST_F(WexaEditorTest, StoredNetIsReadBack) {
     storeNet(72);
     ASSERT_TRUE(make());
     EXPECT_FALSE(editor->isModified());
-    for (int i = 0; i < 72; ++i) EXPECT_EQ(net(i), storedPoint(i)) << i;
+    for (int i = 0; i < 72; ++i)
+        EXPECT_EQ(net(i), storedPoint(i)) << i;
     ASSERT_EQ(editor->getHandlers().size(), 72u);
     ASSERT_TRUE(shape());
     EXPECT_FALSE(shape()->mesh->faces.empty());
@@ -81,7 +83,8 @@ TEST_F(WexaEditorTest, HandleNamesCarryTheNetIndex) {
     EXPECT_NE(shape()->mesh->vertices, oldShape) << "rebuilt";
     // Ids outside the 72 handles are ignored.
     const std::vector<point> now = flatRows();
-    for (int id : {-1, 72, 999}) editor->updateHandler(id);
+    for (int id : {-1, 72, 999})
+        editor->updateHandler(id);
     EXPECT_EQ(flatRows(), now);
 }
 
@@ -176,7 +179,8 @@ TEST_F(WexaEditorTest, ResetOnUnusableCurvesKeepsTheNet) {
     EXPECT_EQ(flatRows(), rows);
     EXPECT_EQ(editor->getHandlers()[0]->name, firstHandle);
     ASSERT_TRUE(messageOf(scene()));
-    EXPECT_TRUE(messageOf(scene())->text().contains("keeps its net")) << messageOf(scene())->text().toStdString();
+    EXPECT_TRUE(messageOf(scene())->text().contains("keeps its net"))
+        << messageOf(scene())->text().toStdString();
     setDefaultCurves();
     editor->resetModel();
     EXPECT_NE(flatRows(), rows);
@@ -190,7 +194,8 @@ TEST_F(WexaEditorTest, ShapeOpacityAndColoursFollowTheCheck) {
     ASSERT_TRUE(make());
     editor->updateModel(false);
     int named = 0;
-    for (Object3D* o : scene()->getObjects3DContaining(kName)) named += o->name == kName;
+    for (Object3D* o : scene()->getObjects3DContaining(kName))
+        named += o->name == kName;
     EXPECT_EQ(named, 1);
     EXPECT_FLOAT_EQ(shape()->getAlpha(), 0.8f);
     EXPECT_EQ(shape()->getColor(), QColor(Qt::green));
@@ -211,7 +216,8 @@ TEST_F(WexaEditorTest, FinalShapeIsClosedAndWelded) {
     EXPECT_TRUE(editor->isModified());
     editor.reset();
     int named = 0;
-    for (Object3D* o : scene()->getObjects3DContaining(kName)) named += o->name == kName;
+    for (Object3D* o : scene()->getObjects3DContaining(kName))
+        named += o->name == kName;
     EXPECT_EQ(named, 1);
     ASSERT_TRUE(shape());
     const Mesh& m = *shape()->mesh;
@@ -228,17 +234,20 @@ class WexaDistanceTest : public WexaEditorTest {
 protected:
     // A square of half-size 20 through c, perpendicular to n.
     static Mesh* plane(const point& c, const point& n) {
-        const point u = meshkernel::normalized(meshkernel::cross(n, std::fabs(n[0]) < 0.9f ? point(1, 0, 0) : point(0, 1, 0)));
+        const point u = meshkernel::normalized(
+            meshkernel::cross(n, std::fabs(n[0]) < 0.9f ? point(1, 0, 0) : point(0, 1, 0)));
         const point v = meshkernel::cross(n, u);
         auto* m = new Mesh();
-        for (const point& q : {c - 20 * u - 20 * v, c + 20 * u - 20 * v, c + 20 * u + 20 * v, c - 20 * u + 20 * v})
+        for (const point& q :
+             {c - 20 * u - 20 * v, c + 20 * u - 20 * v, c + 20 * u + 20 * v, c - 20 * u + 20 * v})
             m->vertices.push_back(q);
         m->faces.push_back(Mesh::Face(0, 1, 2));
         m->faces.push_back(Mesh::Face(0, 2, 3));
         return m;
     }
     // The shape replaced by points with the given normals, checked.
-    std::vector<meshkernel::Color> colour(const std::vector<point>& positions, const std::vector<point>& normals) {
+    std::vector<meshkernel::Color> colour(const std::vector<point>& positions,
+                                          const std::vector<point>& normals) {
         auto* m = new Mesh();
         m->vertices = positions;
         editor->getModel()->updateMesh(true, m, false);
@@ -266,7 +275,8 @@ TEST_F(WexaDistanceTest, RedWhereTheReferenceLiesWithinTheDistanceInside) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         editor.reset();
-        for (const char* name : {"upperArch", "lowerArch"}) scene()->removeObject3DNamed(name, false);
+        for (const char* name : {"upperArch", "lowerArch"})
+            scene()->removeObject3DNamed(name, false);
         const point p(0, 50, 0);
         upper = scene()->addObject3D(plane(p - c.n * c.at[0], c.n), "upperArch", false, true);
         lower = scene()->addObject3D(plane(p - c.n * c.at.back(), c.n), "lowerArch", false, true);
@@ -284,7 +294,8 @@ TEST_F(WexaDistanceTest, RedWhereTheReferenceLiesWithinTheDistanceInside) {
 TEST_F(WexaDistanceTest, RedAndGreenVerticesShowOnScreen) {
     // A grid at z = 0 facing +z; the reference covers its left half 2 behind it.
     editor.reset();
-    for (const char* name : {"upperArch", "lowerArch"}) scene()->removeObject3DNamed(name, false);
+    for (const char* name : {"upperArch", "lowerArch"})
+        scene()->removeObject3DNamed(name, false);
     auto* left = new Mesh();
     left->vertices = {point(-12, -12, -2), point(-0.5f, -12, -2), point(-0.5f, 12, -2), point(-12, 12, -2)};
     left->faces = {Mesh::Face(0, 1, 2), Mesh::Face(0, 2, 3)};
@@ -296,7 +307,8 @@ TEST_F(WexaDistanceTest, RedAndGreenVerticesShowOnScreen) {
     auto* grid = new Mesh();
     const int n = 21;
     for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) grid->vertices.emplace_back(-10.0f + i, -10.0f + j, 0.0f);
+        for (int i = 0; i < n; ++i)
+            grid->vertices.emplace_back(-10.0f + i, -10.0f + j, 0.0f);
     for (int j = 0; j + 1 < n; ++j)
         for (int i = 0; i + 1 < n; ++i) {
             const int a = j * n + i;

@@ -11,16 +11,19 @@ using namespace wexatest;
 
 TEST(WexaNet, SampleArcTakesTheStartOfEachFullShare) {
     std::vector<point> p;
-    for (int i = 0; i < 12; ++i) p.emplace_back(float(i), 5.0f * float(i % 2), 0.0f);  // y is ignored
+    for (int i = 0; i < 12; ++i)
+        p.emplace_back(float(i), 5.0f * float(i % 2), 0.0f);  // y is ignored
     const std::vector<point> s = scWexaEditor::sampleArc(p, 0, 11, 7);
     ASSERT_EQ(s.size(), 5u);
-    for (std::size_t k = 0; k < s.size(); ++k) EXPECT_EQ(s[k][0], float(2 * k + 1)) << k;
+    for (std::size_t k = 0; k < s.size(); ++k)
+        EXPECT_EQ(s[k][0], float(2 * k + 1)) << k;
     EXPECT_TRUE(scWexaEditor::sampleArc(p, 4, 5, 3).empty()) << "no edge before the end's";
     EXPECT_TRUE(scWexaEditor::sampleArc(p, 6, 3, 3).empty());
 }
 
 TEST(WexaNet, MidpointsLeaveTheClosingEdgeAlone) {
-    const std::vector<point> m = scWexaEditor::insertMidpoints({point(0, 0, 0), point(2, 0, 0), point(2, 0, 4)});
+    const std::vector<point> m =
+        scWexaEditor::insertMidpoints({point(0, 0, 0), point(2, 0, 0), point(2, 0, 4)});
     ASSERT_EQ(m.size(), 5u);
     EXPECT_EQ(m[1], point(1, 0, 0));
     EXPECT_EQ(m[3], point(2, 0, 2));
@@ -53,7 +56,8 @@ TEST(WexaNet, LoopsAreOffsetOutwardAndResampledToTwentyFour) {
     for (const point& q : loop) {
         EXPECT_EQ(q[1], 4.0f);
         float nearest = 1e9f;
-        for (const point& d : dense) nearest = std::min(nearest, meshkernel::dist(q, d));
+        for (const point& d : dense)
+            nearest = std::min(nearest, meshkernel::dist(q, d));
         EXPECT_NEAR(nearest, 3.0f, 0.05f) << q[0] << "," << q[2];
     }
 }
@@ -61,24 +65,30 @@ TEST(WexaNet, LoopsAreOffsetOutwardAndResampledToTwentyFour) {
 TEST(WexaNet, DefaultNetDoesNotDependOnTheCurvesDirection) {
     std::vector<std::vector<point>> a, b;
     QString why;
-    ASSERT_TRUE(scWexaEditor::deriveNet(archLoop(25, 20, 0, 200, false, 0.37), archLoop(27, 22, 10, 180, false, 0.37), 3.0f, a, &why));
-    ASSERT_TRUE(scWexaEditor::deriveNet(archLoop(25, 20, 0, 200, true, 0.37), archLoop(27, 22, 10, 180, true, 0.37), 3.0f, b, &why));
+    ASSERT_TRUE(scWexaEditor::deriveNet(archLoop(25, 20, 0, 200, false, 0.37),
+                                        archLoop(27, 22, 10, 180, false, 0.37), 3.0f, a, &why));
+    ASSERT_TRUE(scWexaEditor::deriveNet(archLoop(25, 20, 0, 200, true, 0.37),
+                                        archLoop(27, 22, 10, 180, true, 0.37), 3.0f, b, &why));
     ASSERT_EQ(a.size(), 3u);
     for (int r = 0; r < 3; ++r) {
         ASSERT_EQ(a[std::size_t(r)].size(), 24u);
         for (int k = 0; k < 24; ++k)
-            EXPECT_LT(meshkernel::dist(a[std::size_t(r)][std::size_t(k)], b[std::size_t(r)][std::size_t(k)]), 1e-3f)
+            EXPECT_LT(meshkernel::dist(a[std::size_t(r)][std::size_t(k)], b[std::size_t(r)][std::size_t(k)]),
+                      1e-3f)
                 << r << " " << k;
     }
     // Row 1 lies midway between the loops.
     for (int k = 0; k < 24; ++k)
-        EXPECT_LT(meshkernel::dist(a[1][std::size_t(k)], (a[0][std::size_t(k)] + a[2][std::size_t(k)]) * 0.5f), 1e-4f);
+        EXPECT_LT(
+            meshkernel::dist(a[1][std::size_t(k)], (a[0][std::size_t(k)] + a[2][std::size_t(k)]) * 0.5f),
+            1e-4f);
 }
 
 TEST(WexaNet, IdenticalCurvesGiveCoincidingRows) {
     std::vector<std::vector<point>> rows;
     QString why;
-    ASSERT_TRUE(scWexaEditor::deriveNet(archLoop(25, 20, 0, 200), archLoop(25, 20, 0, 200), 3.0f, rows, &why));
+    ASSERT_TRUE(
+        scWexaEditor::deriveNet(archLoop(25, 20, 0, 200), archLoop(25, 20, 0, 200), 3.0f, rows, &why));
     for (int k = 0; k < 24; ++k) {
         EXPECT_EQ(rows[0][std::size_t(k)], rows[1][std::size_t(k)]);
         EXPECT_EQ(rows[0][std::size_t(k)], rows[2][std::size_t(k)]);
@@ -87,7 +97,8 @@ TEST(WexaNet, IdenticalCurvesGiveCoincidingRows) {
 
 TEST(WexaNet, CurvesThatGiveNoNetAreRefused) {
     std::vector<point> aside = archLoop(5, 5, 0, 100);
-    for (point& p : aside) p[0] += 20;  // wholly at x > 0: never meets the mid-plane
+    for (point& p : aside)
+        p[0] += 20;  // wholly at x > 0: never meets the mid-plane
     const struct {
         const char* what;
         std::vector<point> lower, upper;

@@ -74,11 +74,12 @@ TEST(FrameworkJobRecord, DefaultsOfANewRecord) {
     EXPECT_EQ(r.modelTree, nullptr);
     EXPECT_FALSE(r.frameworkMesh);
     EXPECT_FALSE(r.supportsMesh);
-    EXPECT_TRUE(r.bandSelections.empty() && r.plainArms.empty() && r.supportCurves.empty() && r.extraArms.empty() &&
-                r.tadArms.empty() && r.extraArmRadii.empty() && r.frameworkArmDefinitions.empty() &&
-                r.tadArmDefinitions.empty() && r.ringParameters.empty() && r.tadBars.empty() &&
-                r.retainerHoles.empty() && r.retainerSupportAnchors.empty() && r.connectorObjects.empty() &&
-                r.tubePoses.empty() && r.tubeSides.empty() && r.expanderCodes.empty() && r.handlerMeshes.empty() &&
+    EXPECT_TRUE(r.bandSelections.empty() && r.plainArms.empty() && r.supportCurves.empty() &&
+                r.extraArms.empty() && r.tadArms.empty() && r.extraArmRadii.empty() &&
+                r.frameworkArmDefinitions.empty() && r.tadArmDefinitions.empty() &&
+                r.ringParameters.empty() && r.tadBars.empty() && r.retainerHoles.empty() &&
+                r.retainerSupportAnchors.empty() && r.connectorObjects.empty() && r.tubePoses.empty() &&
+                r.tubeSides.empty() && r.expanderCodes.empty() && r.handlerMeshes.empty() &&
                 r.expanderFlags.empty() && r.tadScrewPoints.empty());
     EXPECT_EQ(r.tubeLength, 0.0f);
     EXPECT_EQ(r.tubeHoleWidth, 0.0f);
@@ -107,7 +108,8 @@ TEST_F(FrameworkJobTest, BareSceneTakesTheBandlessAndTubelessPaths) {
     const Object3D* model = scene.getObject3D(QStringLiteral("upper_undercut"));
     EXPECT_EQ(r->modelMesh, model->mesh);
     EXPECT_NE(r->modelTree, nullptr);
-    EXPECT_EQ(r->modelMesh->vertex_faces.size(), r->modelMesh->vertices.size()) << "the map is built before launch";
+    EXPECT_EQ(r->modelMesh->vertex_faces.size(), r->modelMesh->vertices.size())
+        << "the map is built before launch";
     EXPECT_EQ(r->cellSize, double(kTessellation));
     EXPECT_EQ(r->scheme, 0);
     EXPECT_TRUE(r->upperArch);
@@ -342,15 +344,18 @@ TEST_F(FrameworkJobTest, BarRoutingPerSchemeFamily) {
         ASSERT_FALSE(r->supportCurves.empty()) << c.family;
         EXPECT_EQ(r->supportCurves.back(), support) << c.family << ": retainer supports come last";
         ASSERT_EQ(r->retainerSupportAnchors.size(), 1u);
-        expectNear(r->retainerSupportAnchors[0], point(3, 1, 0), "mid-point of the third and fourth vertices");
+        expectNear(r->retainerSupportAnchors[0], point(3, 1, 0),
+                   "mid-point of the third and fourth vertices");
     }
 }
 
 TEST_F(FrameworkJobTest, RetainerHolesInSceneOrder) {
     useScheme(10);
-    Marker3D* first = scene.addMarker3D(point(0, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("rhole_2"), {}, {}, 1);
+    Marker3D* first =
+        scene.addMarker3D(point(0, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("rhole_2"), {}, {}, 1);
     scene.addMarker3D(point(1, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("bracketUsed_11"), {}, {}, 1);
-    Marker3D* second = scene.addMarker3D(point(2, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("rhole_0"), {}, {}, 1);
+    Marker3D* second =
+        scene.addMarker3D(point(2, 0, 0), 0.5f, QColor(Qt::red), QStringLiteral("rhole_0"), {}, {}, 1);
     const auto r = collected();
     ASSERT_TRUE(r);
     EXPECT_EQ(r->retainerHoles, (std::vector<Marker3D*>{first, second}));
@@ -482,8 +487,8 @@ TEST_F(FrameworkJobTest, ExpanderListsStayPairedWhenAnObjectIsMissing) {
             // Pairs stay together: connectors and handlers of the same side.
             const QString connector = r->connectorObjects[i]->name;
             const QString side = connector == QLatin1String("connectors") ? QString() : connector.mid(4);
-            const Object3D* handlers =
-                scene.getObject3D(side.isEmpty() ? QStringLiteral("handlers") : QStringLiteral("han-") + side);
+            const Object3D* handlers = scene.getObject3D(side.isEmpty() ? QStringLiteral("handlers")
+                                                                        : QStringLiteral("han-") + side);
             ASSERT_TRUE(handlers);
             EXPECT_EQ(r->handlerMeshes[i], handlers->mesh) << c.scheme << " " << connector.toStdString();
         }
@@ -496,11 +501,16 @@ TEST_F(FrameworkJobTest, DispatchByScheme) {
         FrameworkWorker worker;
     };
     const Case cases[] = {
-        {31, workerFrameWorkBandsAddArmsTads}, {29, workerFrameWorkBandsAddArmsTads},
-        {14, workerRetainerFull},              {10, workerRetainerFull},
-        {22, workerFrameWorkBandsAddArms},     {21, workerFrameWorkBandsAddArms},
-        {0, workerFrameWorkFull},              {40, workerFrameWorkFull},
-        {-1, workerFrameWorkFull},             {64, workerFrameWorkFull},
+        {31, workerFrameWorkBandsAddArmsTads},
+        {29, workerFrameWorkBandsAddArmsTads},
+        {14, workerRetainerFull},
+        {10, workerRetainerFull},
+        {22, workerFrameWorkBandsAddArms},
+        {21, workerFrameWorkBandsAddArms},
+        {0, workerFrameWorkFull},
+        {40, workerFrameWorkFull},
+        {-1, workerFrameWorkFull},
+        {64, workerFrameWorkFull},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frameworkWorkerFor(c.scheme), c.worker) << c.scheme;
@@ -520,8 +530,8 @@ TEST_F(FrameworkJobTest, LaunchHandsTheRecordToTheCompletion) {
     std::unique_ptr<WorkerMakeFramework> received;
     bool busyDuringRun = true;
     QEventLoop loop;
-    QPointer<QFutureWatcher<WorkerMakeFramework*>> watcher =
-        launchFrameworkJob(std::move(record), &window, &window, [&](std::unique_ptr<WorkerMakeFramework> done) {
+    QPointer<QFutureWatcher<WorkerMakeFramework*>> watcher = launchFrameworkJob(
+        std::move(record), &window, &window, [&](std::unique_ptr<WorkerMakeFramework> done) {
             received = std::move(done);
             busyDuringRun = window.isSceneReadBusy();
             loop.quit();

@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
-#include "catalogue/bracketcharts.h"
 #include "builders/brackets/bracketplacer.h"
+#include "catalogue/bracketcharts.h"
 #include "catalogue/bracketmodels.h"
 #include "catalogue/distalizermodels.h"
 

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "3DObjects/Object3D.h"
-#include "builders/brackets/bracketplacer.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
+#include "builders/brackets/bracketplacer.h"
 #include "scene_view_fixture.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bandpatches.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/holefiller.h"
+#include "builders/frameworkconstructors/bandpatches.h"
 
 namespace {
 
@@ -30,8 +30,12 @@ constexpr float kCell = 0.1f;
 
 using Height = std::function<float(float, float)>;
 
-float flat(float, float) { return 0.0f; }
-float bowl(float x, float y) { return 0.05f * (x * x + y * y); }
+float flat(float, float) {
+    return 0.0f;
+}
+float bowl(float x, float y) {
+    return 0.05f * (x * x + y * y);
+}
 
 point gridPoint(int i, int j, const Height& z) {
     const float x = i * kCell, y = j * kCell;
@@ -177,7 +181,8 @@ TEST_F(BandPatches, ThePatchesAreTheSameOnAnyThreadCount) {
     // Large enough for the kernel to split its loops between threads.
     constexpr int cells = 300;
     use(bowl, cells);
-    auto a = area("selection_0", square(20, 200), bowl, 0, cells), b = area("selection_1", square(100, 280), bowl, 0, cells);
+    auto a = area("selection_0", square(20, 200), bowl, 0, cells),
+         b = area("selection_1", square(100, 280), bowl, 0, cells);
     const int threads = omp_get_max_threads();
     omp_set_num_threads(1);
     const auto one = run({a.get(), b.get()});

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bandpaths.h"
 #include "MeshKernel/Mesh.h"
+#include "builders/frameworkconstructors/bandpaths.h"
 
 namespace {
 

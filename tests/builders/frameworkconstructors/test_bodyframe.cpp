@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "3DObjects/Curve3D.h"
-#include "builders/frameworkconstructors/bodyframe.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
+#include "builders/frameworkconstructors/bodyframe.h"
 #include "mesh_checks.h"
 
 namespace {
@@ -45,12 +45,16 @@ TEST(BodyFrame, BandShellsEnterInBandExtensionOrderAndANullPatchEndsItsDigit) {
         const char* what;
         std::vector<const char*> names;  // patch i lies in slot i; "-" marks a patch without a mesh
         std::vector<bool> hasMesh;
-        std::vector<int> order;          // the slots of the shells in the union, in order
+        std::vector<int> order;  // the slots of the shells in the union, in order
     } cases[] = {
         {"band 0, extension 2, band 1, extension 3 whatever the list order",
-         {"selection_3", "selection_1", "selection_2", "selection_0"}, {true, true, true, true}, {3, 2, 1, 0}},
+         {"selection_3", "selection_1", "selection_2", "selection_0"},
+         {true, true, true, true},
+         {3, 2, 1, 0}},
         {"a null first match for 0 adds no band 0 shell though a later name holds 0",
-         {"selection_0", "selection_10", "selection_2"}, {false, true, true}, {2, 1}},
+         {"selection_0", "selection_10", "selection_2"},
+         {false, true, true},
+         {2, 1}},
         {"the first name holding a digit wins", {"selection_1", "selection_21"}, {true, true}, {1, 0}},
         {"no patches", {}, {}, {}},
     };
@@ -98,7 +102,8 @@ TEST(BodyFrame, PolygonisationTellsAnEmptySurfaceFromARefusedGrid) {
     auto* bigger = new meshkernel::SDF_Sphere(point(0, 0, 0), 2.0f);
     auto* nothing = new meshkernel::SDF_difference(sphere, bigger);
     auto* huge = new meshkernel::SDF_Sphere(point(0, 0, 0), 1e4f);
-    for (meshkernel::SDF_Base* n : std::initializer_list<meshkernel::SDF_Base*>{sphere, bigger, nothing, huge})
+    for (meshkernel::SDF_Base* n :
+         std::initializer_list<meshkernel::SDF_Base*>{sphere, bigger, nothing, huge})
         nodes.add(n);
 
     QString error;
@@ -119,8 +124,8 @@ TEST(BodyFrame, TubesWithEmptyTrimmedPathsAddNothing) {
     inputs.supportsRadius = 0.5f;
     // Without bands a support bar loses its last point: one point leaves nothing.
     const Curve3D single({point(0, 0, 0)}, Curve3D::RGB{1, 1, 1}, "bar_0", false, nullptr);
-    const Curve3D bar({point(0, 0, 0), point(1, 0, 0), point(1, 0, 0), point(2, 0, 0)}, Curve3D::RGB{1, 1, 1}, "bar_1", false,
-                      nullptr);
+    const Curve3D bar({point(0, 0, 0), point(1, 0, 0), point(1, 0, 0), point(2, 0, 0)}, Curve3D::RGB{1, 1, 1},
+                      "bar_1", false, nullptr);
     EXPECT_EQ(buildSupportTube(&single, inputs, nodes), nullptr);
     EXPECT_NE(buildSupportTube(&bar, inputs, nodes), nullptr);
     EXPECT_NE(buildArmTube(&bar, 0.4f, inputs, nodes), nullptr);
@@ -162,7 +167,8 @@ TEST(BodyFrame, TubeHolesAreRoundAtHeightZeroAndAbsentAtWidthZero) {
         TubeFixture f;
         f.inputs.tubeHoleWidth = 1.0f;
         ASSERT_TRUE(cutTubeHoles(f.body, f.inputs));
-        const auto [lo, hi] = f.wallRange([](const point& p) { return std::hypot(p[0] - 1.0, double(p[1])); });
+        const auto [lo, hi] =
+            f.wallRange([](const point& p) { return std::hypot(p[0] - 1.0, double(p[1])); });
         EXPECT_GT(lo, 0.49);
         EXPECT_LT(hi, 0.501);
         EXPECT_EQ(meshchecks::borderEdges(*f.body), 0);
@@ -173,8 +179,9 @@ TEST(BodyFrame, TubeHolesAreRoundAtHeightZeroAndAbsentAtWidthZero) {
         f.inputs.tubeHoleWidth = 1.0f;
         f.inputs.tubeHoleHeight = 0.4f;
         ASSERT_TRUE(cutTubeHoles(f.body, f.inputs));
-        const auto [lo, hi] = f.wallRange(
-            [](const point& p) { return std::max(std::fabs(p[0] - 1.0) / 0.5, std::fabs(double(p[1])) / 0.2); });
+        const auto [lo, hi] = f.wallRange([](const point& p) {
+            return std::max(std::fabs(p[0] - 1.0) / 0.5, std::fabs(double(p[1])) / 0.2);
+        });
         EXPECT_NEAR(lo, 1.0, 1e-3);
         EXPECT_NEAR(hi, 1.0, 1e-3);
     }
@@ -244,7 +251,8 @@ TEST(BodyFrame, BandSurfaceFieldLayersEveryPatchAndTheBuildReleasesItsParts) {
     build.patches.push_back({"selection_2", flatPatch(1)});
     WorkerMakeFramework inputs;
     inputs.bandIntOffset = 0.1f;
-    meshkernel::SDF_union* field = buildBandSurfaceField(build.patches, inputs, 0.05f, build.trees, *build.nodes);
+    meshkernel::SDF_union* field =
+        buildBandSurfaceField(build.patches, inputs, 0.05f, build.trees, *build.nodes);
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(build.trees.size(), 2u);
     // Within the layer of gap + extra gap over either patch, outside it further off.

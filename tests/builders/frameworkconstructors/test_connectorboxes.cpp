@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/connectorboxes.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/cgal/MinVolumeBox.h"
 #include "MeshKernel/filter.h"
+#include "builders/frameworkconstructors/connectorboxes.h"
 #include "mesh_checks.h"
 
 namespace {

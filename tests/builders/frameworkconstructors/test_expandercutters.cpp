@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "builders/frameworkconstructors/expandercutters.h"
 #include "MeshKernel/XForm.h"
+#include "builders/frameworkconstructors/expandercutters.h"
 
 namespace {
 

@@ -30,7 +30,8 @@ std::vector<BandPatch> onePatch(const char* name, Mesh* mesh) {
 
 int boundaryVertices(Mesh& m) {
     int n = 0;
-    for (int i = 0; i < int(m.vertices.size()); ++i) n += m.is_boundary_vertex(i) ? 1 : 0;
+    for (int i = 0; i < int(m.vertices.size()); ++i)
+        n += m.is_boundary_vertex(i) ? 1 : 0;
     return n;
 }
 
@@ -65,11 +66,13 @@ TEST(Retentions, CentresLieUnderTheInnerSurfaceByTheCapDepthAndOffsetOfTheirPatc
         // Along a row and from row to row the dimples keep 3 r apart, less the lattice step.
         float closest = 1e9f;
         for (std::size_t i = 0; i < centres.size(); ++i)
-            for (std::size_t j = i + 1; j < centres.size(); ++j) closest = std::min(closest, dist(centres[i], centres[j]));
+            for (std::size_t j = i + 1; j < centres.size(); ++j)
+                closest = std::min(closest, dist(centres[i], centres[j]));
         EXPECT_GE(closest, 3 * c.r - 0.15f);
         // The rows reach the patch's middle: passes go on inward until nothing is left.
         float innermost = 1e9f;
-        for (const point& p : centres) innermost = std::min(innermost, std::max(std::fabs(p[0]), std::fabs(p[1])));
+        for (const point& p : centres)
+            innermost = std::min(innermost, std::max(std::fabs(p[0]), std::fabs(p[1])));
         EXPECT_LT(innermost, 1.5f);
     }
 }
@@ -106,9 +109,7 @@ TEST(Retentions, PassesEndWhenTheSpacingStripsNoFace) {
         EXPECT_EQ(int(centres.size()), boundaryVertices(trimmed)) << "every border vertex, once";
         EXPECT_EQ(patches[0].mesh->faces.size(), 800u) << "the patches are not modified";
     }
-    const struct {
-        float r, h;
-    } none[] = {{0.0f, 0.2f}, {-1.0f, 0.2f}, {0.5f, 0.0f}};
+    const struct { float r, h; } none[] = {{0.0f, 0.2f}, {-1.0f, 0.2f}, {0.5f, 0.0f}};
     for (const auto& c : none) {
         SCOPED_TRACE(testing::Message() << c.r << " " << c.h);
         const std::vector<BandPatch> patches = onePatch("selection_0", flatArea(-1, 1, -1, 1, 0.1f));
@@ -150,7 +151,8 @@ TEST(Retentions, BorderTrimRemovesTheStripAndNothingElse) {
             EXPECT_GE(std::max({borderDistance(patch->vertices[f[0]]), borderDistance(patch->vertices[f[1]]),
                                 borderDistance(patch->vertices[f[2]])}),
                       d - 1e-4f);
-            for (int k = 0; k < 3; ++k) used[std::size_t(f[k])] = true;
+            for (int k = 0; k < 3; ++k)
+                used[std::size_t(f[k])] = true;
         }
         if (!patch->faces.empty()) {
             EXPECT_EQ(std::count(used.begin(), used.end(), false), 0) << "no vertex is left without a face";
@@ -161,8 +163,8 @@ TEST(Retentions, BorderTrimRemovesTheStripAndNothingElse) {
 
 // A straight curve along x at height z, points at whole x from -5 to 5.
 std::unique_ptr<Curve3D> straightCurve(float z) {
-    return std::make_unique<Curve3D>(retainerdesign::line(point(-5, 0, z), point(5, 0, z), 1.0f), Curve3D::RGB{1, 1, 1},
-                                     "retsupp_0", false, nullptr);
+    return std::make_unique<Curve3D>(retainerdesign::line(point(-5, 0, z), point(5, 0, z), 1.0f),
+                                     Curve3D::RGB{1, 1, 1}, "retsupp_0", false, nullptr);
 }
 
 TEST(SupportLoop, CountAndCircleTouchingTheCurveTowardsUp) {
@@ -183,7 +185,8 @@ TEST(SupportLoop, CountAndCircleTouchingTheCurveTowardsUp) {
         for (std::size_t i = 0; i < loop.size(); ++i) {
             EXPECT_NEAR(dist(loop[i], centre), c.rho, 1e-5);
             EXPECT_NEAR(loop[i][2], 3.0f, 1e-5);
-            EXPECT_NEAR(dist(loop[i], loop[(i + 1) % loop.size()]), 2 * c.rho * std::sin(M_PI / loop.size()), 1e-4);
+            EXPECT_NEAR(dist(loop[i], loop[(i + 1) % loop.size()]), 2 * c.rho * std::sin(M_PI / loop.size()),
+                        1e-4);
             nearest = std::min(nearest, dist(loop[i], contact));
             farthest = std::max(farthest, dist(loop[i], contact));
         }
@@ -224,10 +227,11 @@ TEST(SupportLoop, CurveEndsUseTheEndPointAndNoContactMakesNoLoop) {
 }
 
 TEST(SupportLoop, UpAlongTheCurveStillGivesFinitePoints) {
-    const Curve3D vertical(retainerdesign::line(point(0, -3, 1), point(0, 3, 1), 1.0f), Curve3D::RGB{1, 1, 1}, "retsupp_2",
-                           false, nullptr);
+    const Curve3D vertical(retainerdesign::line(point(0, -3, 1), point(0, 3, 1), 1.0f), Curve3D::RGB{1, 1, 1},
+                           "retsupp_2", false, nullptr);
     for (const point& p : makeSupportLoop(point(0, 0, 1), vertical, point(0, -1, 0), 1.0f))
-        for (int a = 0; a < 3; ++a) ASSERT_TRUE(std::isfinite(p[a]));
+        for (int a = 0; a < 3; ++a)
+            ASSERT_TRUE(std::isfinite(p[a]));
 }
 
 }  // namespace

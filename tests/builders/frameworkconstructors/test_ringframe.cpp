@@ -1,8 +1,8 @@
 // Ring ends and ring frames of arm definitions built in code.
 #include <gtest/gtest.h>
 
-#include "builders/frameworkconstructors/ringframe.h"
 #include "MeshKernel/Mesh.h"
+#include "builders/frameworkconstructors/ringframe.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ TEST(RingFrame, TheFarRingComesFromTheColoursAfterThePath) {
     m.colors.emplace_back(10.0f, 0.0f, 0.0f);  // E
     m.colors.emplace_back(0.0f, 0.0f, 1.0f);   // EU
     EXPECT_FALSE(hasSecondRingEnd(m));
-    m.colors.emplace_back(0.0f, 1.0f, 0.0f);   // EA
+    m.colors.emplace_back(0.0f, 1.0f, 0.0f);  // EA
     ASSERT_TRUE(hasSecondRingEnd(m));
     const RingEnd far = secondRingEnd(m);
     expectNear(far.C, {10, 0, 0});

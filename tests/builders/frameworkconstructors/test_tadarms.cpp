@@ -28,7 +28,8 @@ constexpr double kCell = 0.12;
 std::vector<point> straightSamples(float length) {
     std::vector<point> s;
     const int count = int(std::lround(length / 0.025f));
-    for (int k = 0; k <= count; ++k) s.emplace_back(float(k) * length / float(count), 0.0f, 0.0f);
+    for (int k = 0; k <= count; ++k)
+        s.emplace_back(float(k) * length / float(count), 0.0f, 0.0f);
     return s;
 }
 
@@ -40,7 +41,8 @@ Mesh toFramework(std::vector<point> path, const point& end, const point& up = {0
     m.frame_axis_x = point(1, 0, 0);
     m.frame_axis_y = point(0, 0, 1);
     m.vertices = std::move(path);
-    for (std::size_t i = 0; i < m.vertices.size(); ++i) m.colors.emplace_back(up[0], up[1], up[2]);
+    for (std::size_t i = 0; i < m.vertices.size(); ++i)
+        m.colors.emplace_back(up[0], up[1], up[2]);
     m.reference_point = end;
     return m;
 }
@@ -58,7 +60,8 @@ Mesh toTad(std::vector<point> path, const point& E, const point& up = {0, 0, 1})
 
 std::vector<point> along(float from, float to, float step) {
     std::vector<point> path;
-    for (float x = from; x <= to + 1e-4f; x += step) path.emplace_back(x, 0.0f, 0.0f);
+    for (float x = from; x <= to + 1e-4f; x += step)
+        path.emplace_back(x, 0.0f, 0.0f);
     return path;
 }
 
@@ -73,7 +76,8 @@ Section sectionAt(const Mesh& mesh, float x) {
     for (const point& v : mesh.vertices) {
         if (std::abs(v[0] - x) > float(kCell) / 2) continue;
         ++s.vertices;
-        for (int a = 0; a < 2; ++a) lo[a] = std::min(lo[a], v[a + 1]), hi[a] = std::max(hi[a], v[a + 1]);
+        for (int a = 0; a < 2; ++a)
+            lo[a] = std::min(lo[a], v[a + 1]), hi[a] = std::max(hi[a], v[a + 1]);
     }
     if (s.vertices > 0) s.width = hi[0] - lo[0], s.thickness = hi[1] - lo[1], s.centre = (lo[0] + hi[0]) / 2;
     return s;
@@ -85,7 +89,8 @@ void forGrid(const meshkernel::SDF_Base* node, double step, F&& visit) {
     const meshkernel::SDF_Bounds b = node->getBounds();
     for (double x = b.min[0] - 0.5; x <= b.min[0] + b.size[0] + 0.5; x += step)
         for (double y = b.min[1] - 0.5; y <= b.min[1] + b.size[1] + 0.5; y += step)
-            for (double z = b.min[2] - 0.5; z <= b.min[2] + b.size[2] + 0.5; z += step) visit(dpoint(x, y, z));
+            for (double z = b.min[2] - 0.5; z <= b.min[2] + b.size[2] + 0.5; z += step)
+                visit(dpoint(x, y, z));
 }
 
 TEST(TadArmTaper, ScalesAlongTheSamplesFollowTheProfile) {
@@ -121,7 +126,8 @@ TEST(TadArmTaper, ScalesAlongTheSamplesFollowTheProfile) {
         const std::size_t k = std::size_t(std::lround(c.station / 0.025f));
         EXPECT_NEAR(scales[k][0], (W + c.o * (Wend - W)) / W, 1e-4);
         EXPECT_NEAR(scales[k][1], (H + c.o * (Hend - H)) / H, 1e-4);
-        for (std::size_t i = 1; i < scales.size(); ++i) ASSERT_GE(scales[i][0], scales[i - 1][0]) << i;
+        for (std::size_t i = 1; i < scales.size(); ++i)
+            ASSERT_GE(scales[i][0], scales[i - 1][0]) << i;
     }
 }
 
@@ -165,14 +171,15 @@ TEST(TadArmValues, WidthTaperAndEndSizesByScheme) {
         {2.3f, 1.5f, 1, {2.3f, 1.5f, 1.5f, 1.5f, 1.6f}},
         {2.6f, 1.5f, 1, {2.6f, 1.5f, 1.5f, 2.6f, 1.6f}},
         {2.4f, 1.5f, 50, {2.4f, 1.5f, 1.5f, 2.4f, 1.6f}},
-        {2.6f, 1.2f, 5, {2.6f, 1.2f, 2.5f, 3.0f, 1.2f}},   // end size set: Hend = H above 1.0
-        {2.6f, 0.9f, 5, {2.6f, 0.9f, 2.5f, 3.0f, 1.4f}},   // ... else 1.4
+        {2.6f, 1.2f, 5, {2.6f, 1.2f, 2.5f, 3.0f, 1.2f}},  // end size set: Hend = H above 1.0
+        {2.6f, 0.9f, 5, {2.6f, 0.9f, 2.5f, 3.0f, 1.4f}},  // ... else 1.4
         {2.6f, 1.0f, 45, {2.6f, 1.0f, 2.5f, 3.0f, 1.4f}},
         {2.3f, 1.5f, 17, {2.3f, 1.5f, 2.5f, 1.5f, 1.6f}},  // long taper only
         {2.3f, 1.5f, 25, {2.3f, 1.5f, 2.5f, 1.5f, 1.6f}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "width " << c.width << " height " << c.height << " scheme " << c.scheme);
+        SCOPED_TRACE(testing::Message()
+                     << "width " << c.width << " height " << c.height << " scheme " << c.scheme);
         const FrameworkTadArmValues v = frameworkTadArmValues(c.width, c.height, c.scheme);
         EXPECT_FLOAT_EQ(v.width, c.expected.width);
         EXPECT_FLOAT_EQ(v.height, c.expected.height);
@@ -206,8 +213,8 @@ TEST(TadArmNeck, ValuesAndRingsTooSmallForANeck) {
     } cases[] = {
         {2.0f, 3.2f, true, 2.7f, 1.5232f, 1.7419f},
         {2.15f, 2.2f, true, 2.2f, 2.3922f, 1.4554f},
-        {1.1f, 2.2f, false, 0, 0, 0},   // half the width: no length left
-        {1.0f, 2.2f, false, 0, 0, 0},   // below: the root of a negative number
+        {1.1f, 2.2f, false, 0, 0, 0},  // half the width: no length left
+        {1.0f, 2.2f, false, 0, 0, 0},  // below: the root of a negative number
         {0.0f, 3.2f, false, 0, 0, 0},
     };
     for (const auto& c : cases) {
@@ -244,22 +251,23 @@ TEST(FrameworkTadArms, DefinitionsWhoseCountsDoNotFitTheirKindAreSkipped) {
         {"two more colours than vertices", withColours(n + 2), false},
     };
     meshkernel::SDFGarbageCollector nodes;
-    meshkernel::SDF_union* goodAlone = makeFrameworkTadArms(nodes, {&good}, {}, 2.2f, 0, 2.0f,
-                                                            1.5f, 34);
+    meshkernel::SDF_union* goodAlone = makeFrameworkTadArms(nodes, {&good}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Mesh definition = c.definition;
         Mesh* pointer = c.null ? nullptr : &definition;
         {
             DebugCapture capture;
-            const meshkernel::SDF_union* alone = makeFrameworkTadArms(nodes, {pointer}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
+            const meshkernel::SDF_union* alone =
+                makeFrameworkTadArms(nodes, {pointer}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
             EXPECT_FALSE(alone->hasChildren());
             EXPECT_EQ(alone->distance(dpoint(5, 0, 0)), 1.0);
-            EXPECT_EQ(debugLines().filter(QStringLiteral("skip arm definition")).size(), 1) << debugLines().join('\n').toStdString();
+            EXPECT_EQ(debugLines().filter(QStringLiteral("skip arm definition")).size(), 1)
+                << debugLines().join('\n').toStdString();
         }
         // Beside a usable definition the skipped one adds nothing.
-        const meshkernel::SDF_union* both = makeFrameworkTadArms(
-            nodes, {pointer, &good}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
+        const meshkernel::SDF_union* both =
+            makeFrameworkTadArms(nodes, {pointer, &good}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
         const meshkernel::SDF_Bounds a = both->getBounds(), b = goodAlone->getBounds();
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(a.min[i], b.min[i]);
@@ -282,13 +290,30 @@ TEST(FrameworkTadArms, ArmsToTheFrameworkAreTheRingAndTaperedSweepTheyName) {
         int scheme;
         bool neck, power;
     } cases[] = {
-        {"normal: ring with neck, power profile", toFramework(along(3, 10, 1), {12, 0, 0}), {}, 34, true, true},
-        {"normal, scheme 45: ring with neck, rational profile", toFramework(along(3, 10, 1), {12, 0, 0}), {}, 45,
-         true, false},
-        {"short: plain ring, rational profile", toFramework({{2.2f, 0, 0}, {2.6f, 0, 0}}, {3.5f, 0, 0}), {}, 34, false,
+        {"normal: ring with neck, power profile",
+         toFramework(along(3, 10, 1), {12, 0, 0}),
+         {},
+         34,
+         true,
+         true},
+        {"normal, scheme 45: ring with neck, rational profile",
+         toFramework(along(3, 10, 1), {12, 0, 0}),
+         {},
+         45,
+         true,
          false},
-        {"normal with a ring smaller than half the arm: the ring alone", toFramework(along(3, 10, 1), {12, 0, 0}),
-         {{1.0f, 0.6f, 1.5f}}, 34, false, true},
+        {"short: plain ring, rational profile",
+         toFramework({{2.2f, 0, 0}, {2.6f, 0, 0}}, {3.5f, 0, 0}),
+         {},
+         34,
+         false,
+         false},
+        {"normal with a ring smaller than half the arm: the ring alone",
+         toFramework(along(3, 10, 1), {12, 0, 0}),
+         {{1.0f, 0.6f, 1.5f}},
+         34,
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,7 +330,8 @@ TEST(FrameworkTadArms, ArmsToTheFrameworkAreTheRingAndTaperedSweepTheyName) {
         if (c.neck) {
             const std::optional<TadArmNeck> neck = tadArmNeck(ring.r, v.width);
             ASSERT_TRUE(neck);
-            expectedRing = makeTadRingWithNeck(end, ring.r, ring.h, neck->offset, neck->length, neck->halfWidth, H, nodes);
+            expectedRing = makeTadRingWithNeck(end, ring.r, ring.h, neck->offset, neck->length,
+                                               neck->halfWidth, H, nodes);
         } else {
             expectedRing = makeTadRingBody(end, ring.r, ring.h, nodes);
         }
@@ -314,7 +340,8 @@ TEST(FrameworkTadArms, ArmsToTheFrameworkAreTheRingAndTaperedSweepTheyName) {
         int compared = 0, differing = 0;
         forGrid(arms, 0.2, [&](const dpoint& p) {
             const double got = arms->distance(p);
-            differing += !std::isfinite(got) || got != std::min(expectedRing->distance(p), expectedSweep->distance(p));
+            differing +=
+                !std::isfinite(got) || got != std::min(expectedRing->distance(p), expectedSweep->distance(p));
             ++compared;
         });
         EXPECT_GT(compared, 1000);
@@ -339,29 +366,53 @@ TEST(FrameworkTadArms, SectionsOfPolygonisedArmsWithinACell) {
         std::vector<Station> stations;
     } cases[] = {
         // Taper over the last 1.5 of 9.6 (from 2.4 to 12): to 1.5 wide, 2 (1.6 / 1.5) 0.55 + 0.4 thick.
-        {"normal to the framework, scheme 34, width 2.0", toFramework(along(3, 10, 1), {12, 0, 0}), 2.0f, 1.5f, 34,
+        {"normal to the framework, scheme 34, width 2.0",
+         toFramework(along(3, 10, 1), {12, 0, 0}),
+         2.0f,
+         1.5f,
+         34,
          {{6, 2.2f, 1.5f}, {10.3f, 2.2f, 1.5f}, {11.95f, 1.5f, 1.5733f}}},
         // End size set with H 1.2: to 3.0 wide at an unchanged thickness, taper over the last 2.5.
-        {"normal to the framework, scheme 5, width 3.5", toFramework(along(3, 10, 1), {12, 0, 0}), 3.5f, 1.2f, 5,
+        {"normal to the framework, scheme 5, width 3.5",
+         toFramework(along(3, 10, 1), {12, 0, 0}),
+         3.5f,
+         1.2f,
+         5,
          {{6, 3.2f, 1.2f}, {9.0f, 3.2f, 1.2f}, {11.95f, 3.0f, 1.2f}}},
         // Up vectors along y: the arm lies W wide along z and H thick along y.
-        {"up vectors across the ring axis", toFramework(along(3, 10, 1), {12, 0, 0}, {0, 1, 0}), 2.6f, 1.5f, 34,
+        {"up vectors across the ring axis",
+         toFramework(along(3, 10, 1), {12, 0, 0}, {0, 1, 0}),
+         2.6f,
+         1.5f,
+         34,
          {{6, 1.5f, 2.6f}}},
         // Straight from x 1.75 to 3.5; linear taper from 2.15 to the end: halfway o = 0.5, to 2.6 wide and
         // 2 (1.15 / 0.9) 0.25 + 0.4 thick.
-        {"short to the framework, scheme 45", toFramework({{2.2f, 0.8f, 0}, {3.2f, 0, 0}}, {3.5f, 0, 0}), 2.2f, 0.9f, 45,
+        {"short to the framework, scheme 45",
+         toFramework({{2.2f, 0.8f, 0}, {3.2f, 0, 0}}, {3.5f, 0, 0}),
+         2.2f,
+         0.9f,
+         45,
          {{2.825f, 2.6f, 1.0389f}}},
-        {"short between two TADs", toTad({{2.2f, 0.8f, 0}, {2.8f, 0.8f, 0}}, {5, 0, 0}), 2.4f, 1.5f, 34,
+        {"short between two TADs",
+         toTad({{2.2f, 0.8f, 0}, {2.8f, 0.8f, 0}}, {5, 0, 0}),
+         2.4f,
+         1.5f,
+         34,
          {{2.5f, 2.4f, 1.5f}, {0.0f, 4.0f, 1.5f}, {5.0f, 4.0f, 1.5f}}},
-        {"normal between two TADs", toTad(along(4, 10, 1), {14, 0, 0}), 3.0f, 1.5f, 34,
+        {"normal between two TADs",
+         toTad(along(4, 10, 1), {14, 0, 0}),
+         3.0f,
+         1.5f,
+         34,
          {{7, 3.0f, 1.5f}, {-1.0f, 2 * std::sqrt(3.0f), 1.5f}, {15.0f, 2 * std::sqrt(3.0f), 1.5f}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Mesh definition = c.definition;
         meshkernel::SDFGarbageCollector nodes;
-        const meshkernel::SDF_union* arms = makeFrameworkTadArms(nodes, {&definition}, {}, c.armsWidth, 0, 3.0f, c.H,
-                                                                 c.scheme);
+        const meshkernel::SDF_union* arms =
+            makeFrameworkTadArms(nodes, {&definition}, {}, c.armsWidth, 0, 3.0f, c.H, c.scheme);
         QString error;
         const std::unique_ptr<Mesh> mesh(polygoniseBody(arms, kCell, &error));
         ASSERT_TRUE(mesh) << error.toStdString();
@@ -397,7 +448,8 @@ TEST(FrameworkTadArms, NormalArmsFollowTheirCurvedPath) {
         SCOPED_TRACE(c.what);
         Mesh definition = c.definition;
         meshkernel::SDFGarbageCollector nodes;
-        const meshkernel::SDF_union* arms = makeFrameworkTadArms(nodes, {&definition}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
+        const meshkernel::SDF_union* arms =
+            makeFrameworkTadArms(nodes, {&definition}, {}, 2.2f, 0, 2.0f, 1.5f, 34);
         for (const point& v : arc)
             EXPECT_NEAR(arms->distance(dpoint(v[0], v[1], v[2])), -0.75, 0.01) << v[0] << " " << v[1];
     }
@@ -413,12 +465,15 @@ TEST(FrameworkTadArms, NoSampleOfAGridIsNaN) {
         toFramework({{0, 0, 3.0f}}, {0, 0, 3.0f}),  // its vertex on the ring axis, at its end point
     };
     std::vector<Mesh*> list;
-    for (Mesh& d : definitions) list.push_back(&d);
+    for (Mesh& d : definitions)
+        list.push_back(&d);
     for (const int scheme : {34, 45}) {
-        for (const std::vector<point>& rings : {std::vector<point>{}, std::vector<point>(list.size(), point(1, 0.6f, 1.5f))}) {
+        for (const std::vector<point>& rings :
+             {std::vector<point>{}, std::vector<point>(list.size(), point(1, 0.6f, 1.5f))}) {
             SCOPED_TRACE(testing::Message() << "scheme " << scheme << " custom rings " << rings.size());
             meshkernel::SDFGarbageCollector nodes;
-            const meshkernel::SDF_union* arms = makeFrameworkTadArms(nodes, list, rings, 2.2f, 0, 3.0f, 1.5f, scheme);
+            const meshkernel::SDF_union* arms =
+                makeFrameworkTadArms(nodes, list, rings, 2.2f, 0, 3.0f, 1.5f, scheme);
             int inside = 0, nan = 0;
             forGrid(arms, 0.25, [&](const dpoint& p) {
                 const double d = arms->distance(p);

@@ -12,13 +12,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "builders/frameworkconstructors/bodyframe.h"
-#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/components.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/workers/frameworkjob.h"
 #include "framework_design.h"
-#include "mesh_hash.h"
 #include "mesh_checks.h"
+#include "mesh_hash.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QtConcurrent/QtConcurrent>
 #include <memory>
 
-#include "builders/workers/brackettray.h"
 #include "arch_sheet.h"
+#include "builders/workers/brackettray.h"
 #include "documents/workerexporter.h"
 #include "export_scene.h"
 
@@ -42,13 +42,15 @@ TEST(BracketTray, Cases) {
             // Matched by containment: "cut_12" is a piece of the upper arch.
             s.add(openBox({-2, -14, 23}, {2, -12, 27}, {0, 1, 0}), QStringLiteral("cut_12"));
         }
-        if (c.variant == pieceBesideTheArch) s.add(openBox({80, 12, 0}, {84, 14, 4}, {0, -1, 0}), QStringLiteral("cut_4"));
+        if (c.variant == pieceBesideTheArch)
+            s.add(openBox({80, 12, 0}, {84, 14, 4}, {0, -1, 0}), QStringLiteral("cut_4"));
 
         WorkerExporter record;
         record.scene = &s.scene;
         record.fileName = QStringLiteral("/out/tray.stl");
         if (c.variant == upperOnly)
-            EXPECT_EQ(QtConcurrent::run(QThreadPool::globalInstance(), workerBracketTray, &record).result(), &record);
+            EXPECT_EQ(QtConcurrent::run(QThreadPool::globalInstance(), workerBracketTray, &record).result(),
+                      &record);
         else
             workerBracketTray(&record);
 
@@ -61,7 +63,8 @@ TEST(BracketTray, Cases) {
             bool present;
             const Mesh* mesh;
             point cavity;
-        } results[] = {{c.lower, record.archMesh.get(), lowerCavity}, {c.upper, record.secondArchMesh.get(), upperCavity}};
+        } results[] = {{c.lower, record.archMesh.get(), lowerCavity},
+                       {c.upper, record.secondArchMesh.get(), upperCavity}};
         for (const auto& r : results) {
             if (!r.present) {
                 EXPECT_FALSE(r.mesh);

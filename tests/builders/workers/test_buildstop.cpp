@@ -8,12 +8,12 @@
 #include <memory>
 
 #include "3DObjects/Object3D.h"
+#include "MeshKernel/SDF/sdf_entities.h"
+#include "bite_blocks.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/frameworkjob.h"
 #include "builders/workers/transferbite.h"
-#include "MeshKernel/SDF/sdf_entities.h"
-#include "bite_blocks.h"
 #include "stopping_field.h"
 #include "synthetic_arch.h"
 
@@ -37,7 +37,9 @@ TEST(BuildStop, APolygonisationStoppedBeforeOrWhileSamplingGivesNoBody) {
         bool before;
         long raiseAt;
         bool stopped;
-    } cases[] = {{"never", false, 0, false}, {"set before", true, 0, true}, {"raised while sampling", false, 2000, true}};
+    } cases[] = {{"never", false, 0, false},
+                 {"set before", true, 0, true},
+                 {"raised while sampling", false, 2000, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::atomic<bool> stop{c.before};
@@ -89,7 +91,8 @@ TEST(BuildStop, ATransferBiteStoppedWhileItRunsGivesNothing) {
     record.undercutModel = undercut.get();
     record.bite = bite.get();
     prepareTransferBite(&record);
-    QFuture<WorkerMakeTransferBite*> running = QtConcurrent::run(QThreadPool::globalInstance(), workerTransferBite, &record);
+    QFuture<WorkerMakeTransferBite*> running =
+        QtConcurrent::run(QThreadPool::globalInstance(), workerTransferBite, &record);
     record.stop = true;
     running.waitForFinished();
     EXPECT_EQ(record.result, nullptr);

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "3DTools/Tools3d.h"
+#include "arch_sheet.h"
 #include "builders/workers/exportmeshes.h"
 #include "builders/workers/frameworkexport.h"
-#include "arch_sheet.h"
 #include "catalogue/ringsglyphs.h"
 #include "documents/workerexporter.h"
 #include "export_scene.h"
@@ -16,9 +16,9 @@ using exportscene::box;
 using exportscene::closed;
 using exportscene::components;
 using exportscene::inside;
+using meshchecks::signedVolume;
 using meshkernel::Mesh;
 using meshkernel::point;
-using meshchecks::signedVolume;
 
 namespace {
 
@@ -112,7 +112,7 @@ TEST(FrameworkExport, TubeSeatsAreCutAtTheTubeFrames) {
         bool upper;
         point leftCut, leftKept, rightCut, rightKept;
     } cases[] = {
-        {true, {-10, 1.5f, 0}, {-10, -1.5f, 0}, {11.5f, 0, 0}, {8.5f, 0, 0}},  // left: -y, right: x
+        {true, {-10, 1.5f, 0}, {-10, -1.5f, 0}, {11.5f, 0, 0}, {8.5f, 0, 0}},   // left: -y, right: x
         {false, {-8.5f, 0, 0}, {-11.5f, 0, 0}, {10, 1.5f, 0}, {10, -1.5f, 0}},  // left: -x, right: y
     };
     for (const auto& c : cases) {
@@ -123,8 +123,10 @@ TEST(FrameworkExport, TubeSeatsAreCutAtTheTubeFrames) {
         s.record.scheme = 10;
         s.record.cutTubes = true;
         s.record.upperScheme = c.upper;
-        s.addAt(box({-1, -1, -1}, {1, 1, 1}), QStringLiteral("tube_left"), {-10, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
-        s.addAt(box({-1, -1, -1}, {1, 1, 1}), QStringLiteral("tube_right"), {10, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        s.addAt(box({-1, -1, -1}, {1, 1, 1}), QStringLiteral("tube_left"), {-10, 0, 0}, {1, 0, 0}, {0, 1, 0},
+                {0, 0, 1});
+        s.addAt(box({-1, -1, -1}, {1, 1, 1}), QStringLiteral("tube_right"), {10, 0, 0}, {1, 0, 0}, {0, 1, 0},
+                {0, 0, 1});
         exporter(&s.record);
         ASSERT_TRUE(s.record.frameworkMesh);
         const Mesh& result = *s.record.frameworkMesh;
@@ -147,7 +149,8 @@ struct ArchScene : FrameworkScene {
     ArchScene(int scheme, bool closeArches, float heightScale = 1.0f) {
         setFramework(box({-10, 0, -2}, {10, 3, 2}));
         Mesh sheet = archSheet(40, 6);
-        for (point& v : sheet.vertices) v[1] *= heightScale;
+        for (point& v : sheet.vertices)
+            v[1] *= heightScale;
         add(new Mesh(exportscene::upperSheet(sheet)), QStringLiteral("upperArch"));
         add(new Mesh(sheet), QStringLiteral("lowerArch"));
         record.scheme = scheme;
@@ -158,7 +161,9 @@ struct ArchScene : FrameworkScene {
     }
     // A screw below the upper arch at x = 0, its axis up into the model; the mesh is given in scene
     // coordinates. (Based, the sheet keeps y -5.6 .. -4 there.)
-    void addScrew(Mesh* mesh) { addAt(mesh, QStringLiteral("screw_0"), {0, -9.5f, 25}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}); }
+    void addScrew(Mesh* mesh) {
+        addAt(mesh, QStringLiteral("screw_0"), {0, -9.5f, 25}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    }
 };
 
 }  // namespace
@@ -194,7 +199,8 @@ TEST(FrameworkExport, ArchModelCases) {
         if (c.variant == noAntagonist) s.record.exportAntagonist = false;
 
         exporter(&s.record);
-        const QString stem = QString::fromLatin1(c.file).chopped(4), suffix = QString::fromLatin1(c.file).right(4);
+        const QString stem = QString::fromLatin1(c.file).chopped(4),
+                      suffix = QString::fromLatin1(c.file).right(4);
         EXPECT_EQ(s.record.archName, stem + "_upper" + suffix);
         EXPECT_EQ(s.record.secondArchName, c.secondExpected ? stem + "_lower" + suffix : QString());
         EXPECT_EQ(bool(s.record.secondArchMesh), c.secondExpected);
@@ -256,7 +262,8 @@ TEST(FrameworkExport, TheNameIsEngravedInTheBaseOfBothArches) {
         ASSERT_TRUE(a.plainMesh && a.engraved);
         EXPECT_TRUE(closed(*a.engraved));
         float base = -1e9f, far = 1e9f;
-        for (const point& v : a.engraved->vertices) base = std::max(base, a.side * v[1]), far = std::min(far, a.side * v[1]);
+        for (const point& v : a.engraved->vertices)
+            base = std::max(base, a.side * v[1]), far = std::min(far, a.side * v[1]);
         ASSERT_GT(base - far, 3.0f);
         const meshkernel::KDtree before(a.plainMesh->vertices);
         int added = 0;

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/workers/frameworkpostprocess.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
+#include "builders/workers/frameworkpostprocess.h"
 #include "mesh_checks.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "builders/frameworkconstructors/bodyframe.h"
-#include "builders/workers/frameworkjob.h"
-#include "builders/workers/fullframeworkworker.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/components.h"
+#include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/frameworkconstructors/retentions.h"
+#include "builders/workers/frameworkjob.h"
+#include "builders/workers/fullframeworkworker.h"
 #include "framework_design.h"
 #include "mesh_checks.h"
 #include "mesh_hash.h"
@@ -49,7 +49,9 @@ struct Tree {
     frameworkconstructors::BodyBuild build;
     FullFrameworkTree roots;
     double body(const point& p) const { return roots.body->distance(dpoint(p)); }
-    double supports(const point& p) const { return roots.supports ? roots.supports->distance(dpoint(p)) : 1.0; }
+    double supports(const point& p) const {
+        return roots.supports ? roots.supports->distance(dpoint(p)) : 1.0;
+    }
 };
 
 std::unique_ptr<Tree> treeOf(WorkerMakeFramework& record) {
@@ -66,7 +68,8 @@ std::unique_ptr<Curve3D> palateRun(const Design& d, float forward, const char* n
     std::vector<point> points;
     for (int i = 0; i <= 6; ++i)
         points.emplace_back(-3.0f + float(i), y, z);
-    return std::make_unique<Curve3D>(points, Curve3D::RGB{0, 0, 1}, QString::fromLatin1(name), false, nullptr);
+    return std::make_unique<Curve3D>(points, Curve3D::RGB{0, 0, 1}, QString::fromLatin1(name), false,
+                                     nullptr);
 }
 
 // The same steps as the worker, polygonised at a coarse cell of the test's choosing (the worker's own
@@ -165,15 +168,20 @@ TEST(FullFramework, PiecesOfTheTreeByDesignRow) {
         std::vector<Probe> probes;
     };
     const std::vector<Row> rows = {
-        {"with bands: shells, extra arm and supports", [](Options&) {}, nullptr,
+        {"with bands: shells, extra arm and supports",
+         [](Options&) {},
+         nullptr,
          {{"band 0 shell", bandPoint, false, true},
           {"extra arm", curveMiddle(&R::extraArms, 0, 0), false, true},
           {"support bar", curveMiddle(&R::supportCurves, 0, 0), true, true}}},
-        {"no bands: no shells, but extra arms and supports", [](Options& o) { o.bands = false; }, nullptr,
+        {"no bands: no shells, but extra arms and supports",
+         [](Options& o) { o.bands = false; },
+         nullptr,
          {{"band 0 shell", bandPoint, false, false},
           {"extra arm", curveMiddle(&R::extraArms, 0, 0), false, true},
           {"support bar", curveMiddle(&R::supportCurves, 0, 0), true, true}}},
-        {"TAD arms beside framework TAD arm definitions are plain tubes of the arm radius", tads(true, true, false),
+        {"TAD arms beside framework TAD arm definitions are plain tubes of the arm radius",
+         tads(true, true, false),
          [](const Design& d, WorkerMakeFramework& r, std::vector<std::unique_ptr<Curve3D>>& own) {
              own.push_back(palateRun(d, 14.0f, "arm_7"));
              r.tadArms = {own.back().get()};
@@ -181,8 +189,14 @@ TEST(FullFramework, PiecesOfTheTreeByDesignRow) {
          },
          {{"on the TAD arm", curveMiddle(&R::tadArms, 0, 0.3f), false, true},
           {"beyond its radius", curveMiddle(&R::tadArms, 0, 1.3f), false, false}}},
-        {"TAD arms without framework definitions: the bar to the TAD keeps its length", tads(false, true, true), nullptr, {{"the bar inside the ring", barNearRing, true, true}}},
-        {"framework TAD arms: the bar to the TAD is cut back at the ring", tads(true, false, true), nullptr, {{"the bar inside the ring", barNearRing, true, false}}},
+        {"TAD arms without framework definitions: the bar to the TAD keeps its length",
+         tads(false, true, true),
+         nullptr,
+         {{"the bar inside the ring", barNearRing, true, true}}},
+        {"framework TAD arms: the bar to the TAD is cut back at the ring",
+         tads(true, false, true),
+         nullptr,
+         {{"the bar inside the ring", barNearRing, true, false}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -235,7 +249,11 @@ TEST(FullFramework, SpheresEndOnlyTheBarsNamedWith_0InSchemes19And63) {
         int scheme;
         const char* name;
         bool spheres;
-    } cases[] = {{19, "bar_0", true}, {63, "bar_0", true}, {19, "bar_7", false}, {11, "bar_0", false}, {63, "bar_10", false}};
+    } cases[] = {{19, "bar_0", true},
+                 {63, "bar_0", true},
+                 {19, "bar_7", false},
+                 {11, "bar_0", false},
+                 {63, "bar_10", false}};
     Options o = fullScheme();
     o.expander = false;
     const auto d = design(o);
@@ -276,8 +294,9 @@ TEST(FullFramework, RetentionsAreDimplesOfTheRadiusTheBuilderLeaves) {
     {
         frameworkconstructors::BodyBuild build;
         ASSERT_TRUE(fullFrameworkPatches(*dimpled, build));
-        centres = frameworkconstructors::makeRetentionCenters(build.patches, radius, dimpled->retentionDepth,
-                                                              dimpled->bandIntOffset, dimpled->extensionIntOffset);
+        centres =
+            frameworkconstructors::makeRetentionCenters(build.patches, radius, dimpled->retentionDepth,
+                                                        dimpled->bandIntOffset, dimpled->extensionIntOffset);
     }
     ASSERT_FALSE(centres.empty());
 
@@ -354,13 +373,12 @@ TEST(FullFramework, StopsAndFailuresGiveNoResultAndSayWhy) {
         std::function<void(WorkerMakeFramework&)> edit;
         QString error;  // empty: any text
     } cases[] = {
-        {"stopped before the build", [](Options&) {}, [](WorkerMakeFramework& r) { r.stop = true; }, kBuildStoppedText},
+        {"stopped before the build", [](Options&) {}, [](WorkerMakeFramework& r) { r.stop = true; },
+         kBuildStoppedText},
         {"band areas without the refined model", [](Options&) {},
          [](WorkerMakeFramework& r) { r.refinedModel = nullptr; }, QString()},
         {"nothing to build",
-         [](Options& o) {
-             o.bands = o.tubes = o.plainArms = o.extraArms = o.hooks = o.supportBars = false;
-         },
+         [](Options& o) { o.bands = o.tubes = o.plainArms = o.extraArms = o.hooks = o.supportBars = false; },
          nullptr, frameworkconstructors::kEmptyBodyText},
     };
     for (const auto& c : cases) {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "3DTools/Tools3d.h"
+#include "MeshKernel/filter.h"
 #include "builders/workers/frameworkexport.h"
 #include "builders/workers/mirvocompaction.h"
-#include "MeshKernel/filter.h"
 #include "documents/workerexporter.h"
 #include "export_scene.h"
 #include "fixtures.h"
@@ -22,13 +22,15 @@ namespace {
 // their centres.
 Mesh* half(point c) {
     Mesh* m = meshkernel::MeshGenerator().cube(4);
-    meshkernel::apply_xform(m, meshkernel::xform::trans(c[0], c[1], c[2]) * meshkernel::xform::scale(5, 1, 2), false, true);
+    meshkernel::apply_xform(m, meshkernel::xform::trans(c[0], c[1], c[2]) * meshkernel::xform::scale(5, 1, 2),
+                            false, true);
     return m;
 }
 
 float extentX(const Mesh& m) {
     float lo = 1e9f, hi = -1e9f;
-    for (const point& v : m.vertices) lo = std::min(lo, v[0]), hi = std::max(hi, v[0]);
+    for (const point& v : m.vertices)
+        lo = std::min(lo, v[0]), hi = std::max(hi, v[0]);
     return hi - lo;
 }
 
@@ -68,7 +70,9 @@ TEST(MirvoCompaction, Cases) {
             }
         }
         const point p0 = c.variant == endsNearNeither ? point(0, 50, 0) : point(-10.5f, 1, 0);
-        if (c.variant != noBar) s.scene.addCurve3D({p0, point(0, 1, 0), point(10.5f, 1, 0)}, Qt::gray, QStringLiteral("bar_1"), 6);
+        if (c.variant != noBar)
+            s.scene.addCurve3D({p0, point(0, 1, 0), point(10.5f, 1, 0)}, Qt::gray, QStringLiteral("bar_1"),
+                               6);
         const Object3D* label = nullptr;
         float textWidth = 0;
         if (c.variant == labelled) {
@@ -111,7 +115,8 @@ TEST(MirvoCompaction, FacingPatchGrowsOverTheSurfaceFacingTheRay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Mesh grid = fixtures::makeGrid(4);
-        for (point& v : grid.vertices) v *= 4.0f;
+        for (point& v : grid.vertices)
+            v *= 4.0f;
         grid.need_normals();
         grid.need_vertex_neighbors();
         grid.fitSelections();
@@ -120,7 +125,8 @@ TEST(MirvoCompaction, FacingPatchGrowsOverTheSurfaceFacingTheRay) {
         state.tree = std::make_unique<meshkernel::KDtree>(grid.vertices);
         selectFacingPatch(state, &grid, c.seed, 1.5f * 1.5f, c.ray);
         int count = 0;
-        for (std::size_t v = 0; v < grid.vertices.size(); ++v) count += grid.vertex_selection.test(v);
+        for (std::size_t v = 0; v < grid.vertices.size(); ++v)
+            count += grid.vertex_selection.test(v);
         EXPECT_EQ(count, c.selected);
     }
 }

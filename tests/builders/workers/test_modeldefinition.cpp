@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "builders/workers/modeldefinition.h"
 #include "MeshKernel/Mesh.h"
+#include "builders/workers/modeldefinition.h"
 
 namespace {
 
@@ -80,8 +80,9 @@ TEST_F(ModelDefinition, RoutingGoesByTheSuffixInAnyCase) {
     // An OBJ file in capitals goes to the OBJ reader: only it takes the material's texture, looked up in
     // the file's own folder.
     const QString obj = place(QStringLiteral("upper/X.OBJ"));
-    ASSERT_TRUE(write(obj, "mtllib x.mtl\nusemtl skin\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
-                           "f 1/1 2/2 3/3\n"));
+    ASSERT_TRUE(write(obj,
+                      "mtllib x.mtl\nusemtl skin\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
+                      "f 1/1 2/2 3/3\n"));
     ASSERT_TRUE(write(place(QStringLiteral("upper/x.mtl")), "newmtl skin\nmap_Kd skin.png\n"));
     const Loaded fromObj = define(obj, 1);
     ASSERT_NE(fromObj.mesh, nullptr);
@@ -102,8 +103,9 @@ TEST_F(ModelDefinition, NonAsciiPathsAreRead) {
 TEST_F(ModelDefinition, AnUnreadableFileGivesARecordWithoutMesh) {
     ASSERT_TRUE(write(place(QStringLiteral("noise.stl")), "not a mesh"));
     ASSERT_TRUE(write(place(QStringLiteral("noise.obj")), "neither is this\n"));
-    for (const QString& path : {dir.filePath(QStringLiteral("noise.stl")), dir.filePath(QStringLiteral("noise.obj")),
-                                dir.filePath(QStringLiteral("missing.ply"))}) {
+    for (const QString& path :
+         {dir.filePath(QStringLiteral("noise.stl")), dir.filePath(QStringLiteral("noise.obj")),
+          dir.filePath(QStringLiteral("missing.ply"))}) {
         SCOPED_TRACE(path.toStdString());
         for (int type : {0, 1, 2}) {
             const Loaded loaded = define(path, type);
@@ -118,8 +120,9 @@ TEST_F(ModelDefinition, AZeroAreaFaceIsCleanedAway) {
     // A tetrahedron's four faces and, apart, a sliver without area (a corner repeated) on two vertices
     // of its own: the sliver and its vertices go, the tetrahedron stays.
     const QString path = place(QStringLiteral("tetra.off"));
-    ASSERT_TRUE(write(path, "OFF\n6 5 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n5 5 5\n6 5 5\n"
-                            "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n3 4 5 5\n"));
+    ASSERT_TRUE(write(path,
+                      "OFF\n6 5 0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n5 5 5\n6 5 5\n"
+                      "3 0 2 1\n3 0 1 3\n3 0 3 2\n3 1 2 3\n3 4 5 5\n"));
     const Loaded loaded = define(path, 0);
     ASSERT_NE(loaded.mesh, nullptr);
     EXPECT_EQ(loaded.mesh->vertices.size(), 4u);

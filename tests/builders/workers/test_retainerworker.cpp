@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "builders/workers/frameworkjob.h"
 #include "MeshKernel/components.h"
+#include "builders/workers/frameworkjob.h"
 #include "mesh_checks.h"
 #include "mesh_hash.h"
 #include "retainer_design.h"
@@ -33,14 +33,16 @@ std::vector<point> column(const Mesh* m, float x, float y, float radius, float z
 
 float lowest(const std::vector<point>& points) {
     float z = 1e9f;
-    for (const point& p : points) z = std::min(z, p[2]);
+    for (const point& p : points)
+        z = std::min(z, p[2]);
     return z;
 }
 
 int count(const Mesh* m, const std::function<bool(const point&)>& where) {
     int n = 0;
     if (m)
-        for (const point& p : m->vertices) n += where(p) ? 1 : 0;
+        for (const point& p : m->vertices)
+            n += where(p) ? 1 : 0;
     return n;
 }
 
@@ -104,7 +106,8 @@ TEST_F(RetainerWorker, AreasGoToTheirPartByNameWithTheirOffsetFromTheModel) {
         // The main part keeps the internal offset from the model, the secondary part twice that.
         EXPECT_NEAR(lowest(shell), (p.main ? 1 : 2) * 0.25f, 0.06f);
         float top = -1e9f;
-        for (const point& q : shell) top = std::max(top, q[2]);
+        for (const point& q : shell)
+            top = std::max(top, q[2]);
         EXPECT_NEAR(top, 0.25f + 0.6f, 0.06f) << "both shells take the band offsets";
     }
 }
@@ -146,7 +149,8 @@ TEST_F(RetainerWorker, HolesPierceBothPartsAndAHoleWithoutAreaIsReported) {
         EXPECT_EQ(column(part, h.centre[0], h.centre[1], h.r - 0.1f, -1, 2).size(), 0u);
         for (int k = 0; k < 8; ++k) {
             const float a = float(k) * float(M_PI) / 4;
-            const float x = h.centre[0] + (h.r + 0.45f) * std::cos(a), y = h.centre[1] + (h.r + 0.45f) * std::sin(a);
+            const float x = h.centre[0] + (h.r + 0.45f) * std::cos(a),
+                        y = h.centre[1] + (h.r + 0.45f) * std::sin(a);
             EXPECT_FALSE(column(part, x, y, 0.3f, -1, 2).empty()) << "around the hole at " << k * 45;
         }
     }
@@ -161,8 +165,9 @@ TEST_F(RetainerWorker, AHoleReachesBandExtOffsetPlus1Point5AboveTheSurface) {
     // Two bars across rhole_0 (radius 0.6, its rounded top 0.6 + 1.5 over area 0): the lower one (z 1.1 to
     // 1.9) is cut through, the upper one (z 2.5 to 3.3) is above the hole's reach.
     const auto bar = [](float z, const char* name) {
-        return std::make_unique<Curve3D>(retainerdesign::line(point(-7, 0, z), point(-4, 0, z), retainerdesign::kStep),
-                                         Curve3D::RGB{1, 1, 1}, name, false, nullptr);
+        return std::make_unique<Curve3D>(
+            retainerdesign::line(point(-7, 0, z), point(-4, 0, z), retainerdesign::kStep),
+            Curve3D::RGB{1, 1, 1}, name, false, nullptr);
     };
     const std::unique_ptr<Curve3D> low = bar(1.5f, "bar_1"), high = bar(2.9f, "bar_2");
     std::unique_ptr<WorkerMakeFramework> record = design->record();
@@ -176,8 +181,10 @@ TEST_F(RetainerWorker, AHoleReachesBandExtOffsetPlus1Point5AboveTheSurface) {
     ASSERT_TRUE(record->supportsMesh);
     const point& c = design->holeOverMain;
     EXPECT_EQ(column(record->supportsMesh.get(), c[0], c[1], 0.2f, 1.0f, 2.0f).size(), 0u);
-    EXPECT_FALSE(column(record->supportsMesh.get(), c[0], c[1], 0.3f, 2.4f, 2.7f).empty()) << "the upper bar's underside";
-    EXPECT_FALSE(column(record->supportsMesh.get(), c[0] - 1.2f, c[1], 0.3f, 1.0f, 2.0f).empty()) << "beside the hole";
+    EXPECT_FALSE(column(record->supportsMesh.get(), c[0], c[1], 0.3f, 2.4f, 2.7f).empty())
+        << "the upper bar's underside";
+    EXPECT_FALSE(column(record->supportsMesh.get(), c[0] - 1.2f, c[1], 0.3f, 1.0f, 2.0f).empty())
+        << "beside the hole";
     EXPECT_TRUE(record->error.isEmpty()) << record->error.toStdString();
 }
 
@@ -185,12 +192,16 @@ TEST_F(RetainerWorker, TheLoopBelongsToTheRetainerSupportAndTheBarHasNone) {
     const Mesh* supports = separate->supportsMesh.get();
     // The loop of radius supports + 0.5 touches retsupp_0 at the anchor and bulges to -y (upper arch):
     // its tube reaches y = -2 (0.9 + 0.9 + 0.4 under the curve).
-    EXPECT_GT(count(supports, [](const point& p) { return std::fabs(p[0]) < 0.5f && p[1] < -1.9f && std::fabs(p[2] - 2.5f) < 0.5f; }),
+    EXPECT_GT(count(supports,
+                    [](const point& p) {
+                        return std::fabs(p[0]) < 0.5f && p[1] < -1.9f && std::fabs(p[2] - 2.5f) < 0.5f;
+                    }),
               0);
     EXPECT_EQ(count(supports, [](const point& p) { return p[1] < -2.35f && p[2] > 2.0f; }), 0);
     // The bar's tube only: no loop under it.
     EXPECT_GT(count(supports, [](const point& p) { return std::fabs(p[2] - 3.8f) < 0.45f; }), 0);
-    EXPECT_EQ(count(supports, [](const point& p) { return std::fabs(p[2] - 3.8f) < 0.45f && p[1] < -0.6f; }), 0);
+    EXPECT_EQ(count(supports, [](const point& p) { return std::fabs(p[2] - 3.8f) < 0.45f && p[1] < -0.6f; }),
+              0);
 }
 
 TEST_F(RetainerWorker, TheSameResultOnOneAndEightThreads) {
@@ -211,8 +222,10 @@ TEST_F(RetainerWorker, ClearanceFromTheModelHoldsForTheMainPartInEitherMode) {
         if (!separateSupports) {
             EXPECT_FALSE(r.supportsMesh);
             meshchecks::expectClosedOutward(*r.frameworkMesh);
-            EXPECT_FALSE(column(r.frameworkMesh.get(), -2.0f, 0.0f, 0.3f, -1, 2).empty()) << "area 2 joined in";
-            EXPECT_FALSE(column(r.frameworkMesh.get(), -6.0f, -4.5f, 0.3f).empty()) << "the loose arm joined in";
+            EXPECT_FALSE(column(r.frameworkMesh.get(), -2.0f, 0.0f, 0.3f, -1, 2).empty())
+                << "area 2 joined in";
+            EXPECT_FALSE(column(r.frameworkMesh.get(), -6.0f, -4.5f, 0.3f).empty())
+                << "the loose arm joined in";
         }
         // The arm between areas 0 and 1 dips 0.1 into the model; beyond the secondary part's box too it is
         // cut back to the internal offset.

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/frameworkconstructors/bodyframe.h"
-#include "builders/workers/transferbite.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
 #include "bite_blocks.h"
+#include "builders/frameworkconstructors/bodyframe.h"
+#include "builders/workers/transferbite.h"
 #include "mesh_checks.h"
 #include "synthetic_arch.h"
 
@@ -81,7 +81,8 @@ TEST(TransferBite, ArchBiteIsOneClosedPieceWithOpeningsOnlyAtTheUsedBrackets) {
 
     // Between the crown tips and the block's bottom face: material at 13, none at the openings.
     const float probeY = bottom + 2.0f;
-    for (const auto& [number, open] : {std::pair{"11", true}, std::pair{"23", true}, std::pair{"13", false}}) {
+    for (const auto& [number, open] :
+         {std::pair{"11", true}, std::pair{"23", true}, std::pair{"13", false}}) {
         const point o = toothAt(number);
         const double d = insideness(record->result, dpoint(o[0], probeY, o[2]));
         EXPECT_EQ(d > 0, open) << number << " " << d;

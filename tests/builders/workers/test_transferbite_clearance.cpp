@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "3DObjects/Object3D.h"
-#include "builders/workers/transferbite.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "bite_blocks.h"
+#include "builders/workers/transferbite.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ using meshkernel::point;
 double nearestToModel(const Mesh& bite, const Mesh& model) {
     const meshkernel::SDF_SurfClosedDist field(&model, nullptr, 1.0f);
     double nearest = 1e9;
-    for (const point& p : bite.vertices) nearest = std::min(nearest, field.distance(dpoint(p[0], p[1], p[2])));
+    for (const point& p : bite.vertices)
+        nearest = std::min(nearest, field.distance(dpoint(p[0], p[1], p[2])));
     return nearest;
 }
 

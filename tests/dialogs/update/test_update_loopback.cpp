@@ -36,7 +36,8 @@ void pause(int ms) {
 bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < ms) pause(10);
+    while (!done() && timer.elapsed() < ms)
+        pause(10);
     return done();
 }
 
@@ -64,8 +65,9 @@ struct LoopbackServer {
     bool start(const QString& tag) {
         const QString cert = root.filePath("cert.pem"), key = root.filePath("key.pem");
         QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert,
-                                  "-days", "1", "-subj", "/CN=" + tag, "-addext", "subjectAltName=IP:127.0.0.1"});
+        openssl.start("openssl",
+                      {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", cert, "-days",
+                       "1", "-subj", "/CN=" + tag, "-addext", "subjectAltName=IP:127.0.0.1"});
         if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) return false;
         process.start("python3", {QStringLiteral(TAVRO_UPDATE_SERVER), root.path(), cert, key});
         if (!process.waitForStarted(10000)) return false;
@@ -82,9 +84,15 @@ struct LoopbackServer {
             process.waitForFinished(5000);
         }
     }
-    QString https(const QString& path) const { return QStringLiteral("https://127.0.0.1:%1%2").arg(httpsPort).arg(path); }
-    QString http(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(httpPort).arg(path); }
-    QList<QSslCertificate> certificate() const { return QSslCertificate::fromPath(root.filePath("cert.pem")); }
+    QString https(const QString& path) const {
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(httpsPort).arg(path);
+    }
+    QString http(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(httpPort).arg(path);
+    }
+    QList<QSslCertificate> certificate() const {
+        return QSslCertificate::fromPath(root.filePath("cert.pem"));
+    }
     void writeFile(const QString& name, const QByteArray& data) const {
         QFile file(root.filePath(name));
         file.open(QIODevice::WriteOnly);
@@ -148,7 +156,8 @@ protected:
         QDesktopServices::setUrlHandler("file", &opened, "open");
         QDesktopServices::setUrlHandler("https", &opened, "open");
         installer = QByteArray(200000, '\0');
-        for (int i = 0; i < installer.size(); ++i) installer[i] = char((i * 131) >> 3);
+        for (int i = 0; i < installer.size(); ++i)
+            installer[i] = char((i * 131) >> 3);
         server->writeFile("good.exe", installer);
         QByteArray tampered = installer;
         tampered[1000] = char(tampered[1000] ^ 1);
@@ -164,8 +173,12 @@ protected:
 
     QString downloads() const { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); }
     QStringList leftovers() const { return QDir(downloads()).entryList(QDir::Files); }
-    QString md5() const { return signer.checksum(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex()); }
-    QString ed() const { return signer.sign(QCryptographicHash::hash(installer, QCryptographicHash::Sha256)); }
+    QString md5() const {
+        return signer.checksum(QCryptographicHash::hash(installer, QCryptographicHash::Md5).toHex());
+    }
+    QString ed() const {
+        return signer.sign(QCryptographicHash::hash(installer, QCryptographicHash::Sha256));
+    }
 
     void route(const QString& path, const QJsonObject& how) {
         routes[path] = how;
@@ -173,12 +186,15 @@ protected:
     }
     void feed(const QString& path, const QJsonObject& entry) {
         const QString name = QString(path).remove('/') + ".json";
-        server->writeFile(name, QJsonDocument(QJsonObject{{"updates", QJsonObject{{"windows", entry}}}}).toJson());
+        server->writeFile(name,
+                          QJsonDocument(QJsonObject{{"updates", QJsonObject{{"windows", entry}}}}).toJson());
         route(path, {{"file", name}});
     }
     QJsonObject newerEntry(const QString& downloadPath) const {
-        return {{"latest-version", "3.0.51"},  {"download-url", server->https(downloadPath)},
-                {"bytesSize", QString::number(installer.size())}, {"signature", md5()},
+        return {{"latest-version", "3.0.51"},
+                {"download-url", server->https(downloadPath)},
+                {"bytesSize", QString::number(installer.size())},
+                {"signature", md5()},
                 {"signature-ed25519", ed()}};
     }
     bool saw(const QString& text) const {
@@ -220,10 +236,12 @@ TEST_F(UpdateLoopback, GoodInstallerIsOpenedOnceVerified) {
         quits = 0;
         Downloader d;
         QList<QString> finished;
-        QObject::connect(&d, &Downloader::downloadFinished, [&](const QString&, const QString& p) { finished << p; });
+        QObject::connect(&d, &Downloader::downloadFinished,
+                         [&](const QString&, const QString& p) { finished << p; });
         download(d, c.path, c.size);
         ASSERT_EQ(prompts.size(), 1) << prompts.first().text.toStdString();
-        EXPECT_TRUE(prompts[0].text.contains("In order to install the update")) << prompts[0].text.toStdString();
+        EXPECT_TRUE(prompts[0].text.contains("In order to install the update"))
+            << prompts[0].text.toStdString();
         ASSERT_EQ(finished.size(), 1);
         const QString expected = QDir(downloads()).filePath(QString(c.path).mid(1));
         EXPECT_EQ(finished[0], expected);
@@ -246,7 +264,8 @@ TEST_F(UpdateLoopback, BadTransfersAndInstallersFailWithoutLeavingFiles) {
     route("/to-http.exe", {{"location", server->http("/good.exe")}});
     route("/loop.exe", {{"location", "/loop.exe"}});
     route("/hop.exe", {{"location", "/good.exe"}});
-    for (int i = 1; i <= 4; ++i) route(QString("/chain%1.exe").arg(i), {{"location", QString("/chain%1.exe").arg(i + 1)}});
+    for (int i = 1; i <= 4; ++i)
+        route(QString("/chain%1.exe").arg(i), {{"location", QString("/chain%1.exe").arg(i + 1)}});
     struct Case {
         const char* what;
         QString url;
@@ -438,7 +457,8 @@ TEST_F(UpdateLoopback, CheckAsksDownloadsAndReportsFailures) {
         EXPECT_EQ(opened.urls.size(), c.opens);
         EXPECT_EQ(quits, c.quits);
         EXPECT_EQ(started, c.startedUpdates);
-        for (const QString& name : leftovers()) QFile::remove(QDir(downloads()).filePath(name));
+        for (const QString& name : leftovers())
+            QFile::remove(QDir(downloads()).filePath(name));
     }
     EXPECT_TRUE(server->log().contains("/newer\t3DTavroViewer/3.0.50.0 (Qt; QSimpleUpdater)"));
 }

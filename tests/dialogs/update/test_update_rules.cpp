@@ -37,18 +37,21 @@ TEST(UpdateRules, FeedBytesSize) {
         const char* json;
         qint64 size;
     };
-    const Case cases[] = {{"\"1234\"", 1234},      {"1234", 0},       {"\"12ab\"", 0}, {"\"2147483647\"", 2147483647},
-                          {"\"2147483648\"", 0}, {"\"\"", 0},       {"null", 0},     {"\"0\"", 0}};
-    for (const Case& c : cases) EXPECT_EQ(feedBytesSize(value(c.json)), c.size) << c.json;
+    const Case cases[] = {{"\"1234\"", 1234},    {"1234", 0}, {"\"12ab\"", 0}, {"\"2147483647\"", 2147483647},
+                          {"\"2147483648\"", 0}, {"\"\"", 0}, {"null", 0},     {"\"0\"", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(feedBytesSize(value(c.json)), c.size) << c.json;
 }
 
 TEST(UpdateRules, SizeAndTimeTexts) {
-    const std::pair<qint64, const char*> sizes[] = {{0, "0 bytes"},     {1023, "1023 bytes"}, {1024, "1 KB"},
-                                                    {1048575, "1023 KB"}, {1048576, "1 MB"},   {5767168, "5 MB"}};
-    for (const auto& [bytes, text] : sizes) EXPECT_EQ(sizeText(bytes), QString::fromLatin1(text)) << bytes;
+    const std::pair<qint64, const char*> sizes[] = {{0, "0 bytes"},    {1023, "1023 bytes"},
+                                                    {1024, "1 KB"},    {1048575, "1023 KB"},
+                                                    {1048576, "1 MB"}, {5767168, "5 MB"}};
+    for (const auto& [bytes, text] : sizes)
+        EXPECT_EQ(sizeText(bytes), QString::fromLatin1(text)) << bytes;
     const std::pair<qint64, const char*> times[] = {
-        {-5, "1 second"},     {1, "1 second"},     {2, "2 seconds"},     {60, "60 seconds"},
-        {61, "1 minute"},     {89, "1 minute"},    {90, "2 minutes"},    {7200, "120 minutes"},
+        {-5, "1 second"},        {1, "1 second"},          {2, "2 seconds"},  {60, "60 seconds"},
+        {61, "1 minute"},        {89, "1 minute"},         {90, "2 minutes"}, {7200, "120 minutes"},
         {7201, "about 2 hours"}, {36000, "about 10 hours"}};
     for (const auto& [seconds, text] : times)
         EXPECT_EQ(timeRemainingText(seconds), QString::fromLatin1(text)) << seconds;
@@ -78,7 +81,8 @@ TEST(UpdateRules, InstallerVerification) {
     QTemporaryDir dir;
     const QString path = dir.filePath("setup.exe");
     QByteArray body(25000, '\0');
-    for (int i = 0; i < body.size(); ++i) body[i] = char(i * 7 + 3);
+    for (int i = 0; i < body.size(); ++i)
+        body[i] = char(i * 7 + 3);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(body);
@@ -111,13 +115,15 @@ TEST(UpdateRules, InstallerVerification) {
         {"checksum only", path, signer.checksum(md5), QString(), 0, signer.keys, false},
         {"signature of another file", path, signer.checksum(md5),
          signer.sign(QCryptographicHash::hash("x", QCryptographicHash::Sha256)), 0, signer.keys, false},
-        {"not a multiple of 16", path, QString::fromLatin1(QByteArray(20, 'a').toBase64()), signer.sign(sha), 0,
-         signer.keys, false},
-        {"missing file", dir.filePath("none.exe"), signer.checksum(md5), signer.sign(sha), 0, signer.keys, false},
+        {"not a multiple of 16", path, QString::fromLatin1(QByteArray(20, 'a').toBase64()), signer.sign(sha),
+         0, signer.keys, false},
+        {"missing file", dir.filePath("none.exe"), signer.checksum(md5), signer.sign(sha), 0, signer.keys,
+         false},
         {"no keys in the build", path, signer.checksum(md5), signer.sign(sha), 0, UpdateKeys{}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(verifyInstaller(c.file, c.checksum, c.signature, c.size, c.keys).isEmpty(), c.accepted) << c.what;
+        EXPECT_EQ(verifyInstaller(c.file, c.checksum, c.signature, c.size, c.keys).isEmpty(), c.accepted)
+            << c.what;
 
     const InstallerDigests digests = digestInstaller(path);
     EXPECT_TRUE(digests.ok);
