@@ -3,7 +3,8 @@
 
 Usage: update_server.py ROOT CERT KEY. Prints "HTTPS_PORT HTTP_PORT" on its first line, then serves until
 killed. Each request reads ROOT/routes.json, a map from path to a route:
-  {"file": name under ROOT, "status": 200, "location": redirect target, "chunked": bool,
+  {"file": name under ROOT, "status": 200, "reason": status line text, "location": redirect target,
+   "chunked": bool,
    "throttle": bool (small pieces with pauses), "drop": bool (ends the connection mid-body),
    "length": bool (send Content-Length, default true)}
 Every request is logged to ROOT/requests.log as "path<TAB>User-Agent".
@@ -48,7 +49,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         with open(os.path.join(ROOT, route["file"]), "rb") as f:
             body = f.read()
-        self.send_response(route.get("status", 200))
+        self.send_response(route.get("status", 200), route.get("reason"))
         self.send_header("Content-Type", "application/octet-stream")
         if route.get("chunked"):
             self.send_header("Transfer-Encoding", "chunked")

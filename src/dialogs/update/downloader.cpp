@@ -334,8 +334,9 @@ void Downloader::fail(const QString& why) {
     LOG(WARNING) << "The update download failed: " << why.toStdString();
     dropTransfer();
     hide();
-    updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"), tr("The download failed: %1").arg(why),
-                  QString(), QMessageBox::Ok, 0);
+    // The reason may quote the server or the feed's address, and the box shows rich text.
+    updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"),
+                  tr("The download failed: %1").arg(why.toHtmlEscaped()), QString(), QMessageBox::Ok, 0);
 }
 
 void Downloader::finished() {

@@ -154,8 +154,10 @@ void Updater::setUpdateAvailable(bool available) {
     if (notifyMandatoryOnly && !mandatoryUpdate) return;
     updateAvailable = available;
     if (available && (notifyOnUpdate || notifyOnFinish)) {
+        // The box shows rich text and opens its links: the feed's words must stay words.
         const QString text = QStringLiteral("<h3>") +
-                             tr("Version %1 of %2 has been released!").arg(latestVersion, moduleName) +
+                             tr("Version %1 of %2 has been released!")
+                                 .arg(latestVersion.toHtmlEscaped(), moduleName.toHtmlEscaped()) +
                              QStringLiteral("</h3>");
         const QString informative =
             mandatoryUpdate
@@ -188,7 +190,8 @@ void Updater::setUpdateAvailable(bool available) {
     if (!available && notifyOnFinish) {
         updateui::ask(nullptr, QMessageBox::Information, tr("3DTavro Viewer"),
                       QStringLiteral("<h3>") +
-                          tr("Congratulations! You are running the latest version of %1").arg(moduleName) +
+                          tr("Congratulations! You are running the latest version of %1")
+                              .arg(moduleName.toHtmlEscaped()) +
                           QStringLiteral("</h3>"),
                       tr("No updates are available for the moment"), QMessageBox::Close, 0);
     }

@@ -19,6 +19,8 @@
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "dialogs/update/downloader.h"
@@ -39,6 +41,22 @@ bool waitFor(const std::function<bool()>& done, int ms = 20000) {
     while (!done() && timer.elapsed() < ms)
         pause(10);
     return done();
+}
+
+// A message box's text as the box shows it: rich text, whose links the box opens.
+QString shownText(const QString& rich) {
+    QTextDocument document;
+    document.setHtml(rich);
+    return document.toPlainText();
+}
+
+bool holdsLink(const QString& rich) {
+    QTextDocument document;
+    document.setHtml(rich);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isAnchor()) return true;
+    return false;
 }
 
 class Opened : public QObject {
@@ -461,6 +479,33 @@ TEST_F(UpdateLoopback, CheckAsksDownloadsAndReportsFailures) {
             QFile::remove(QDir(downloads()).filePath(name));
     }
     EXPECT_TRUE(server->log().contains("/newer\t3DTavroViewer/3.0.50.0 (Qt; QSimpleUpdater)"));
+}
+
+TEST_F(UpdateLoopback, FeedAndServerTextIsShownAsText) {
+    // The boxes show rich text and open its links: text from the feed or the server must stay text.
+    const QString markup = "<a href='file:///tmp/planted'>here</a>";
+    QJsonObject entry = newerEntry("/refused.exe");
+    entry["latest-version"] = "9." + markup;
+    entry["changelog"] = markup;
+    feed("/markup", entry);
+    route("/refused.exe", {{"file", "good.exe"}, {"status", 404}, {"reason", markup}});
+    Updater u;
+    u.setKeys(signer.keys);
+    u.setUrl(server->https("/markup"));
+    u.setModuleVersion("3.0.50");
+    u.setModuleName("3DTavroViewer");
+    u.setNotifyOnFinish(true);
+    u.checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return prompts.size() >= 2; }));
+    EXPECT_TRUE(saw("has been released"));
+    EXPECT_TRUE(saw("download failed"));
+    for (const Prompt& p : prompts) {
+        SCOPED_TRACE(p.text.toStdString());
+        EXPECT_FALSE(holdsLink(p.text));
+        EXPECT_FALSE(holdsLink(p.informative));
+        EXPECT_TRUE(shownText(p.text).contains(markup) || shownText(p.informative).contains(markup));
+    }
+    EXPECT_TRUE(opened.urls.isEmpty());
 }
 
 TEST_F(UpdateLoopback, AutomaticCheckLogsFailuresAndAnnouncesOnlyMandatoryWhenChecked) {
