@@ -16,6 +16,7 @@
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace updateui {
 
@@ -195,6 +196,9 @@ Downloader::Downloader(QWidget* parent) : QWidget(parent), form(std::make_unique
     form->openButton->hide();
     connect(form->stopButton, &QPushButton::clicked, this, &Downloader::cancelDownload);
     connect(form->openButton, &QPushButton::clicked, this, &Downloader::installUpdate);
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this,
+            [this] { fail(tr("the transfer took too long for the installer's size")); });
     setFixedSize(minimumSizeHint());
 }
 
@@ -220,6 +224,7 @@ void Downloader::discardPartial() {
 }
 
 void Downloader::dropTransfer() {
+    deadline.stop();
     if (reply) {
         reply->disconnect(this);
         reply->abort();
@@ -277,6 +282,8 @@ void Downloader::startDownload(const QUrl& url) {
     request.setTransferTimeout(transferTimeoutMs);
     reply = manager->get(request);
     clock.start();
+    deadlineSized = expectedBytesSize > 0;
+    armDeadline(expectedBytesSize);
     updateui::configureRedirects(reply);
     connect(reply, &QNetworkReply::downloadProgress, this, &Downloader::updateProgress);
     connect(reply, &QNetworkReply::readyRead, this, [this] { drain(); });
@@ -284,7 +291,18 @@ void Downloader::startDownload(const QUrl& url) {
     showNormal();
 }
 
+void Downloader::armDeadline(qint64 size) {
+    const qint64 bytes = size > 0 ? size : kAbsoluteCap;
+    const qint64 budget = deadlineFloorMs + bytes * 1000 / minimumRate;
+    deadline.start(int(qBound(qint64(0), budget - clock.elapsed(), qint64(std::numeric_limits<int>::max()))));
+}
+
 void Downloader::updateProgress(qlonglong received, qlonglong total) {
+    // Without the feed's size the server's announcement, once known, sets the deadline.
+    if (!deadlineSized && total > 0) {
+        deadlineSized = true;
+        armDeadline(total);
+    }
     form->progressBar->setRange(0, 100);
     const qint64 shown = total > 0 ? total : expectedBytesSize;
     if (shown > 0)
@@ -342,6 +360,7 @@ void Downloader::fail(const QString& why) {
 void Downloader::finished() {
     QNetworkReply* ended = qobject_cast<QNetworkReply*>(sender());
     if (!ended || ended != reply) return;
+    deadline.stop();
     if (const QString why = updateui::failureReason(ended); !why.isEmpty()) {
         fail(why);
         return;

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <functional>
@@ -64,7 +65,16 @@ public:
 
     void setKeys(const UpdateKeys& k) { keys = k; }
     void setSignatureEd25519(const QString& s) { signatureEd25519 = s; }
+    // A transfer may stall for at most the transfer timeout; as a whole it may take the floor plus the time
+    // its announced size (the feed's, else the server's, else the cap) needs at the minimum rate, so a
+    // server that trickles bytes cannot hold the window open for good.
+    static constexpr int kDeadlineFloorMs = 10 * 60 * 1000;
+    static constexpr qint64 kMinimumRate = 16 * 1024;  // bytes per second
     void setTransferTimeout(int ms) { transferTimeoutMs = ms; }
+    void setTransferDeadline(int floorMs, qint64 minimumBytesPerSecond) {
+        deadlineFloorMs = floorMs;
+        minimumRate = qMax<qint64>(1, minimumBytesPerSecond);
+    }
     QString downloadPath() const { return downloadFolder.filePath(fileName); }
     Ui_Downloader* ui() const { return form.get(); }
     QString lastError() const { return error; }
@@ -97,6 +107,7 @@ private:
     void fail(const QString& why);
     void discardPartial();
     void dropTransfer();
+    void armDeadline(qint64 size);
 
     QString url;
     QElapsedTimer clock;
@@ -115,5 +126,9 @@ private:
     QFile partial;
     qint64 written = 0;
     int transferTimeoutMs = 120000;
+    QTimer deadline;
+    int deadlineFloorMs = kDeadlineFloorMs;
+    qint64 minimumRate = kMinimumRate;
+    bool deadlineSized = false;
     QString error;
 };

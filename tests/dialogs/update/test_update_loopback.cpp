@@ -377,6 +377,42 @@ TEST_F(UpdateLoopback, ExistingFilesAreKeptAndAChangedInstallerIsNotOpened) {
     EXPECT_EQ(file.readAll(), QByteArray("someone else's"));
 }
 
+TEST_F(UpdateLoopback, SlowTransfersEndAtADeadlineScaledByTheSize) {
+    // About 100 KiB a second and never stalling: the stall timeout alone would let it run for ever.
+    route("/slow.exe", {{"file", "good.exe"}, {"throttle", true}});
+    struct Case {
+        const char* what;
+        qint64 announced;
+        int floorMs;
+        qint64 minimumRate;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"slower than the minimum rate", 200000, 100, 4 << 20, false},
+        {"size announced by the server only", 0, 100, 4 << 20, false},
+        {"slow but within the floor", 200000, 60000, 4 << 20, true},
+        {"slow but above the minimum rate", 200000, 100, 8 << 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        opened.urls.clear();
+        Downloader d;
+        d.setTransferDeadline(c.floorMs, c.minimumRate);
+        int finished = 0;
+        QObject::connect(&d, &Downloader::downloadFinished, [&] { ++finished; });
+        download(d, "/slow.exe", c.announced);
+        ASSERT_EQ(prompts.size(), 1);
+        EXPECT_EQ(saw("In order to install the update"), c.completes) << prompts[0].text.toStdString();
+        EXPECT_EQ(saw("took too long"), !c.completes) << prompts[0].text.toStdString();
+        EXPECT_EQ(opened.urls.size(), c.completes ? 1 : 0);
+        EXPECT_EQ(finished, c.completes ? 1 : 0);
+        for (const QString& name : leftovers())
+            if (c.completes) QFile::remove(QDir(downloads()).filePath(name));
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(',').toStdString();
+    }
+}
+
 TEST_F(UpdateLoopback, StoppingAMandatoryDownloadQuitsAndLeavesNothing) {
     route("/slow.exe", {{"file", "good.exe"}, {"throttle", true}});
     Downloader d;
