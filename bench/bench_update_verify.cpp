@@ -1,5 +1,6 @@
-// The downloaded installer's full verification (MD5 in 10,000-byte pieces, SHA-256, the AES checksum and
-// the Ed25519 signature) beside OpenSSL's own MD5 plus SHA-256 of the same file read in 1 MiB pieces.
+// The downloaded installer's full verification (MD5 in 10,000-byte pieces, SHA-256, the AES checksum, the
+// Ed25519 signature and the signed manifest) beside OpenSSL's own MD5 plus SHA-256 of the same file read in 1
+// MiB pieces.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
@@ -21,6 +22,7 @@ struct Installer {
     QString path;
     QString checksum;
     QString signature;
+    QString manifestSignature;
     qint64 size = 0;
     UpdateSigner signer = UpdateSigner::generate();
 
@@ -39,6 +41,7 @@ struct Installer {
         }
         checksum = signer.checksum(md5.result().toHex());
         signature = signer.sign(sha.result());
+        manifestSignature = signer.signManifest("3.0.51", bytes, sha.result());
     }
 };
 
@@ -56,7 +59,9 @@ Installer& installer(int mib) {
 void BM_FullVerification(benchmark::State& state) {
     Installer& in = installer(int(state.range(0)));
     for (auto _ : state) {
-        const QString why = verifyInstaller(in.path, in.checksum, in.signature, in.size, in.signer.keys);
+        const InstallerOffer offer{"windows",   "3.0.51",     in.size,
+                                   in.checksum, in.signature, in.manifestSignature};
+        const QString why = verifyInstaller(in.path, offer, "3.0.50", in.signer.keys);
         if (!why.isEmpty()) state.SkipWithError(why.toStdString().c_str());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * in.size);

@@ -48,7 +48,16 @@ struct UpdateSigner {
         return QString::fromLatin1(out.toBase64());
     }
 
-    // The feed's "signature-ed25519" over the installer's SHA-256 digest.
+    // The feed's "manifest-signature": binds the release the feed names to the installer's size and digest.
+    // Written out here as the feed's producer writes it, not through the client's own code.
+    QString signManifest(const QString& version, qint64 size, const QByteArray& sha256,
+                         const QString& platform = QStringLiteral("windows")) const {
+        return sign("tavro-installer-manifest 1\nplatform " + platform.toUtf8() + "\nversion " +
+                    version.toUtf8() + "\nsize " + QByteArray::number(size) + "\nsha256 " + sha256.toHex() +
+                    "\n");
+    }
+
+    // The feed's "signature-ed25519" over the installer's SHA-256 digest; any message, for the manifest.
     QString sign(const QByteArray& sha256) const {
         EVP_MD_CTX* ctx = EVP_MD_CTX_new();
         EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, privateKey.get());

@@ -282,8 +282,8 @@ void Downloader::startDownload(const QUrl& url) {
     request.setTransferTimeout(transferTimeoutMs);
     reply = manager->get(request);
     clock.start();
-    deadlineSized = expectedBytesSize > 0;
-    armDeadline(expectedBytesSize);
+    deadlineSized = offer.bytesSize > 0;
+    armDeadline(offer.bytesSize);
     updateui::configureRedirects(reply);
     connect(reply, &QNetworkReply::downloadProgress, this, &Downloader::updateProgress);
     connect(reply, &QNetworkReply::readyRead, this, [this] { drain(); });
@@ -304,7 +304,7 @@ void Downloader::updateProgress(qlonglong received, qlonglong total) {
         armDeadline(total);
     }
     form->progressBar->setRange(0, 100);
-    const qint64 shown = total > 0 ? total : expectedBytesSize;
+    const qint64 shown = total > 0 ? total : offer.bytesSize;
     if (shown > 0)
         form->progressBar->setValue(int(qBound(qint64(0), qint64(received * 100 / shown), qint64(100))));
     calculateSizes(received, shown);
@@ -333,7 +333,7 @@ void Downloader::saveFile(qlonglong, qlonglong) {
 
 bool Downloader::drain() {
     if (!reply || !partial.isOpen()) return false;
-    const qint64 cap = expectedBytesSize > 0 ? expectedBytesSize : kAbsoluteCap;
+    const qint64 cap = offer.bytesSize > 0 ? offer.bytesSize : kAbsoluteCap;
     const QByteArray data = reply->readAll();
     if (written + data.size() > cap) {
         fail(tr("the installer is larger than announced"));
@@ -386,7 +386,7 @@ void Downloader::finished() {
 
 void Downloader::installUpdate() {
     if (useCustomProcedures) return;
-    const QString why = verifyInstaller(downloadPath(), signature, signatureEd25519, expectedBytesSize, keys);
+    const QString why = verifyInstaller(downloadPath(), offer, runningVersion, keys);
     if (!why.isEmpty()) {
         error = why;
         LOG(WARNING) << "The downloaded installer was rejected: " << why.toStdString();
@@ -424,7 +424,7 @@ void Downloader::openDownload() {
     }
     // The folder is the user's to write: check again what is about to be opened.
     const QString path = downloadPath();
-    const QString why = verifyInstaller(path, signature, signatureEd25519, expectedBytesSize, keys);
+    const QString why = verifyInstaller(path, offer, runningVersion, keys);
     if (!why.isEmpty()) {
         error = why;
         LOG(WARNING) << "The installer changed before it was opened: " << why.toStdString();

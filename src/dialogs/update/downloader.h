@@ -64,7 +64,15 @@ public:
     static constexpr qint64 kAbsoluteCap = qint64(2) << 30;
 
     void setKeys(const UpdateKeys& k) { keys = k; }
-    void setSignatureEd25519(const QString& s) { signatureEd25519 = s; }
+    void setSignatureEd25519(const QString& s) { offer.signatureEd25519 = s; }
+    void setManifestSignature(const QString& s) { offer.manifestSignature = s; }
+    // The release on offer and the one running: an installer is opened only when the manifest signature
+    // binds it to the offered version and that version is newer than the running one.
+    void setRelease(const QString& platform, const QString& version, const QString& runningVersion) {
+        offer.platform = platform;
+        offer.version = version;
+        this->runningVersion = runningVersion;
+    }
     // A transfer may stall for at most the transfer timeout; as a whole it may take the floor plus the time
     // its announced size (the feed's, else the server's, else the cap) needs at the minimum rate, so a
     // server that trickles bytes cannot hold the window open for good.
@@ -86,8 +94,8 @@ public slots:
     void setUserAgentString(const QString& agent) { userAgent = agent; }
     void setUseCustomInstallProcedures(bool custom) { useCustomProcedures = custom; }
     void setMandatoryUpdate(bool mandatory_update) { mandatoryUpdate = mandatory_update; }
-    void setExpectedBytesSize(qlonglong bytes) { expectedBytesSize = bytes; }
-    void setSignature(const QString& signature) { this->signature = signature; }
+    void setExpectedBytesSize(qlonglong bytes) { offer.bytesSize = bytes; }
+    void setSignature(const QString& signature) { offer.signature = signature; }
 
 signals:
     void downloadFinished(const QString& url, const QString& filepath);
@@ -118,9 +126,8 @@ private:
     QString userAgent;
     bool useCustomProcedures = false;
     bool mandatoryUpdate = false;
-    qint64 expectedBytesSize = 0;
-    QString signature;
-    QString signatureEd25519;
+    InstallerOffer offer;
+    QString runningVersion;
     QNetworkAccessManager* manager = nullptr;
     UpdateKeys keys = buildUpdateKeys();
     QFile partial;

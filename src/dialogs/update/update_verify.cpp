@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringList>
 #include <memory>
 
 #ifndef TAVRO_UPDATE_AES_KEY
@@ -25,6 +26,17 @@ UpdateKeys buildUpdateKeys() {
 
 QString buildUpdateHost() {
     return QStringLiteral(TAVRO_UPDATE_HOST);
+}
+
+bool isNewer(const QString& candidate, const QString& current) {
+    const QStringList a = candidate.split(QLatin1Char('.'));
+    const QStringList b = current.split(QLatin1Char('.'));
+    const qsizetype common = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const int x = a[i].toInt(), y = b[i].toInt();
+        if (x != y) return x > y;
+    }
+    return a.size() > b.size();
 }
 
 namespace {
@@ -92,19 +104,31 @@ bool verifyEd25519(const QByteArray& message, const QByteArray& signature, const
                             size_t(message.size())) == 1;
 }
 
-QString verifyInstaller(const QString& path, const QString& signature, const QString& signatureEd25519,
-                        qint64 expectedBytesSize, const UpdateKeys& keys) {
+QByteArray installerManifest(const QString& platform, const QString& version, qint64 size,
+                             const QByteArray& sha256) {
+    return "tavro-installer-manifest 1\nplatform " + platform.toUtf8() + "\nversion " + version.toUtf8() +
+           "\nsize " + QByteArray::number(size) + "\nsha256 " + sha256.toHex() + "\n";
+}
+
+QString verifyInstaller(const QString& path, const InstallerOffer& offer, const QString& runningVersion,
+                        const UpdateKeys& keys) {
     auto tr = [](const char* text) { return QCoreApplication::translate("Downloader", text); };
     if (!keys.valid()) return tr("This build has no update keys.");
+    if (!isNewer(offer.version, runningVersion)) return tr("The offered version is not newer than this one.");
     const InstallerDigests digests = digestInstaller(path);
     if (!digests.ok) return tr("The downloaded file cannot be read.");
-    if (expectedBytesSize > 0 && digests.size != expectedBytesSize)
+    if (offer.bytesSize > 0 && digests.size != offer.bytesSize)
         return tr("The downloaded file has the wrong size.");
-    const QByteArray cipher = QByteArray::fromBase64(signature.toLocal8Bit());
+    const QByteArray cipher = QByteArray::fromBase64(offer.signature.toLocal8Bit());
     if (cipher.isEmpty() || cipher.size() % 16 != 0) return tr("The checksum is malformed.");
     if (decryptAesEcb(cipher, keys.aesKey) != digests.md5Hex) return tr("The checksum does not match.");
-    const QByteArray edSignature = QByteArray::fromBase64(signatureEd25519.toLatin1());
+    const QByteArray edSignature = QByteArray::fromBase64(offer.signatureEd25519.toLatin1());
     if (!verifyEd25519(digests.sha256, edSignature, keys.ed25519PublicKey))
         return tr("The signature does not match.");
+    const QByteArray manifest =
+        installerManifest(offer.platform, offer.version, digests.size, digests.sha256);
+    const QByteArray manifestSignature = QByteArray::fromBase64(offer.manifestSignature.toLatin1());
+    if (!verifyEd25519(manifest, manifestSignature, keys.ed25519PublicKey))
+        return tr("The installer is not signed as the offered release.");
     return {};
 }

@@ -13,17 +13,6 @@
 
 #include "dialogs/update/downloader.h"
 
-bool isNewer(const QString& candidate, const QString& current) {
-    const QStringList a = candidate.split(QLatin1Char('.'));
-    const QStringList b = current.split(QLatin1Char('.'));
-    const qsizetype common = qMin(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const int x = a[i].toInt(), y = b[i].toInt();
-        if (x != y) return x > y;
-    }
-    return a.size() > b.size();
-}
-
 qint64 feedBytesSize(const QJsonValue& value) {
     if (!value.isString()) return 0;
     bool ok = false;
@@ -145,6 +134,7 @@ QString Updater::interpret(const QByteArray& data) {
     bytesSize = feedBytesSize(entry.value(QStringLiteral("bytesSize")));
     signature = entry.value(QStringLiteral("signature")).toString();
     signatureEd25519 = entry.value(QStringLiteral("signature-ed25519")).toString();
+    manifestSignature = entry.value(QStringLiteral("manifest-signature")).toString();
     if (entry.contains(QStringLiteral("mandatory-update")))
         mandatoryUpdate = entry.value(QStringLiteral("mandatory-update")).toBool(false);
     return {};
@@ -177,6 +167,8 @@ void Updater::setUpdateAvailable(bool available) {
                 downloader->setExpectedBytesSize(bytesSize);
                 downloader->setSignature(signature);
                 downloader->setSignatureEd25519(signatureEd25519);
+                downloader->setRelease(platformKey, latestVersion, moduleVersion);
+                downloader->setManifestSignature(manifestSignature);
                 downloader->startDownload(QUrl(downloadUrl));
             } else {
                 QDesktopServices::openUrl(QUrl(downloadUrl));

@@ -11,8 +11,6 @@ class Downloader;
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Whether candidate is a later dotted version than current.
-bool isNewer(const QString& candidate, const QString& current);
 // The feed's "bytesSize": a text of decimal digits within 32 bits, anything else 0.
 qint64 feedBytesSize(const QJsonValue& value);
 
@@ -80,6 +78,7 @@ private:
     qint64 bytesSize = 0;
     QString signature;
     QString signatureEd25519;
+    QString manifestSignature;
     Downloader* downloader = nullptr;
     QNetworkAccessManager* manager = nullptr;
     QString error;

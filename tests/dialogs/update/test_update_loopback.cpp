@@ -197,6 +197,10 @@ protected:
     QString ed() const {
         return signer.sign(QCryptographicHash::hash(installer, QCryptographicHash::Sha256));
     }
+    QString manifest(const QString& version = "3.0.51") const {
+        return signer.signManifest(version, installer.size(),
+                                   QCryptographicHash::hash(installer, QCryptographicHash::Sha256));
+    }
 
     void route(const QString& path, const QJsonObject& how) {
         routes[path] = how;
@@ -213,12 +217,26 @@ protected:
                 {"download-url", server->https(downloadPath)},
                 {"bytesSize", QString::number(installer.size())},
                 {"signature", md5()},
-                {"signature-ed25519", ed()}};
+                {"signature-ed25519", ed()},
+                {"manifest-signature", manifest()}};
     }
     bool saw(const QString& text) const {
         for (const Prompt& p : prompts)
             if (p.text.contains(text) || p.informative.contains(text)) return true;
         return false;
+    }
+
+    // Runs one check of the feed at path as release 3.0.50 with this test's keys; true once it ended.
+    bool check(Updater& u, const QString& path) {
+        u.setKeys(signer.keys);
+        u.setUrl(server->https(path));
+        u.setModuleVersion("3.0.50");
+        int finishedChecks = 0;
+        const auto counting = QObject::connect(&u, &Updater::checkingFinished, [&] { ++finishedChecks; });
+        u.checkForUpdates();
+        const bool ended = waitFor([&] { return finishedChecks > 0; });
+        QObject::disconnect(counting);
+        return ended;
     }
 
     // Runs the installer download alone and waits for its verdict.
@@ -228,6 +246,8 @@ protected:
         d.setExpectedBytesSize(size);
         d.setSignature(md5());
         d.setSignatureEd25519(ed());
+        d.setRelease("windows", "3.0.51", "3.0.50");
+        d.setManifestSignature(manifest());
         d.startDownload(QUrl(path.startsWith("http") ? path : server->https(path)));
         ASSERT_TRUE(waitFor([&] { return !prompts.isEmpty(); }));
     }
@@ -517,6 +537,71 @@ TEST_F(UpdateLoopback, CheckAsksDownloadsAndReportsFailures) {
     EXPECT_TRUE(server->log().contains("/newer\t3DTavroViewer/3.0.50.0 (Qt; QSimpleUpdater)"));
 }
 
+TEST_F(UpdateLoopback, OnlyTheReleaseTheSignerBoundIsInstalled) {
+    // An older release, validly signed in its day; an altered feed may offer it under any version.
+    QByteArray old = installer;
+    old.truncate(150000);
+    old[7] = char(old[7] ^ 0x55);
+    server->writeFile("old.exe", old);
+    route("/old.exe", {{"file", "old.exe"}});
+    route("/good.exe", {{"file", "good.exe"}});
+    const QByteArray oldSha = QCryptographicHash::hash(old, QCryptographicHash::Sha256);
+    const QJsonObject oldEntry{
+        {"latest-version", "3.0.40"},
+        {"download-url", server->https("/old.exe")},
+        {"bytesSize", QString::number(old.size())},
+        {"signature", signer.checksum(QCryptographicHash::hash(old, QCryptographicHash::Md5).toHex())},
+        {"signature-ed25519", signer.sign(oldSha)},
+        {"manifest-signature", signer.signManifest("3.0.40", old.size(), oldSha)}};
+    const QJsonObject bound = newerEntry("/good.exe");
+    struct Case {
+        const char* what;
+        QJsonObject entry;
+        const char* message;  // in the first box
+        bool opened;
+    };
+    QJsonObject offeredAsNewer = oldEntry, unbound = bound, otherPlatform = bound, sameAsRunning = bound;
+    offeredAsNewer["latest-version"] = "99.0";
+    unbound.remove("manifest-signature");
+    otherPlatform["manifest-signature"] = signer.signManifest(
+        "3.0.51", installer.size(), QCryptographicHash::hash(installer, QCryptographicHash::Sha256), "linux");
+    sameAsRunning["latest-version"] = "3.0.50";
+    sameAsRunning["manifest-signature"] = manifest("3.0.50");
+    const Case cases[] = {
+        {"an old installer offered as newer", offeredAsNewer, "has been released", false},
+        {"a newer one bound to its bytes", bound, "has been released", true},
+        {"a newer one without a manifest", unbound, "has been released", false},
+        {"bound for another platform", otherPlatform, "has been released", false},
+        {"the old entry as it was signed", oldEntry, "No updates are available", false},
+        {"bound, but the running version", sameAsRunning, "No updates are available", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        opened.urls.clear();
+        feed("/offer", c.entry);
+        Updater u;
+        u.setNotifyOnFinish(true);
+        ASSERT_TRUE(check(u, "/offer"));
+        ASSERT_FALSE(prompts.isEmpty());
+        EXPECT_TRUE(prompts[0].text.contains(c.message) || prompts[0].informative.contains(c.message))
+            << prompts[0].text.toStdString();
+        if (QString(c.message) == "has been released")
+            ASSERT_TRUE(waitFor([&] { return prompts.size() > 1; }));
+        const bool refused = QString(c.message) == "has been released" && !c.opened;
+        EXPECT_EQ(saw("corrupted"), refused);
+        if (refused) EXPECT_TRUE(u.getDownloader()->lastError().contains("offered release"));
+        EXPECT_EQ(opened.urls.size(), c.opened ? 1 : 0);
+        for (const QUrl& url : opened.urls) {
+            QFile file(url.toLocalFile());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), installer);
+            file.remove();
+        }
+        EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(',').toStdString();
+    }
+}
+
 TEST_F(UpdateLoopback, FeedAndServerTextIsShownAsText) {
     // The boxes show rich text and open its links: text from the feed or the server must stay text.
     const QString markup = "<a href='file:///tmp/planted'>here</a>";
@@ -526,12 +611,9 @@ TEST_F(UpdateLoopback, FeedAndServerTextIsShownAsText) {
     feed("/markup", entry);
     route("/refused.exe", {{"file", "good.exe"}, {"status", 404}, {"reason", markup}});
     Updater u;
-    u.setKeys(signer.keys);
-    u.setUrl(server->https("/markup"));
-    u.setModuleVersion("3.0.50");
     u.setModuleName("3DTavroViewer");
     u.setNotifyOnFinish(true);
-    u.checkForUpdates();
+    ASSERT_TRUE(check(u, "/markup"));
     ASSERT_TRUE(waitFor([&] { return prompts.size() >= 2; }));
     EXPECT_TRUE(saw("has been released"));
     EXPECT_TRUE(saw("download failed"));
@@ -552,14 +634,8 @@ TEST_F(UpdateLoopback, AutomaticCheckLogsFailuresAndAnnouncesOnlyMandatoryWhenCh
         SCOPED_TRACE(path);
         prompts.clear();
         Updater u;
-        u.setKeys(signer.keys);
-        u.setUrl(server->https(path));
-        u.setModuleVersion("3.0.50");
         u.setNotifyMandatoryOnly(true);
-        int finishedChecks = 0;
-        QObject::connect(&u, &Updater::checkingFinished, [&] { ++finishedChecks; });
-        u.checkForUpdates();
-        ASSERT_TRUE(waitFor([&] { return finishedChecks > 0; }));
+        ASSERT_TRUE(check(u, path));
         EXPECT_TRUE(prompts.isEmpty());
     }
     // Without the build's address and keys no request is made, and a manual check says why.

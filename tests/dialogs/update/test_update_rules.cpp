@@ -95,35 +95,60 @@ TEST(UpdateRules, InstallerVerification) {
     mixedEd.ed25519PublicKey = other.keys.ed25519PublicKey;
     QByteArray upper = md5.toUpper();
 
+    const QString manifest = signer.signManifest("3.0.51", 25000, sha);
+    const auto offer = [&](const QString& checksum, const QString& signature, qint64 size) {
+        return InstallerOffer{"windows", "3.0.51", size, checksum, signature, manifest};
+    };
+    const auto bound = [&](const QString& version, const QString& manifestSignature) {
+        InstallerOffer o = offer(signer.checksum(md5), signer.sign(sha), 25000);
+        o.version = version;
+        o.manifestSignature = manifestSignature;
+        return o;
+    };
+
     struct Case {
         const char* what;
         QString file;
-        QString checksum;
-        QString signature;
-        qint64 size;
+        InstallerOffer offer;
         UpdateKeys keys;
         bool accepted;
+        QString running = "3.0.50";
     };
     const Case cases[] = {
-        {"good", path, signer.checksum(md5), signer.sign(sha), 25000, signer.keys, true},
-        {"good without a size", path, signer.checksum(md5), signer.sign(sha), 0, signer.keys, true},
-        {"wrong size", path, signer.checksum(md5), signer.sign(sha), 24999, signer.keys, false},
-        {"wrong AES key", path, signer.checksum(md5), signer.sign(sha), 0, mixedAes, false},
-        {"wrong Ed25519 key", path, signer.checksum(md5), signer.sign(sha), 0, mixedEd, false},
-        {"padding block", path, signer.checksum(md5, true), signer.sign(sha), 0, signer.keys, false},
-        {"upper-case digest", path, signer.checksum(upper), signer.sign(sha), 0, signer.keys, false},
-        {"checksum only", path, signer.checksum(md5), QString(), 0, signer.keys, false},
-        {"signature of another file", path, signer.checksum(md5),
-         signer.sign(QCryptographicHash::hash("x", QCryptographicHash::Sha256)), 0, signer.keys, false},
-        {"not a multiple of 16", path, QString::fromLatin1(QByteArray(20, 'a').toBase64()), signer.sign(sha),
-         0, signer.keys, false},
-        {"missing file", dir.filePath("none.exe"), signer.checksum(md5), signer.sign(sha), 0, signer.keys,
-         false},
-        {"no keys in the build", path, signer.checksum(md5), signer.sign(sha), 0, UpdateKeys{}, false},
+        {"good", path, offer(signer.checksum(md5), signer.sign(sha), 25000), signer.keys, true},
+        {"good without a size", path, offer(signer.checksum(md5), signer.sign(sha), 0), signer.keys, true},
+        {"wrong size", path, offer(signer.checksum(md5), signer.sign(sha), 24999), signer.keys, false},
+        {"wrong AES key", path, offer(signer.checksum(md5), signer.sign(sha), 0), mixedAes, false},
+        {"wrong Ed25519 key", path, offer(signer.checksum(md5), signer.sign(sha), 0), mixedEd, false},
+        {"padding block", path, offer(signer.checksum(md5, true), signer.sign(sha), 0), signer.keys, false},
+        {"upper-case digest", path, offer(signer.checksum(upper), signer.sign(sha), 0), signer.keys, false},
+        {"checksum only", path, offer(signer.checksum(md5), QString(), 0), signer.keys, false},
+        {"signature of another file", path,
+         offer(signer.checksum(md5), signer.sign(QCryptographicHash::hash("x", QCryptographicHash::Sha256)),
+               0),
+         signer.keys, false},
+        {"not a multiple of 16", path,
+         offer(QString::fromLatin1(QByteArray(20, 'a').toBase64()), signer.sign(sha), 0), signer.keys, false},
+        {"missing file", dir.filePath("none.exe"), offer(signer.checksum(md5), signer.sign(sha), 0),
+         signer.keys, false},
+        {"no keys in the build", path, offer(signer.checksum(md5), signer.sign(sha), 0), UpdateKeys{}, false},
+        // The manifest binds the offered release to these bytes.
+        {"no manifest signature", path, bound("3.0.51", QString()), signer.keys, false},
+        {"offered under a later version than signed", path, bound("99.0", manifest), signer.keys, false},
+        {"manifest of an older release", path, bound("3.0.51", signer.signManifest("3.0.40", 25000, sha)),
+         signer.keys, false},
+        {"manifest of another size", path, bound("3.0.51", signer.signManifest("3.0.51", 24999, sha)),
+         signer.keys, false},
+        {"manifest of another platform", path,
+         bound("3.0.51", signer.signManifest("3.0.51", 25000, sha, "linux")), signer.keys, false},
+        {"manifest signed with another key", path, bound("3.0.51", other.signManifest("3.0.51", 25000, sha)),
+         signer.keys, false},
+        {"bound, but the running version", path, bound("3.0.51", manifest), signer.keys, false, "3.0.51"},
+        {"bound, but older than the running one", path, bound("3.0.51", manifest), signer.keys, false, "3.1"},
+        {"bound and newer than the running one", path, bound("3.0.51", manifest), signer.keys, true, "3.0"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(verifyInstaller(c.file, c.checksum, c.signature, c.size, c.keys).isEmpty(), c.accepted)
-            << c.what;
+        EXPECT_EQ(verifyInstaller(c.file, c.offer, c.running, c.keys).isEmpty(), c.accepted) << c.what;
 
     const InstallerDigests digests = digestInstaller(path);
     EXPECT_TRUE(digests.ok);
