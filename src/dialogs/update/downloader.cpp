@@ -196,6 +196,11 @@ Downloader::Downloader(QWidget* parent) : QWidget(parent), form(std::make_unique
     form->openButton->hide();
     connect(form->stopButton, &QPushButton::clicked, this, &Downloader::cancelDownload);
     connect(form->openButton, &QPushButton::clicked, this, &Downloader::installUpdate);
+    // A waiting installer is nobody's once the application ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        dropTransfer();
+        discardStash();
+    });
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this,
             [this] { fail(tr("the transfer took too long for the installer's size")); });
@@ -235,8 +240,9 @@ void Downloader::dropTransfer() {
 }
 
 void Downloader::startDownload(const QUrl& url) {
-    // A replaced transfer must never write, rename or finish.
+    // A replaced transfer must never write, rename or finish; an installer still waiting is not this one.
     dropTransfer();
+    discardStash();
     error.clear();
     written = 0;
     form->progressBar->setValue(0);
@@ -254,23 +260,19 @@ void Downloader::startDownload(const QUrl& url) {
         fail(tr("the downloads folder cannot be created"));
         return;
     }
-    if (fileName.isEmpty()) fileName = installerFileName(QString());
-    // Files already there belong to someone else: take a free variant of the name instead.
-    const QString wanted = fileName;
-    const int dot = wanted.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? wanted.left(dot) : wanted;
-    const QString suffix = dot > 0 ? wanted.mid(dot) : QString();
-    bool created = false;
-    for (int i = 0; i < 1000 && !created; ++i) {
-        const QString candidate = i == 0 ? wanted : QStringLiteral("%1-%2%3").arg(stem).arg(i).arg(suffix);
-        if (QFileInfo::exists(downloadFolder.filePath(candidate))) continue;
-        partial.setFileName(downloadFolder.filePath(candidate + QStringLiteral(".part")));
-        if (partial.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            fileName = candidate;
-            created = true;
-        }
+    // Other programs write the downloads folder too: the installer is fetched and checked in a folder of
+    // this download's own (mode 0700) and leaves it only to be opened.
+    const QString stashRoot =
+        QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + QStringLiteral("/updates");
+    if (QDir().mkpath(stashRoot)) stash = std::make_unique<QTemporaryDir>(stashRoot + "/download-XXXXXX");
+    if (!stash || !stash->isValid()) {
+        fail(tr("the private download folder cannot be created"));
+        return;
     }
-    if (!created) {
+    if (fileName.isEmpty()) fileName = installerFileName(QString());
+    installerPath = stash->filePath(fileName);
+    partial.setFileName(installerPath + QStringLiteral(".part"));
+    if (!partial.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         fail(tr("the partial file cannot be created"));
         return;
     }
@@ -351,6 +353,7 @@ void Downloader::fail(const QString& why) {
     error = why;
     LOG(WARNING) << "The update download failed: " << why.toStdString();
     dropTransfer();
+    discardStash();
     hide();
     // The reason may quote the server or the feed's address, and the box shows rich text.
     updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"),
@@ -371,30 +374,66 @@ void Downloader::finished() {
         return;
     }
     partial.close();
-    const QString path = downloadFolder.filePath(fileName);
-    if (!partial.rename(path)) {
+    if (!partial.rename(installerPath)) {
         partial.remove();
         fail(tr("the installer cannot be renamed"));
         return;
     }
     reply->deleteLater();
     reply = nullptr;
-    emit downloadFinished(url, path);
-    installUpdate();
+    if (!useCustomProcedures) {
+        installUpdate();
+    } else if (placeInDownloads()) {
+        // Another procedure takes the file from here and checks it itself.
+        emit downloadFinished(url, installerPath);
+    }
     hide();
+}
+
+void Downloader::discardStash() {
+    // Removes the folder with whatever waits in it, checked or not.
+    stash.reset();
+    installerPath.clear();
+}
+
+bool Downloader::keepIfVerified() {
+    const QString why = verifyInstaller(installerPath, offer, runningVersion, keys);
+    if (why.isEmpty()) return true;
+    error = why;
+    LOG(WARNING) << "The downloaded installer was rejected: " << why.toStdString();
+    updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"), tr("The downloaded file is corrupted!"),
+                  QString(), QMessageBox::Ok, 0);
+    discardStash();
+    return false;
+}
+
+bool Downloader::placeInDownloads() {
+    if (!stash || installerPath.isEmpty()) return false;
+    if (!downloadFolder.mkpath(QStringLiteral("."))) {
+        fail(tr("the downloads folder cannot be created"));
+        return false;
+    }
+    // Files already there belong to someone else: take a free variant of the name instead. A rename never
+    // replaces a file, so a name taken meanwhile only moves on to the next variant.
+    const QString from = installerPath;
+    const int dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString suffix = dot > 0 ? fileName.mid(dot) : QString();
+    for (int i = 0; i < 1000; ++i) {
+        const QString candidate = i == 0 ? fileName : QStringLiteral("%1-%2%3").arg(stem).arg(i).arg(suffix);
+        const QString target = downloadFolder.filePath(candidate);
+        if (QFileInfo::exists(target) || !QFile::rename(from, target)) continue;
+        discardStash();
+        installerPath = target;
+        return true;
+    }
+    fail(tr("the installer cannot be moved into the downloads folder"));
+    return false;
 }
 
 void Downloader::installUpdate() {
     if (useCustomProcedures) return;
-    const QString why = verifyInstaller(downloadPath(), offer, runningVersion, keys);
-    if (!why.isEmpty()) {
-        error = why;
-        LOG(WARNING) << "The downloaded installer was rejected: " << why.toStdString();
-        updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"),
-                      tr("The downloaded file is corrupted!"), QString(), QMessageBox::Ok, 0);
-        QFile::remove(downloadPath());
-        return;
-    }
+    if (!keepIfVerified()) return;
     form->stopButton->setText(tr("Close"));
     form->downloadLabel->setText(tr("Download complete!"));
     form->timeLabel->setText(tr("The installer will open separately") + QStringLiteral("..."));
@@ -417,23 +456,18 @@ void Downloader::installUpdate() {
 }
 
 void Downloader::openDownload() {
-    if (fileName.isEmpty()) {
+    if (fileName.isEmpty() || !stash || installerPath.isEmpty()) {
         updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"), tr("Cannot find downloaded update!"),
                       tr("Error"), QMessageBox::Ok, 0);
         return;
     }
-    // The folder is the user's to write: check again what is about to be opened.
-    const QString path = downloadPath();
-    const QString why = verifyInstaller(path, offer, runningVersion, keys);
-    if (!why.isEmpty()) {
-        error = why;
-        LOG(WARNING) << "The installer changed before it was opened: " << why.toStdString();
-        updateui::ask(this, QMessageBox::Critical, tr("3DTavro Viewer"),
-                      tr("The downloaded file is corrupted!"), QString(), QMessageBox::Ok, 0);
-        QFile::remove(path);
-        return;
-    }
+    // Checked again after the wait for consent, then moved out and opened at once: the handler gets the
+    // very file that passed.
+    if (!keepIfVerified() || !placeInDownloads()) return;
+    const QString path = installerPath;
+    installerPath.clear();  // handed over: nothing of this window's any more
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    emit downloadFinished(url, path);
     updateui::quit();
 }
 

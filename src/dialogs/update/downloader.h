@@ -1,10 +1,13 @@
-// The download window: fetches an installer into the downloads folder, verifies it and opens it.
+// The download window: fetches an installer into a private folder, verifies it there, and on consent moves
+// it into the downloads folder and opens it. downloadFinished reports the installer once it is in the
+// downloads folder (with custom install procedures, unchecked, as soon as it arrived).
 #pragma once
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
@@ -83,7 +86,8 @@ public:
         deadlineFloorMs = floorMs;
         minimumRate = qMax<qint64>(1, minimumBytesPerSecond);
     }
-    QString downloadPath() const { return downloadFolder.filePath(fileName); }
+    // Where the installer is: in the private folder while it arrives and waits, empty once handed over.
+    QString downloadPath() const { return installerPath; }
     Ui_Downloader* ui() const { return form.get(); }
     QString lastError() const { return error; }
 
@@ -116,11 +120,18 @@ private:
     void discardPartial();
     void dropTransfer();
     void armDeadline(qint64 size);
+    void discardStash();
+    // The waiting installer passes every check, or it is reported, removed and false returned.
+    bool keepIfVerified();
+    // Moves the waiting installer into the downloads folder; installerPath follows it.
+    bool placeInDownloads();
 
     QString url;
     QElapsedTimer clock;
     QDir downloadFolder;
     QString fileName;
+    std::unique_ptr<QTemporaryDir> stash;  // this download's private folder
+    QString installerPath;
     std::unique_ptr<Ui_Downloader> form;
     QPointer<QNetworkReply> reply;
     QString userAgent;

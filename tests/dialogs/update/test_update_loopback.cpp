@@ -358,8 +358,9 @@ TEST_F(UpdateLoopback, ExistingFilesAreKeptAndAChangedInstallerIsNotOpened) {
     answers = {QMessageBox::Cancel};  // postpone, then change the file before "Open"
     Downloader d;
     download(d, "/good.exe", 200000);
-    const QString ours = QDir(downloads()).filePath("good-1.exe");
+    const QString ours = d.downloadPath();  // waiting in the private folder
     ASSERT_TRUE(QFile::exists(ours));
+    EXPECT_EQ(leftovers(), QStringList{"good.exe"});
     EXPECT_TRUE(d.ui()->openButton->isEnabled());
     {
         QFile file(ours);
@@ -377,24 +378,69 @@ TEST_F(UpdateLoopback, ExistingFilesAreKeptAndAChangedInstallerIsNotOpened) {
 
     // Changed between the consent and the opening: the check right before opening refuses it.
     prompts.clear();
-    const QString path = QDir(downloads()).filePath("good-1.exe");
+    Downloader again;
+    QString path;
     onPrompt = [&] {
         if (prompts.size() != 1) return;
+        path = again.downloadPath();
         QFile file(path);
         if (file.open(QIODevice::ReadWrite)) file.write("y");
     };
-    Downloader again;
     download(again, "/good.exe", 200000);
     ASSERT_EQ(prompts.size(), 2);
     EXPECT_TRUE(prompts[0].text.contains("In order to install the update"));
     EXPECT_TRUE(prompts[1].text.contains("corrupted"));
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_EQ(quits, 0);
+    EXPECT_FALSE(path.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(leftovers(), QStringList{"good.exe"});
 
     QFile file(theirs);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("someone else's"));
+}
+
+TEST_F(UpdateLoopback, TheInstallerOpenedIsTheOneVerified) {
+    // The downloads folder is the user's to write: what waits there may be replaced at any time.
+    route("/good.exe", {{"file", "good.exe"}});
+    const QString planted = QDir(downloads()).filePath("good.exe");
+    Downloader d;
+    QStringList atConsent;
+    QString waiting;
+    QFile::Permissions waitingRoom;
+    onPrompt = [&] {
+        if (prompts.size() != 1) return;
+        atConsent = leftovers();
+        waiting = d.downloadPath();
+        waitingRoom = QFileInfo(QFileInfo(waiting).absolutePath()).permissions();
+        QDir().mkpath(downloads());
+        QFile file(planted);
+        if (file.open(QIODevice::WriteOnly)) file.write("planted");
+    };
+    QStringList finished;
+    QObject::connect(&d, &Downloader::downloadFinished,
+                     [&](const QString&, const QString& p) { finished << p; });
+    download(d, "/good.exe", 200000);
+    EXPECT_TRUE(prompts[0].text.contains("In order to install the update")) << prompts[0].text.toStdString();
+    EXPECT_TRUE(atConsent.isEmpty()) << atConsent.join(',').toStdString();
+    ASSERT_EQ(opened.urls.size(), 1);
+    const QString path = opened.urls[0].toLocalFile();
+    EXPECT_NE(path, planted);
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QDir(downloads()).absolutePath());
+    EXPECT_EQ(finished, QStringList{path});
+    QFile installed(path), theirs(planted);
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), installer);
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), QByteArray("planted"));
+    // It waited in a folder of its own, closed to others, which went with it.
+    const QString privateFolder = QFileInfo(waiting).absolutePath();
+    EXPECT_NE(privateFolder, QDir(downloads()).absolutePath());
+    EXPECT_TRUE(waitingRoom & QFile::WriteOwner);
+    EXPECT_FALSE(waitingRoom & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                QFile::WriteOther | QFile::ExeOther));
+    EXPECT_FALSE(QFileInfo::exists(privateFolder));
 }
 
 TEST_F(UpdateLoopback, SlowTransfersEndAtADeadlineScaledByTheSize) {
@@ -442,13 +488,15 @@ TEST_F(UpdateLoopback, StoppingAMandatoryDownloadQuitsAndLeavesNothing) {
     int finished = 0;
     QObject::connect(&d, &Downloader::downloadFinished, [&] { ++finished; });
     d.startDownload(QUrl(server->https("/slow.exe")));
-    ASSERT_TRUE(waitFor([&] { return QFile::exists(QDir(downloads()).filePath("slow.exe.part")); }));
+    const QString partial = d.downloadPath() + ".part";
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(partial); }));
     answers = {QMessageBox::Yes};
     d.ui()->stopButton->click();
     EXPECT_EQ(quits, 1);
     pause(50);
     EXPECT_EQ(finished, 0);
     EXPECT_FALSE(saw("corrupted"));
+    EXPECT_FALSE(QFile::exists(partial));
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(',').toStdString();
 }
 
