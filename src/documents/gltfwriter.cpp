@@ -16,6 +16,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "documents/aescipher.h"
+#include "documents/exportcheck.h"
 #include "documents/savefile.h"
 
 // The asset: per model with faces one buffer holding the draco bytes, one buffer view over all of it, a
@@ -50,17 +51,6 @@ struct Failure {
 
 bool hasGeometry(const Mesh* mesh) {
     return mesh && !mesh->vertices.empty() && !mesh->faces.empty();
-}
-
-// Non-finite positions make draco's quantisation undefined, and draco reads face indices unchecked.
-bool acceptable(const Mesh& mesh) {
-    for (const meshkernel::point& v : mesh.vertices)
-        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return false;
-    const auto count = static_cast<long long>(mesh.vertices.size());
-    for (const Mesh::Face& f : mesh.faces)
-        for (int k = 0; k < 3; ++k)
-            if (f[k] < 0 || f[k] >= count) return false;
-    return true;
 }
 
 struct Encoded {
@@ -224,12 +214,10 @@ bool write_glTF(const QString& path, const std::vector<const Mesh*>& meshes,
     const bool encrypted = suffix == QLatin1String("gle");
     if (encrypted && exportKey.size() != aes::kKeyBytes)
         return fail(QStringLiteral("No export key is configured."));
+    // Draco reads face indices unchecked.
     for (std::size_t i = 0; i < n; ++i)
-        if (hasGeometry(meshes[i]) && !acceptable(*meshes[i]))
-            return fail(QStringLiteral("model %1 (%2) has a coordinate that is not a number or a face that "
-                                       "names a missing vertex")
-                            .arg(i)
-                            .arg(names[i]));
+        if (const char* fault = hasGeometry(meshes[i]) ? exportFault(*meshes[i]) : nullptr)
+            return fail(QStringLiteral("model %1 (%2): %3").arg(i).arg(names[i], QLatin1String(fault)));
 
     tinygltf::Model model;
     model.asset.version = "2.0";
