@@ -13,8 +13,9 @@
 // at most 64 MiB. Any other is left out, the model imported without it, with a warning line
 // ("Warning reading OBJ file [path]: ...") that names it and says why.
 //
-// A missing file, a file without positions, a non-finite number, or a face corner that names no
-// vertex gives null and an error line. Runs on the calling thread.
+// A missing file, a file without positions, a non-finite number, a face corner that names no vertex, or
+// a face index too large for an int (the line and the index said) gives null and an error line. Runs on
+// the calling thread.
 #pragma once
 
 #include <tiny_obj_loader.h>

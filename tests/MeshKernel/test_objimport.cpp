@@ -90,6 +90,17 @@ TEST(ObjImport, RefusesBrokenFiles) {
         {"overflowing normal", std::string(kSquare) + "vn 0 -1e999 0\nf 1 2 3\n", "normal 1 is not finite"},
         {"no vertex", "# nothing but a comment\nf 1 2 3\n", "holds no vertex"},
         {"empty file", "", "holds no vertex"},
+        // An index that does not fit in an int is refused with its line; one that fits is corrected to
+        // 0-based and checked against the vertices like any other.
+        {"index beyond int", std::string(kSquare) + "f 1 2 4294967299\n",
+         "line 5: face index 4294967299 does not fit in an int"},
+        {"relative index beyond int", std::string(kSquare) + "f 1 2 -2147483649\n",
+         "line 5: face index -2147483649 does not fit in an int"},
+        {"texture index beyond int", std::string(kSquare) + "vt 0 0\nf 1/1 2/99999999999999999999 3/1\n",
+         "line 6: face index 99999999999999999999 does not fit in an int"},
+        {"lines ended by carriage returns", "v 0 0 0\rv 1 0 0\r\nv 0 1 0\rf 1 2 3\rf 1 2 30000000000\r",
+         "line 5: face index 30000000000 does not fit in an int"},
+        {"largest int index", std::string(kSquare) + "f 1 2 2147483647\n", "names vertex 2147483647 of 4"},
     };
     TempDir dir;
     for (const auto& c : cases) {

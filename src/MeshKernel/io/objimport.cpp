@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -37,6 +38,71 @@ int resolveIndex(int raw, std::size_t count) {
 
 void ignoreGroup(void*, const char**, int) {}
 void ignoreObject(void*, const char*) {}
+
+// Hands the text to the OBJ reader line by line and checks each face line on the way. The reader turns
+// indices into ints with atoi, which gives any number at all for one that does not fit (4294967299
+// reads as 3, a longer one as the last vertex), so such an index is refused here, with its line. Lines
+// end at "\n", "\r\n" or "\r", as for the reader; each is passed on ending in "\n".
+class CheckedLines : public std::streambuf {
+public:
+    CheckedLines(std::istream& in, ObjImportData& d) : in_(in), d_(d) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (!nextLine()) return traits_type::eof();
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    bool nextLine() {
+        line_.clear();
+        std::streambuf* source = in_.rdbuf();
+        for (int c = source->sbumpc(); c != traits_type::eof(); c = source->sbumpc()) {
+            if (c == '\r' && source->sgetc() == '\n') source->sbumpc();
+            if (c == '\n' || c == '\r') {
+                line_ += '\n';
+                break;
+            }
+            line_ += char(c);
+        }
+        if (line_.empty()) return false;
+        ++number_;
+        checkFace();
+        return true;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void checkFace() {
+        const char* p = line_.c_str();
+        p += std::strspn(p, " \t");
+        if (p[0] != 'f' || (p[1] != ' ' && p[1] != '\t')) return;
+        for (p += 2; *p;) {
+            if (!isDigit(*p)) {
+                ++p;
+                continue;
+            }
+            const char* start = p;
+            const bool negative = p[-1] == '-';
+            const long long limit = negative ? -(long long)INT_MIN : INT_MAX;
+            long long value = 0;
+            for (; isDigit(*p); ++p)
+                if (value <= limit) value = value * 10 + (*p - '0');
+            if (value > limit) {
+                fail(d_, "line " + std::to_string(number_) + ": face index " + (negative ? "-" : "") +
+                             std::string(start, p) + " does not fit in an int");
+                return;
+            }
+        }
+    }
+
+    std::istream& in_;
+    ObjImportData& d_;
+    std::string line_;
+    long long number_ = 0;
+};
 
 // Files the model names (material libraries, textures) are followed only to regular files of a bounded
 // size inside the model's folder or a folder below it: a name may lead anywhere ("../../dev/zero", an
@@ -193,9 +259,11 @@ Mesh* readObjFile(const char* path, const char* materialDirectory, bool ignoreTe
     ObjImportData d;
     bool ok = false;
     try {
+        CheckedLines lines(in, d);
+        std::istream checked(&lines);
         FolderMaterialReader materialReader(directory, d);
         std::string warnings, errors;  // the reader's own chatter is not ours to show
-        ok = tinyobj::LoadObjWithCallback(in, callbacks, &d, &materialReader, &warnings, &errors);
+        ok = tinyobj::LoadObjWithCallback(checked, callbacks, &d, &materialReader, &warnings, &errors);
     } catch (const std::exception& e) {
         fail(d, std::string("the OBJ reader gave up: ") + e.what());
     }
