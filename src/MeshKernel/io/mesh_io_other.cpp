@@ -254,7 +254,7 @@ bool Mesh::read_vivid_file(MeshInput& in, Mesh* mesh) {
         const unsigned char* r = in.current();
         point& v = mesh->vertices[i];
         for (int k = 0; k < 3; ++k)
-            v[std::size_t(k)] = float(loadDouble(r + 8 * k, swap));
+            v[std::size_t(k)] = narrowToFloat(loadDouble(r + 8 * k, swap));
         in.skip(24);
         if (!finitePosition(v, i)) return false;
     }
