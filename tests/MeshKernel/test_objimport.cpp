@@ -101,6 +101,10 @@ TEST(ObjImport, RefusesBrokenFiles) {
         {"lines ended by carriage returns", "v 0 0 0\rv 1 0 0\r\nv 0 1 0\rf 1 2 3\rf 1 2 30000000000\r",
          "line 5: face index 30000000000 does not fit in an int"},
         {"largest int index", std::string(kSquare) + "f 1 2 2147483647\n", "names vertex 2147483647 of 4"},
+        // The text is passed on in blocks of 64 KiB: here a "\r\n" stands across the first two.
+        {"lines across blocks",
+         std::string(kSquare) + "#" + std::string((1 << 16) - 34, 'x') + "\r\nf 1 2 4294967299\n",
+         "line 6: face index 4294967299 does not fit in an int"},
     };
     TempDir dir;
     for (const auto& c : cases) {

@@ -56,16 +56,28 @@ protected:
     }
 
 private:
+    // The file is read in blocks; a line may run across them.
+    bool fill() {
+        block_.resize(std::size_t(1) << 16);
+        in_.read(block_.data(), std::streamsize(block_.size()));
+        block_.resize(std::size_t(in_.gcount()));
+        at_ = 0;
+        return !block_.empty();
+    }
+
     bool nextLine() {
         line_.clear();
-        std::streambuf* source = in_.rdbuf();
-        for (int c = source->sbumpc(); c != traits_type::eof(); c = source->sbumpc()) {
-            if (c == '\r' && source->sgetc() == '\n') source->sbumpc();
-            if (c == '\n' || c == '\r') {
-                line_ += '\n';
-                break;
-            }
-            line_ += char(c);
+        while (at_ < block_.size() || fill()) {
+            std::size_t end = at_;
+            while (end < block_.size() && block_[end] != '\n' && block_[end] != '\r')
+                ++end;
+            line_.append(block_, at_, end - at_);
+            at_ = end;
+            if (end == block_.size()) continue;
+            const char ending = block_[at_++];
+            if (ending == '\r' && (at_ < block_.size() || fill()) && block_[at_] == '\n') ++at_;
+            line_ += '\n';
+            break;
         }
         if (line_.empty()) return false;
         ++number_;
@@ -100,6 +112,8 @@ private:
 
     std::istream& in_;
     ObjImportData& d_;
+    std::string block_;
+    std::size_t at_ = 0;
     std::string line_;
     long long number_ = 0;
 };
