@@ -206,8 +206,8 @@ public:
     static bool read_ray_file(MeshInput& in, Mesh* mesh);
     static bool read_3ds_file(MeshInput& in, Mesh* mesh);
     static bool read_vivid_file(MeshInput& in, Mesh* mesh);
-    // Offsets are byte positions inside a record of `recordSize` bytes, -1 for an absent attribute; the
-    // first vertex may flip `swap` when only the other byte order gives it sane coordinates.
+    // Offsets are byte positions in a record of `recordSize` bytes, -1 for an absent attribute; the first
+    // vertex read as finite numbers may flip `swap` when only the other byte order gives it sane ones.
     static bool read_vertices_binary(MeshInput& in, Mesh* mesh, int count, int recordSize, int posOffset,
                                      int normalOffset, int colorOffset, bool floatColor, int confidenceOffset,
                                      bool& swap);

@@ -8,8 +8,14 @@
 // as materialDir + its map_Kd name. Faces of more than three corners are split into a fan from their
 // first corner; relative (negative) indices count back from the last element read so far.
 //
-// A missing file, a file without positions, a non-finite number, or a face corner that names no
-// vertex gives null and an error line. Runs on the calling thread.
+// Material libraries and the texture are followed only to regular files inside materialDir (the model's
+// folder; the folder of `path` when empty) or a folder below it, a library of at most 4 MiB, a texture of
+// at most 64 MiB. Any other is left out, the model imported without it, with a warning line
+// ("Warning reading OBJ file [path]: ...") that names it and says why.
+//
+// A missing file, a file without positions, a non-finite number, a face corner that names no vertex, or
+// a face index too large for an int (the line and the index said) gives null and an error line. Runs on
+// the calling thread.
 #pragma once
 
 #include <tiny_obj_loader.h>
@@ -29,7 +35,8 @@ struct ObjImportData {
     std::vector<int> texcoordIndices;  // likewise
     std::vector<tinyobj::material_t> materials;
     int currentMaterial = 0;
-    std::string error;  // the first fault found; the import fails when it is set
+    std::string error;                  // the first fault found; the import fails when it is set
+    std::vector<std::string> warnings;  // what was left out (refused libraries and textures)
 };
 
 void objVertexCallback(void* data, float x, float y, float z, float w);

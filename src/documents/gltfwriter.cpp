@@ -13,9 +13,11 @@
 #include <draco/compression/encode.h>
 #include <draco/mesh/mesh.h>
 #include <tiny_gltf.h>
+#include <nlohmann/json.hpp>
 
 #include "MeshKernel/Mesh.h"
 #include "documents/aescipher.h"
+#include "documents/exportcheck.h"
 #include "documents/savefile.h"
 
 // The asset: per model with faces one buffer holding the draco bytes, one buffer view over all of it, a
@@ -50,17 +52,6 @@ struct Failure {
 
 bool hasGeometry(const Mesh* mesh) {
     return mesh && !mesh->vertices.empty() && !mesh->faces.empty();
-}
-
-// Non-finite positions make draco's quantisation undefined, and draco reads face indices unchecked.
-bool acceptable(const Mesh& mesh) {
-    for (const meshkernel::point& v : mesh.vertices)
-        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) return false;
-    const auto count = static_cast<long long>(mesh.vertices.size());
-    for (const Mesh::Face& f : mesh.faces)
-        for (int k = 0; k < 3; ++k)
-            if (f[k] < 0 || f[k] >= count) return false;
-    return true;
 }
 
 struct Encoded {
@@ -183,13 +174,72 @@ void addModel(tinygltf::Model& model, const QString& name, const QColor& colour,
     model.nodes.push_back(std::move(node));
 }
 
-bool serialise(const tinygltf::Model& model, bool binary, QByteArray& bytes) {
+quint32 loadLe32(const QByteArray& bytes, qsizetype at) {
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(bytes[at + i]);
+    return v;
+}
+
+void appendLe32(QByteArray& bytes, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((v >> (8 * i)) & 0xFF));
+}
+
+// tinygltf keeps an object's members in a std::map, so they would come out sorted by key; the extras
+// must come out in the order they were listed. So they stay out of the model and go into the JSON that
+// tinygltf wrote, parsed into an object that keeps its members in insertion order (which leaves
+// everything else as tinygltf wrote it). A repeated key keeps its first place and its last value. A
+// binary asset gets its JSON chunk replaced, padded with spaces to four bytes as the container wants,
+// and its lengths rewritten; the chunks after it are kept as they are.
+bool insertExtras(QByteArray& bytes, bool binary, const std::vector<std::pair<QString, QString>>& extras) {
+    using ordered = nlohmann::ordered_json;
+    constexpr quint32 kJsonChunk = 0x4E4F534A;
+    qsizetype jsonEnd = bytes.size();
+    if (binary) {
+        if (bytes.size() < 20 || !bytes.startsWith("glTF") || loadLe32(bytes, 16) != kJsonChunk) return false;
+        jsonEnd = 20 + qsizetype(loadLe32(bytes, 12));
+        if (jsonEnd > bytes.size()) return false;
+    }
+    const qsizetype jsonStart = binary ? 20 : 0;
+    try {
+        ordered doc =
+            ordered::parse(bytes.constData() + jsonStart, bytes.constData() + jsonEnd, nullptr, false);
+        if (!doc.is_object() || !doc.contains("asset") || !doc["asset"].is_object()) return false;
+        ordered object = ordered::object();
+        for (const auto& [key, value] : extras)
+            object[key.toStdString()] = value.toStdString();
+        doc["asset"]["extras"] = std::move(object);
+        std::string text = doc.dump(binary ? -1 : 2, ' ', false, ordered::error_handler_t::replace);
+        if (!binary) {
+            bytes = QByteArray(text.data(), qsizetype(text.size()));
+            return true;
+        }
+        text.append((4 - text.size() % 4) % 4, ' ');
+        const QByteArray chunks = bytes.mid(jsonEnd);
+        QByteArray glb("glTF");
+        appendLe32(glb, 2);
+        appendLe32(glb, quint32(20 + text.size() + std::size_t(chunks.size())));
+        appendLe32(glb, quint32(text.size()));
+        appendLe32(glb, kJsonChunk);
+        glb.append(text.data(), qsizetype(text.size()));
+        glb.append(chunks);
+        bytes = std::move(glb);
+        return true;
+    } catch (const std::exception& e) {
+        LOG(WARNING) << "glTF export: the extras could not be written: " << e.what();
+        return false;
+    }
+}
+
+bool serialise(const tinygltf::Model& model, bool binary,
+               const std::vector<std::pair<QString, QString>>& extras, QByteArray& bytes) {
     std::ostringstream stream;
     tinygltf::TinyGLTF writer;
     if (!writer.WriteGltfSceneToStream(&model, stream, true, binary) || !stream) return false;
     const std::string text = stream.str();
     bytes = QByteArray(text.data(), qsizetype(text.size()));
-    return true;
+    return extras.empty() || insertExtras(bytes, binary, extras);
 }
 
 }  // namespace
@@ -224,12 +274,10 @@ bool write_glTF(const QString& path, const std::vector<const Mesh*>& meshes,
     const bool encrypted = suffix == QLatin1String("gle");
     if (encrypted && exportKey.size() != aes::kKeyBytes)
         return fail(QStringLiteral("No export key is configured."));
+    // Draco reads face indices unchecked.
     for (std::size_t i = 0; i < n; ++i)
-        if (hasGeometry(meshes[i]) && !acceptable(*meshes[i]))
-            return fail(QStringLiteral("model %1 (%2) has a coordinate that is not a number or a face that "
-                                       "names a missing vertex")
-                            .arg(i)
-                            .arg(names[i]));
+        if (const char* fault = hasGeometry(meshes[i]) ? exportFault(*meshes[i]) : nullptr)
+            return fail(QStringLiteral("model %1 (%2): %3").arg(i).arg(names[i], QLatin1String(fault)));
 
     tinygltf::Model model;
     model.asset.version = "2.0";
@@ -254,15 +302,9 @@ bool write_glTF(const QString& path, const std::vector<const Mesh*>& meshes,
     model.defaultScene = 0;
     model.extensionsUsed.push_back(kDracoExtension);
     model.extensionsRequired.push_back(kDracoExtension);
-    if (!extras.empty()) {
-        tinygltf::Value::Object object;
-        for (const auto& [key, value] : extras)
-            object[key.toStdString()] = tinygltf::Value(value.toStdString());
-        model.asset.extras = tinygltf::Value(std::move(object));
-    }
 
     QByteArray bytes;
-    if (!serialise(model, encrypted || suffix == QLatin1String("glb"), bytes))
+    if (!serialise(model, encrypted || suffix == QLatin1String("glb"), extras, bytes))
         return fail(QStringLiteral("the asset could not be serialised"));
     if (encrypted) {
         bytes = encryptExport(bytes, exportKey);

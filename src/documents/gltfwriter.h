@@ -5,7 +5,8 @@
 //       "Scene"; positions only, quantised to about the model's precision. The path's suffix (any case)
 //       chooses the output: ".glb" binary glTF, ".gle" binary glTF encrypted under `exportKey` (32 bytes),
 //       anything else JSON glTF with embedded buffers. The file is built in memory and replaces the
-//       target in one step, always under `path` itself.
+//       target in one step, always under `path` itself. The extras become string members of the
+//       asset's "extras" object in list order (a repeated key keeps its first place and its last value).
 //       False, with nothing written, when the lists differ in length, a model has a coordinate that is not
 //       finite or a face that names a missing vertex, no model has vertices and faces, draco fails, a
 //       ".gle" has no 32-byte key ("No export key is configured."), or the file cannot be written.

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "MeshKernel/Mesh.h"
-#include "MeshKernel/index_checks.h"
+#include "documents/exportcheck.h"
 
 namespace {
 
@@ -74,12 +74,9 @@ bool saveMeshFile(const QString& path, const meshkernel::Mesh& mesh) {
         LOG(WARNING) << "Mesh file " << name << ": the mesh has no vertices, nothing written";
         return false;
     }
-    for (const Mesh::Face& face : mesh.faces) {
-        if (!meshkernel::faceInRange(mesh, face)) {
-            LOG(WARNING) << "Mesh file " << name
-                         << ": a face names a vertex the mesh does not have, nothing written";
-            return false;
-        }
+    if (const char* fault = exportFault(mesh)) {
+        LOG(WARNING) << "Mesh file " << name << ": " << fault << ", nothing written";
+        return false;
     }
 
     QSaveFile file(path);

@@ -5,9 +5,10 @@
 //                             colours and other per-vertex data are not written. The file goes out beside
 //                             the target under a temporary name and replaces the target only once every
 //                             byte is written, so a failed export leaves the previous file as it was.
-//                             Returns false, with a log line, when the mesh has no vertices, a face names a
-//                             vertex that does not exist, the path is empty, or the file cannot be written
-//                             or put in place.
+//                             Returns false, with a log line and the previous file untouched, when the
+//                             mesh has no vertices, a coordinate that is not a finite number, or a face
+//                             that names a vertex that does not exist, when the path is empty, or when the
+//                             file cannot be written or put in place.
 //
 // A mesh with vertices but no faces is a point set: PLY writes its vertices without a face element, STL
 // an empty triangle list.

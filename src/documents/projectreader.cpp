@@ -1,6 +1,7 @@
 #include "documents/projectreader.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 #include "MeshKernel/Mesh.h"
@@ -73,10 +74,23 @@ void addBandsFromSelections(WorkerDataIM& data, bool& upperUndercut, bool& lower
 void addRefinedArch(WorkerDataIM& data, int archIndex, const char* name) {
     if (archIndex < 0) return;
     auto* refined = new Mesh(data.objects[size_t(archIndex)].mesh.get(), false, false);
-    while (!refined->faces.empty() && refined->faces.size() * 4 <= kMaxRefinedFaces) {
-        const float meanEdge = refined->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
-        if (!(meanEdge > 0.195f) || !std::isfinite(meanEdge)) break;
-        meshkernel::subdiv(refined, 0);
+    const size_t faces = refined->faces.size();
+    const size_t budget = refinedFaceBudget(faces);
+    const float meanEdge = refined->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
+    if (!refinementWithinBudget(faces, meanEdge)) {
+        const size_t needed = refinedFaceCount(faces, meanEdge);
+        LOG(WARNING) << "Project " << data.fileName.toStdString() << ": the arch of " << faces
+                     << " faces with a mean edge of " << meanEdge << " would need "
+                     << (needed > kMaxRefinedFaces ? "more than " : "") << std::min(needed, kMaxRefinedFaces)
+                     << " faces refined, more than the " << budget << " an arch can need; " << name
+                     << " is kept as read";
+    } else {
+        // The budget still bounds the passes should rounding leave the mean a hair above the target.
+        while (!refined->faces.empty() && refined->faces.size() * 4 <= budget) {
+            const float mean = refined->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
+            if (!(mean > kRefinedMeanEdge) || !std::isfinite(mean)) break;
+            meshkernel::subdiv(refined, 0);
+        }
     }
     data.objects.push_back(makeRecord(QLatin1String(name), refined, QColor(230, 230, 230, 255), false));
 }
@@ -137,6 +151,24 @@ void cutMolarTubes(WorkerDataIM& data) {
 }
 
 }  // namespace
+
+size_t refinedFaceBudget(size_t faces) {
+    return std::min(kMaxRefinedFaces, std::max(kRefinedFacesFloor, 4 * faces));
+}
+
+size_t refinedFaceCount(size_t faces, float meanEdge) {
+    if (!std::isfinite(meanEdge)) return faces;
+    for (double mean = meanEdge; mean > double(kRefinedMeanEdge) && faces > 0; mean /= 2) {
+        if (faces > kMaxRefinedFaces / 4) return kMaxRefinedFaces + 1;
+        faces *= 4;
+    }
+    return faces;
+}
+
+bool refinementWithinBudget(size_t faces, float meanEdge) {
+    const size_t needed = refinedFaceCount(faces, meanEdge);
+    return needed == faces || needed <= refinedFaceBudget(faces);
+}
 
 void deriveRecords(WorkerDataIM& data) {
     int upperArch = -1, lowerArch = -1;

@@ -17,8 +17,22 @@ namespace project {
 // the scheme-54 trimming. Exposed for the tests.
 void deriveRecords(WorkerDataIM& data);
 
-// Refinement stops at this many faces even when the edges are still long: a file's arch with huge
-// edges must not subdivide without end.
+// The refined arches. Each pass splits every triangle into four and halves every edge, so the passes an
+// arch needs, and the faces they give, follow from its face count and its mean edge length before the
+// first pass. An arch that would pass its budget is not refined at all: its copy is added as read, with
+// a warning. The budget is what a scan can need: four million faces, or one pass over a scan that holds
+// more, and never more than kMaxRefinedFaces. A file of a few huge triangles (a hostile or broken
+// project of a few hundred bytes) would otherwise take gigabytes to open.
 constexpr size_t kMaxRefinedFaces = size_t(1) << 24;
+constexpr size_t kRefinedFacesFloor = size_t(1) << 22;
+constexpr float kRefinedMeanEdge = 0.195f;
+
+size_t refinedFaceBudget(size_t faces);
+// The faces the passes give an arch of `faces` faces whose edges have the mean length `meanEdge`; the
+// faces as they are for a mean that is not above kRefinedMeanEdge or not a finite number. Saturates
+// once past kMaxRefinedFaces.
+size_t refinedFaceCount(size_t faces, float meanEdge);
+// Whether such an arch is refined: it needs no pass, or its passes stay within its budget.
+bool refinementWithinBudget(size_t faces, float meanEdge);
 
 }  // namespace project

@@ -1,6 +1,9 @@
 // The application's OBJ import: geometry, polygons, indices, materials and hostile files.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +11,8 @@
 #include "MeshKernel/objimport.h"
 #include "messages_capture.h"
 #include "temp_dir.h"
+
+#include <sys/stat.h>
 
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -85,6 +90,21 @@ TEST(ObjImport, RefusesBrokenFiles) {
         {"overflowing normal", std::string(kSquare) + "vn 0 -1e999 0\nf 1 2 3\n", "normal 1 is not finite"},
         {"no vertex", "# nothing but a comment\nf 1 2 3\n", "holds no vertex"},
         {"empty file", "", "holds no vertex"},
+        // An index that does not fit in an int is refused with its line; one that fits is corrected to
+        // 0-based and checked against the vertices like any other.
+        {"index beyond int", std::string(kSquare) + "f 1 2 4294967299\n",
+         "line 5: face index 4294967299 does not fit in an int"},
+        {"relative index beyond int", std::string(kSquare) + "f 1 2 -2147483649\n",
+         "line 5: face index -2147483649 does not fit in an int"},
+        {"texture index beyond int", std::string(kSquare) + "vt 0 0\nf 1/1 2/99999999999999999999 3/1\n",
+         "line 6: face index 99999999999999999999 does not fit in an int"},
+        {"lines ended by carriage returns", "v 0 0 0\rv 1 0 0\r\nv 0 1 0\rf 1 2 3\rf 1 2 30000000000\r",
+         "line 5: face index 30000000000 does not fit in an int"},
+        {"largest int index", std::string(kSquare) + "f 1 2 2147483647\n", "names vertex 2147483647 of 4"},
+        // The text is passed on in blocks of 64 KiB: here a "\r\n" stands across the first two.
+        {"lines across blocks",
+         std::string(kSquare) + "#" + std::string((1 << 16) - 34, 'x') + "\r\nf 1 2 4294967299\n",
+         "line 6: face index 4294967299 does not fit in an int"},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -114,6 +134,9 @@ TEST(ObjImport, TextureFromTheCurrentMaterial) {
     TempDir dir;
     dir.write("a.mtl", "newmtl plain\nKd 1 1 1\nnewmtl skin\nmap_Kd skin.png\n");
     dir.write("b.mtl", "newmtl gum\nmap_Kd gum.jpg\n");
+    // A texture path is kept only for a file that is there.
+    dir.write("skin.png", "image");
+    dir.write("gum.jpg", "image");
     const std::string uv = "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
     const struct {
         const char* name;
@@ -154,4 +177,81 @@ TEST(ObjImport, TextureFromTheCurrentMaterial) {
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->texture_coords.empty());
     EXPECT_EQ(m->texture_path, dir.dir() + "skin.png");
+}
+
+// Material libraries and textures are followed only to regular files of a bounded size inside the
+// model's folder or below it; any other is left out with a warning, and the model imports without it.
+TEST(ObjImport, FollowsMaterialFilesOnlyToRegularFilesInTheModelsFolder) {
+    namespace fs = std::filesystem;
+    const std::string skin = "newmtl skin\nmap_Kd skin.png\n";
+    TempDir root;
+    const std::string model = root.file("model") + "/";
+    fs::create_directories(model + "sub");
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(model + name, std::ios::binary) << text;
+    };
+    const auto sparse = [&](const std::string& name, const std::string& text, std::uintmax_t size) {
+        write(name, text);
+        fs::resize_file(model + name, size);
+    };
+    root.write("outside.mtl", skin);
+    root.write("outside.png", "image");
+    write("skin.png", "image");
+    write("sub/skin.png", "image");
+    write("sub/a.mtl", "newmtl skin\nmap_Kd sub/skin.png\n");
+    sparse("big.mtl", skin, (std::uintmax_t(4) << 20) + 1);
+    ASSERT_EQ(::mkfifo((model + "pipe.mtl").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((model + "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("../outside.mtl", model + "link.mtl");
+    write("far.mtl", "newmtl skin\nmap_Kd ../outside.png\n");
+    write("fifotex.mtl", "newmtl skin\nmap_Kd pipe.png\n");
+    write("bigtex.mtl", "newmtl skin\nmap_Kd big.png\n");
+    sparse("big.png", "image", (std::uintmax_t(64) << 20) + 1);
+    write("missing.mtl", "newmtl skin\nmap_Kd none.png\n");
+    std::string devZero;
+    for (int i = 0; i < 10; ++i)
+        devZero += "../";
+    devZero += "dev/zero";
+
+    const struct {
+        const char* name;
+        std::string library;
+        std::string texture;  // relative to the model's folder, "" for none
+        std::string warning;  // "" for none
+    } cases[] = {
+        {"a library in a subfolder", "sub/a.mtl", "sub/skin.png", ""},
+        {"a library beside the model", "bigtex.mtl", "", "the texture \"big.png\" is larger than 64 MiB"},
+        {"/dev/zero up and out of the folder", devZero, "",
+         "the material library \"" + devZero + "\" lies outside the model's folder"},
+        {"an absolute name is taken below the folder", "/dev/zero", "",
+         "the material library \"/dev/zero\" is not there"},
+        {"a FIFO", "pipe.mtl", "", "the material library \"pipe.mtl\" is not a regular file"},
+        {"a library outside the folder", "../outside.mtl", "",
+         "the material library \"../outside.mtl\" lies outside the model's folder"},
+        {"a link out of the folder", "link.mtl", "",
+         "the material library \"link.mtl\" lies outside the model's folder"},
+        {"a library too large", "big.mtl", "", "the material library \"big.mtl\" is larger than 4 MiB"},
+        {"a texture outside the folder", "far.mtl", "",
+         "the texture \"../outside.png\" lies outside the model's folder"},
+        {"a texture that is a FIFO", "fifotex.mtl", "", "the texture \"pipe.png\" is not a regular file"},
+        {"a texture that is not there", "missing.mtl", "", "the texture \"none.png\" is not there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = model + "model.obj";
+        std::ofstream(path, std::ios::binary) << "mtllib " + c.library + "\n" + kSquare +
+                                                     "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\nusemtl skin\nf 1 2 3\n";
+        Mesh* m = nullptr;
+        const std::string err = kernelMessages([&] { m = readObjFile(path.c_str(), model.c_str(), false); });
+        std::unique_ptr<Mesh> owned(m);
+        ASSERT_TRUE(m) << err;
+        EXPECT_EQ(m->faces.size(), 1u);
+        EXPECT_EQ(m->texture_path, c.texture.empty() ? "" : model + c.texture);
+        if (c.warning.empty()) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find("Warning reading OBJ file [" + path + "]: " + c.warning), std::string::npos)
+                << err;
+        }
+    }
 }

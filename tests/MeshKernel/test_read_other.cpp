@@ -145,6 +145,43 @@ TEST_F(ReadOther, ReadsRayFiles) {
     EXPECT_FALSE(readBytes("#vertex 0 0 0\n#vertex 1 0 0\n#vertex 0 1 0\n#shape_polygon 0 3 0 1\n", broken));
 }
 
+// The vertex count a ray file gives must be held by its "#vertex" records, as the other readers hold
+// a file to its counts; a file without a count is read as it stands.
+TEST_F(ReadOther, HoldsRayFilesToTheirVertexCount) {
+    const std::string vertices = "#vertex 0 0 0\n#vertex 1 0 0\n#vertex 0 1 0\n";
+    const std::string face = "#shape_triangle 0 0 1 2\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;  // "" when the file reads
+    } cases[] = {
+        {"count held", "#vertex_num 3\n" + vertices + face, ""},
+        {"no count", vertices + face, ""},
+        {"more vertices than counted", "#vertex_num 2\n" + vertices + face, ""},
+        {"count not held", "#vertex_num 4\n" + vertices + face,
+         "The ray file declares 4 vertices but holds 3."},
+        {"file cut short", "#vertex_num 3\n#vertex 0 0 0\n#vertex 1 0 0\n",
+         "The ray file declares 3 vertices but holds 2."},
+        {"count not a number", "#vertex_num three\n" + vertices + face,
+         "The ray file's vertex count cannot be read."},
+        {"negative count", "#vertex_num -3\n" + vertices + face,
+         "The ray file's vertex count cannot be read."},
+        {"count beyond int", "#vertex_num 3000000000\n" + vertices + face,
+         "The ray file's vertex count cannot be read."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.message.empty()) {
+            expectRefused(c.bytes, c.message, c.what);
+            continue;
+        }
+        Mesh m;
+        ASSERT_TRUE(readBytes(c.bytes, m)) << errors();
+        EXPECT_EQ(m.vertices.size(), 3u);
+        EXPECT_EQ(m.faces, std::vector<Mesh::Face>{Mesh::Face(0, 1, 2)});
+    }
+}
+
 TEST_F(ReadOther, Reads3dsObjectsWithTheirOwnVertexBase) {
     std::string file =
         main3ds(object3ds("first", vertexList({kSquare[0], kSquare[1], kSquare[2]}) + faceList({{0, 1, 2}})) +

@@ -1,5 +1,7 @@
 // PLY: the three encodings, vertex attributes, face records of several layouts, strips, range grids, and
 // headers that lie about the data.
+#include <limits>
+
 #include "read_helpers.h"
 
 using namespace readtest;
@@ -85,6 +87,108 @@ TEST_F(ReadPly, CorrectsAHeaderThatNamesTheWrongByteOrder) {
     EXPECT_EQ(m.faces[0], Mesh::Face(0, 1, 1));
 }
 
+// Positions stored as 64-bit floats are read into the mesh's floats, in every encoding, beside other
+// properties; one beyond float's range is refused as not finite.
+TEST_F(ReadPly, ReadsDoublePositionsIntoFloats) {
+    const std::string kDoubleXYZ = "property double x\nproperty double y\nproperty double z\n";
+    const std::vector<point> kTriangle = {{0.5f, -1.25f, 3}, {1e-3f, 2, 0}, {0, 1, 1e6f}};
+    // The triangle in the named encoding, each vertex followed by a float confidence.
+    const auto triangle = [&](const std::string& format, const std::string& xyz, bool asDouble) {
+        const std::string h = header(format, "element vertex 3\n" + xyz + "property float confidence\n" +
+                                                 "element face 1\n" + kFaceList);
+        if (format == "ascii") {
+            std::string body;
+            for (const point& p : kTriangle)
+                body += std::to_string(double(p[0])) + " " + std::to_string(double(p[1])) + " " +
+                        std::to_string(double(p[2])) + " 0.5\n";
+            return h + body + "3 0 1 2\n";
+        }
+        Bytes b;
+        b.big = format == "binary_big_endian";
+        b.text(h);
+        for (const point& p : kTriangle) {
+            if (asDouble)
+                b.f64(p[0]).f64(p[1]).f64(p[2]);
+            else
+                b.pt(p);
+            b.f32(0.5f);
+        }
+        b.u8(3).i32(0).i32(1).i32(2);
+        return b.s;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"ascii", triangle("ascii", kDoubleXYZ, true)},
+        {"little-endian", triangle("binary_little_endian", kDoubleXYZ, true)},
+        {"big-endian", triangle("binary_big_endian", kDoubleXYZ, true)},
+        {"float64", triangle("binary_little_endian",
+                             "property float64 x\nproperty float64 y\nproperty float64 z\n", true)},
+        {"float as before", triangle("binary_little_endian", kXYZ, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh m;
+        ASSERT_TRUE(readBytes(c.bytes, m)) << errors();
+        ASSERT_EQ(m.vertices.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_FLOAT_EQ(m.vertices[i][k], kTriangle[i][k]);
+        EXPECT_EQ(m.confidences, std::vector<float>(3, 0.5f));
+        EXPECT_EQ(m.faces, std::vector<Mesh::Face>{Mesh::Face(0, 1, 2)});
+    }
+    Bytes huge;
+    huge.text(header("binary_little_endian", "element vertex 1\n" + kDoubleXYZ)).f64(1).f64(1e300).f64(0);
+    expectRefused(huge.s, "Vertex 0 has a coordinate that is not a finite number.", "beyond float");
+}
+
+// A coordinate that is not a number is reported as one, wherever the vertex stands; the byte order is
+// judged on the first vertex that reads as numbers, so a file whose header names the wrong order is
+// still read when its first vertex reads as NaN in that order.
+TEST_F(ReadPly, ReportsAVertexThatIsNotANumberAsOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const auto file = [&](bool big, const std::string& format, const std::vector<point>& vertices) {
+        Bytes b;
+        b.big = big;
+        b.text(header(format, "element vertex " + std::to_string(vertices.size()) + "\n" + kXYZ +
+                                  "element face 1\n" + kFaceList));
+        for (const point& p : vertices)
+            b.pt(p);
+        b.u8(3).i32(0).i32(1).i32(2);
+        return b.s;
+    };
+    const std::string notANumber = "has a coordinate that is not a finite number.";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string message;
+    } refused[] = {
+        {"first vertex", file(false, "binary_little_endian", {{nan, 0, 0}, {1, 0, 0}, {0, 1, 0}}),
+         "Vertex 0 " + notANumber},
+        {"first vertex, big-endian", file(true, "binary_big_endian", {{0, nan, 0}, {1, 0, 0}, {0, 1, 0}}),
+         "Vertex 0 " + notANumber},
+        {"infinite first vertex", file(false, "binary_little_endian", {{0, 0, -inf}, {1, 0, 0}, {0, 1, 0}}),
+         "Vertex 0 " + notANumber},
+        {"every vertex", file(false, "binary_little_endian", {{nan, 0, 0}, {nan, 0, 0}, {nan, 1, 0}}),
+         "Vertex 0 " + notANumber},
+        {"a later vertex", file(false, "binary_little_endian", {{0, 0, 0}, {1, 0, 0}, {0, nan, 0}}),
+         "Vertex 2 " + notANumber},
+        {"ascii", header("ascii", "element vertex 3\n" + kXYZ) + "0 0 0\n1 0 0\nnan 1 0\n",
+         "Vertex 2 " + notANumber},
+    };
+    for (const auto& c : refused)
+        expectRefused(c.bytes, c.message, c.what);
+
+    // Big-endian data under a little-endian header whose first vertex reads as NaN in that order.
+    const point first(std::bit_cast<float>(0x4000807Fu), 1, 2);
+    const std::vector<point> vertices = {first, {2.7182817f, -3, 7}, {1, 2, 3}};
+    Mesh m;
+    ASSERT_TRUE(readBytes(file(true, "binary_little_endian", vertices), m)) << errors();
+    EXPECT_EQ(m.vertices, vertices);
+    EXPECT_EQ(m.faces, std::vector<Mesh::Face>{Mesh::Face(0, 1, 2)});
+}
+
 TEST_F(ReadPly, ReadsVertexAttributesAndPassesOthersBySize) {
     Bytes b;
     b.text(header("binary_little_endian",
@@ -134,7 +238,7 @@ TEST_F(ReadPly, VertexElementDecidesWhatCanBeRead) {
         {"double positions",
          header("ascii", "element vertex 1\nproperty double x\nproperty double y\nproperty double z\n") +
              "1 2 3\n",
-         false},
+         true},
         {"no position",
          header("ascii", "element vertex 1\nproperty float nx\nproperty float y\nproperty float z\n") +
              "1 2 3\n",

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +186,163 @@ TEST_F(PrefsDialogTest, ConfirmingAGeneralChangeLeavesTheReadOnlyBuildValuesAlon
     EXPECT_FLOAT_EQ(prefs.getExtOffset(), 0.0f);
     EXPECT_FLOAT_EQ(prefs.getArmsTBRadius(), 0.1f);
     EXPECT_FLOAT_EQ(prefs.getSupportsRadius(), 0.6f);
+}
+
+// Every field of the build-parameter page, as the page's tables give it: its label, the setting it shows
+// (twice the radius for a diameter), its range and step, and that confirming a general change leaves the
+// stored value as it was. Each field gets a value of its own, away from its factory value, so that a
+// field showing another's setting shows the wrong number.
+TEST_F(PrefsDialogTest, EveryBuildFieldShowsItsOwnSettingAndKeepsIt) {
+    enum Kind { Value, Diameter, Percent, Check };
+    struct Field {
+        const char* field;
+        const char* label;  // the label's object name; null for a check box, which carries the text itself
+        const char* text;
+        Kind kind;
+        double stored;  // a radius for a diameter; 0 or 1 for a check box
+        double minimum, maximum, step;
+        float (*get)(const Preferences&);
+        void (*set)(Preferences&, float);
+    };
+#define FLOAT_SETTING(name) \
+    [](const Preferences& p) { return p.get##name(); }, [](Preferences& p, float v) { p.set##name(v); }
+#define INT_SETTING(name)                                      \
+    [](const Preferences& p) { return float(p.get##name()); }, \
+        [](Preferences& p, float v) { p.set##name(int(v)); }
+#define BOOL_SETTING(name)                                          \
+    [](const Preferences& p) { return p.get##name() ? 1.f : 0.f; }, \
+        [](Preferences& p, float v) { p.set##name(v != 0.f); }
+    const Field fields[] = {
+        // The left grid.
+        {"dsbExtOffset_prefs", "l1_prefs", "Bands thickness", Value, 0.91, 0.40, 1.50, 0.01,
+         FLOAT_SETTING(ExtOffset)},
+        {"dsbIntOffset_prefs", "l2_prefs", "Bands's internal offset", Value, 0.04, 0.00, 0.10, 0.01,
+         FLOAT_SETTING(IntOffset)},
+        {"dsbExtOffsetExt_prefs", "l16_prefs", "Extensions's thickness", Value, 0.95, 0.40, 1.50, 0.01,
+         FLOAT_SETTING(ExtOffsetExt)},
+        {"dsbIntOffsetExt_prefs", "l17_prefs", "Extensions's internal offset", Value, 0.06, 0.00, 0.10, 0.01,
+         FLOAT_SETTING(IntOffsetExt)},
+        {"dsbSupportsDiameter_prefs", "l4_prefs", "Supports's diameter", Diameter, 0.70, 1.00, 1.60, 0.01,
+         FLOAT_SETTING(SupportsRadius)},
+        {"dsbSupportsTADSDiameter_prefs", "l41_prefs", "TAD supports\u2019s diameter", Diameter, 0.60, 0.90,
+         1.50, 0.01, FLOAT_SETTING(SupportsTADSRadius)},
+        {"cbAddModelTag", nullptr, "Add model tag to the final framework", Check, 0, 0, 0, 0,
+         BOOL_SETTING(AddModelTag)},
+        {"sbPreviewArchesOpacity", "l38", "Opacity of arches models during previews", Percent, 37, 1, 100, 1,
+         INT_SETTING(PreviewArchesOpacity)},
+        {"sbManualSelectionDefault", "l28", "Manual selection default radius", Percent, 12, 1, 100, 1,
+         INT_SETTING(SelectionDefault)},
+        {"sbManualSelectionPref1", "l29", "Manual selection first shortcut radius", Percent, 27, 1, 100, 1,
+         INT_SETTING(SelectionPref1)},
+        {"sbManualSelectionPref2", "l30", "Manual selection second shortcut radius", Percent, 55, 1, 100, 1,
+         INT_SETTING(SelectionPref2)},
+        {"dsbFaceOffset_prefs", "l18_prefs", "Mask offset from face", Value, 0.70, 0.00, 99.99, 0.01,
+         FLOAT_SETTING(FaceOffset)},
+        {"dsbFrontThickness_prefs", "l19_prefs", "Mask thickness on the forehead", Value, 5.25, 0.00, 99.99,
+         0.01, FLOAT_SETTING(FrontThickness)},
+        {"dsbChinThickness_prefs", "l20_prefs", "Mask thickness on the chin", Value, 3.75, 0.00, 99.99, 0.01,
+         FLOAT_SETTING(ChinThickness)},
+        {"dsbRetainerExtOffset_prefs", "l11_prefs", "Retainer's thickness", Value, 0.65, 0.40, 1.50, 0.01,
+         FLOAT_SETTING(RetainerExtOffset)},
+        {"dsbRetainerIntOffset_prefs", "l12_prefs", "Retainer's internal offset", Value, 0.05, 0.03, 0.10,
+         0.01, FLOAT_SETTING(RetainerIntOffset)},
+        {"dsbRetainerSupportsDiameter_prefs", "l13_prefs", "Retainer supports's diameter", Diameter, 0.45,
+         0.60, 1.60, 0.01, FLOAT_SETTING(RetainerSupportsRadius)},
+        {"dsbTessellation_prefs", "l6_prefs", "Tesselation size", Value, 0.35, 0.10, 1.00, 0.01,
+         FLOAT_SETTING(FrameWorkTessellation)},
+        // The right grid; the three arm diameters within the ranges stored below.
+        {"cbConformRPEsArms", nullptr, "Enables automatic conformation of RPE arms", Check, 0, 0, 0, 0,
+         BOOL_SETTING(ConformRPEsArms)},
+        {"dsbArmsTBDiameter_prefs", "l21_prefs", "Upper arch arms's diameter", Diameter, 0.78, 1.45, 1.65,
+         0.01, FLOAT_SETTING(ArmsTBRadius)},
+        {"dsbArmsRFDiameter_prefs", "l3_prefs", "Reinforced arms's diameter", Diameter, 0.80, 1.55, 1.75,
+         0.01, FLOAT_SETTING(ArmsRFRadius)},
+        {"dsbArmsTBLowDiameter_prefs", "l15_prefs", "Lower arch arms's diameter", Diameter, 0.70, 1.25, 1.55,
+         0.01, FLOAT_SETTING(ArmsTBLowRadius)},
+        {"dsbTArms2Width_prefs", "l26", "Arm's width in case 2 TADs", Value, 2.75, 2.20, 3.20, 0.01,
+         [](const Preferences& p) { return p.getTArmsWidth(0); },
+         [](Preferences& p, float v) { p.setTArmsWidth(0, v); }},
+        {"dsbTArms4Width_prefs", "l27", "Arm's width in case 4 TADs", Value, 3.05, 2.20, 3.20, 0.01,
+         [](const Preferences& p) { return p.getTArmsWidth(1); },
+         [](Preferences& p, float v) { p.setTArmsWidth(1, v); }},
+        {"dsbMinDistance_prefs", "l5_prefs", "Arms distance from model", Value, 0.85, 0.50, 2.00, 0.01,
+         FLOAT_SETTING(MinDistance)},
+        {"dsbQuillonMinDistance_prefs", "l14_prefs", "Quillon arms distance from the model", Value, 3.50,
+         1.00, 25.00, 0.01, FLOAT_SETTING(QuillonMinDistance)},
+        {"dsbAdditionalArmsDiameter_prefs", "l40_prefs", "Additional arms's default diameter", Diameter, 0.60,
+         0.80, 3.00, 0.01, FLOAT_SETTING(AdditionalArmsRadius)},
+        {"dsbTadsExtDiameter_prefs", "l22_prefs", "TAD's rings external diameter", Diameter, 2.50, 4.30, 6.00,
+         0.01, FLOAT_SETTING(TadsExtRadius)},
+        {"dsbTubeLenght", "l31", "Tubes lenght", Value, 4.20, 3.50, 10.00, 0.1, FLOAT_SETTING(TubeLength)},
+        {"dsbTubeWidth", "l32", "Tubes section width", Value, 2.60, 2.00, 5.00, 0.1,
+         FLOAT_SETTING(TubeWidth)},
+        {"dsbTubeHeight", "l33", "Tubes section height", Value, 2.80, 2.00, 5.00, 0.1,
+         FLOAT_SETTING(TubeHeight)},
+        {"dsbTubeFilletRadius", "l34", "Tubes fillet radius", Value, 0.40, 0.10, 0.80, 0.1,
+         FLOAT_SETTING(TubeFilletRadius)},
+        {"dsbTubeHoleWidth", "l35", "Tubes hole width or diameter", Value, 0.90, 0.50, 99.99, 0.1,
+         FLOAT_SETTING(TubeHoleWidth)},
+        {"dsbTubeHoleHeight", "l36", "Tubes hole height", Value, 1.10, 0.50, 99.99, 0.1,
+         FLOAT_SETTING(TubeHoleHeight)},
+        {"dsbTransfBiteHoleOffset_prefs", "l37_prefs", "Transfer bite's holes offset", Value, 0.05, 0.00,
+         0.20, 0.01, FLOAT_SETTING(TransferBiteHoleOffset)},
+        {"dsbDDGap_prefs", "l38_prefs", "Derudor Arirodazir connection gap", Value, 0.07, 0.00, 0.10, 0.01,
+         FLOAT_SETTING(DDGap)},
+        // The ranges of the arm diameters: each minimum bounded above by its maximum and the other way.
+        {"dsbArmsTBDiameterMin_prefs", "l21", "Range of diameters for upper arch arms", Value, 1.45, 1.00,
+         1.65, 0.1, FLOAT_SETTING(ArmsTBDiameterMin)},
+        {"dsbArmsTBDiameterMax_prefs", "l21", "Range of diameters for upper arch arms", Value, 1.65, 1.45,
+         3.00, 0.1, FLOAT_SETTING(ArmsTBDiameterMax)},
+        {"dsbArmsRFDiameterMin_prefs", "l22", "Range of diameters for reinforced arms", Value, 1.55, 1.00,
+         1.75, 0.1, FLOAT_SETTING(ArmsRFDiameterMin)},
+        {"dsbArmsRFDiameterMax_prefs", "l22", "Range of diameters for reinforced arms", Value, 1.75, 1.55,
+         3.00, 0.1, FLOAT_SETTING(ArmsRFDiameterMax)},
+        {"dsbArmsTBLowDiameterMin_prefs", "l23", "Range of diameters for lower arch arms", Value, 1.25, 1.00,
+         1.55, 0.1, FLOAT_SETTING(ArmsTBLowDiameterMin)},
+        {"dsbArmsTBLowDiameterMax_prefs", "l23", "Range of diameters for lower arch arms", Value, 1.55, 1.25,
+         3.00, 0.1, FLOAT_SETTING(ArmsTBLowDiameterMax)},
+    };
+#undef FLOAT_SETTING
+#undef INT_SETTING
+#undef BOOL_SETTING
+    for (const Field& f : fields)
+        f.set(prefs, float(f.stored));
+    PrefsDialog dialog(&prefs, nullptr, nullptr, nullptr);
+    dialog.show();
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.field);
+        if (f.kind == Check) {
+            auto* box = child<QCheckBox>(dialog, f.field);
+            EXPECT_EQ(box->text(), f.text);
+            EXPECT_EQ(box->isChecked(), f.stored != 0);
+            continue;
+        }
+        EXPECT_EQ(child<QLabel>(dialog, f.label)->text(), f.text);
+        if (f.kind == Percent) {
+            auto* box = child<QSpinBox>(dialog, f.field);
+            EXPECT_EQ(box->value(), int(f.stored));
+            EXPECT_EQ(box->suffix(), " %");
+            EXPECT_EQ(box->minimum(), int(f.minimum));
+            EXPECT_EQ(box->maximum(), int(f.maximum));
+            EXPECT_EQ(box->singleStep(), int(f.step));
+            continue;
+        }
+        auto* box = child<QDoubleSpinBox>(dialog, f.field);
+        EXPECT_DOUBLE_EQ(box->value(), f.kind == Diameter ? 2 * f.stored : f.stored);
+        EXPECT_EQ(box->suffix(), "mm");
+        EXPECT_EQ(box->decimals(), 2);
+        EXPECT_DOUBLE_EQ(box->minimum(), f.minimum);
+        EXPECT_DOUBLE_EQ(box->maximum(), f.maximum);
+        EXPECT_DOUBLE_EQ(box->singleStep(), f.step);
+    }
+
+    child<QLineEdit>(dialog, "leDesignerName")->setText("Grace");
+    BoxAnswerer answerer(QMessageBox::Ok);
+    pressOk(dialog);
+    ASSERT_EQ(answerer.texts.size(), 1);
+    EXPECT_EQ(prefs.getDesignerName(), "Grace");
+    for (const Field& f : fields)
+        EXPECT_FLOAT_EQ(f.get(prefs), float(f.stored)) << f.field;
 }
 
 TEST_F(PrefsDialogTest, TheSpaceMouseSwitchActsAtOnceAndSurvivesEscape) {

@@ -329,6 +329,54 @@ TEST(GltfWriter, SuffixInAnyCaseChoosesTheOutputAndTheChosenPathIsWritten) {
     EXPECT_EQ(dir.read("export.gle"), "another export");
 }
 
+// The extras come out in the order they were listed, whatever their keys, and the binary containers
+// around them stay sound: every length field matches the bytes that follow.
+TEST(GltfWriter, ExtrasKeepTheirListedOrderInEveryOutput) {
+    using ordered = nlohmann::ordered_json;
+    using Members = std::vector<std::pair<std::string, std::string>>;
+    const auto extrasOf = [](const QByteArray& text) {
+        Members members;
+        const ordered doc = ordered::parse(text.toStdString(), nullptr, false);
+        if (!doc.is_object() || !doc["asset"].contains("extras")) return members;
+        for (const auto& [key, value] : doc["asset"]["extras"].items())
+            members.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+        return members;
+    };
+    const auto glbChunk = [](const QByteArray& glb) -> QByteArray {
+        if (glb.size() < 28 || glb.left(4) != "glTF" || le32(glb, 4) != 2) return {};
+        const qsizetype jsonLength = le32(glb, 12);
+        const qsizetype bin = 20 + jsonLength;
+        if (le32(glb, 8) != quint32(glb.size()) || jsonLength % 4 != 0 || bin + 8 > glb.size()) return {};
+        if (le32(glb, bin + 4) != 0x004E4942u || bin + 8 + le32(glb, bin) != glb.size()) return {};
+        return glb.mid(20, jsonLength);
+    };
+    Models m;
+    m.extras = {{"zeta", "1"}, {"alpha", "2"}, {"mid", "3 \"quoted\""}, {"alpha", "4"}};
+    const Members listed{{"zeta", "1"}, {"alpha", "4"}, {"mid", "3 \"quoted\""}};
+    const QByteArray key = randomKey();
+    TempDir dir;
+    ASSERT_TRUE(write(dir.file("a.gltf"), m));
+    ASSERT_TRUE(write(dir.file("a.glb"), m));
+    ASSERT_TRUE(write(dir.file("a.gle"), m, key));
+    EXPECT_EQ(extrasOf(fileBytes(dir.file("a.gltf"))), listed);
+    const QByteArray glb = fileBytes(dir.file("a.glb"));
+    const QByteArray chunk = glbChunk(glb);
+    ASSERT_FALSE(chunk.isEmpty());
+    EXPECT_EQ(extrasOf(chunk), listed);
+    const GleParts parts = gleParts(fileBytes(dir.file("a.gle")));
+    const auto plain = decrypt(parts.cipher, key, parts.iv);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(extrasOf(glbChunk(*plain)), listed);
+
+    // Everything else reads back as before.
+    tinygltf::Model model;
+    std::string err;
+    ASSERT_TRUE(loadWithTinygltf(glb, model, err)) << err;
+    ASSERT_EQ(model.buffers.size(), 2u);
+    for (int i = 0; i < 2; ++i)
+        expectDecodesTo(bufferBytes(model, i), *m.meshes[i], m.precisions[i]);
+}
+
 TEST(GltfWriter, EncryptedAssetDecryptsWithItsKeyToTheDigestedBinaryAsset) {
     Models m;
     const QByteArray key = randomKey();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -122,11 +123,17 @@ TEST(MeshFileWriter, RefusesMeshesItCannotWriteAndKeepsThePreviousFile) {
     Mesh empty;
     Mesh pastTheEnd = fixtures::makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 3}});
     Mesh negative = fixtures::makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{0, -1, 2}});
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    Mesh notANumber = fixtures::makeMesh({{0, 0, 0}, {1, nan, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    Mesh infinite = fixtures::makeMesh({{0, 0, 0}, {1, 0, 0}, {0, -inf, 0}}, {{0, 1, 2}});
+    // A point set goes out as its vertices alone, so one that is not a number is refused as well.
+    Mesh unusedNotANumber = fixtures::makeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {nan, 0, 0}}, {{0, 1, 2}});
     const struct {
         const char* name;
         const Mesh* mesh;
-    } cases[] = {
-        {"no vertices", &empty}, {"index past the vertices", &pastTheEnd}, {"negative index", &negative}};
+    } cases[] = {{"no vertices", &empty},        {"index past the vertices", &pastTheEnd},
+                 {"negative index", &negative},  {"vertex not a number", &notANumber},
+                 {"infinite vertex", &infinite}, {"unused vertex not a number", &unusedNotANumber}};
     for (const auto& c : cases) {
         for (const char* file : {"keep.stl", "keep.ply"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + file);

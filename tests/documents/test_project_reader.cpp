@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <limits>
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
@@ -22,6 +24,7 @@
 #include "documents/projectfile.h"
 #include "documents/projectreader.h"
 #include "documents/projectwriter.h"
+#include "log_capture.h"
 #include "mesh_checks.h"
 #include "scene_test_support.h"
 
@@ -153,6 +156,65 @@ TEST_F(ProjectIoTest, ArchesWithUndercutsGainARefinedCopy) {
     const ObjectRecord* copy = find(*huge, "lower_refined");
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->mesh->faces.size(), 4u);
+}
+
+// A legacy project of a few hundred bytes whose arch is a few huge triangles would need hundreds of
+// millions of faces to reach the target edge; its arch is kept as read, with a warning, while an arch
+// of many small triangles is refined as before.
+TEST_F(ProjectIoTest, RefinementStaysWithinWhatAnArchCanNeed) {
+    const struct {
+        const char* name;
+        int columns;  // of the strip, two triangles each
+        float edge;
+        size_t faces;  // of "upper_refined"
+        bool warned;
+    } cases[] = {
+        {"four triangles with edges of a metre", 2, 1000.0f, 4, true},
+        {"a thousand triangles with edges of 0.6 mm, two passes", 500, 0.6f, 16 * 1000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<meshkernel::Mesh> arch(strip(c.columns, c.edge));
+        logcapture::startCapture();
+        auto data = roundTripMeshes({{"upperArch", arch.get()}, {"upper_undercut", arch.get()}}, 1);
+        if (c.warned) {
+            EXPECT_LT(QFileInfo(path("p.3dw")).size(), 2048);
+        }
+        const ObjectRecord* refined = find(*data, "upper_refined");
+        ASSERT_TRUE(refined);
+        EXPECT_EQ(refined->mesh->faces.size(), c.faces);
+        EXPECT_EQ(logcapture::loggedLineWith({"upper_refined", "kept as read"}), c.warned);
+        if (!c.warned) {
+            EXPECT_LE(refined->mesh->statistic(meshkernel::Mesh::STAT_MEAN, meshkernel::Mesh::STAT_EDGELEN),
+                      project::kRefinedMeanEdge);
+        }
+    }
+}
+
+// Each pass quadruples the faces and halves the edges; a scan needs four million faces at most, or one
+// pass over a larger one.
+TEST(ProjectRefinement, TheBudgetHoldsScansAndStopsHugeTriangles) {
+    const struct {
+        const char* name;
+        size_t faces;
+        float meanEdge;
+        size_t refinedFaces;  // past kMaxRefinedFaces: kMaxRefinedFaces + 1
+        bool refines;         // within the budget, or nothing to refine
+    } cases[] = {
+        {"scan, one pass", 300'000, 0.3f, 1'200'000, true},
+        {"coarse scan, three passes", 50'000, 1.2f, 3'200'000, true},
+        {"large scan, one pass", 1'500'000, 0.25f, 6'000'000, true},
+        {"large scan, two passes", 1'500'000, 0.5f, project::kMaxRefinedFaces + 1, false},
+        {"very large scan, one pass", 5'000'000, 0.3f, project::kMaxRefinedFaces + 1, false},
+        {"fine already", 20'000'000, 0.1f, 20'000'000, true},
+        {"two huge triangles", 2, 1000.0f, project::kMaxRefinedFaces + 1, false},
+        {"edge not a number", 12, std::numeric_limits<float>::quiet_NaN(), 12, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(project::refinedFaceCount(c.faces, c.meanEdge), c.refinedFaces);
+        EXPECT_EQ(project::refinementWithinBudget(c.faces, c.meanEdge), c.refines);
+    }
 }
 
 TEST_F(ProjectIoTest, DistalizerSchemeWithoutItsPartsIsLeftAsRead) {

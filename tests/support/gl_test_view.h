@@ -25,21 +25,13 @@
 #include <vector>
 
 #include "3DView/glwidget.h"
+#include "log_capture.h"
 
 namespace gltest {
 
 // Every line written to the default log while a test runs.
-inline std::vector<std::string>& logLines() {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-class LogCapture : public el::LogDispatchCallback {
-protected:
-    void handle(const el::LogDispatchData* data) override {
-        logLines().push_back(data->logMessage()->message());
-    }
-};
+using logcapture::LogCapture;
+using logcapture::logLines;
 
 class TestView : public glWidget {
 public:

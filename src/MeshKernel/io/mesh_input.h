@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -157,6 +158,20 @@ inline double loadDouble(const unsigned char* p, bool swap) {
     std::memcpy(&v, p, 8);
     return std::bit_cast<double>(swap ? __builtin_bswap64(v) : v);
 }
+
+// A double as the float a mesh keeps: beyond float's range it becomes an infinity (which the readers
+// refuse as not finite) rather than an undefined conversion.
+inline float narrowToFloat(double v) {
+    if (v > double(std::numeric_limits<float>::max())) return std::numeric_limits<float>::infinity();
+    if (v < -double(std::numeric_limits<float>::max())) return -std::numeric_limits<float>::infinity();
+    return float(v);
+}
+
+// Mesh::read_vertices_binary, with positions stored as three 64-bit floats when doublePositions is set
+// (PLY's "property double x"); they are kept as floats.
+bool readBinaryVertices(MeshInput& in, Mesh* mesh, int count, int recordSize, int posOffset,
+                        bool doublePositions, int normalOffset, int colorOffset, bool floatColor,
+                        int confidenceOffset, bool& swap);
 
 // Hands a polygon of a file to the mesh during a read. Quads are appended with a provisional split and
 // remembered in in.pendingQuads: their split compares vertex positions, which may be read only once the

@@ -80,6 +80,11 @@ point loadPoint(const unsigned char* p, bool swap) {
     return point(loadFloat(p, swap), loadFloat(p + 4, swap), loadFloat(p + 8, swap));
 }
 
+point loadDoublePoint(const unsigned char* p, bool swap) {
+    return point(narrowToFloat(loadDouble(p, swap)), narrowToFloat(loadDouble(p + 8, swap)),
+                 narrowToFloat(loadDouble(p + 16, swap)));
+}
+
 long long loadInteger(const unsigned char* p, PlyType t, bool swap) {
     switch (t) {
         case PlyType::Char:
@@ -133,18 +138,36 @@ bool faceBlockFits(MeshInput& in, int count, const FaceRecord& record, bool bina
 bool Mesh::read_vertices_binary(MeshInput& in, Mesh* mesh, int count, int recordSize, int posOffset,
                                 int normalOffset, int colorOffset, bool floatColor, int confidenceOffset,
                                 bool& swap) {
-    if (count <= 0 || recordSize < 12 || posOffset < 0) return false;
+    return readBinaryVertices(in, mesh, count, recordSize, posOffset, false, normalOffset, colorOffset,
+                              floatColor, confidenceOffset, swap);
+}
+
+bool readBinaryVertices(MeshInput& in, Mesh* mesh, int count, int recordSize, int posOffset,
+                        bool doublePositions, int normalOffset, int colorOffset, bool floatColor,
+                        int confidenceOffset, bool& swap) {
+    const int positionBytes = doublePositions ? 24 : 12;
+    if (count <= 0 || recordSize < positionBytes || posOffset < 0) return false;
     std::size_t first = 0;
     const VertexFields fields = {{posOffset, normalOffset, colorOffset, confidenceOffset},
-                                 {12, 12, floatColor ? 12 : 3, 4}};
+                                 {positionBytes, 12, floatColor ? 12 : 3, 4}};
     if (!startVertexBlock(in, mesh, count, recordSize, true, fields, first)) return false;
 
     const unsigned char* records = in.current();
-    auto plausibleIn = [&](bool order) {
-        point p = loadPoint(records + posOffset, order);
+    auto position = [&](std::size_t i, bool order) {
+        const unsigned char* p = records + i * std::size_t(recordSize) + posOffset;
+        return doublePositions ? loadDoublePoint(p, order) : loadPoint(p, order);
+    };
+    auto plausibleIn = [&](std::size_t i, bool order) {
+        point p = position(i, order);
         return plausible(p[0]) && plausible(p[1]) && plausible(p[2]);
     };
-    if (!plausibleIn(swap) && plausibleIn(!swap)) {
+    // The order is judged on the first vertex that reads as finite numbers in the order assumed: a NaN
+    // says nothing about the order, and turning it for one would leave the NaN unreported and read
+    // every later number, the face indices too, as garbage.
+    std::size_t judged = 0;
+    while (judged < std::size_t(count) && !isFinite(position(judged, swap)))
+        ++judged;
+    if (judged < std::size_t(count) && !plausibleIn(judged, swap) && plausibleIn(judged, !swap)) {
         verbose_printf("Compensating for bogus endianness...\n");
         swap = !swap;
     }
@@ -152,7 +175,7 @@ bool Mesh::read_vertices_binary(MeshInput& in, Mesh* mesh, int count, int record
 
     point* out = mesh->vertices.data() + first;
     const bool positionsOnly =
-        recordSize == 12 && normalOffset < 0 && colorOffset < 0 && confidenceOffset < 0;
+        !doublePositions && recordSize == 12 && normalOffset < 0 && colorOffset < 0 && confidenceOffset < 0;
     if (positionsOnly) {
         std::memcpy(static_cast<void*>(out), records, std::size_t(count) * 12);
         if (swap) {
@@ -163,7 +186,7 @@ bool Mesh::read_vertices_binary(MeshInput& in, Mesh* mesh, int count, int record
     } else {
         for (std::size_t i = 0; i < std::size_t(count); ++i) {
             const unsigned char* r = records + i * std::size_t(recordSize);
-            out[i] = loadPoint(r + posOffset, swap);
+            out[i] = position(i, swap);
             if (normalOffset >= 0) mesh->normals[first + i] = loadPoint(r + normalOffset, swap);
             if (colorOffset >= 0)
                 mesh->colors[first + i] =

@@ -127,10 +127,18 @@ bool Mesh::read_obj_text(MeshInput& in, Mesh* mesh) {
 
 bool Mesh::read_ray_file(MeshInput& in, Mesh* mesh) {
     std::vector<int> poly;
+    const std::size_t first = mesh->vertices.size();
+    int declared = -1;  // the vertex count the file gives, if it gives one
     for (;;) {
         std::string_view word = nextWord(in, 1024);
-        if (word.empty()) return true;
-        if (startsWithNoCase(word, "#vertex_num")) continue;
+        if (word.empty()) break;
+        if (startsWithNoCase(word, "#vertex_num")) {
+            if (!in.scanInt(declared) || declared < 0) {
+                error_printf("The ray file's vertex count cannot be read.\n");
+                return false;
+            }
+            continue;
+        }
         if (startsWithNoCase(word, "#vertex")) {
             point v;
             if (!scanPoint(in, v) || !addVertex(mesh, v)) return false;
@@ -150,6 +158,13 @@ bool Mesh::read_ray_file(MeshInput& in, Mesh* mesh) {
             appendPolygon(in, mesh, poly);
         }
     }
+    // A file cut short ends early but in step: only the count tells that vertices are missing.
+    const std::size_t read = mesh->vertices.size() - first;
+    if (declared >= 0 && read < std::size_t(declared)) {
+        error_printf("The ray file declares %d vertices but holds %zu.\n", declared, read);
+        return false;
+    }
+    return true;
 }
 
 bool Mesh::read_3ds_file(MeshInput& in, Mesh* mesh) {
@@ -239,7 +254,7 @@ bool Mesh::read_vivid_file(MeshInput& in, Mesh* mesh) {
         const unsigned char* r = in.current();
         point& v = mesh->vertices[i];
         for (int k = 0; k < 3; ++k)
-            v[std::size_t(k)] = float(loadDouble(r + 8 * k, swap));
+            v[std::size_t(k)] = narrowToFloat(loadDouble(r + 8 * k, swap));
         in.skip(24);
         if (!finitePosition(v, i)) return false;
     }

@@ -1,10 +1,15 @@
 #include "MeshKernel/objimport.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 
 #include "MeshKernel/base/messages.h"
 
@@ -33,6 +38,153 @@ int resolveIndex(int raw, std::size_t count) {
 
 void ignoreGroup(void*, const char**, int) {}
 void ignoreObject(void*, const char*) {}
+
+// Hands the text to the OBJ reader line by line and checks each face line on the way. The reader turns
+// indices into ints with atoi, which gives any number at all for one that does not fit (4294967299
+// reads as 3, a longer one as the last vertex), so such an index is refused here, with its line. Lines
+// end at "\n", "\r\n" or "\r", as for the reader; each is passed on ending in "\n".
+class CheckedLines : public std::streambuf {
+public:
+    CheckedLines(std::istream& in, ObjImportData& d) : in_(in), d_(d) {}
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+        if (!nextLine()) return traits_type::eof();
+        setg(line_.data(), line_.data(), line_.data() + line_.size());
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    // The file is read in blocks; a line may run across them.
+    bool fill() {
+        block_.resize(std::size_t(1) << 16);
+        in_.read(block_.data(), std::streamsize(block_.size()));
+        block_.resize(std::size_t(in_.gcount()));
+        at_ = 0;
+        return !block_.empty();
+    }
+
+    bool nextLine() {
+        line_.clear();
+        while (at_ < block_.size() || fill()) {
+            std::size_t end = at_;
+            while (end < block_.size() && block_[end] != '\n' && block_[end] != '\r')
+                ++end;
+            line_.append(block_, at_, end - at_);
+            at_ = end;
+            if (end == block_.size()) continue;
+            const char ending = block_[at_++];
+            if (ending == '\r' && (at_ < block_.size() || fill()) && block_[at_] == '\n') ++at_;
+            line_ += '\n';
+            break;
+        }
+        if (line_.empty()) return false;
+        ++number_;
+        checkFace();
+        return true;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void checkFace() {
+        const char* p = line_.c_str();
+        p += std::strspn(p, " \t");
+        if (p[0] != 'f' || (p[1] != ' ' && p[1] != '\t')) return;
+        for (p += 2; *p;) {
+            if (!isDigit(*p)) {
+                ++p;
+                continue;
+            }
+            const char* start = p;
+            const bool negative = p[-1] == '-';
+            const long long limit = negative ? -(long long)INT_MIN : INT_MAX;
+            long long value = 0;
+            for (; isDigit(*p); ++p)
+                if (value <= limit) value = value * 10 + (*p - '0');
+            if (value > limit) {
+                fail(d_, "line " + std::to_string(number_) + ": face index " + (negative ? "-" : "") +
+                             std::string(start, p) + " does not fit in an int");
+                return;
+            }
+        }
+    }
+
+    std::istream& in_;
+    ObjImportData& d_;
+    std::string block_;
+    std::size_t at_ = 0;
+    std::string line_;
+    long long number_ = 0;
+};
+
+// Files the model names (material libraries, textures) are followed only to regular files of a bounded
+// size inside the model's folder or a folder below it: a name may lead anywhere ("../../dev/zero", an
+// absolute path joined to the folder, a link), and a device or a FIFO would read without end or block
+// the import for good. A file swapped for something else between the check and the read is not guarded
+// against.
+constexpr std::uintmax_t kMaxMaterialLibraryBytes = std::uintmax_t(4) << 20;
+constexpr std::uintmax_t kMaxTextureBytes = std::uintmax_t(64) << 20;
+
+// The folder joined to the name as the OBJ reader joins them (an absolute name stays below the folder).
+std::string joinName(const std::string& folder, const std::string& name) {
+    if (folder.empty() || folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+// Empty when `folder` + `name` is a regular file of at most maxBytes inside the folder; else the reason.
+std::string refusalOf(const std::string& folder, const std::string& name, std::uintmax_t maxBytes) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::canonical(folder.empty() ? "." : folder, ec);
+    if (ec) return "cannot be looked up: the model's folder is not there";
+    const fs::path file = fs::canonical(joinName(folder, name), ec);
+    if (ec) return "is not there";
+    if (std::mismatch(root.begin(), root.end(), file.begin(), file.end()).first != root.end())
+        return "lies outside the model's folder";
+    if (!fs::is_regular_file(fs::status(file, ec))) return "is not a regular file";
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec) return "cannot be read";
+    if (size > maxBytes) return "is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    return {};
+}
+
+// The material libraries, each read through refusalOf; a refused one is noted in the record and its
+// materials are left out, as the reader does for one that is missing.
+class FolderMaterialReader : public tinyobj::MaterialReader {
+public:
+    FolderMaterialReader(std::string folder, ObjImportData& d) : folder_(std::move(folder)), d_(d) {}
+
+    bool operator()(const std::string& name, std::vector<tinyobj::material_t>* materials,
+                    std::map<std::string, int>* materialMap, std::string* warn, std::string* err) override {
+        std::string why = refusalOf(folder_, name, kMaxMaterialLibraryBytes);
+        std::string text;
+        if (why.empty() && !readAtMost(joinName(folder_, name), kMaxMaterialLibraryBytes, text))
+            why = "cannot be read";
+        if (!why.empty()) {
+            d_.warnings.push_back("the material library \"" + name + "\" " + why +
+                                  ": its materials are left out");
+            return false;
+        }
+        std::istringstream in(text);
+        tinyobj::LoadMtl(materialMap, materials, &in, warn, err);
+        return true;
+    }
+
+private:
+    // Still bounded: the file may have grown since it was looked at.
+    static bool readAtMost(const std::string& path, std::uintmax_t maxBytes, std::string& text) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        text.resize(std::size_t(maxBytes) + 1);
+        in.read(text.data(), std::streamsize(text.size()));
+        text.resize(std::size_t(in.gcount()));
+        return !in.bad() && text.size() <= maxBytes;
+    }
+
+    std::string folder_;
+    ObjImportData& d_;
+};
 
 }  // namespace
 
@@ -103,7 +255,10 @@ Mesh* readObjFile(const char* path, const char* materialDirectory, bool ignoreTe
         meshkernel::error_printf("Error opening [%s] for reading: %s.\n", path, std::strerror(errno));
         return nullptr;
     }
-    const std::string directory = materialDirectory ? materialDirectory : "";
+    // The folder the model's files are looked up in: the one given, else the model's own.
+    std::string directory = materialDirectory ? materialDirectory : "";
+    if (directory.empty()) directory = std::filesystem::path(path).parent_path().string();
+    if (!directory.empty() && directory.back() != '/') directory += '/';
 
     tinyobj::callback_t callbacks;
     callbacks.vertex_cb = objVertexCallback;
@@ -118,9 +273,11 @@ Mesh* readObjFile(const char* path, const char* materialDirectory, bool ignoreTe
     ObjImportData d;
     bool ok = false;
     try {
-        tinyobj::MaterialFileReader materialReader(directory);
+        CheckedLines lines(in, d);
+        std::istream checked(&lines);
+        FolderMaterialReader materialReader(directory, d);
         std::string warnings, errors;  // the reader's own chatter is not ours to show
-        ok = tinyobj::LoadObjWithCallback(in, callbacks, &d, &materialReader, &warnings, &errors);
+        ok = tinyobj::LoadObjWithCallback(checked, callbacks, &d, &materialReader, &warnings, &errors);
     } catch (const std::exception& e) {
         fail(d, std::string("the OBJ reader gave up: ") + e.what());
     }
@@ -147,8 +304,16 @@ Mesh* readObjFile(const char* path, const char* materialDirectory, bool ignoreTe
         mesh->texture_coords = std::move(d.texcoords);
     mesh->texture_path.clear();
     if (d.currentMaterial >= 0 && d.currentMaterial < int(d.materials.size()) &&
-        !d.materials[d.currentMaterial].diffuse_texname.empty())
-        mesh->texture_path = directory + d.materials[d.currentMaterial].diffuse_texname;
+        !d.materials[d.currentMaterial].diffuse_texname.empty()) {
+        const std::string& texture = d.materials[d.currentMaterial].diffuse_texname;
+        const std::string why = refusalOf(directory, texture, kMaxTextureBytes);
+        if (why.empty())
+            mesh->texture_path = directory + texture;
+        else
+            d.warnings.push_back("the texture \"" + texture + "\" " + why + ": the model has none");
+    }
+    for (const std::string& warning : d.warnings)
+        meshkernel::error_printf("Warning reading OBJ file [%s]: %s.\n", path, warning.c_str());
     mesh->faces.reserve(d.vertexIndices.size() / 3);
     for (std::size_t i = 0; i + 2 < d.vertexIndices.size(); i += 3)
         mesh->faces.emplace_back(d.vertexIndices[i], d.vertexIndices[i + 1], d.vertexIndices[i + 2]);

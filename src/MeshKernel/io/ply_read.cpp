@@ -2,6 +2,7 @@
 // ones we use are skipped as data; then the vertices and one of "face", "tristrips" or "range_grid" are
 // read with the shared element readers. Face records are walked field by field with their declared types,
 // so lists other than the vertex indices (texture coordinates, say) are read past by their own counts.
+// Positions are float or double ("property double x", kept as floats).
 #include <algorithm>
 #include <climits>
 
@@ -96,6 +97,7 @@ struct PlyLayout {
     int vertexSize = 0;
     int position = -1, normal = -1, color = -1, confidence = -1;
     bool floatColor = false;
+    bool doublePosition = false;  // x, y and z stored as 64-bit floats
     enum class Kind { None, Faces, Strips, Grid } kind = Kind::None;
     int count = 0;  // faces, strip records or grid cells
     // The grid's dimensions as they stood at its element, which its count was checked against.
@@ -132,11 +134,14 @@ struct VertexProperty {
     std::string_view line;
     int PlyLayout::*field;
     bool floatColor;
+    bool doublePosition = false;
 };
 
 constexpr VertexProperty kVertexProperties[] = {
     {"property float x", &PlyLayout::position, false},
     {"property float32 x", &PlyLayout::position, false},
+    {"property double x", &PlyLayout::position, false, true},
+    {"property float64 x", &PlyLayout::position, false, true},
     {"property float nx", &PlyLayout::normal, false},
     {"property float32 nx", &PlyLayout::normal, false},
     {"property uchar diffuse_red", &PlyLayout::color, false},
@@ -163,6 +168,7 @@ bool readVertexProperties(HeaderLines& lines, PlyLayout& h) {
             if (lines.startsWith(p.line)) {
                 h.*p.field = h.vertexSize;
                 if (p.field == &PlyLayout::color) h.floatColor = p.floatColor;
+                if (p.field == &PlyLayout::position) h.doublePosition = p.doublePosition;
                 break;
             }
         h.vertexSize += size;
@@ -360,10 +366,11 @@ bool Mesh::read_ply_file(MeshInput& in, Mesh* mesh) {
     PlyLayout h;
     if (!readHeader(in, mesh, h)) return false;
     if (!skipData(in, h.binary, h.skipBefore)) return false;
-    bool ok = h.binary ? read_vertices_binary(in, mesh, h.vertexCount, h.vertexSize, h.position, h.normal,
-                                              h.color, h.floatColor, h.confidence, h.swap)
-                       : read_vertices_ascii(in, mesh, h.vertexCount, h.vertexSize, h.position, h.normal,
-                                             h.color, h.confidence, h.floatColor);
+    bool ok = h.binary
+                  ? readBinaryVertices(in, mesh, h.vertexCount, h.vertexSize, h.position, h.doublePosition,
+                                       h.normal, h.color, h.floatColor, h.confidence, h.swap)
+                  : read_vertices_ascii(in, mesh, h.vertexCount, h.vertexSize, h.position, h.normal, h.color,
+                                        h.confidence, h.floatColor);
     if (!ok || !skipData(in, h.binary, h.skipBetween)) return false;
     switch (h.kind) {
         case PlyLayout::Kind::None:

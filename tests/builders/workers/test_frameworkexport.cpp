@@ -2,6 +2,7 @@
 
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrent>
+#include <array>
 #include <memory>
 
 #include "3DTools/Tools3d.h"
@@ -35,6 +36,38 @@ struct FrameworkScene : exportscene::SceneHolder {
     void setSupports(Mesh* mesh) {
         add(mesh, QStringLiteral("supports"));
         record.supports = scene.getObject3D(QStringLiteral("supports"));
+    }
+};
+
+// What a mesh holds and which of its caches are filled, to tell a mesh that was only read.
+struct MeshState {
+    std::vector<point> vertices, normals;
+    std::vector<Mesh::Face> faces;
+    // vertex neighbours, vertex faces, across edge, edges, flags, vertex and face selections
+    std::array<std::size_t, 7> caches;
+    std::array<bool, 2> bounds;  // box, sphere
+
+    explicit MeshState(const Mesh& m)
+        : vertices(m.vertices),
+          normals(m.normals),
+          faces(m.faces),
+          caches{m.vertex_neighbors.size(),
+                 m.vertex_faces.size(),
+                 m.across_edge.size(),
+                 m.edges.size(),
+                 m.flags.size(),
+                 m.vertex_selection.size(),
+                 m.face_selection.size()},
+          bounds{m.bounding_box.valid, m.bounding_sphere.valid} {}
+
+    void expectSameAs(const Mesh& m, const char* what) const {
+        SCOPED_TRACE(what);
+        const MeshState now(m);
+        EXPECT_EQ(now.vertices, vertices);
+        EXPECT_EQ(now.normals, normals);
+        EXPECT_EQ(now.faces, faces);
+        EXPECT_EQ(now.caches, caches);
+        EXPECT_EQ(now.bounds, bounds);
     }
 };
 
@@ -281,13 +314,15 @@ TEST(FrameworkExport, RunsOnThePool) {
     s.setFramework(box({-10, 0, -2}, {10, 3, 2}));
     s.setSupports(box({-2, -2, -1}, {2, 1, 1}));
     s.record.scheme = 10;
+    const MeshState framework(*s.record.framework->mesh), supports(*s.record.supports->mesh);
     WorkerExporter* done = QtConcurrent::run(QThreadPool::globalInstance(), exporter, &s.record).result();
     EXPECT_EQ(done, &s.record);
     ASSERT_TRUE(s.record.frameworkMesh);
     EXPECT_NEAR(signedVolume(*s.record.frameworkMesh), 256, 0.05);
-    // The scene's meshes were only read.
-    EXPECT_EQ(s.record.framework->mesh->faces.size(), 12u);
-    EXPECT_EQ(s.record.supports->mesh->faces.size(), 12u);
+    // The scene's meshes were only read: a boolean run on one of them would keep its faces and fill its
+    // caches, which the GUI thread may be reading meanwhile.
+    framework.expectSameAs(*s.record.framework->mesh, "framework");
+    supports.expectSameAs(*s.record.supports->mesh, "supports");
 }
 
 TEST(FrameworkExport, TextFollowsTheFirstPrefix) {

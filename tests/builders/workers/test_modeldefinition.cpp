@@ -84,6 +84,7 @@ TEST_F(ModelDefinition, RoutingGoesByTheSuffixInAnyCase) {
                       "mtllib x.mtl\nusemtl skin\nv 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 1 0\nvt 0 1\n"
                       "f 1/1 2/2 3/3\n"));
     ASSERT_TRUE(write(place(QStringLiteral("upper/x.mtl")), "newmtl skin\nmap_Kd skin.png\n"));
+    ASSERT_TRUE(write(place(QStringLiteral("upper/skin.png")), "image"));
     const Loaded fromObj = define(obj, 1);
     ASSERT_NE(fromObj.mesh, nullptr);
     EXPECT_EQ(fromObj.mesh->faces.size(), 1u);
