@@ -125,7 +125,7 @@ TEST_F(ManualSelectionTest, BandsSplitBySideAndAreNumberedOverTheSidesThatExist)
         EXPECT_TRUE(command->isDefined());
         EXPECT_FALSE(command->isCompleted());
         EXPECT_TRUE(command->makeBands(0));
-        EXPECT_EQ(present(kAllAreaElements), c.elements);
+        ASSERT_EQ(present(kAllAreaElements), c.elements);
         for (const QString& name : c.elements) {
             Object3D* element = scene()->getObject3D(name);
             EXPECT_FALSE(element->isVisible()) << name.toStdString();
@@ -380,7 +380,7 @@ TEST_F(ManualSelectionTest, DisablingTheUndercutCorrectionAsksFirst) {
 
 TEST_F(ManualSelectionTest, TheFirstStartOfAnOpenedProjectBuildsMissingBandsQuietly) {
     Object3D* arch = addArch();
-    // A stored extension area without its band, and a band area with one (the reader makes them).
+    // A stored band area without its band, and an extension area with one (the reader makes them).
     Mesh* area = new Mesh(*arch->mesh);
     area->faces.resize(40);
     Mesh* bandArea = new Mesh(*arch->mesh);
@@ -400,18 +400,18 @@ TEST_F(ManualSelectionTest, TheFirstStartOfAnOpenedProjectBuildsMissingBandsQuie
         m->normals.clear();
     }
     scene()->addObject3D(area, "selection_2", false, true);
+    scene()->addObject3D(new Mesh(*area), "band_2", false, false);
     scene()->addObject3D(bandArea, "selection_1", false, true);
-    scene()->addObject3D(new Mesh(*bandArea), "band_1", false, false);
     markSaved();
     start();
-    EXPECT_EQ(present(kAllAreaElements), QStringList({"selection_1", "selection_2", "band_1", "band_2"}));
+    EXPECT_EQ(present(kAllAreaElements), QStringList({"selection_1", "selection_2", "band_0", "band_2"}));
     EXPECT_FALSE(window->isModified());
     EXPECT_EQ(added->count(), 0);
     EXPECT_EQ(changed->count(), 0);
     // The kind in edit is marked on the arch; the other kind shows as its band.
     EXPECT_EQ(archMesh().face_selection.count(), 40u);
     EXPECT_TRUE(scene()->getObject3D("band_2")->isVisible());
-    EXPECT_FALSE(scene()->getObject3D("band_1")->isVisible());
+    EXPECT_FALSE(scene()->getObject3D("band_0")->isVisible());
     EXPECT_EQ(command->uiStep(), 2);
     EXPECT_TRUE(command->isCompleted());
 }
