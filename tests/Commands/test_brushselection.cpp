@@ -145,14 +145,16 @@ TEST(FacePass, EqualsAPlainLoopOnOneAndOnEightThreads) {
                             m.vertex_selection.test(std::size_t(face[2])));
     }
     ASSERT_GT(expected.count(), 0u);
-    for (int threads : {1, 8, 3}) {
-        SCOPED_TRACE(threads);
-        // Stale bits of another size go.
-        m.face_selection = meshkernel::BitList(7);
-        m.face_selection.set(3);
-        markFacesOfMarkedVertices(m, threads);
-        EXPECT_TRUE(m.face_selection == expected);
-    }
+    // Lost updates of a shared word show only now and then: a few passes per team make them show.
+    for (int threads : {1, 8, 3})
+        for (int pass = 0; pass < 8; ++pass) {
+            SCOPED_TRACE(testing::Message() << threads << " threads, pass " << pass);
+            // Stale bits of another size go.
+            m.face_selection = meshkernel::BitList(7);
+            m.face_selection.set(3);
+            markFacesOfMarkedVertices(m, threads);
+            ASSERT_TRUE(m.face_selection == expected);
+        }
 }
 
 }  // namespace

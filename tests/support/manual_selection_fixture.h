@@ -67,7 +67,8 @@ protected:
     }
     // A new command, started as the workflow starts a step.
     void start() {
-        command = std::make_unique<CmdManualSelection>(nullptr, nullptr, false, 0, 0, window.get());
+        command.reset(qobject_cast<CmdManualSelection*>(createManualSelection(window.get())));
+        ASSERT_NE(command, nullptr);
         command->setConfirmation([this](const QString& text, const QString& info) {
             asked << text + " | " + info;
             return answers.isEmpty() ? true : answers.takeFirst();

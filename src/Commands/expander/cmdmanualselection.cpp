@@ -35,13 +35,13 @@ CmdManualSelection::CmdManualSelection(QAction* action, QPushButton* button, boo
                                        int codeB, MainWindow* mainWindow)
     : Command(action, button, checkable, codeA, codeB, mainWindow) {}
 
-// A job still running completes into nothing: its completion finds this command gone.
+// A job still running completes into nothing: its completion finds this command gone. A command that
+// was left has handed the scene's pick mode back already; another command may be painting by now.
 CmdManualSelection::~CmdManualSelection() {
     disconnectPage();
-    if (scene) {
-        if (Marker3D* marker = brushMarker()) scene->removeMarker3D(marker, false);
-        scene->setContinuousPickMode(false);
-    }
+    if (!scene) return;
+    if (Marker3D* marker = brushMarker()) scene->removeMarker3D(marker, false);
+    if (started) scene->setContinuousPickMode(false);
 }
 
 Command* createManualSelection(MainWindow* mainWindow) {

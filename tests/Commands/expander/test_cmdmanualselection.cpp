@@ -437,6 +437,11 @@ TEST_F(ManualSelectionTest, LeavingBuildsWhatWasPaintedAndStopsListening) {
 
     command->cleanResults();
     EXPECT_TRUE(present(kAllAreaElements).isEmpty());
+
+    // Deleted after it was left, the command leaves the pick mode to whichever command paints now.
+    scene()->setContinuousPickMode(true);
+    command.reset();
+    EXPECT_TRUE(scene()->isContinuousPickMode());
 }
 
 }  // namespace
