@@ -1,6 +1,7 @@
 // A packed list of bools with its own size: the selection bits of meshes.
 // Bits beyond the size read as clear. set() is for one thread; setAtomic() may be called by several
-// threads on bits that share a word without losing updates.
+// threads on bits that share a word without losing updates. Bits i and j share a word exactly when
+// i / kWordBits == j / kWordBits, so threads that each take whole runs of kWordBits bits may use set().
 #pragma once
 
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace meshkernel {
 
 class BitList {
 public:
+    static constexpr std::size_t kWordBits = 64;
+
     BitList() = default;
     explicit BitList(std::size_t n) { resize(n); }
 
@@ -21,7 +24,7 @@ public:
 
     // Keeps the existing bits; new bits are clear. Shrinking drops the tail.
     void resize(std::size_t n) {
-        words_.resize((n + 63) / 64, 0);
+        words_.resize((n + kWordBits - 1) / kWordBits, 0);
         size_ = n;
         clearTail();
     }

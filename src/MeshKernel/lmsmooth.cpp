@@ -9,6 +9,7 @@
 #include "MeshKernel/index_checks.h"
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/shape_caches.h"
+#include "MeshKernel/subdiv.h"
 
 namespace meshkernel {
 namespace {
@@ -216,6 +217,15 @@ void umbrellaCloud(Mesh* mesh, float step, bool tangential) {
     if (!mesh) return;
     cloudStep(*mesh, step, tangential);
     refreshNormals(*mesh);
+}
+
+std::unique_ptr<Mesh> smoothedBandCopy(const Mesh& area) {
+    auto body = std::make_unique<Mesh>(&area, false, false);
+    body->need_vertex_faces();
+    lmsmooth(body.get(), 10, false, true, false, false, true, 3, 1.0f);
+    subdiv(body.get(), 1);
+    body->need_normals();
+    return body;
 }
 
 }  // namespace meshkernel

@@ -19,11 +19,18 @@
 //   umbrellaCloud(m, step, tangential)
 //       one step over vertex_neighbors as it stands: a vertex with fewer than 4 listed neighbours (or
 //       no list) stays.
+//   smoothedBandCopy(area)
+//       the shown body of a painted band or extension area: a copy (positions, normals, colours,
+//       confidences, faces) given 10 tangential steps of 1.0 on its border and 3 rings, then one Loop
+//       subdivision (subdiv scheme 1), with normals. The band commands and the project reader both
+//       build band bodies this way.
 //
 // A vertex without neighbours, or a border vertex without border neighbours, stays. Nothing fails:
 // a null mesh is left alone. Afterwards the bounds are marked not valid, curvatures and point areas
 // are emptied, and normals that were present describe the new positions; the connectivity holds.
 #pragma once
+
+#include <memory>
 
 #include "MeshKernel/Mesh.h"
 
@@ -37,5 +44,6 @@ void umbrella(Mesh* mesh, float step, bool holdBoundary, bool selectedOnly, bool
 void umbrella2(Mesh* mesh, float step, bool moveBoundary, bool moveInterior, bool selectedOnly,
                bool tangential);
 void umbrellaCloud(Mesh* mesh, float step, bool tangential);
+std::unique_ptr<Mesh> smoothedBandCopy(const Mesh& area);
 
 }  // namespace meshkernel

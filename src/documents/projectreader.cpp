@@ -52,9 +52,7 @@ void addBandsFromSelections(WorkerDataIM& data, bool& upperUndercut, bool& lower
     for (size_t i = 0; i < read; ++i) {
         if (!data.objects[i].name.contains(QLatin1String("selection")) || !data.objects[i].mesh) continue;
         const QString selection = data.objects[i].name;
-        auto* body = new Mesh(data.objects[i].mesh.get(), false, false);
-        meshkernel::lmsmooth(body, 10, false, true, false, false, true, 3, 1.0f);
-        meshkernel::subdiv(body, 1);
+        Mesh* body = meshkernel::smoothedBandCopy(*data.objects[i].mesh).release();
 
         const QStringList parts = selection.split(QLatin1Char('_'), Qt::KeepEmptyParts);
         QString name;

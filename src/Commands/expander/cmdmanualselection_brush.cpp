@@ -1,0 +1,141 @@
+// The brush of the band areas command: its radius, its cursor and the strokes painted with it.
+#include <QCursor>
+#include <QGuiApplication>
+#include <QSlider>
+#include <QToolTip>
+#include <cmath>
+
+#include "3DObjects/Marker3D.h"
+#include "3DObjects/Object3D.h"
+#include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
+#include "Commands/expander/cmdmanualselection.h"
+#include "Commands/wizard.h"
+#include "forms/mainwindowform.h"
+#include "settings/preferences.h"
+
+namespace {
+
+// The cursor is a marker of the scene, found by name: a new document clears the scene under it.
+const QString kBrushMarker = QStringLiteral("bandsBrush");
+
+}  // namespace
+
+Marker3D* CmdManualSelection::brushMarker() const {
+    return scene ? scene->getMarker3D(kBrushMarker) : nullptr;
+}
+
+Marker3D* CmdManualSelection::ensureBrushMarker() {
+    if (!scene) return nullptr;
+    if (Marker3D* marker = brushMarker()) return marker;
+    Marker3D* marker = scene->addMarker3D(meshkernel::point(0, 0, 0), std::sqrt(brushState.radius2()),
+                                          QColor(Qt::blue), kBrushMarker, QString(), QString(), 0.5f);
+    // Sized in millimetres, never picked, never stored.
+    marker->setFixedScreenSize(false);
+    marker->setPickable(false);
+    marker->setVisible(false);
+    return marker;
+}
+
+void CmdManualSelection::hideBrushMarker() {
+    if (Marker3D* marker = brushMarker()) marker->setVisible(false);
+}
+
+// The radius of a slider value over the working arch's bounding sphere; nothing shown.
+void CmdManualSelection::applyRadius(int sliderValue) {
+    meshkernel::Mesh* mesh = workingMesh();
+    if (!mesh) return;
+    mesh->need_bounding_sphere();
+    brushState.setRadius(brushRadius(mesh->bounding_sphere.r, sliderValue));
+}
+
+void CmdManualSelection::placeBrushOnViewAxis() {
+    meshkernel::Mesh* mesh = workingMesh();
+    Marker3D* marker = ensureBrushMarker();
+    if (!mesh || !marker) return;
+    mesh->need_bounding_sphere();
+    const meshkernel::BoundingSphere& sphere = mesh->bounding_sphere;
+    marker->setPositionAndRadius(scene->pointOnViewAxis(sphere.center, sphere.r),
+                                 std::sqrt(brushState.radius2()));
+    marker->setVisible(true);
+    repaint();
+}
+
+void CmdManualSelection::onLocalRadiusChanged(int val) {
+    meshkernel::Mesh* mesh = workingMesh();
+    if (!mesh) return;
+    applyRadius(val);
+    const QString text = brushToolTip(val, std::sqrt(brushState.radius2()));
+    QSlider* slider = ui->hsLocalSelectionRadius;
+    slider->setToolTip(text);
+    QToolTip::showText(QCursor::pos(), text, slider, QRect());
+    placeBrushOnViewAxis();
+}
+
+void CmdManualSelection::onLocalRadiusEditing() {
+    placeBrushOnViewAxis();
+}
+
+void CmdManualSelection::onLocalRadiusFinished() {
+    hideBrushMarker();
+    repaint();
+}
+
+// The slider's connection runs onLocalRadiusChanged.
+void CmdManualSelection::setPresetRadius(int percent) {
+    ui->hsLocalSelectionRadius->setValue(10 * percent);
+    hideBrushMarker();
+    repaint();
+}
+
+void CmdManualSelection::onRadiusDefault() {
+    if (preferences) setPresetRadius(preferences->getSelectionDefault());
+}
+
+void CmdManualSelection::onRadiusPref1() {
+    if (preferences) setPresetRadius(preferences->getSelectionPref1());
+}
+
+void CmdManualSelection::onRadiusPref2() {
+    if (preferences) setPresetRadius(preferences->getSelectionPref2());
+}
+
+void CmdManualSelection::onPointPicked(meshkernel::point p) {
+    if (resetOnNextPick) {
+        // The elements of the previous area go as soon as the user paints again.
+        removeElements(bandNames(-1) + selectionNames(-1));
+        removeElement(QStringLiteral("frameWork_preview"));
+        if (treeViewFrame) {
+            const bool upper = wizard->isUpperArchScheme();
+            treeViewFrame->setGroupOpacity(upper ? 0 : 1, 100, true);
+            treeViewFrame->setGroupOpacity(upper ? 1 : 0, 0, true);
+            treeViewFrame->setGroupEnabled(0, true);
+            treeViewFrame->setGroupEnabled(1, true);
+        }
+        resetOnNextPick = false;
+    }
+    const bool threeButtons = preferences && preferences->getThreeButtonsMouse();
+    const bool select = brushSelects(QGuiApplication::keyboardModifiers(), threeButtons);
+    if (Marker3D* marker = ensureBrushMarker()) {
+        marker->setColor(select ? QColor(Qt::blue) : QColor(Qt::green));
+        marker->setPositionAndRadius(p, std::sqrt(brushState.radius2()));
+        marker->setVisible(true);
+    }
+    Object3D* arch = workingArch();
+    if (arch && arch->getKDtree() &&
+        brushState.apply(*arch->mesh, *arch->getKDtree(), p, select) == BrushSelection::Outcome::Changed)
+        arch->refreshSelection(false, false);
+    repaint();
+}
+
+void CmdManualSelection::onPointContinuoslyEnd() {
+    hideBrushMarker();
+    repaint();
+    brushState.endStroke();
+    selectionChanged = true;
+    resetOnNextPick = true;
+    unbuiltStrokes = true;
+    if (wizard->isDigitalDistalizerScheme() && hadSelection == workingArchHasSelection()) return;
+    reportDefinitionChanged();
+    markModified();
+}
