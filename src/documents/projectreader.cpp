@@ -73,11 +73,7 @@ void addBandsFromSelections(WorkerDataIM& data, bool& upperUndercut, bool& lower
 void addRefinedArch(WorkerDataIM& data, int archIndex, const char* name) {
     if (archIndex < 0) return;
     auto* refined = new Mesh(data.objects[size_t(archIndex)].mesh.get(), false, false);
-    while (!refined->faces.empty() && refined->faces.size() * 4 <= kMaxRefinedFaces) {
-        const float meanEdge = refined->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
-        if (!(meanEdge > 0.195f) || !std::isfinite(meanEdge)) break;
-        meshkernel::subdiv(refined, 0);
-    }
+    meshkernel::subdivideToEdgeLength(refined, kRefinedEdgeLength, kMaxRefinedFaces);
     data.objects.push_back(makeRecord(QLatin1String(name), refined, QColor(230, 230, 230, 255), false));
 }
 

@@ -20,5 +20,7 @@ void deriveRecords(WorkerDataIM& data);
 // Refinement stops at this many faces even when the edges are still long: a file's arch with huge
 // edges must not subdivide without end.
 constexpr size_t kMaxRefinedFaces = size_t(1) << 24;
+// The refined arch is subdivided until its mean edge length is at most this (mm).
+constexpr float kRefinedEdgeLength = 0.195f;
 
 }  // namespace project
