@@ -20,12 +20,8 @@ using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
 using turnedarch::angleDegrees;
+using turnedarch::expectNear;
 using turnedarch::turnDirection;
-
-void expectNear(const point& got, const point& want, float tolerance, const char* what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(got[i], want[i], tolerance) << what << " [" << i << "]";
-}
 
 // A flat arch in the standard frame: the interincisal point in front, right (x < 0) and left posterior
 // points behind it, each side's first point nearer than its second, picked in the prompted order; the
