@@ -9,8 +9,6 @@
 // plane. Seen from the occlusal side.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -39,11 +37,6 @@ inline xform knownTurn() {
 // The linear part of a rigid transform applied to a direction.
 inline point turnDirection(const xform& t, const point& d) {
     return t * d - t * point(0, 0, 0);
-}
-
-inline void expectNear(const point& got, const point& want, float tolerance, const char* what) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(got[i], want[i], tolerance) << what << " [" << i << "]";
 }
 
 inline float angleDegrees(const point& a, const point& b) {

@@ -101,8 +101,12 @@ TEST_F(OrienterPage, PromptsFollowThePicksAndResetStartsAgain) {
         EXPECT_EQ(sceneMessage(), prompt(i));
         pick(point(float(i), 0, 0), i == 1 ? side : d, "upperArch");
         // The first pick's direction negated; later ones averaged into it.
-        if (i == 0) EXPECT_TRUE(near(command->pickViewVector(), -d));
-        if (i == 1) EXPECT_TRUE(near(command->pickViewVector(), meshkernel::normalized(-d - side)));
+        if (i == 0) {
+            EXPECT_TRUE(near(command->pickViewVector(), -d));
+        }
+        if (i == 1) {
+            EXPECT_TRUE(near(command->pickViewVector(), meshkernel::normalized(-d - side)));
+        }
     }
     EXPECT_EQ(sceneMessage(), prompt(3));
     EXPECT_EQ(markerNames("RefPoint"), (QStringList{"RefPoint", "RefPoint_0", "RefPoint_1"}));
@@ -247,9 +251,10 @@ TEST_P(OrienterEvaluation, ShowsTheArchOrientedWithHandlesAndPlanes) {
     ASSERT_NE(reference, nullptr);
     EXPECT_FALSE(reference->isVisible());
     EXPECT_TRUE(reference->isPersistent());
-    if (!upper)
+    if (!upper) {
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(reference->getPosition()[i], arch.picks[0][i], 1e-4f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Arches, OrienterEvaluation, testing::Bool(),

@@ -12,6 +12,7 @@
 #include "MeshKernel/base/messages.h"
 #include "builders/workers/symmetryplane.h"
 #include "fixtures.h"
+#include "point_checks.h"
 #include "turned_arch.h"
 
 namespace {
@@ -20,7 +21,6 @@ using meshkernel::Mesh;
 using meshkernel::point;
 using meshkernel::xform;
 using turnedarch::angleDegrees;
-using turnedarch::expectNear;
 using turnedarch::turnDirection;
 
 // A flat arch in the standard frame: the interincisal point in front, right (x < 0) and left posterior
