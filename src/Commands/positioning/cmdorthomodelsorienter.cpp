@@ -237,6 +237,11 @@ void CmdOrthoModelsOrienter::restartPicking() {
 
 void CmdOrthoModelsOrienter::onPickRefPoints() {
     if (!scene) return;
+    forgetStaleElements();
+    if (!modelObject) {
+        showWarning(tr("There is no arch model to orient."), tr("Open or import the arch models first."));
+        return;
+    }
     restartPicking();
     lockNavigation(true);
     navigationLocked = true;
@@ -307,12 +312,21 @@ void CmdOrthoModelsOrienter::refusePicks(const QString& text, const QString& inf
     restartPicking();
 }
 
+void CmdOrthoModelsOrienter::abandonPicks(const QString& text, const QString& informativeText) {
+    scene->hideCommandTip();
+    removeReferencePoints();
+    if (navigationLocked) lockNavigation(false);
+    navigationLocked = false;
+    setMode(0);
+    showWarning(text, informativeText);
+}
+
 // The face model's orientation belongs to the face-mask design, which is not part of this step: the
 // series ends without an evaluation.
 void CmdOrthoModelsOrienter::evaluateFaceSymmetryPlane() {
     LOG(WARNING) << "Orientation: the face model is not oriented by this step";
-    removeReferencePoints();
     scene->hideCommandTip();
+    removeReferencePoints();
     if (navigationLocked) lockNavigation(false);
     navigationLocked = false;
 }

@@ -113,7 +113,10 @@ private:
     // The page back to its resting state: picks off, messages hidden, elements of the evaluation gone,
     // the models shown, the navigation given back.
     void clearEvaluation();
+    // A message, then the series starts again at the first point.
     void refusePicks(const QString& text, const QString& informativeText);
+    // The series ends without an evaluation, with a message.
+    void abandonPicks(const QString& text, const QString& informativeText);
     void evaluateSymmetryPlane();
     void evaluateFaceSymmetryPlane();
     void createHandlers();

@@ -29,8 +29,9 @@ constexpr std::array<int, 7> kHandleKinds = {5, 6, 7, 2, 3, 4, 0};
 
 void CmdOrthoModelsOrienter::evaluateSymmetryPlane() {
     forgetStaleElements();
+    // The model went while the points were picked: the series cannot end.
     if (!modelObject || !modelObject->mesh || refPointMarkers.size() < 5) {
-        refusePicks(tr("There is no arch model to orient."), tr("Open or import the arch models first."));
+        abandonPicks(tr("There is no arch model to orient."), tr("Open or import the arch models first."));
         return;
     }
     std::array<point, 5> P;

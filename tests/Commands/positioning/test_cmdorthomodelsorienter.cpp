@@ -136,6 +136,42 @@ TEST_F(OrienterPage, PromptsFollowThePicksAndResetStartsAgain) {
     EXPECT_EQ(command->referencePointCount(), 0);
 }
 
+TEST_F(OrienterPage, WithoutAnArchModelPickingDoesNotStart) {
+    start(0);
+    boxes.queue(QMessageBox::Ok);
+    ui->pbPickRefsPoints->click();
+    settle();
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "There is no arch model to orient.");
+    EXPECT_EQ(command->mode(), 0);
+    EXPECT_FALSE(scene()->isPickPointMode());
+    EXPECT_TRUE(navigationFree());
+}
+
+TEST_F(OrienterPage, APickInTheAcceptedModeChoosesTheModel) {
+    Object3D* upperArch = add(octahedron({0, 0, 0}, 10), "upperArch");
+    Object3D* lowerArch = add(octahedron({0, -30, 0}, 10), "lowerArch");
+    add(octahedron({0, 0, 0}, 10), "upper_refined");
+    add(octahedron({0, 0, 0}, 10), "upper_undercut");
+    const struct {
+        const char* what;
+        QString on;
+        Object3D* model;
+    } cases[] = {{"no name: the model stays", "", upperArch},
+                 {"the other arch", "lowerArch", lowerArch},
+                 {"a name nothing has", "nothing", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0);
+        ASSERT_EQ(command->mode(), 1);
+        ASSERT_EQ(command->model(), upperArch);
+        pick(point(0, 0, 0), point(0, 1, 0), c.on);
+        EXPECT_EQ(command->model(), c.model);
+        EXPECT_EQ(command->mode(), 0);
+        command->leaveCommand();
+    }
+}
+
 TEST_F(OrienterPage, PicksThatCannotBeUsedAreRefusedAndPickingRestarts) {
     const turnedarch::Arch arch = turnedarch::makeArch(true);
     ASSERT_TRUE(loadArch(arch));
