@@ -136,6 +136,25 @@ TEST_F(OrienterPage, PromptsFollowThePicksAndResetStartsAgain) {
     EXPECT_EQ(command->referencePointCount(), 0);
 }
 
+TEST_F(OrienterPage, TheFaceMaskSchemeAsksForThreeFacePoints) {
+    add(octahedron({0, 0, 0}, 10), "upperArch");
+    start(35);
+    ui->pbPickRefsPoints->click();
+    const char* const prompts[] = {"Please pick the the frontal point\nwith a double click",
+                                   "Please pick the the nasal tip point\nwith a double click",
+                                   "Please pick the the cutaneous pogonion point\nwith a double click"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(sceneMessage(), QString::fromUtf8(prompts[i]));
+        pick(point(float(i), 0, 0), point(0, 0, -1), "upperArch");
+    }
+    // The third point ends the series; the face model's evaluation is the face-mask design's.
+    EXPECT_EQ(command->mode(), 0);
+    EXPECT_FALSE(scene()->isPickPointMode());
+    EXPECT_FALSE(command->isEvaluating());
+    EXPECT_EQ(command->referencePointCount(), 0);
+    EXPECT_TRUE(navigationReleased());
+}
+
 TEST_F(OrienterPage, WithoutAnArchModelPickingDoesNotStart) {
     start(0);
     boxes.queue(QMessageBox::Ok);
