@@ -10,11 +10,12 @@
 // picking starts again at the first point.
 //
 // Accepting (postProcessing, which the workflow runs when it moves on, and onApply) moves the model, the
-// other arch and what was placed on them before (TAD screws, rings, fasteners and axes, the "*_orig"
-// backups, "expRefPts") by the model-to-copy transform, then builds the refined and undercut models on the
-// pool ("upper_refined"/"lower_refined", "upper_undercut"/"lower_undercut"; both refined models in the
-// Wexa scheme). Each completion replaces an element of the same name and names a model it could not
-// build; it ends with completedPostProcessing(). The step is completed once those models exist.
+// other arch and what was placed on them before (TAD screws, holders, rings, fasteners and axes, the
+// "*_orig" backups and "*_T_add" reference models, "expRefPts") by the model-to-copy transform, then
+// builds the refined and undercut models on the pool ("upper_refined"/"lower_refined",
+// "upper_undercut"/"lower_undercut"; both refined models in the Wexa scheme). Each completion replaces an
+// element of the same name and names a model it could not build; it ends with completedPostProcessing().
+// The step is completed once those models exist.
 //
 // Page modes (setMode): 0 ready, 1 accepted (only "Redefine orientation" offered), 3 picking.
 // Jobs hold the scene for reading (no open, import or drop meanwhile) under the busy page; destroying

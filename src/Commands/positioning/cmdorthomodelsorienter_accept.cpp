@@ -22,9 +22,11 @@ using meshkernel::xform;
 
 namespace {
 
-// The elements placed on the arches before this step, by a part of their names: TAD screws, hand-made and
-// built rings, fasteners, and the backups of the arches.
-constexpr const char* kPlacedElements[] = {"screw", "ring_", "fastener_", "_orig"};
+// The elements placed on the arches before this step, by a part of their names: TAD screws, their holders,
+// hand-made and built rings, fasteners, the backups and the additional reference models of the arches.
+constexpr const char* kPlacedElements[] = {"screw", "holer_", "ring_", "fastener_", "_orig", "_T_add"};
+// The TAD axes: one per screw and the common insertion directions.
+constexpr const char* kPlacedAxes[] = {"tad_axis_", "tads_axis", "model_axis"};
 
 }  // namespace
 
@@ -52,10 +54,14 @@ void CmdOrthoModelsOrienter::applyOrientation(const xform& t) {
     for (const char* part : kPlacedElements)
         for (Object3D* o : scene->getObjects3DContaining(QLatin1String(part)))
             move(o);
-    for (Axis3D* axis : scene->getAxes3DContaining(QStringLiteral("tad_axis"))) {
-        const point origin = axis->getOrigin();
-        axis->setOriginAndDirection(t * origin, t * (origin + axis->getDirection()) - t * origin);
-    }
+    std::vector<Axis3D*> turned;
+    for (const char* part : kPlacedAxes)
+        for (Axis3D* axis : scene->getAxes3DContaining(QLatin1String(part))) {
+            if (std::find(turned.begin(), turned.end(), axis) != turned.end()) continue;
+            turned.push_back(axis);
+            const point origin = axis->getOrigin();
+            axis->setOriginAndDirection(t * origin, t * (origin + axis->getDirection()) - t * origin);
+        }
     if (expRefMarker) expRefMarker->setPosition(t * expRefMarker->getPosition());
     scene->update();
 }

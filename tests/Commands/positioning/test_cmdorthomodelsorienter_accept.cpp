@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "3DObjects/Axis3D.h"
 #include "fixtures.h"
@@ -38,11 +39,16 @@ TEST_F(OrienterAcceptance, MovesTheModelsAndWhatWasPlacedOnThemThenBuildsTheDeri
     screw->mesh->setFrame(screwAt, screwAt, turnDirection(turn, point(1, 0, 0)),
                           turnDirection(turn, point(0, 1, 0)), turnDirection(turn, point(0, 0, 1)));
     Object3D* ring = add(octahedron(screwAt, 2), "custom_ring_0");
+    Object3D* holder = add(octahedron(screwAt, 3), "holer_0");
+    Object3D* reference = add(octahedron(turn * point(0, 0, -10), 4), "upperArch_T_add");
     Object3D* backup = add(new Mesh(*arch.turned), "upperArch_orig");
     backup->setVisible(false);
     Object3D* unrelated = add(octahedron(turn * point(0, 0, 40), 1), "label_0");
-    Axis3D* axis =
-        scene()->addAxis3D(screwAt, turnDirection(turn, point(0, 1, 0)), 10, Qt::red, 1, "tad_axis_0");
+    // The axis of the screw and the common insertion directions.
+    std::vector<Axis3D*> axes;
+    for (const char* name : {"tad_axis_0", "tads_axis", "model_axis"})
+        axes.push_back(
+            scene()->addAxis3D(screwAt, turnDirection(turn, point(0, 1, 0)), 10, Qt::red, 1, name));
     start(2);
     ui->pbPickRefsPoints->click();
     pickAll(arch);
@@ -63,11 +69,12 @@ TEST_F(OrienterAcceptance, MovesTheModelsAndWhatWasPlacedOnThemThenBuildsTheDeri
     const std::size_t k = m->vertices.size() / 3;
     const point modelBefore = m->vertices[k], lowerBefore = lower->mesh->vertices[0],
                 ringBefore = ring->mesh->vertices[0], backupBefore = backup->mesh->vertices[k],
-                unrelatedBefore = unrelated->mesh->vertices[0], axisOrigin = axis->getOrigin(),
-                axisDirection = axis->getDirection();
-    Marker3D* reference = scene()->getMarker3D("expRefPts");
-    ASSERT_NE(reference, nullptr);
-    const point referenceBefore = reference->getPosition();
+                holderBefore = holder->mesh->vertices[0], referenceModelBefore = reference->mesh->vertices[0],
+                unrelatedBefore = unrelated->mesh->vertices[0], axisOrigin = axes[0]->getOrigin(),
+                axisDirection = axes[0]->getDirection();
+    Marker3D* marker = scene()->getMarker3D("expRefPts");
+    ASSERT_NE(marker, nullptr);
+    const point markerBefore = marker->getPosition();
 
     // The workflow leaves the step first, then post-processes it.
     SignalRecord<> done(command.get(), &Command::completedPostProcessing);
@@ -82,9 +89,14 @@ TEST_F(OrienterAcceptance, MovesTheModelsAndWhatWasPlacedOnThemThenBuildsTheDeri
     expectNear(screw->mesh->getFrameOrigin(), expected * screwAt, 1e-3f, "screw frame");
     expectNear(screw->mesh->getFrameAxisY(), turnDirection(expected, turnDirection(turn, point(0, 1, 0))),
                1e-4f, "screw axis");
-    expectNear(axis->getOrigin(), expected * axisOrigin, 1e-3f, "axis origin");
-    expectNear(axis->getDirection(), turnDirection(expected, axisDirection), 1e-4f, "axis direction");
-    expectNear(reference->getPosition(), expected * referenceBefore, 1e-3f, "reference marker");
+    expectNear(holder->mesh->vertices[0], expected * holderBefore, 1e-3f, "holder");
+    expectNear(reference->mesh->vertices[0], expected * referenceModelBefore, 1e-3f, "reference model");
+    for (Axis3D* axis : axes) {
+        SCOPED_TRACE(axis->getName().toStdString());
+        expectNear(axis->getOrigin(), expected * axisOrigin, 1e-3f, "axis origin");
+        expectNear(axis->getDirection(), turnDirection(expected, axisDirection), 1e-4f, "axis direction");
+    }
+    expectNear(marker->getPosition(), expected * markerBefore, 1e-3f, "reference marker");
     EXPECT_EQ(unrelated->mesh->vertices[0], unrelatedBefore);
     // In the standard frame the arch's mid-sagittal normal is X again.
     expectNear(turnDirection(expected, turnDirection(turn, point(1, 0, 0))), point(1, 0, 0), 0.01f, "normal");
