@@ -60,9 +60,15 @@ QStringList CmdOrthoModelsOrienter::derivedModelNames(bool upper, bool wexa) {
 
 bool CmdOrthoModelsOrienter::isAccepted() const {
     if (!scene || !wizard) return false;
-    for (const QString& name : derivedModelNames(wizard->isUpperArchScheme(), wizard->isWexaScheme()))
+    // A derived model is due only where its arch is: a Wexa case of one arch gets one refined model.
+    bool due = false;
+    for (const QString& name : derivedModelNames(wizard->isUpperArchScheme(), wizard->isWexaScheme())) {
+        const bool upper = name.startsWith(QLatin1String("upper"));
+        if (!scene->getObject3D(upper ? QStringLiteral("upperArch") : QStringLiteral("lowerArch"))) continue;
         if (!scene->getObject3D(name)) return false;
-    return true;
+        due = true;
+    }
+    return due;
 }
 
 bool CmdOrthoModelsOrienter::derivedModelsMissing() const {

@@ -134,8 +134,9 @@ TEST_F(OrienterAcceptance, EachJobKindReplacesItsModelsAndNamesThoseItCouldNotBu
         std::function<void(CustomOpenGLScene&)> setUp;
         QStringList present, absent, kept;  // kept: an earlier element of the name stays itself
         QString missing;                    // named in the warning; empty: no warning
+        bool completed;                     // the step counts as done afterwards
     } cases[] = {
-        {"refined only (Wexa): the refined model replaces the old one",
+        {"refined only (Wexa), one arch: its refined model replaces the old one",
          23,
          Job::RefinedOnly,
          [](CustomOpenGLScene& t) {
@@ -145,7 +146,8 @@ TEST_F(OrienterAcceptance, EachJobKindReplacesItsModelsAndNamesThoseItCouldNotBu
          {"upper_refined"},
          {"lower_refined", "upper_undercut"},
          {},
-         {}},
+         {},
+         true},
         {"the working arch of a lower-arch scheme",
          28,
          Job::WorkingArch,
@@ -153,7 +155,8 @@ TEST_F(OrienterAcceptance, EachJobKindReplacesItsModelsAndNamesThoseItCouldNotBu
          {"lower_refined", "lower_undercut"},
          {"upper_refined", "upper_undercut"},
          {},
-         {}},
+         {},
+         true},
         {"both arches with only the upper one: the lower models stay",
          0,
          Job::BothArches,
@@ -165,7 +168,8 @@ TEST_F(OrienterAcceptance, EachJobKindReplacesItsModelsAndNamesThoseItCouldNotBu
          {"upper_refined", "upper_undercut", "lower_refined"},
          {"lower_undercut"},
          {"lower_refined"},
-         {}},
+         {},
+         true},
         {"an arch without faces has no undercut model",
          0,
          Job::WorkingArch,
@@ -176,7 +180,8 @@ TEST_F(OrienterAcceptance, EachJobKindReplacesItsModelsAndNamesThoseItCouldNotBu
          {"upper_refined"},
          {"upper_undercut"},
          {},
-         "upper_undercut"},
+         "upper_undercut",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +210,7 @@ TEST_F(OrienterAcceptance, EachJobKindReplacesItsModelsAndNamesThoseItCouldNotBu
             EXPECT_EQ(scene()->getObject3D(name), nullptr) << name.toStdString();
         EXPECT_EQ(done.count(), 1);
         EXPECT_FALSE(window->isSceneReadBusy());
+        EXPECT_EQ(command->isCompleted(), c.completed);
         if (c.missing.isEmpty()) {
             EXPECT_TRUE(boxes.seen.isEmpty());
         } else {
