@@ -7,6 +7,8 @@
 
 #include "3DView/customopenglscene.h"
 #include "app/mainwindow.h"
+#include "app/os_application.h"
+#include "forms/mainwindowform.h"
 
 namespace {
 
@@ -100,6 +102,15 @@ void Command::localPrefsChanged() {}
 void Command::setEnabled(bool enabled) {
     if (action) action->setEnabled(enabled);
     if (button) button->setEnabled(enabled);
+}
+
+void Command::lockNavigation(bool locked) {
+    if (!ui) return;
+    if (locked) setRetainSizeWhenHidden(ui->frameNavigation);
+    ui->frameNavigation->setVisible(!locked);
+    ui->wizardframe->setEnabled(!locked);
+    if (mainWindow) mainWindow->setMenuEnabled(!locked);
+    if (!locked) clearRetainSizeWhenHidden(ui->frameNavigation);
 }
 
 void Command::pre_runCommand() {

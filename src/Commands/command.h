@@ -75,6 +75,10 @@ public:
 
     // Enables or disables whichever of the action and the button is bound.
     void setEnabled(bool enabled);
+    // While picks are awaited or a job runs: hides the form's frameNavigation keeping its layout space and
+    // disables the step bar (wizardframe) and the menu bar; false shows and enables them again and gives
+    // the space back. Nothing without a form.
+    void lockNavigation(bool locked);
 
     // --- message boxes: modal, styled, titled "3DTavro Viewer" ---
     void showWarning(QString text, QString informativeText);

@@ -14,12 +14,15 @@
 //       checkOverlap finds less than a tenth of the smaller area overlapping (always so for a mesh
 //       without area) or with "ICP failed" when a registration fails; true sets distance to the RMS
 //       point-to-plane distance. Only xf2 changes, also on failure.
-//   findSymmetryPlane(mesh, o, n, centroid, normal, mainAxis, thirdAxis, maxDistance, smallestEigenvalue)
+//   findSymmetryPlane(mesh, o, n, centroid, normal, mainAxis, thirdAxis, maxDistance, smallestEigenvalue,
+//                     meshTree)
 //       registers the mesh's mirror image across the plane (o, n) onto it and fits a plane through
 //       midpoints of corresponding vertices (every N/30-th, at least every one): the refined plane goes
 //       through centroid with the given side's normal. False, with outputs untouched, when the
 //       registration fails or fewer than 3 midpoints result; the normal output is turned toward n in
-//       every case.
+//       every case. meshTree, when given, indexes mesh->vertices and is used instead of a tree of its
+//       own. The mesh gains the caches the registration reads (normals, neighbour and face maps,
+//       bounding box) when they are missing; with them built beforehand it is only read.
 //   closestPointOnMesh(mesh, kd, p, maxdist2, result)
 //       the closest point to p on the faces around the vertex nearest p (strictly within sqrt(maxdist2),
 //       <= 0 for the tree's default); returns that vertex's address, or null (result untouched) when no
@@ -44,7 +47,8 @@ bool alignMeshesICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, floa
                     bool scale, int verbose, bool checkOverlap);
 
 bool findSymmetryPlane(Mesh* mesh, const point& o, const point& n, point& centroid, point& normal,
-                       point& mainAxis, point& thirdAxis, float& maxDistance, double& smallestEigenvalue);
+                       point& mainAxis, point& thirdAxis, float& maxDistance, double& smallestEigenvalue,
+                       const KDtree* meshTree = nullptr);
 
 const float* closestPointOnMesh(const Mesh* mesh, const KDtree* kd, const point& p, float maxdist2,
                                 point& result);

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -337,6 +338,25 @@ void subdiv(Mesh* mesh, int scheme) {
     std::vector<std::vector<int>>().swap(m.vertex_faces);
     std::vector<Face>().swap(m.across_edge);
     verbose_printf("Done.\n");
+}
+
+int subdivideToEdgeLength(Mesh* mesh, float meanEdge, std::size_t maxFaces) {
+    if (!mesh) return 0;
+    int levels = 0;
+    // Edges that stop getting shorter (a mesh whose faces the level cannot split) end the loop, as does a
+    // level that would pass the face cap: a coarse or huge model must not subdivide without end.
+    float previous = std::numeric_limits<float>::infinity();
+    while (!mesh->faces.empty() && mesh->faces.size() <= maxFaces / 4) {
+        const float mean = mesh->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
+        if (!(mean > meanEdge) || !std::isfinite(mean) || !(mean < previous)) break;
+        previous = mean;
+        const std::size_t before = mesh->faces.size();
+        subdiv(mesh, kMidpoint);
+        // A mesh the level refuses (a face naming a missing vertex) is left as it was.
+        if (mesh->faces.size() == before) break;
+        ++levels;
+    }
+    return levels;
 }
 
 }  // namespace meshkernel

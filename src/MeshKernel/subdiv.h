@@ -21,12 +21,20 @@
 //
 // Failure: an unknown scheme, or a face naming a vertex the mesh does not have, is reported with an
 // error message and leaves the mesh unchanged. A null mesh is left alone.
+//
+//   subdivideToEdgeLength(m, meanEdge, maxFaces)
+//       midpoint levels (scheme 0), one after another, while the mean edge length is above meanEdge, is
+//       finite and still falls, and the next level keeps the face count within maxFaces; returns the
+//       number of levels made (0 for a null mesh or one without faces).
 #pragma once
+
+#include <cstddef>
 
 #include "MeshKernel/Mesh.h"
 
 namespace meshkernel {
 
 void subdiv(Mesh* mesh, int scheme);
+int subdivideToEdgeLength(Mesh* mesh, float meanEdge, std::size_t maxFaces);
 
 }  // namespace meshkernel

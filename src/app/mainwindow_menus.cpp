@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QUrlQuery>
-#include <limits>
 
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
@@ -31,10 +30,9 @@
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
-#include "MeshKernel/specialtools.h"
-#include "MeshKernel/subdiv.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"
+#include "builders/workers/refinedmodels.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/prefsdialog.h"
 #include "forms/mainwindowform.h"
@@ -48,25 +46,6 @@ OS_application* application() {
 
 QString trMain(const char* text) {
     return QCoreApplication::translate("MainWindow", text);
-}
-
-// The finest mean edge length (mm) of the refined upper model.
-constexpr float kRefinedEdgeLength = 0.195f;
-
-// A full copy of the model, subdivided while its edges are longer than kRefinedEdgeLength on average.
-// A mesh whose edges stop getting shorter ends the loop.
-meshkernel::Mesh* refinedCopy(const meshkernel::Mesh* model) {
-    auto* copy = new meshkernel::Mesh(model, false, false);
-    float previous = std::numeric_limits<float>::infinity();
-    for (;;) {
-        const float mean = copy->statistic(meshkernel::Mesh::STAT_MEAN, meshkernel::Mesh::STAT_EDGELEN);
-        if (!(mean > kRefinedEdgeLength) || !(mean < previous)) break;
-        previous = mean;
-        meshkernel::subdiv(copy, 0);
-    }
-    copy->need_normals();
-    copy->need_vertex_faces();
-    return copy;
 }
 
 }  // namespace
@@ -270,19 +249,15 @@ bool MainWindow::reImportModel(const QString& path) {
     if (name == QLatin1String("upperArch")) {
         if (Object3D* refined = scene->getObject3D("upper_refined")) {
             scene->removeObject3D(refined, false);
-            Object3D* rebuilt = scene->addObject3D(refinedCopy(fresh->mesh), "upper_refined", true, false);
+            Object3D* rebuilt =
+                scene->addObject3D(refinedModelCopy(fresh->mesh).release(), "upper_refined", true, false);
             rebuilt->setColor(QColor(230, 230, 230));
             rebuilt->persistent = false;
         }
         if (Object3D* undercut = scene->getObject3D("upper_undercut")) {
             scene->removeObject3D(undercut, false);
-            fresh->mesh->need_vertex_faces();
-            meshkernel::Mesh* rebuilt = meshkernel::rebuildUndercutModel(
-                fresh->mesh, fresh->getKDtree(), meshkernel::point(0, -1, 0), std::string(), std::string());
-            if (rebuilt)
-                scene->addObject3D(rebuilt, "upper_undercut", true, false);
-            else
-                LOG(WARNING) << "ReImport: the undercut model could not be rebuilt";
+            if (std::unique_ptr<meshkernel::Mesh> rebuilt = undercutModelOf(fresh, true))
+                scene->addObject3D(rebuilt.release(), "upper_undercut", true, false);
         }
     }
     updateWindowTitle(QString(), false);

@@ -84,11 +84,7 @@ void addRefinedArch(WorkerDataIM& data, int archIndex, const char* name) {
                      << " is kept as read";
     } else {
         // The budget still bounds the passes should rounding leave the mean a hair above the target.
-        while (!refined->faces.empty() && refined->faces.size() * 4 <= budget) {
-            const float mean = refined->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN);
-            if (!(mean > kRefinedMeanEdge) || !std::isfinite(mean)) break;
-            meshkernel::subdiv(refined, 0);
-        }
+        meshkernel::subdivideToEdgeLength(refined, kRefinedEdgeLength, budget);
     }
     data.objects.push_back(makeRecord(QLatin1String(name), refined, QColor(230, 230, 230, 255), false));
 }
@@ -156,7 +152,7 @@ size_t refinedFaceBudget(size_t faces) {
 
 size_t refinedFaceCount(size_t faces, float meanEdge) {
     if (!std::isfinite(meanEdge)) return faces;
-    for (double mean = meanEdge; mean > double(kRefinedMeanEdge) && faces > 0; mean /= 2) {
+    for (double mean = meanEdge; mean > double(kRefinedEdgeLength) && faces > 0; mean /= 2) {
         if (faces > kMaxRefinedFaces / 4) return kMaxRefinedFaces + 1;
         faces *= 4;
     }

@@ -25,11 +25,12 @@ void deriveRecords(WorkerDataIM& data);
 // project of a few hundred bytes) would otherwise take gigabytes to open.
 constexpr size_t kMaxRefinedFaces = size_t(1) << 24;
 constexpr size_t kRefinedFacesFloor = size_t(1) << 22;
-constexpr float kRefinedMeanEdge = 0.195f;
+// The refined arch is subdivided until its mean edge length is at most this (mm).
+constexpr float kRefinedEdgeLength = 0.195f;
 
 size_t refinedFaceBudget(size_t faces);
 // The faces the passes give an arch of `faces` faces whose edges have the mean length `meanEdge`; the
-// faces as they are for a mean that is not above kRefinedMeanEdge or not a finite number. Saturates
+// faces as they are for a mean that is not above kRefinedEdgeLength or not a finite number. Saturates
 // once past kMaxRefinedFaces.
 size_t refinedFaceCount(size_t faces, float meanEdge);
 // Whether such an arch is refined: it needs no pass, or its passes stay within its budget.

@@ -173,6 +173,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 class SymmetryPlaneEdges : public QuietTest {};
 
+TEST_F(SymmetryPlaneEdges, PreparedMeshAndTheCallersTreeAreOnlyRead) {
+    // What a pool thread may do with a mesh the view draws: read it.
+    Mesh m = posetest::scanPatch(60, 40, true);
+    m.need_normals();
+    m.need_vertex_neighbors();
+    m.need_vertex_faces();
+    m.need_bounding_box();
+    const KDtree tree(m.vertices);
+    const auto* normals = m.normals.data();
+    const auto* neighbours = m.vertex_neighbors.data();
+    const auto* faces = m.vertex_faces.data();
+    const std::vector<point> vertices = m.vertices;
+    point centroid, normal, mainAxis, thirdAxis;
+    float maxDistance = -1.0f;
+    double smallest = -1.0;
+    ASSERT_TRUE(findSymmetryPlane(&m, {15.4f, 0, 0}, {0.9994f, 0.0349f, 0}, centroid, normal, mainAxis,
+                                  thirdAxis, maxDistance, smallest, &tree));
+    EXPECT_GT(dot(normal, point(1, 0, 0)), std::cos(0.2f * float(M_PI) / 180.0f));
+    EXPECT_NEAR(centroid[0], 15.0f, 0.02f);
+    EXPECT_EQ(m.normals.data(), normals);
+    EXPECT_EQ(m.vertex_neighbors.data(), neighbours);
+    EXPECT_EQ(m.vertex_faces.data(), faces);
+    EXPECT_EQ(m.vertices, vertices);
+}
+
 TEST_F(SymmetryPlaneEdges, MeshWithFewerThanThirtyVertices) {
     // 26 vertices: every vertex gives a midpoint. Whether the few pairs suffice for the registration
     // depends on the draws, but the call returns either way and never leaves a wrong answer.

@@ -425,4 +425,36 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SubdivRefuses,
                                          RefusalCase{"FaceOutsideMesh", 1, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+TEST(SubdivideToEdgeLength, StopsAtTheEdgeLengthTheFaceCapOrARefusal) {
+    // An icosahedron of radius 4 has edges of about 4.2; every level halves them.
+    const Mesh coarse = fixtures::makeSphere(0, 4.0f);
+    Mesh badFace = fixtures::makeTwoTriangles();
+    for (point& v : badFace.vertices)
+        v *= 10.0f;
+    badFace.faces.push_back({1, 3, 4});
+    const struct {
+        const char* what;
+        Mesh mesh;
+        std::size_t maxFaces;
+        int levels;
+    } cases[] = {
+        {"down to the edge length", coarse, std::size_t(1) << 24, 5},
+        {"the cap allows two levels", coarse, 20 * 16, 2},
+        {"already fine", fixtures::makeSphere(0, 0.1f), std::size_t(1) << 24, 0},
+        {"a level it refuses", badFace, std::size_t(1) << 24, 0},
+        {"no faces", Mesh(), std::size_t(1) << 24, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh m = c.mesh;
+        const std::size_t faces = m.faces.size();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(subdivideToEdgeLength(&m, 0.195f, c.maxFaces), c.levels);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(m.faces.size(), faces << (2 * c.levels));
+        if (c.levels == 5) EXPECT_LE(m.statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN), 0.195f);
+    }
+    EXPECT_EQ(subdivideToEdgeLength(nullptr, 0.195f, 100), 0);
+}
+
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(ProjectIoTest, RefinementStaysWithinWhatAnArchCanNeed) {
         EXPECT_EQ(logcapture::loggedLineWith({"upper_refined", "kept as read"}), c.warned);
         if (!c.warned) {
             EXPECT_LE(refined->mesh->statistic(meshkernel::Mesh::STAT_MEAN, meshkernel::Mesh::STAT_EDGELEN),
-                      project::kRefinedMeanEdge);
+                      project::kRefinedEdgeLength);
         }
     }
 }

@@ -15,7 +15,6 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "app/mainwindow.h"
-#include "app/os_application.h"
 #include "builders/brackets/bracketmarkers.h"
 #include "builders/brackets/toothids.h"
 #include "forms/mainwindowform.h"
@@ -347,20 +346,6 @@ void CmdTeethSegmentation::showArchGroups(bool upper) {
 void CmdTeethSegmentation::showPresentArchGroups() {
     treeViewFrame->setGroupOpacity(0, hasUpperArch ? 100 : 0, true);
     treeViewFrame->setGroupOpacity(1, hasLowerArch ? 100 : 0, true);
-}
-
-void CmdTeethSegmentation::lockShell(bool locked) {
-    if (locked) {
-        setRetainSizeWhenHidden(ui->frameNavigation);
-        ui->frameNavigation->hide();
-        ui->wizardframe->setEnabled(false);
-        if (mainWindow) mainWindow->setMenuEnabled(false);
-    } else {
-        if (mainWindow) mainWindow->setMenuEnabled(true);
-        ui->frameNavigation->show();
-        ui->wizardframe->setEnabled(true);
-        clearRetainSizeWhenHidden(ui->frameNavigation);
-    }
 }
 
 // --- completion of a bracket job ---

@@ -102,8 +102,6 @@ private:
     // The arch groups of the visibility panel for one arch shown, or for the present arches.
     void showArchGroups(bool upper);
     void showPresentArchGroups();
-    // Navigation, workflow bar and menu bar out of use (a sequence or the editor runs) or back.
-    void lockShell(bool locked);
     void prompt();
     // The sequence past its end: stopped, with the start button unchecked.
     void endSequence();

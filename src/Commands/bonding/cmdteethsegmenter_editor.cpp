@@ -53,7 +53,7 @@ void CmdTeethSegmentation::editTooth(const QString& t, bool mode) {
     if (mode) {
         editToothId = t;
         marginLineModified = false;
-        lockShell(true);
+        lockNavigation(true);
         showArchGroups(isUpperTooth(t));
         if (tools3D) tools3D->workingView(isUpperTooth(t));
         if (Object3D* crown = scene->getObject3D(QStringLiteral("tooth_") + editToothId))
@@ -61,7 +61,7 @@ void CmdTeethSegmentation::editTooth(const QString& t, bool mode) {
     } else {
         editToothId.clear();
         marginLineModified = false;
-        lockShell(false);
+        lockNavigation(false);
         updateSegmentedTeeth(true, true);
         showPresentArchGroups();
         if (tools3D) {

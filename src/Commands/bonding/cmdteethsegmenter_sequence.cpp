@@ -59,7 +59,7 @@ void CmdTeethSegmentation::onSegmentation(bool mode) {
     queueButtons.clear();
     bool running = false;
     if (mode) {
-        lockShell(true);
+        lockNavigation(true);
         currentTooth = 0;
         if (selectionMode == 1) {
             for (const char* tooth : {"16", "14", "13", "23", "24", "26"}) {
@@ -84,7 +84,7 @@ void CmdTeethSegmentation::onSegmentation(bool mode) {
                 const QSignalBlocker blocker(ui->pbStartSegmentation);
                 ui->pbStartSegmentation->setChecked(false);
             }
-            lockShell(false);
+            lockNavigation(false);
             currentTooth = -1;
         } else {
             const bool upper = isUpperTooth(toothQueue.first());
@@ -109,7 +109,7 @@ void CmdTeethSegmentation::onSegmentation(bool mode) {
         removeToothPoints();
         updateSegmentedTeeth(true, true);
         showPresentArchGroups();
-        lockShell(false);
+        lockNavigation(false);
         for (int i = 0; i < removeButtons.size(); ++i) {
             const QString t = removeButtons[i]->objectName().right(2);
             removeButtons[i]->setEnabled(isUpperTooth(t) ? hasUpperArch : hasLowerArch);

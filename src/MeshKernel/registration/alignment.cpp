@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "MeshKernel/base/messages.h"
@@ -117,7 +118,8 @@ bool alignMeshesICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, floa
 }
 
 bool findSymmetryPlane(Mesh* mesh, const point& o, const point& n, point& centroid, point& normal,
-                       point& mainAxis, point& thirdAxis, float& maxDistance, double& smallestEigenvalue) {
+                       point& mainAxis, point& thirdAxis, float& maxDistance, double& smallestEigenvalue,
+                       const KDtree* meshTree) {
     std::vector<point> midpoints;
     if (mesh) {
         // The mirror copy carries the normals along, so they must exist first.
@@ -130,12 +132,15 @@ bool findSymmetryPlane(Mesh* mesh, const point& o, const point& n, point& centro
 
         const xform xf1;
         xform xf2;
-        const KDtree kd1(mesh->vertices), kd2(mirror.vertices);
+        std::unique_ptr<KDtree> ownTree;
+        if (!meshTree) meshTree = (ownTree = std::make_unique<KDtree>(mesh->vertices)).get();
+        const KDtree kd2(mirror.vertices);
         std::vector<float> weights1, weights2;
         float err =
-            registerICP(mesh, &mirror, xf1, xf2, &kd1, &kd2, weights1, weights2, 5.0f, 2, false, false);
+            registerICP(mesh, &mirror, xf1, xf2, meshTree, &kd2, weights1, weights2, 5.0f, 2, false, false);
         if (err >= 0.0f)
-            err = registerICP(mesh, &mirror, xf1, xf2, &kd1, &kd2, weights1, weights2, 5.0f, 2, false, false);
+            err = registerICP(mesh, &mirror, xf1, xf2, meshTree, &kd2, weights1, weights2, 5.0f, 2, false,
+                              false);
         if (err >= 0.0f) {
             // Some 30 to 59 midpoints; small meshes contribute every vertex.
             const std::size_t count = mesh->vertices.size(), step = std::max<std::size_t>(1, count / 30);

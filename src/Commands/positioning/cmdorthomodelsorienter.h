@@ -1,0 +1,173 @@
+// The orientation step: brings the working arch model into the standard frame of the design workflow
+// (mid-sagittal normal along X, occlusal direction along Y, antero-posterior direction along Z).
+//
+// The user double-clicks five reference points on the model (the interincisal point, then two posterior
+// points on the right and two on the left; three face points in the face-mask scheme). The points give a
+// first guess of the mid-sagittal plane and place the hidden expander reference marker "expRefPts"; a
+// pool job refines the plane against the model's mirror image and returns an oriented copy, shown with
+// its handles and the reference planes "XZ" and "YZ". Posterior points that do not lie two on each side,
+// or a four-TAD-arm scheme without "screw_2" or "screw_3", are refused with a message; the markers go and
+// picking starts again at the first point.
+//
+// Accepting (postProcessing, which the workflow runs when it moves on, and onApply) moves the model, the
+// other arch and what was placed on them before (TAD screws, holders, rings, fasteners and axes, the
+// "*_orig" backups and "*_T_add" reference models, "expRefPts") by the model-to-copy transform, then
+// builds the refined and undercut models on the pool ("upper_refined"/"lower_refined",
+// "upper_undercut"/"lower_undercut"; both refined models in the Wexa scheme). Each completion replaces an
+// element of the same name and names a model it could not build; it ends with completedPostProcessing().
+// The step is completed once those models exist.
+//
+// Page modes (setMode): 0 ready, 1 accepted (only "Redefine orientation" offered), 3 picking.
+// Jobs hold the scene for reading (no open, import or drop meanwhile) under the busy page; destroying
+// the command mid-job waits for the job and frees its record. Element pointers are checked against the
+// scene before use, so a document change leaves none dangling. GUI thread only.
+#pragma once
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Commands/command.h"
+#include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
+
+class Handler3D;
+class Marker3D;
+class Object3D;
+class Plane3D;
+struct WorkerSymmetryPlane;
+
+class CmdOrthoModelsOrienter : public Command {
+    Q_OBJECT
+
+public:
+    CmdOrthoModelsOrienter(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
+                           MainWindow* mainWindow);
+    ~CmdOrthoModelsOrienter() override;
+
+    bool isChanged() override;
+    bool isCompleted() override;
+    bool isDefined() override;
+    // Accepts the evaluated orientation and starts the refinement; false when there is nothing to accept
+    // and nothing to rebuild.
+    bool postProcessing() override;
+    void initWithPreselections() override;
+    void leaveCommand() override;
+    void cleanResults() override;
+
+    // The page state and what is shown, for the workflow and the tests.
+    int mode() const { return pickMode; }
+    Object3D* orientedCopyObject() const { return orientedCopy; }
+    Object3D* model() const { return modelObject; }
+    Marker3D* expanderReferenceMarker() const { return expRefMarker; }
+    int referencePointCount() const { return int(refPointMarkers.size()); }
+    meshkernel::point pickViewVector() const { return viewVector; }
+    bool isEvaluating() const { return symmetryWatcher != nullptr; }
+    bool isRefining() const { return refineWatcher != nullptr; }
+    // The models an accepted orientation builds: both refined models in the Wexa scheme, else the refined
+    // and the undercut model of the working arch.
+    static QStringList derivedModelNames(bool upper, bool wexa);
+
+public slots:
+    void runCommand() override;
+    void onApply() override;
+    void onCancel() override;
+    void onPickRefPoints();
+    void onResetRefPoints();
+    void onPointPickedOnMesh(meshkernel::point point, int faceid, QString obj_name);
+    void processSymmetryCompleted();
+    void postProcessRefineCompleted();
+    void postProcessCompleted();
+    void postProcess2Completed();
+
+protected:
+    enum class RefineJob {
+        RefinedOnly,  // WorkerRefineModels: both arches refined
+        WorkingArch,  // WorkerRefsModels: the working arch refined and undercut
+        BothArches,   // WorkerRefsModels2: both arches refined and undercut
+    };
+    RefineJob refineJobForScheme() const;
+    // Builds the caches the job reads, holds the scene and shows the busy page; false when a job runs
+    // already or the job has no model to work on.
+    bool launchRefinement(RefineJob job);
+
+private:
+    void setMode(int mode);
+    QString pickPrompt(int index) const;
+    void setSignedRanges();
+    void connectPage();
+    void disconnectPage();
+    // Pointers to elements the scene no longer holds (a document change) become null.
+    void forgetStaleElements();
+    void findModels();
+
+    // Steps 1 to 7 of a new series of picks: the copy, markers and planes go, the model is shown, picking
+    // starts at the first prompt.
+    void restartPicking();
+    void removeOrientedCopy();
+    void removeReferencePoints();
+    void removeReferencePlanes();
+    // The page back to its resting state: picks off, messages hidden, elements of the evaluation gone,
+    // the models shown, the navigation given back.
+    void clearEvaluation();
+    // A message, then the series starts again at the first point.
+    void refusePicks(const QString& text, const QString& informativeText);
+    // The series ends without an evaluation, with a message.
+    void abandonPicks(const QString& text, const QString& informativeText);
+    void evaluateSymmetryPlane();
+    void evaluateFaceSymmetryPlane();
+    void createHandlers();
+    void showReferencePlanes();
+    void endBusy();
+
+    // Acceptance: the copy's geometry committed and the model-to-copy transform kept while the copy is
+    // still there; then applied to the model and what was placed on it.
+    void capturePendingOrientation();
+    void applyOrientation(const meshkernel::xform& modelToCopy);
+    bool isAccepted() const;
+    bool derivedModelsMissing() const;
+
+    template <class Record>
+    void startRefineJob(std::unique_ptr<Record> record, Record* (*body)(Record*),
+                        void (CmdOrthoModelsOrienter::*completion)());
+    template <class Record>
+    std::unique_ptr<Record> takeRefineRecord();
+    // Replaces the element of the name by the mesh; a mesh the job should have made but did not joins
+    // `missing`.
+    void putDerivedModel(std::unique_ptr<meshkernel::Mesh> mesh, const QString& name, bool refined,
+                         bool fitView, bool expected, QStringList& missing);
+    void finishRefinement(const QStringList& missing);
+
+    int pickMode = 0;
+    Object3D* orientedCopy = nullptr;
+    Object3D* modelObject = nullptr;
+    Object3D* secondObject = nullptr;
+    Marker3D* expRefMarker = nullptr;
+    Marker3D* frontMarker = nullptr;
+    Marker3D* pogonionMarker = nullptr;
+    QList<Marker3D*> refPointMarkers;
+    Plane3D* planeXZ = nullptr;
+    Plane3D* planeYZ = nullptr;
+    meshkernel::point viewVector;
+    int readoutMode = 0;
+    std::array<float, 3> readoutValues{};
+    int currentHandlerKind = -1;  // none yet: the first handle selection always updates the read-outs
+    std::array<Handler3D*, 7> handlers{};
+
+    bool navigationLocked = false;
+    // Set once this command has moved the models into the standard frame.
+    bool orientationApplied = false;
+    std::optional<meshkernel::xform> pendingOrientation;
+    QList<QMetaObject::Connection> pageConnections;
+    QFutureWatcher<WorkerSymmetryPlane*>* symmetryWatcher = nullptr;
+    QFutureWatcherBase* refineWatcher = nullptr;
+    // Waits for the running refinement and frees its record and watcher (destruction mid-job).
+    std::function<void()> abandonRefineJob;
+};
+
+// The factory of the orientation step.
+Command* createOrthoModelsOrienter(MainWindow* mainWindow);
