@@ -78,8 +78,18 @@ void moveExpander(const xform& x, Mesh& body, Boxes& boxes) {
     }
 }
 
+// A translation carries the bounds along: the vertices need not be searched for them again.
 void translateExpander(const point& offset, Mesh& body, Boxes& boxes) {
+    const meshkernel::BoundingSphere sphere = body.bounding_sphere;
+    const meshkernel::BoundingBox box = body.bounding_box;
+    body.bounding_sphere.valid = body.bounding_box.valid = false;
     moveExpander(translation(offset), body, boxes);
+    if (sphere.valid) body.bounding_sphere = {sphere.center + offset, sphere.r, true};
+    if (box.valid) {
+        body.bounding_box.min = box.min + offset;
+        body.bounding_box.max = box.max + offset;
+        body.bounding_box.valid = true;
+    }
 }
 
 int placementTarget(int scheme, int position, const point& marker, const ScrewOrigins& screws,

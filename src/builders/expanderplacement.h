@@ -8,7 +8,7 @@
 //                                           Y and Z reversed (origin, reference point and X kept)
 //   moveExpander(x, body, boxes)            every placement move: the body's vertices, normals, frame and
 //                                           valid bounds, and the box centres (the half extents stay)
-//   translateExpander(offset, body, boxes)  the same for a translation
+//   translateExpander(offset, body, boxes)  the same for a translation, the valid bounds moved along
 //   placementTarget(scheme, position, marker, screws, target)
 //                                           where the body goes; -1, or the first screw the position's
 //                                           rule reads and the scene lacks (target then untouched)

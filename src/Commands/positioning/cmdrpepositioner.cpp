@@ -123,6 +123,10 @@ void CmdRPEPositioner::runCommand() {
     scene->showCommandTip(tr("Usage tip: Change the expander position with the handlers."));
 }
 
+void CmdRPEPositioner::initWithPreselections() {
+    if (!started) runCommand();
+}
+
 // The expander in editing stays, without its handles, for the next visit.
 void CmdRPEPositioner::leaveCommand() {
     disconnectPage();

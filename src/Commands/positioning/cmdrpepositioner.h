@@ -53,6 +53,8 @@ public:
 
     bool isDefined() override;
     bool isCompleted() override;
+    // Entering the step runs the command once; leaving it allows the next entry.
+    void initWithPreselections() override;
     void leaveCommand() override;
 
     // --- model variants ---

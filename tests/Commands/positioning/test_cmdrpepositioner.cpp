@@ -200,7 +200,7 @@ TEST_F(RPEPositionerTest, RunPlacesTheFirstExpanderUnderThePalate) {
     addMarker();
     Positioner& c = make(0);
     SignalRecord<> added(&c, &Command::definitionAdded);
-    c.runCommand();
+    c.initWithPreselections();
     EXPECT_EQ(pages.currentWidget(), ui.pageRPEPositioner);
     Object3D* e = expander();
     ASSERT_NE(e, nullptr);
@@ -231,12 +231,14 @@ TEST_F(RPEPositionerTest, RunPlacesTheFirstExpanderUnderThePalate) {
     EXPECT_TRUE(c.isDefined());
     EXPECT_EQ(added.count(), 1);
     EXPECT_TRUE(window.isModified());
+    c.initWithPreselections();
+    EXPECT_EQ(added.count(), 1);
 
     // Leaving keeps the expander in editing without its handles; coming back gives them back.
     c.leaveCommand();
     EXPECT_EQ(expander(), e);
     EXPECT_FALSE(scene.hasObjectHandlers(e));
-    c.runCommand();
+    c.initWithPreselections();
     EXPECT_EQ(expander(), e);
     EXPECT_TRUE(scene.hasObjectHandlers(e));
     EXPECT_EQ(added.count(), 1);
