@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStackedWidget>
 
@@ -21,13 +22,6 @@
 #include "forms/mainwindowform.h"
 
 using meshkernel::Mesh;
-
-namespace {
-
-// Model names are "expander_" followed by the model code.
-constexpr int kNamePrefix = 9;
-
-}  // namespace
 
 CmdRPEPositioner::CmdRPEPositioner(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
                                    MainWindow* mainWindow)
@@ -144,10 +138,22 @@ QString CmdRPEPositioner::expanderModelName(int index) const {
     return index >= 0 && index < list.size() ? list[index] : QString();
 }
 
-// A project's element names are outside input: compared as they are, never read as patterns.
-int CmdRPEPositioner::expanderModelIndex(const QString& name) const {
+// A project's element names are outside input: escaped, so that a name matches only itself, whole.
+int CmdRPEPositioner::modelIndexIn(const QStringList& list, const QString& name) {
     if (name.isEmpty()) return -1;
-    return int(modelList(expanderPosition).indexOf(name));
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(QRegularExpression::escape(name)));
+    return int(list.indexOf(whole));
+}
+
+int CmdRPEPositioner::expanderModelIndex(const QString& name) const {
+    return modelIndexIn(modelList(expanderPosition), name);
+}
+
+// A finished expander carries its position's prefix where its list has "expander_": everything up to the
+// first "_" is replaced.
+QString CmdRPEPositioner::listedModelName(const QString& sceneName) {
+    if (sceneName.isEmpty() || sceneName.contains(QLatin1String("expander_"))) return sceneName;
+    return QStringLiteral("expander_") + sceneName.mid(sceneName.indexOf('_') + 1);
 }
 
 void CmdRPEPositioner::fillExpanderSelector(int position) {
@@ -158,16 +164,13 @@ void CmdRPEPositioner::fillExpanderSelector(int position) {
     selector->clear();
     const QStringList& list = modelList(listed);
     for (const QString& name : list) {
-        QString entry = name.mid(kNamePrefix);
+        QString entry = name.mid(kCodeStart);
         if (entry.endsWith('p')) entry.replace('p', QStringLiteral(" (p)"));
         selector->addItem(entry);
     }
     if (position == 8) return;
-    // The position's expander carries its position prefix; its list names it "expander_" + code.
-    QString name = expanderObjectName(position);
-    if (!name.isEmpty() && !name.contains(QLatin1String("expander_")))
-        name = QStringLiteral("expander_") + name.mid(name.indexOf('_') + 1);
-    selector->setCurrentIndex(name.isEmpty() ? -1 : int(list.indexOf(name)));
+    // The position's own list: off the anterior position of schemes 39-41 the current one would not hold it.
+    selector->setCurrentIndex(modelIndexIn(list, listedModelName(expanderObjectName(position))));
 }
 
 std::unique_ptr<Mesh> CmdRPEPositioner::expanderModelMesh(int index) const {
@@ -236,10 +239,13 @@ void CmdRPEPositioner::onExpanderChangedInternal(int model) {
         confirm(tr("Reset expander vertical position?"),
                 tr("Do you want to automatically correct the vertical position of the expander?"))) {
         askVerticalCorrection = false;
+        // Without the arch a search would only move the body back its six steps.
         Object3D* arch = archModel();
-        expanderplacement::contactSearch(
-            *body, boxes, arch ? arch->getKDtree() : nullptr,
-            expanderplacement::contactStep(wizard && wizard->isLowerArchScheme()));
+        if (arch && arch->getKDtree())
+            expanderplacement::contactSearch(*body, boxes, arch->getKDtree(),
+                                             expanderplacement::contactStep(wizard->isLowerArchScheme()));
+        else
+            LOG(WARNING) << "Expander vertical correction: no working arch model";
     }
     QStringList collisions;
     if (activeExpander) {

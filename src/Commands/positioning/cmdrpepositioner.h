@@ -20,6 +20,7 @@
 //   onExpanderChangedInternal(model)   the edited expander swapped for another variant at the same pose,
 //                                      lowered onto the arch again when the user agrees
 //   onResetExpanderPosition()          the edited expander placed again from scratch
+//   isDefined(), isCompleted()         an expander stands at the position, in editing or finished
 //
 // The arch is the scene's working arch (Wizard::workingArchName), looked up at each use; the command owns
 // no scene element and forgets the edited expander when the scene destroys it. Questions go through
@@ -58,10 +59,15 @@ public:
     void leaveCommand() override;
 
     // --- model variants ---
+    // Model names are "expander_" followed by the model code.
+    static constexpr int kCodeStart = 9;
     // "" outside the current position's list.
     QString expanderModelName(int index) const;
-    // The first entry of the current position's list equal to the name; -1 for none or an empty name.
+    // The first entry of the current position's list the whole name matches, the name read as plain text
+    // (never as a pattern); -1 for none or an empty name.
     int expanderModelIndex(const QString& name) const;
+    // A finished expander's scene name as its list has it: "exp-r_" + code gives "expander_" + code.
+    static QString listedModelName(const QString& sceneName);
     // 8 stands for the current position; any other position also selects its expander's model.
     void fillExpanderSelector(int position);
     std::unique_ptr<meshkernel::Mesh> expanderModelMesh(int index) const;
@@ -98,6 +104,7 @@ protected:
     int initialPosition() const;
     // The list of a position: the K3811 names off the anterior position in schemes 39-41.
     const QStringList& modelList(int position) const;
+    static int modelIndexIn(const QStringList& list, const QString& name);
     ExpanderVariant variant() const;
     Object3D* archModel() const;
     // The edited expander and its handles out of the scene.

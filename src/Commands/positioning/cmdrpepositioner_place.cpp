@@ -23,8 +23,6 @@ using meshkernel::point;
 
 namespace {
 
-constexpr int kNamePrefix = 9;  // "expander_"
-
 // The handle kinds of the edited expander, in the order they are made.
 enum HandleKind { ViewPan = 0, RotXY = 2, RotYZ = 3, RotZX = 4, TrnX = 5, TrnY = 6, TrnZ = 7 };
 
@@ -88,7 +86,7 @@ void CmdRPEPositioner::installExpander(std::unique_ptr<Mesh> body, int model,
     expander->clearCollisionTests();
     if (!withCollision) return;
     expander->setCollisionName(expanderObjectPrefix(expanderPosition) +
-                               expanderModelName(model).mid(kNamePrefix));
+                               expanderModelName(model).mid(kCodeStart));
     expander->setCollisionList(collisions);
     for (const ClearanceBox& b : boxes)
         expander->addCollisionBox(point(b.centreX, b.centreY, b.centreZ), point(b.halfX, b.halfY, b.halfZ));

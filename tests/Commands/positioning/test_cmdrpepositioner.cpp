@@ -144,6 +144,18 @@ TEST_F(RPEPositionerTest, ModelIndexComparesNamesAsTheyAre) {
     EXPECT_EQ(c.expanderModelIndex(".*"), -1);
     EXPECT_EQ(c.expanderModelIndex("expander_K2720_10D("), -1);
     EXPECT_EQ(c.expanderModelIndex(second.left(second.size() - 1)), -1);
+    EXPECT_EQ(c.expanderModelIndex(c.firstModelNames()[4]), 4);
+    EXPECT_EQ(c.expanderModelIndex(c.firstModelNames()[1] + "|.*"), -1);
+    EXPECT_EQ(c.expanderModelIndex("^" + c.firstModelNames()[1] + "$"), -1);
+
+    // Finished expanders' names as their lists have them.
+    const struct {
+        const char* scene;
+        const char* listed;
+    } names[] = {
+        {"exp-r_K3811_10D", "expander_K3811_10D"}, {"expander_K2720_08Dp", "expander_K2720_08Dp"}, {"", ""}};
+    for (const auto& k : names)
+        EXPECT_EQ(CmdRPEPositioner::listedModelName(k.scene), k.listed) << k.scene;
 }
 
 TEST_F(RPEPositionerTest, SelectorShowsTheCodesAndThePositionsModel) {
@@ -345,6 +357,38 @@ TEST_F(RPEPositionerTest, AcceptedCorrectionLowersTheSwappedVariantOntoThePalate
     // The selector's change in a single-expander scheme asks again.
     ui.cbExpanderSelector->setCurrentIndex(1);
     EXPECT_EQ(questions.size(), 2);
+}
+
+// The working arch carries the search and the tilts: without it nothing is placed and a swap keeps its pose.
+TEST_F(RPEPositionerTest, WithoutTheWorkingArchNothingMoves) {
+    addMarker();
+    Positioner& c = make(0, true);
+    c.runCommand();
+    Object3D* e = expander();
+    ASSERT_NE(e, nullptr);
+    e->transformMesh(xform::trans(0, -4, 0), true, true);
+    const point pose = e->mesh->getFrameOrigin();
+    scene.removeObject3DNamed("upperArch", false);
+
+    c.onExpanderChangedInternal(1);
+    EXPECT_EQ(questions.size(), 1);
+    ASSERT_NE(expander(), nullptr);
+    expectNear(expander()->mesh->getFrameOrigin(), pose, "pose kept");
+
+    BoxAnswerer boxes;
+    c.onResetExpanderPosition();
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "The arch model is missing.");
+    ASSERT_NE(expander(), nullptr);
+    expectNear(expander()->mesh->getFrameOrigin(), pose, "not placed");
+
+    Positioner& fresh = make(0);
+    scene.removeObject3D(expander(), false);
+    SignalRecord<> added(&fresh, &Command::definitionAdded);
+    fresh.runCommand();
+    EXPECT_EQ(boxes.seen.size(), 2);
+    EXPECT_EQ(expander(), nullptr);
+    EXPECT_EQ(added.count(), 0);
 }
 
 TEST_F(RPEPositionerTest, FinishedExpandersAreMutualPartners) {
