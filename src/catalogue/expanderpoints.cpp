@@ -1,8 +1,8 @@
 #include "catalogue/expanderpoints.h"
 
-#include <cmath>
 #include <initializer_list>
 
+#include "MeshKernel/box_query.h"
 #include "MeshKernel/filter.h"
 #include "catalogue/expandermodels.h"
 #include "catalogue/meshfactory.h"
@@ -102,9 +102,9 @@ Boxes corvidaBoxes(float a, float b, float c) {
 
 bool insideClearanceBox(const ClearanceBox& box, const point& p, const point& ax, const point& ay,
                         const point& az) {
-    const point d = p - point(box.centreX, box.centreY, box.centreZ);
-    return std::abs(dot(d, ax)) < box.halfX && std::abs(dot(d, ay)) < box.halfY &&
-           std::abs(dot(d, az)) < box.halfZ;
+    const point axes[3] = {ax, ay, az};
+    return meshkernel::pointInBox(p, point(box.centreX, box.centreY, box.centreZ),
+                                  point(box.halfX, box.halfY, box.halfZ), axes);
 }
 
 Mesh* k2720HandlerPoints0() {
