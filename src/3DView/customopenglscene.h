@@ -175,8 +175,11 @@ public:
     QList<Curve3D*> getCurves3D() const;
     void setCurvesVisibilityByName(bool hideListed, const QStringList& names);
 
-    // Used by the handler controller. An existing handle of the name is returned.
+    // An existing handle of the name is returned.
     Handler3D* addHandler3D(int kind, const meshkernel::point& position, float size, const QColor& colour,
+                            const QString& name, float alpha);
+    // Used by the handler controller: a new handle whatever the name.
+    Handler3D* newHandler3D(int kind, const meshkernel::point& position, float size, const QColor& colour,
                             const QString& name, float alpha) override;
     void removeHandler3D(Handler3D* handle, bool update) override;
     void deleteAllHandlers() override;
