@@ -124,7 +124,7 @@ public:
     void removeObject3DNamed(const QString& name, bool fitView);
     // The object is in the list (scene_transformer.cpp).
     bool holdsObject3D(const Object3D* object) const override;
-    QString uniqueObject3DName(const QString& name) const;
+    QString uniqueObject3DName(const QString& name) const override;
     QList<Object3D*> getObjects3DContaining(const QString& text) const;
     std::vector<Object3D*> collectObjects3DContaining(const QString& text) const;
     Object3D* getFirstObject3DContaining(const QString& text) const;
