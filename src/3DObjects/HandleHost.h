@@ -17,7 +17,8 @@ class Marker3D;
 
 class HandleHost {
 public:
-    virtual Handler3D* addHandler3D(int kind, const meshkernel::point& position, float size,
+    // Always a new handle, also when one of the name exists: the controller keeps handles apart by owner.
+    virtual Handler3D* newHandler3D(int kind, const meshkernel::point& position, float size,
                                     const QColor& colour, const QString& name, float alpha) = 0;
     virtual void removeHandler3D(Handler3D* handle, bool update) = 0;
     virtual void deleteAllHandlers() = 0;

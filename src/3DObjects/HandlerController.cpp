@@ -47,6 +47,15 @@ void toothPlacement(int kind, const point& foot, const point& axisX, const point
     position = alongZ ? foot + axisZ * radius : foot - axisX * radius;
 }
 
+// The owner's own handle of the name, or null: asking again for a handle it has gives that handle back.
+template <class Owner>
+Handler3D* filedUnder(const std::multimap<Owner*, Handler3D*>& handles, Owner* owner, const QString& name) {
+    auto [first, last] = handles.equal_range(owner);
+    for (auto it = first; it != last; ++it)
+        if (it->second->name == name) return it->second;
+    return nullptr;
+}
+
 }  // namespace
 
 HandlerController::HandlerController(HandleHost* owner) : scene(owner) {}
@@ -106,9 +115,9 @@ void HandlerController::ensureReferenceGlyphs() {
     }
 }
 
-// The factory hands back an existing handle of the same name; such a handle is filed once only.
+// A handle the owner had already is filed once only.
 Handler3D* HandlerController::registerObjectHandle(Object3D* object, Handler3D* handle) {
-    if (!handleObject.count(handle) && !handleEditor.count(handle)) {
+    if (!handleObject.count(handle)) {
         object->addWatcher(this);
         objectHandles.emplace(object, handle);
         handleObject[handle] = object;
@@ -117,7 +126,7 @@ Handler3D* HandlerController::registerObjectHandle(Object3D* object, Handler3D* 
 }
 
 Handler3D* HandlerController::registerEditorHandle(HandlerOwner* editor, Handler3D* handle) {
-    if (!handleObject.count(handle) && !handleEditor.count(handle)) {
+    if (!handleEditor.count(handle)) {
         editorHandles.emplace(editor, handle);
         handleEditor[handle] = editor;
     }
@@ -170,8 +179,9 @@ Handler3D* HandlerController::addObjectHandler(Object3D* object, int kind, const
             limit = kind <= 9 ? 0.5f : kind == 10 ? 1.5708f : 2.0f;
             break;
     }
-    Handler3D* handle = scene->addHandler3D(kind, position, handleSize, kObjectColours[kind],
-                                            object->name + kSuffixes[kind], 1);
+    const QString name = object->name + kSuffixes[kind];
+    Handler3D* handle = filedUnder(objectHandles, object, name);
+    if (!handle) handle = scene->newHandler3D(kind, position, handleSize, kObjectColours[kind], name, 1);
     if (!handle) return nullptr;
     handle->setFrame(pivot, X, Y, Z, C, radius);
     handle->setTravelLimit(limit);
@@ -225,7 +235,8 @@ Handler3D* HandlerController::addEditorHandler(HandlerOwner* editor, int kind, c
             }
         }
     }
-    Handler3D* handle = scene->addHandler3D(kind, position, handleSize, colour, name + suffix, 1);
+    Handler3D* handle = filedUnder(editorHandles, editor, name + suffix);
+    if (!handle) handle = scene->newHandler3D(kind, position, handleSize, colour, name + suffix, 1);
     if (!handle) return nullptr;
     handle->setFrame(pivot, X, Y, Z, centre, s);
     return registerEditorHandle(editor, handle);

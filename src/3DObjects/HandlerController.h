@@ -4,7 +4,7 @@
 // ("RefDisk", "RefFrom", "RefTo", "RefToothAxis", "RefCR") while a handle is picked or dragged, and turns
 // picks, drags and numeric moves into transforms of the owner and into the scene's handle signals.
 //
-//   handles     owned by the scene's handle list (CustomOpenGLScene::addHandler3D / removeHandler3D)
+//   handles     owned by the scene's handle list (HandleHost::newHandler3D / removeHandler3D)
 //   glyphs      owned by the scene; made once by ensureReferenceGlyphs, removed by the destructor
 //   watching    every object with handles is watched (Object3DWatcher): its destruction, by whoever
 //               holds it last, drops its handles
@@ -13,7 +13,13 @@
 //
 // A drag: pickHandler(startDrag) - dragHandler ... - endDrag. During it only the object's GPU records and
 // its mesh frame move (Object3D::applyTransform, buffer only); the tool commits the geometry. Within a step
-// the value signal comes first, then handlerTransform, then the move.
+// the value signal comes first, then handlerTransform, then the move. An editor slot or a signal's
+// listener may remove or rebuild handles, which leaves none active: after each such call the active handle
+// is found again by its name and owner, and when it is gone the drag is over (no further slot calls, later
+// steps and the release do nothing).
+//
+// Each owner gets handles of its own: a handle name that another owner's handle carries already (names
+// come from project files and may repeat) gives a second handle of that name, never the other's.
 //
 // GUI thread only.
 #pragma once
@@ -115,8 +121,18 @@ private:
     // Drag steps by kind; false when the step is skipped.
     bool rotationStep(Handler3D* h, const QPoint& m, bool shift, meshkernel::xform& M);
     void limitTravel(Handler3D* h, bool shift, float& delta);
+    // What a drag knows its handle by across calls out, which may delete it.
+    struct ActiveId {
+        QString name;
+        Object3D* object;
+        HandlerOwner* editor;
+    };
+    ActiveId idOf(const Handler3D* h) const;
+    // The active handle if it is still the one of the id, else null.
+    Handler3D* activeAgain(const ActiveId& id) const;
     void applyToObject(const meshkernel::xform& M, bool frameOnly);
-    void applyToEditorHandle(const meshkernel::xform& M);
+    // The editor's two update slots; the handle still active after them, or null.
+    Handler3D* applyToEditorHandle(const meshkernel::xform& M, const ActiveId& id);
     meshkernel::point pickRayOrigin(const meshkernel::point& screen) const;
 
     HandleHost* scene;

@@ -85,9 +85,21 @@ bool HandlerController::releaseActiveHandler(bool shift) {
     return true;
 }
 
+Handler3D* HandlerController::activeAgain(const ActiveId& id) const {
+    if (!activeHandle || activeHandle->name != id.name) return nullptr;
+    if (objectOf(activeHandle) != id.object || editorOf(activeHandle) != id.editor) return nullptr;
+    return activeHandle;
+}
+
+HandlerController::ActiveId HandlerController::idOf(const Handler3D* h) const {
+    return {h->name, objectOf(h), editorOf(h)};
+}
+
 bool HandlerController::pickHandler(const point& screenPoint, bool startDrag, bool shift, bool emitSignal) {
     shift = applyShift(shift);
     if (!releaseActiveHandler(shift)) return false;
+    // The editor told of the release may have rebuilt its handles, and with them the tree.
+    if (!pickTree) return false;
     const float r = scene->getScaleFactor(2);
     const point p(screenPoint[0], screenPoint[1], 0);
     const int index = pickTree->nearest_index(p.data(), r * r);
@@ -98,11 +110,19 @@ bool HandlerController::pickHandler(const point& screenPoint, bool startDrag, bo
     Handler3D* h = pickableHandles[index];
     if (!h->isEnabled()) return false;
     activeHandle = h;
-    HandlerOwner* editor = editorOf(h);
+    const ActiveId id = idOf(h);
+    HandlerOwner* editor = id.editor;
     if (startDrag) {
         accumulatedValue = h->getTravelOffset();
         accumulatedTranslation = point(0, 0, 0);
-        if (editor) editor->handlerSelected(h->name);
+        if (editor) {
+            editor->handlerSelected(id.name);
+            h = activeAgain(id);
+            if (!h) {
+                scene->redraw();
+                return false;
+            }
+        }
     }
     h->setActive(true);
     activeKind = h->getKind();
@@ -115,7 +135,13 @@ bool HandlerController::pickHandler(const point& screenPoint, bool startDrag, bo
         refFrom->setGeometry(h->getRotationCentre(), f, h->getRadius() + 1);
         refFrom->setVisible(true);
     }
-    if (editor) editor->highlightedHandler(h->name, true);
+    if (editor) {
+        editor->highlightedHandler(id.name, true);
+        if (!activeAgain(id)) {
+            scene->redraw();
+            return false;
+        }
+    }
     if (emitSignal) scene->notifyHandlerSelected(activeKind);
     scene->redraw();
     return true;
@@ -177,6 +203,7 @@ bool HandlerController::rotationStep(Handler3D* h, const QPoint& m, bool shift, 
 void HandlerController::dragHandler(const QPoint& m, bool shift) {
     Handler3D* h = activeHandle;
     if (!h) return;
+    const ActiveId id = idOf(h);
     shift = applyShift(shift);
     activeKind = h->getKind();
     const point P = h->getPosition();
@@ -235,11 +262,17 @@ void HandlerController::dragHandler(const QPoint& m, bool shift) {
             break;
         }
     }
-    if (objectOf(h))
+    // The step's signals reach the scene's listeners, which may have rebuilt the handles.
+    h = activeAgain(id);
+    if (h && id.object)
         applyToObject(M, shift);
-    else if (editorOf(h))
-        applyToEditorHandle(M);
-    if (isRotationKind(activeKind) && objectOf(h) && refTo) {
+    else if (h && id.editor)
+        h = applyToEditorHandle(M, id);
+    if (!h) {
+        scene->redraw();
+        return;
+    }
+    if (isRotationKind(activeKind) && id.object && refTo) {
         refTo->setGeometry(h->getRotationCentre(), refToDirection, h->getRadius() + 1);
         refTo->setVisible(true);
     }
@@ -259,23 +292,25 @@ void HandlerController::applyToObject(const xform& M, bool frameOnly) {
     object->applyTransform(M, frameOnly, true);
 }
 
-void HandlerController::applyToEditorHandle(const xform& M) {
-    HandlerOwner* editor = editorOf(activeHandle);
-    if (!editor) return;
+Handler3D* HandlerController::applyToEditorHandle(const xform& M, const ActiveId& id) {
     activeHandle->transform(M, false);
-    editor->updateHandler(HandlerOwner::handlerNumber(activeHandle->name));
-    editor->updateHandler(activeHandle->name);
+    id.editor->updateHandler(HandlerOwner::handlerNumber(id.name));
+    if (!activeAgain(id)) return nullptr;
+    id.editor->updateHandler(id.name);
+    return activeAgain(id);
 }
 
 void HandlerController::endDrag(bool shift) {
     Handler3D* h = activeHandle;
     if (!h) return;
-    if (Object3D* object = objectOf(h)) {
-        if (applyShift(shift)) placeObjectHandlers(object);
-        scene->notifyHandlerMovementCompleted(h->getKind());
-    } else if (HandlerOwner* editor = editorOf(h)) {
-        editor->transformHandlerCompleted(HandlerOwner::handlerNumber(h->name));
-        editor->transformHandlerCompleted(h->name);
+    const ActiveId id = idOf(h);
+    if (id.object) {
+        const int kind = h->getKind();
+        if (applyShift(shift)) placeObjectHandlers(id.object);
+        scene->notifyHandlerMovementCompleted(kind);
+    } else if (id.editor) {
+        id.editor->transformHandlerCompleted(HandlerOwner::handlerNumber(id.name));
+        if (activeAgain(id)) id.editor->transformHandlerCompleted(id.name);
     }
 }
 

@@ -130,8 +130,9 @@ void ObjectTransformer::showGhost(Object3D* object, bool on) {
     ghostTarget->clipping = true;
 
     auto copy = std::make_unique<meshkernel::Mesh>(ghostTarget->mesh, false, false);
-    ghost = scene->addObject3D(copy.get(), "Ghost", false, false);
-    // An element already named "Ghost" is handed back as it is and leaves the copy to us.
+    // A free name: an element that already carries one (a project's "Ghost") is not the ghost, and
+    // would be handed back, dimmed and removed with it.
+    ghost = scene->addObject3D(copy.get(), scene->uniqueObject3DName(QStringLiteral("Ghost")), false, false);
     if (ghost && ghost->mesh == copy.get()) copy.release();
     if (!ghost) return;
     ghost->persistent = false;

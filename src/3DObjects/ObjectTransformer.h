@@ -4,7 +4,8 @@
 // a drag as the scene's message ("Δx 1.50 mm", "θz 5.73 deg", "Δ (1.00,2.00,3.00)mm"), a companion curve
 // that follows every step, and on request a translucent "Ghost" copy of an object (opacity 0.1) while the
 // object itself is clipped to the axis-aligned cube around the pan handle whose half size is twice the
-// target's bounding-sphere radius.
+// target's bounding-sphere radius. The ghost is always an element of its own: named "Ghost", or the first
+// free "Ghost_<i>" while another element carries that name.
 //
 //   ObjectTransformer(target, companion, scene, showValues)   connects to the scene's handle signals
 //   createHandlers()                 right after construction: the seven handles, see-through

@@ -29,6 +29,8 @@ public:
     // With a new name the element takes the mesh; with a name already present the existing element is
     // returned and the mesh stays the caller's.
     virtual Object3D* addObject3D(meshkernel::Mesh* mesh, const QString& name, bool fitView, bool hidden) = 0;
+    // The name when no element carries it, else the first free "name_i" (i = 0, 1, ...).
+    virtual QString uniqueObject3DName(const QString& name) const = 0;
     virtual void removeObject3D(Object3D* object, bool fitView) = 0;
     // The element is in the scene's list (and so still alive).
     virtual bool holdsObject3D(const Object3D* object) const = 0;

@@ -124,7 +124,7 @@ public:
     void removeObject3DNamed(const QString& name, bool fitView);
     // The object is in the list (scene_transformer.cpp).
     bool holdsObject3D(const Object3D* object) const override;
-    QString uniqueObject3DName(const QString& name) const;
+    QString uniqueObject3DName(const QString& name) const override;
     QList<Object3D*> getObjects3DContaining(const QString& text) const;
     std::vector<Object3D*> collectObjects3DContaining(const QString& text) const;
     Object3D* getFirstObject3DContaining(const QString& text) const;
@@ -175,8 +175,11 @@ public:
     QList<Curve3D*> getCurves3D() const;
     void setCurvesVisibilityByName(bool hideListed, const QStringList& names);
 
-    // Used by the handler controller. An existing handle of the name is returned.
+    // An existing handle of the name is returned.
     Handler3D* addHandler3D(int kind, const meshkernel::point& position, float size, const QColor& colour,
+                            const QString& name, float alpha);
+    // Used by the handler controller: a new handle whatever the name.
+    Handler3D* newHandler3D(int kind, const meshkernel::point& position, float size, const QColor& colour,
                             const QString& name, float alpha) override;
     void removeHandler3D(Handler3D* handle, bool update) override;
     void deleteAllHandlers() override;

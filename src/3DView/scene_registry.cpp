@@ -402,12 +402,18 @@ void CustomOpenGLScene::setCurvesVisibilityByName(bool hideListed, const QString
 Handler3D* CustomOpenGLScene::addHandler3D(int kind, const point& position, float size, const QColor& colour,
                                            const QString& name, float alpha) {
     Handler3D* handle = firstNamed(handlers3D, name);
-    if (!handle) {
-        ViewContextScope context(viewWidget);
-        handle = new Handler3D(kind, position, size, scene::colourPoint(colour), name, alpha);
-        handle->setGlyphs(viewGlyphs());
-        handlers3D.push_back(handle);
-    }
+    if (!handle) return newHandler3D(kind, position, size, colour, name, alpha);
+    handlersDirty = true;
+    requestRepaint();
+    return handle;
+}
+
+Handler3D* CustomOpenGLScene::newHandler3D(int kind, const point& position, float size, const QColor& colour,
+                                           const QString& name, float alpha) {
+    ViewContextScope context(viewWidget);
+    auto* handle = new Handler3D(kind, position, size, scene::colourPoint(colour), name, alpha);
+    handle->setGlyphs(viewGlyphs());
+    handlers3D.push_back(handle);
     handlersDirty = true;
     requestRepaint();
     return handle;

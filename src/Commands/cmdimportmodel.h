@@ -15,6 +15,11 @@
 // refused, with a message, while a load is pending or another command (a save) keeps the menu bar
 // disabled.
 //
+// Elements keep the names the file stores, with one exception: a measurement whose name its parts could
+// not have to themselves (another measurement of that name, or a marker of the file named like one of its
+// parts, "<name>-from", "-to", "-label") is read under the first free "<name>_<i>", with a log line, and is
+// saved back under that name. Otherwise the scene would hand it the other's markers.
+//
 // GUI thread only; the readers touch only their own record.
 #pragma once
 

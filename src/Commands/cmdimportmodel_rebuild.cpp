@@ -1,6 +1,9 @@
 // The completion of a load: the scene rebuilt from the record on the GUI thread, then, as the last
 // pending load, the hand-over to the workflow.
+#include <easylogging++.h>
+
 #include <QFutureWatcher>
+#include <QSet>
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
@@ -54,6 +57,24 @@ float holeRadius(const QString& name, float fallback) {
     const float radius = parts[2].toFloat();
     // A file's radius that is no usable size must not reach the view's bounds.
     return std::isfinite(radius) && radius > 0.0f ? radius : fallback;
+}
+
+// A name under which a measurement's markers are its own: the name itself when no marker of the scene
+// nor of the records still to come carries a part's name, else the first such "name_i".
+QString ownMeasurementName(const CustomOpenGLScene& scene, const QString& name,
+                           const QSet<QString>& markers) {
+    auto free = [&](const QString& candidate) {
+        for (const char* part : {"from", "to", "label"}) {
+            const QString partName = QStringLiteral("%1-%2").arg(candidate, QLatin1String(part));
+            if (scene.getMarker3D(partName) || markers.contains(partName)) return false;
+        }
+        return true;
+    };
+    if (free(name)) return name;
+    for (int i = 0;; ++i) {
+        const QString candidate = QStringLiteral("%1_%2").arg(name).arg(i);
+        if (free(candidate)) return candidate;
+    }
 }
 
 }  // namespace
@@ -176,9 +197,16 @@ void CmdImportModel::addLineElements(WorkerDataIM& data) {
         axis->stored = r.axisFlag;
         axis->setVisible(r.visible);
     }
+    QSet<QString> markerNames;
+    for (const MarkerRecord& r : data.markers)
+        markerNames.insert(r.name);
     for (const AxisRecord& r : data.measureAxes) {
         // The stored axis is the measurement's line, "<label>-axis".
-        const QString label = r.name.left(std::max(0, int(r.name.size()) - 5));
+        const QString stored = r.name.left(std::max(0, int(r.name.size()) - 5));
+        const QString label = ownMeasurementName(*scene, stored, markerNames);
+        if (label != stored)
+            LOG(WARNING) << "Measurement \"" << stored.toStdString() << "\" read as \"" << label.toStdString()
+                         << "\": its name is taken";
         Measure3D* measure = scene->addMeasure3D(r.origin, r.origin + r.direction * r.length, label,
                                                  QString(), QStringLiteral("mm"));
         measure->setAxisFlag(r.axisFlag);

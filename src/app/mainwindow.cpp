@@ -140,8 +140,9 @@ MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
 }
 
 MainWindow::~MainWindow() {
-    // Pool builds read scene objects that go with the window: stop them and let them end first.
-    if (!stopBuilds()) LOG(WARNING) << "A build was still running when the window closed.";
+    // Pool builds read scene objects that go with the window: stop them and let them end first, however
+    // long one takes to see its flag.
+    stopBuildsAndWait(buildStopLogMs);
     waitMovie->stop();
     for (QObject* command : commands)
         delete command;

@@ -16,7 +16,8 @@
 // cancelled save leaves the window open and says so.
 //
 // Destroying the window (the quit) first stops the pool builds and waits for them (buildstop.h), since
-// they read scene objects that go with it.
+// they read scene objects that go with it: as long as one runs, however long, with a log line each
+// interval that passes.
 //
 // GUI thread only.
 #pragma once
@@ -29,6 +30,7 @@
 #include <QUrl>
 
 #include "3DTools/undoredoobject3dstack.h"
+#include "builders/workers/buildstop.h"
 #include "builders/workers/scenereadlock.h"
 
 class AboutDialog;
@@ -82,6 +84,8 @@ public:
     bool isSceneReadBusy() const { return sceneReaders > 0; }
     void animateProgress(float percent);
     void setupUpdateCheck(bool manual);
+    // The interval between the log lines of a quit that waits for a build; tests shorten it.
+    void setBuildStopLogInterval(int ms) { buildStopLogMs = ms; }
 
     // --- accessors the commands copy ---
     Ui_MainWindow* getUi() const { return ui; }
@@ -230,6 +234,7 @@ private:
     // A save asked for by closing: waiting for it to end, and the close that follows its success.
     bool closeAfterSave = false;
     bool closingAfterSave = false;
+    int buildStopLogMs = kBuildStopWaitMs;
 };
 
 // The texts the window builds, on their own so that each can be checked.

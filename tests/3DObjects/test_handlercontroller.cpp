@@ -51,6 +51,50 @@ QStringList names(const QStringList& entries) {
     return out;
 }
 
+// An editor that rebuilds its one handle where it stands, once, in the slot named: as editors do whose
+// handles follow their geometry. The handle: kind 5, number 7, along X from where it is made.
+class RebuildingEditor : public RecordingHandlerOwner {
+public:
+    RebuildingEditor(CustomOpenGLScene* scene, QString slot)
+        : RecordingHandlerOwner("Ed"), scene(scene), slot(std::move(slot)) {}
+    Handler3D* make(const point& at) {
+        const point x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+        handle = scene->addNumberedEditorHandler(this, 5, 7, at, x, y, z, at, 10, false, point(0, 0, 0));
+        return handle;
+    }
+    void handlerSelected(const QString& hid) override {
+        RecordingHandlerOwner::handlerSelected(hid);
+        rebuildIn("handlerSelected");
+    }
+    void highlightedHandler(const QString& hid, bool on) override {
+        RecordingHandlerOwner::highlightedHandler(hid, on);
+        if (on) rebuildIn("highlightedHandler");
+    }
+    void updateHandler(int hid) override {
+        RecordingHandlerOwner::updateHandler(hid);
+        rebuildIn("updateHandler");
+    }
+    void transformHandlerCompleted(int hid) override {
+        RecordingHandlerOwner::transformHandlerCompleted(hid);
+        rebuildIn("transformHandlerCompleted");
+    }
+
+    Handler3D* handle = nullptr;
+
+private:
+    void rebuildIn(const QString& name) {
+        if (name != slot || rebuilt) return;
+        rebuilt = true;
+        const point at = handle->getPosition();
+        scene->removeEditorHandlers(this);
+        make(at);
+    }
+
+    CustomOpenGLScene* scene;
+    QString slot;
+    bool rebuilt = false;
+};
+
 class HandlerControllerTest : public SceneViewFixture {
 protected:
     HandlerController* controller() { return scene()->*SceneAccess::controller; }
@@ -475,6 +519,94 @@ TEST_F(HandlerControllerTest, RefreshDeselectsAndRemovedHandlesCallNothing) {
     mouse(QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(editor.take().isEmpty());
     scene()->removeEditorHandlers(&other);
+}
+
+// An editor slot that rebuilds the handles mid-drag leaves the drag without its handle: the drag is over
+// there (no further slot calls, the new handle stays where it was made), and the new handle drags as any.
+TEST_F(HandlerControllerTest, AHandleRebuiltByItsEditorDuringADragEndsTheDrag) {
+    look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    const QString n = "Ed_TRNX007";
+    const struct {
+        const char* slot;
+        float rebuiltAt;  // x of the new handle: where the old one stood when the slot ran
+        bool hovered;     // the hover pick after the release finds the new handle under the cursor
+        QStringList calls;
+    } cases[] = {
+        {"handlerSelected", 11, false, {"handlerSelected " + n}},
+        {"highlightedHandler", 11, false, {"handlerSelected " + n, "highlightedHandler " + n + " 1"}},
+        {"updateHandler",
+         16,
+         true,
+         {"handlerSelected " + n, "highlightedHandler " + n + " 1", "updateHandler 7",
+          "highlightedHandler " + n + " 1"}},
+        {"transformHandlerCompleted",
+         16,
+         true,
+         {"handlerSelected " + n, "highlightedHandler " + n + " 1", "updateHandler 7", "updateHandler " + n,
+          "transformHandlerCompleted 7", "highlightedHandler " + n + " 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        RebuildingEditor editor(scene(), c.slot);
+        Handler3D* first = editor.make(point(11, 0, 0));
+        frame();
+        editor.take();
+        dragHandle(first, point(16, 0, 0));
+        EXPECT_EQ(editor.take(), c.calls);
+        ASSERT_NE(editor.handle, first);
+        EXPECT_NEAR(editor.handle->getPosition()[0], c.rebuiltAt, 0.5f);
+        EXPECT_EQ(controller()->currentHandler() == editor.handle, c.hovered);
+
+        Handler3D* rebuilt = editor.handle;
+        frame();
+        const float from = rebuilt->getPosition()[0];
+        dragHandle(rebuilt, rebuilt->getPosition() + point(3, 0, 0));
+        EXPECT_EQ(editor.handle, rebuilt);
+        EXPECT_NEAR(rebuilt->getPosition()[0], from + 3, 0.5f);
+        EXPECT_TRUE(editor.take().contains("transformHandlerCompleted " + n));
+        scene()->removeEditorHandlers(&editor);
+    }
+}
+
+// Names come from project files and may repeat: an object or an editor named like another owner gets
+// handles of its own, with the same name, and dragging or removing them leaves the other's alone.
+TEST_F(HandlerControllerTest, OwnersOfOneNameGetHandlesOfTheirOwn) {
+    look(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    Object3D* first = addModel("tooth");
+    Handler3D* firsts = scene()->addObjectHandler(first, 5, true);
+    const point at = firsts->getPosition();
+    // Another object comes to carry the name (an undo record puts back an element whose name was taken).
+    Object3D* second = addModel("second", point(0, 30, 0));
+    second->name = "tooth";
+    Handler3D* seconds = scene()->addObjectHandler(second, 5, true);
+    ASSERT_NE(seconds, firsts);
+    EXPECT_EQ(seconds->name, firsts->name);
+    expectNear(firsts->getPosition(), at, 0);
+    expectNear(seconds->getPosition(), point(13, 30, 0), 1e-4f);
+    RecordingHandlerOwner editor("tooth");
+    Handler3D* editors =
+        scene()->addEditorHandler(&editor, 5, "", point(0, -30, 0), point(1, 0, 0), point(0, 1, 0),
+                                  point(0, 0, 1), point(0, -30, 0), 10, true, point(0, 0, 0));
+    EXPECT_NE(editors, firsts);
+    EXPECT_NE(editors, seconds);
+    expectNear(firsts->getPosition(), at, 0);
+    EXPECT_EQ(controller()->objectHandler(first, 5), firsts);
+    EXPECT_EQ(controller()->objectHandler(second, 5), seconds);
+
+    frame();
+    dragHandle(seconds, seconds->getPosition() + point(3, 0, 0));
+    const float moved = second->mesh->getFrameOrigin()[0];
+    EXPECT_NEAR(moved, 3, 0.5f);
+    EXPECT_NEAR(seconds->getPosition()[0], 13 + moved, 1e-3f);
+    expectNear(first->mesh->getFrameOrigin(), point(0, 0, 0), 0);
+    expectNear(firsts->getPosition(), at, 0);
+
+    scene()->removeObjectHandlers(second);
+    scene()->removeEditorHandlers(&editor);
+    EXPECT_EQ(controller()->objectHandler(first, 5), firsts);
+    EXPECT_EQ(controller()->getPickableHandles().size(), 1u);
+    scene()->removeObjectHandlers(first);
+    EXPECT_FALSE(scene()->hasHandlers());
 }
 
 // --- numeric moves ---

@@ -338,6 +338,30 @@ TEST_F(ObjectTransformerTest, CleanUpLeavesAloneWhatTheSceneLetGo) {
     }
 }
 
+// A project may hold an element named "Ghost": the ghost view is a copy of its own beside it, and the
+// element is left as it was when the view goes.
+TEST_F(ObjectTransformerTest, AnElementNamedGhostIsNotTakenForTheGhost) {
+    Object3D* arch = addArch();
+    Object3D* part = addPart();
+    Object3D* stored = scene()->addObject3D(octahedron(point(0, 0, 5), 1.0f), "Ghost", false, false);
+    const std::vector<point> storedVertices = stored->mesh->vertices;
+    auto t = transformer(part, nullptr, true);
+    t->showGhost(arch, true);
+    ASSERT_NE(t->getGhost(), nullptr);
+    ASSERT_NE(t->getGhost(), stored);
+    EXPECT_EQ(t->getGhost()->name, "Ghost_0");
+    EXPECT_EQ(t->getGhost()->mesh->vertices, arch->mesh->vertices);
+    EXPECT_FLOAT_EQ(stored->getAlpha(), 1.0f);
+    EXPECT_TRUE(stored->persistent);
+
+    t.reset();
+    ASSERT_EQ(scene()->getObject3D("Ghost"), stored);
+    EXPECT_EQ(scene()->getObject3D("Ghost_0"), nullptr);
+    EXPECT_EQ(stored->mesh->vertices, storedVertices);
+    EXPECT_FLOAT_EQ(stored->getAlpha(), 1.0f);
+    EXPECT_TRUE(stored->persistent);
+}
+
 TEST_F(ObjectTransformerTest, GhostNeedsThePanHandleAndOffRemovesIt) {
     Object3D* arch = addArch();
     Object3D* part = addPart();

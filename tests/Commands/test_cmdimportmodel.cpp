@@ -19,6 +19,7 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Label3D.h"
 #include "3DObjects/Marker3D.h"
+#include "3DObjects/Measure3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DObjects/Plane3D.h"
 #include "3DTools/Tools3d.h"
@@ -100,6 +101,11 @@ QString writeArchProject(const QString& path) {
     w.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
     return writeProjectFile(path, w);
 }
+
+// The scene's measure list, reached through a pointer to a member of the base.
+struct SceneAccess : CustomOpenGLScene {
+    static constexpr auto measures = &SceneAccess::measures3D;
+};
 
 // Holds the global pool's only thread until opened (at the latest when it goes).
 class PoolGate {
@@ -661,4 +667,51 @@ TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSch
         ASSERT_TRUE(waitForLoads(command));
         expectDirection(c.view);
     }
+}
+
+// Names in a project file may repeat. Each measurement keeps markers of its own, as does a marker of the
+// file named like a measurement's part: the later measurement of a name is read under the first free
+// "<name>_<i>", every other element under its stored name.
+TEST_F(OpenCommandTest, MeasurementsOfARepeatedNameKeepTheirOwnParts) {
+    ProjectWriteData w;
+    w.measureAxes.push_back({"m1-axis", {0, 0, 0}, {1, 0, 0}, 4.0f, Qt::black, 1, true, false, false});
+    w.measureAxes.push_back({"m1-axis", {0, 10, 0}, {1, 0, 0}, 6.0f, Qt::black, 1, true, false, false});
+    w.measureAxes.push_back({"m2-axis", {0, 20, 0}, {1, 0, 0}, 7.0f, Qt::black, 1, true, false, false});
+    w.markers.push_back({"m2-label", {5, 5, 5}, true, false, Qt::green, false});
+    window->openDocument(writeProjectFile(file("repeated.3dw"), w));
+    ASSERT_TRUE(waitForLoads(command));
+
+    const struct {
+        const char* name;
+        const char* label;
+        float y;
+    } measurements[] = {{"m1", "4.00mm", 0}, {"m1_0", "6.00mm", 10}, {"m2_0", "7.00mm", 20}};
+    for (const auto& m : measurements) {
+        SCOPED_TRACE(m.name);
+        Marker3D* label = scene()->getMarker3D(QString("%1-label").arg(m.name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->labelText, m.label);
+        Marker3D* to = scene()->getMarker3D(QString("%1-to").arg(m.name));
+        ASSERT_NE(to, nullptr);
+        EXPECT_EQ(to->getPosition()[1], m.y);
+        Axis3D* line = scene()->getAxis3D(QString("%1-axis").arg(m.name));
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isMeasureAxis());
+    }
+    Marker3D* marker = scene()->getMarker3D("m2-label");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getPosition(), point(5, 5, 5));
+    EXPECT_TRUE(marker->labelText.isEmpty());
+    EXPECT_TRUE(marker->isPersistent());
+
+    // The first measurement goes alone.
+    std::vector<Measure3D*>& measures = scene()->*SceneAccess::measures;
+    ASSERT_EQ(measures.size(), 3u);
+    scene()->removeMeasure3D(measures.front(), true);
+    EXPECT_EQ(scene()->getMarker3D("m1-label"), nullptr);
+    Marker3D* second = scene()->getMarker3D("m1_0-label");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->labelText, "6.00mm");
+    EXPECT_NE(scene()->getMarker3D("m1_0-from"), nullptr);
+    EXPECT_NE(scene()->getMarker3D("m1_0-to"), nullptr);
 }

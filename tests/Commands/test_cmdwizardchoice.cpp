@@ -13,12 +13,15 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include <malloc.h>
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Curve3D.h"
@@ -27,6 +30,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/cmdwizardchoice.h"
+#include "MeshKernel/Mesh.h"
 #include "command_test_support.h"
 #include "mainwindow_test_support.h"
 
@@ -172,6 +176,25 @@ protected:
                         {0, 0, 0, 0, size, 0, 0, 0, size},
                         {size, 0, 0, 0, 0, size, 0, size, 0}});
         return path;
+    }
+    // A flat square grid of n x n cells, two triangles each.
+    QString grid(const char* name, int n) {
+        std::vector<std::array<float, 9>> triangles;
+        triangles.reserve(std::size_t(2 * n * n));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                const float x = float(i), y = float(j);
+                triangles.push_back({x, y, 0, x + 1, y, 0, x + 1, y + 1, 0});
+                triangles.push_back({x, y, 0, x + 1, y + 1, 0, x, y + 1, 0});
+            }
+        const QString path = dir.filePath(QLatin1String(name));
+        writeStl(path, triangles);
+        return path;
+    }
+    // Bytes the C library's allocator has handed out and not taken back, in every arena.
+    static std::size_t bytesInUse() {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
     }
     // The largest x of the element's vertices: which fixture it holds.
     static float extent(const Object3D* element) {
@@ -653,13 +676,33 @@ TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
     EXPECT_EQ(command->model(2), nullptr);
 }
 
+// The command goes while its load waits in the pool's queue (every pool thread held): its destructor waits
+// for the load, which then runs there, and frees what it read. A load left running would keep its mesh
+// for good once it ended, and so would a result the destructor did not free: either way the allocator
+// would still hold the mesh once the pool has run dry.
 TEST_F(WizardChoiceTest, DestroyedDuringALoadItWaitsAndFrees) {
-    nextFile = tetra("slow.stl");
-    command->onDefineUpperArch();
-    EXPECT_TRUE(command->isLoading());
-    command.reset();
+    const QString path = grid("large.stl", 300);
+    // Once for the lower arch, so that what a first load sets up is in place before counting.
+    define(1, path);
+    ASSERT_NE(command->model(1), nullptr);
+    const meshkernel::Mesh* kept = command->model(1)->mesh;
+    const std::size_t meshBytes =
+        kept->vertices.size() * sizeof(kept->vertices[0]) + kept->faces.size() * sizeof(kept->faces[0]);
+    ASSERT_GT(meshBytes, std::size_t(2) << 20);
+
+    const std::size_t before = bytesInUse();
+    {
+        PoolHold hold;
+        nextFile = path;
+        command->onDefineUpperArch();
+        ASSERT_TRUE(command->isLoading());
+        command.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
     settle();
     EXPECT_EQ(scene.getObject3D("upperArch"), nullptr);
+    const std::size_t after = bytesInUse();
+    EXPECT_LT(after, before + meshBytes / 2) << "held " << (after - before) << " bytes more";
 }
 
 TEST_F(WizardChoiceTest, TheProductPageOpensThroughTheDesktop) {

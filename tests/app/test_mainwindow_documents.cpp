@@ -208,6 +208,34 @@ TEST_F(MainWindowTest, OpeningADocumentShowsTheSceneView) {
     EXPECT_EQ(window->getUi()->swWorkArea->currentIndex(), 0);
 }
 
+// Readers of the scene (a tray export, a transfer bite, a framework build) hold it each on their own:
+// a document opens only once the last of them has let go, whichever ended first.
+TEST_F(MainWindowTest, ADocumentOpensOnlyOnceTheLastSceneReaderHasLetGo) {
+    const QString path = writeProjectFile(file("case.3dw"), ProjectWriteData());
+    window->holdSceneRead(true);
+    window->holdSceneRead(true);
+    window->holdSceneRead(false);
+    EXPECT_TRUE(window->isSceneReadBusy()) << "one reader still holds the scene";
+    window->openDocument(path);
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].informative,
+              "Models are being exported: open the file once the export has ended.");
+    EXPECT_FALSE(preferences->getRecentDocuments().contains(path));
+
+    window->holdSceneRead(false);
+    EXPECT_FALSE(window->isSceneReadBusy());
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    EXPECT_EQ(boxes.seen.size(), 1) << "no second refusal";
+    EXPECT_TRUE(preferences->getRecentDocuments().contains(path));
+
+    // A release that nobody held is not counted against the next hold.
+    window->holdSceneRead(false);
+    window->holdSceneRead(true);
+    EXPECT_TRUE(window->isSceneReadBusy());
+    window->holdSceneRead(false);
+}
+
 TEST_F(MainWindowTest, AFinishedUpdateCheckOpensTheDocumentThatWaitedForIt) {
     const QString waiting = touch(file("waiting.3dw"));
     window->updateCheckRunning = true;

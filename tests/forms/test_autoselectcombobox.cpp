@@ -90,12 +90,28 @@ TEST(AutoSelectComboBoxTest, ClosingThePopupSelectsLaterUnlessAnEntryWasPicked) 
     EXPECT_EQ(box.currentIndex(), 2);
 }
 
+// The selection a closing pop-up queues belongs to its box. A second box is made where the first one
+// lay, so that a call that outlived the first would land on a live box and show there (instead of
+// touching freed memory): it must not reach it.
 TEST(AutoSelectComboBoxTest, QueuedSelectionDiesWithTheBox) {
-    auto* box = new AutoSelectComboBox;
-    box->addItems({"a", "b"});
-    box->lineEdit()->setText("b");
-    hidePopup(*box);
-    delete box;
+    alignas(AutoSelectComboBox) unsigned char place[sizeof(AutoSelectComboBox)];
+    auto* first = new (place) AutoSelectComboBox;
+    first->addItems({"a", "b"});
+    first->lineEdit()->setText("b");
+    hidePopup(*first);
+    first->~AutoSelectComboBox();
+
+    auto* second = new (place) AutoSelectComboBox;
+    second->addItems({"one", "two", "three"});
+    second->setCurrentIndex(2);
+    second->lineEdit()->setText("o");
     QCoreApplication::processEvents();
-    SUCCEED();
+    EXPECT_EQ(second->currentIndex(), 2) << "the first box's selection ran on the second";
+    EXPECT_EQ(second->lineEdit()->text(), "o");
+
+    // The second box's own queued selection still runs: "o" is first found in "one".
+    hidePopup(*second);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second->currentIndex(), 0);
+    second->~AutoSelectComboBox();
 }

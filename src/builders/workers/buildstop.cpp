@@ -1,5 +1,7 @@
 #include "builders/workers/buildstop.h"
 
+#include <easylogging++.h>
+
 #include <QThreadPool>
 #include <algorithm>
 #include <vector>
@@ -26,4 +28,10 @@ bool stopBuilds(int waitMs) {
     for (std::atomic<bool>* stop : registeredStops())
         stop->store(true);
     return QThreadPool::globalInstance()->waitForDone(waitMs);
+}
+
+void stopBuildsAndWait(int logEveryMs) {
+    for (int waited = 1; !stopBuilds(logEveryMs); ++waited)
+        LOG(WARNING) << "A build is still running; waiting for it before its scene goes (" << waited << " x "
+                     << logEveryMs << " ms).";
 }

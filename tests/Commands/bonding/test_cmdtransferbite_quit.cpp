@@ -1,11 +1,18 @@
 // Quitting during a build: the stop that the quit sets reaches the transfer bite and framework builds,
 // which then give nothing; destroying the command or the window mid-build stops the build, waits for it
-// and frees its record once, with no completion running on freed objects.
+// (also past the interval of its log lines, for a build slow to see its stop) and frees its record once,
+// with no completion running on freed objects.
+#include <easylogging++.h>
 #include <gtest/gtest.h>
 
 #include <QPointer>
 #include <QPushButton>
+#include <QtConcurrent>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "bite_blocks.h"
@@ -22,6 +29,36 @@ namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
+
+// The warnings written to the default log while it lives (GUI thread only).
+class LogCapture : public el::LogDispatchCallback {
+public:
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> all;
+        return all;
+    }
+
+protected:
+    void handle(const el::LogDispatchData* data) override {
+        if (data->logMessage()->level() == el::Level::Warning)
+            lines().push_back(data->logMessage()->message());
+    }
+};
+
+class LogLines {
+public:
+    LogLines() {
+        LogCapture::lines().clear();
+        el::Helpers::installLogDispatchCallback<LogCapture>("quit-test");
+    }
+    ~LogLines() { el::Helpers::uninstallLogDispatchCallback<LogCapture>("quit-test"); }
+    int containing(const std::string& text) const {
+        int n = 0;
+        for (const std::string& line : LogCapture::lines())
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    }
+};
 
 class QuitDuringBuildTest : public TransferBiteCommandTest {
 protected:
@@ -110,6 +147,36 @@ TEST_F(QuitDuringBuildTest, ClosingTheWindowMidBuildEndsTheBuildsBeforeTheSceneG
     command.reset();
     settle();
     EXPECT_FALSE(completed);
+}
+
+// A build slow to see the quit's stop holds the window past many intervals of the quit's wait: the window
+// waits however long it takes, saying so in the log, and frees the scene only once the build has read it
+// to the end (under AddressSanitizer a read of the freed scene stops the test).
+TEST_F(QuitDuringBuildTest, TheQuitWaitsPastItsIntervalForABuildSlowToStop) {
+    using namespace std::chrono_literals;
+    addSmallScene();
+    const Object3D* model = scene()->getObject3D("upper_undercut");
+    ASSERT_NE(model, nullptr);
+    const std::vector<point> expected = model->mesh->vertices;
+    std::atomic<bool> stop = false;
+    addBuildStop(&stop);
+    window->setBuildStopLogInterval(20);
+    std::vector<point> seen;
+    QFuture<void> build = QtConcurrent::run(QThreadPool::globalInstance(), [&stop, &seen, model] {
+        for (int waited = 0; !stop.load() && waited < 60000; ++waited)
+            std::this_thread::sleep_for(1ms);
+        // Ten intervals of the wait pass before it reads the scene once more.
+        std::this_thread::sleep_for(200ms);
+        seen = model->mesh->vertices;
+    });
+    LogLines log;
+    window.reset();
+    removeBuildStop(&stop);
+    EXPECT_TRUE(stop.load());
+    EXPECT_TRUE(build.isFinished()) << "the window went while the build still ran";
+    build.waitForFinished();
+    EXPECT_EQ(seen, expected);
+    EXPECT_GE(log.containing("A build is still running"), 1);
 }
 
 }  // namespace
