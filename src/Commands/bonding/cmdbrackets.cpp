@@ -169,6 +169,8 @@ void CmdBrackets::leaveCommand() {
 }
 
 void CmdBrackets::closeForDocumentReset() {
+    // The system belongs to the document being cleared: the next one starts with the first.
+    firstSystem = true;
     // The editor holds the document's tooth and bracket: it goes first, page open or not.
     if (editor) {
         endEditing();

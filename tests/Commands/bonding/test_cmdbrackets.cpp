@@ -12,7 +12,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
@@ -341,6 +343,54 @@ TEST_F(BracketCommandTest, NewDocumentClosesADirectPage) {
     EXPECT_TRUE(scene()->getBondingForm()->isHidden());
     tab(true, 0)->click();
     EXPECT_TRUE(questions.isEmpty());
+}
+
+// The system buttons show the system the placements use whenever the page is built, and a new or an
+// opened document starts with the first system.
+TEST_F(BracketCommandTest, TheSystemButtonsShowTheSystemInUseUntilTheDocumentChanges) {
+    std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, 3));
+    ProjectWriteData stored;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+    stored.scheme = 42;
+    const QString project = writeProjectFile(file("plain.3dw"), stored);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a new document", [&] { window->newDocument(true); }},
+        {"an opened project",
+         [&] {
+             boxes.queue(QMessageBox::Ok);  // the open document may go
+             window->openDocument(project);
+             ASSERT_TRUE(waitForLoads(openCommand(*window)));
+             ASSERT_NE(scene()->getObject3D("upperArch"), nullptr);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        wizard->setScheme(42);
+        if (!scene()->getObject3D("upperArch")) add("upperArch");
+        command->startDirectBrackets();
+        ui->pbRoth->click();
+        ASSERT_FALSE(command->isFirstSystem());
+        command->startDirectBrackets();
+        EXPECT_TRUE(ui->pbRoth->isChecked());
+        EXPECT_FALSE(ui->pbStrov->isChecked());
+        questions.clear();
+        ui->pbRoth->click();  // the system in use: nothing to change, nothing asked
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_FALSE(command->isFirstSystem());
+
+        c.change();
+        EXPECT_TRUE(command->isFirstSystem());
+        if (!scene()->getObject3D("upperArch")) add("upperArch");
+        command->startDirectBrackets();
+        EXPECT_TRUE(ui->pbStrov->isChecked());
+        EXPECT_FALSE(ui->pbRoth->isChecked());
+        ui->pbRoth->click();
+        EXPECT_EQ(questions, QStringList{"Change brackets type"});
+        window->newDocument(true);
+    }
 }
 
 TEST_F(BracketCommandTest, SavedProjectKeepsChartSystemButtonsAndUsage) {
