@@ -9,6 +9,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/bonding/cmdbrackets.h"
 #include "Commands/wizard.h"
 #include "builders/brackets/bracketmarkers.h"
@@ -23,6 +24,8 @@ constexpr int kResolution = 24;
 
 class BracketCommandTest : public MainWindowTest {
 protected:
+    static constexpr int kUpperJigs = 8;  // the visibility panel's group of the upper jigs
+
     void SetUp() override {
         MainWindowTest::SetUp();
         ui = window->getUi();
@@ -68,6 +71,7 @@ protected:
         return {};
     }
     bool modified() { return window->windowTitle().contains('*'); }
+    TreeViewFrame* treeViewFrame() { return scene()->getTreeViewFrame(); }
 
     Ui_MainWindow* ui = nullptr;
     Wizard* wizard = nullptr;

@@ -527,13 +527,47 @@ TEST_F(BracketCommandTest, PostProcessingByScheme) {
 TEST_F(BracketCommandTest, ARebuiltJigInCollisionStaysVisibleWhileTheJigsAreHidden) {
     ASSERT_TRUE(loadArch(true));
     flag("bracketUsed_13");
+    flag("bracketUsed_12");
     command->startDirectBrackets();
     tab(true, 2)->click();
-    for (Object3D* jig : scene()->getObjects3DContaining("jig_")) {
-        SCOPED_TRACE(jig->name.toStdString());
-        if (jig->getColor() == QColor(Qt::red))
-            EXPECT_FLOAT_EQ(jig->getAlpha(), 0.4f);
-        else
-            EXPECT_EQ(jig->getColor(), QColor(Qt::blue));
+    // The crown of 13 grown 3 mm into its jig, as a jig pushed onto it; the chart placed again.
+    Object3D* jig = scene()->getObject3D("jig_13");
+    ASSERT_NE(jig, nullptr);
+    growCrownIntoJig(scene(), "13");
+    tab(true, 2)->click();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(treeViewFrame()->getGroupOpacity(kUpperJigs), 0.0f) << "the page hides the jigs";
+    int red = 0;
+    for (Object3D* rebuilt : scene()->getObjects3DContaining("jig_")) {
+        SCOPED_TRACE(rebuilt->name.toStdString());
+        const bool colliding = rebuilt->name == "jig_13";
+        red += rebuilt->getColor() == QColor(Qt::red);
+        EXPECT_EQ(rebuilt->getColor(), QColor(colliding ? Qt::red : Qt::blue));
+        EXPECT_FLOAT_EQ(rebuilt->getAlpha(), colliding ? 0.4f : 0.0f);
+        if (rebuilt->name == "jig_13" || rebuilt->name == "jig_12") EXPECT_TRUE(rebuilt->isVisible());
     }
+    EXPECT_EQ(red, 1);
+}
+
+// A tooth placed for the first time has no jig to take its opacity from: it takes its arch's jig group
+// opacity, while the other teeth keep their jigs' own.
+TEST_F(BracketCommandTest, AJigPlacedForTheFirstTimeTakesItsGroupsOpacity) {
+    ASSERT_TRUE(loadArch(true));
+    command->startDirectBrackets();
+    treeViewFrame()->setGroupOpacity(kUpperJigs, 60, true);
+    tab(true, 2)->click();
+    for (Object3D* jig : scene()->getObjects3DContaining("jig_"))
+        EXPECT_FLOAT_EQ(jig->getAlpha(), 0.6f) << jig->name.toStdString();
+
+    ASSERT_NE(scene()->getObject3D("jig_12"), nullptr);
+    scene()->getObject3D("jig_12")->setAlpha(0.7f);
+    scene()->removeObject3D(scene()->getObject3D("jig_13"), false);
+    treeViewFrame()->setGroupOpacity(kUpperJigs, 30, false);
+    ui->pbRoth->click();
+    ASSERT_FALSE(command->isFirstSystem());
+    Object3D* first = scene()->getObject3D("jig_13");
+    Object3D* kept = scene()->getObject3D("jig_12");
+    ASSERT_TRUE(first && kept);
+    EXPECT_FLOAT_EQ(first->getAlpha(), 0.3f);
+    EXPECT_FLOAT_EQ(kept->getAlpha(), 0.7f);
 }
