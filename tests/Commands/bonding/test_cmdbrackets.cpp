@@ -27,11 +27,13 @@
 #include "bonding_form_checks.h"
 #include "bracket_command_fixture.h"
 #include "builders/brackets/bracketmarkers.h"
+#include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 #include "gl_test_support.h"
 #include "mainwindow_fixture.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
+#include "synthetic_arch.h"
 #include "synthetic_arch_scene.h"
 
 namespace {
@@ -570,4 +572,58 @@ TEST_F(BracketCommandTest, AJigPlacedForTheFirstTimeTakesItsGroupsOpacity) {
     ASSERT_TRUE(first && kept);
     EXPECT_FLOAT_EQ(first->getAlpha(), 0.3f);
     EXPECT_FLOAT_EQ(kept->getAlpha(), 0.7f);
+}
+
+// The bonding edit end to end: a project of the indirect-bonding workflow (the synthetic upper arch with
+// its segmented crowns and margin lines) opened in the review, its bonding edited from the review's
+// button, a chart chosen, the project saved and opened again: the chart is kept.
+TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
+    const synthetic::ArchParams params{true, brackettest::kResolution, 2};
+    const std::vector<synthetic::Tooth> teeth = synthetic::teeth(params);
+    const std::unique_ptr<meshkernel::Mesh> arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
+    ASSERT_NE(arch, nullptr);
+    ProjectWriteData stored;
+    stored.scheme = schemeid::kIndirectBonding;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+    for (const synthetic::Tooth& t : teeth) {
+        const QString n = QString::fromStdString(t.number);
+        stored.objects.push_back({"tooth_" + n, t.crown.get(), Qt::white, 1.0f, true, false, false});
+        stored.curves.push_back({"marginLine_" + n, t.marginLine, Qt::green, 1, false, false, false});
+    }
+    const QString path = writeProjectFile(file("bonding.3dw"), stored);
+    CmdImportModel* open = openCommand(*window);
+
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(open));
+    ASSERT_EQ(wizard->scheme(), schemeid::kIndirectBonding);
+    ASSERT_NE(scene()->getObject3D("tooth_13"), nullptr);
+    ASSERT_FALSE(ui->pbEditBonding->isHidden()) << "the review offers the bonding edit";
+    EXPECT_EQ(ui->pbEditBonding->text().simplified(), "Edit Indirect bonding");
+    ui->pbEditBonding->click();
+    ASSERT_TRUE(command->isPageOpen());
+    ASSERT_TRUE(command->isDirectMode());
+    tab(true, 3)->click();
+    ASSERT_EQ(bracketmarkers::chartOf(scene(), true), 3);
+    ASSERT_NE(scene()->getObject3D("bracket_13"), nullptr);
+
+    CmdExportModel* save = nullptr;
+    for (QObject* c : window->getCommands())
+        if (!save) save = qobject_cast<CmdExportModel*>(c);
+    ASSERT_NE(save, nullptr);
+    FileDialogAnswerer dialogs;
+    dialogs.queue(path);  // for a save that asks where
+    ui->pbDirectSaveChanges->click();
+    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
+    EXPECT_FALSE(modified());
+
+    window->newDocument(true);
+    ASSERT_EQ(scene()->getObject3D("upperArch"), nullptr);
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(open));
+    EXPECT_EQ(bracketmarkers::chartOf(scene(), true), 3);
+    ASSERT_FALSE(ui->pbEditBonding->isHidden());
+    ui->pbEditBonding->click();
+    ASSERT_TRUE(command->isPageOpen());
+    EXPECT_EQ(checkedTab(true), 3);
+    EXPECT_NE(scene()->getObject3D("bracket_13"), nullptr);
 }
