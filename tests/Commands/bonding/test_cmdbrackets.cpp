@@ -402,15 +402,8 @@ TEST_F(BracketCommandTest, SavedProjectKeepsChartSystemButtonsAndUsage) {
     button("tbToothA", "13")->click();
     ASSERT_NE(scene()->getMarker3D("bracketUsed_13"), nullptr);
 
-    CmdExportModel* save = nullptr;
-    for (QObject* c : window->getCommands())
-        if (!save) save = qobject_cast<CmdExportModel*>(c);
-    ASSERT_NE(save, nullptr);
-    FileDialogAnswerer dialogs;
     const QString path = file("brackets.3dw");
-    dialogs.queue(path);
-    ui->pbDirectSaveChanges->click();
-    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
+    ASSERT_TRUE(saveFromThePage(path));
 
     window->resetDocument();
     ASSERT_EQ(scene()->getMarker3D("upperTable"), nullptr);
@@ -606,14 +599,7 @@ TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
     ASSERT_EQ(bracketmarkers::chartOf(scene(), true), 3);
     ASSERT_NE(scene()->getObject3D("bracket_13"), nullptr);
 
-    CmdExportModel* save = nullptr;
-    for (QObject* c : window->getCommands())
-        if (!save) save = qobject_cast<CmdExportModel*>(c);
-    ASSERT_NE(save, nullptr);
-    FileDialogAnswerer dialogs;
-    dialogs.queue(path);  // for a save that asks where
-    ui->pbDirectSaveChanges->click();
-    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
+    ASSERT_TRUE(saveFromThePage(path));
     EXPECT_FALSE(modified());
 
     window->newDocument(true);
