@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "MeshKernel/Mesh.h"
 
@@ -43,6 +44,20 @@ struct WorkerExporter {
     bool addModelTag = false;
     bool compacted = false;
     float supportsRadius = 0.0f;
+
+    // The bracket tray's inputs: copies taken on the GUI thread before the launch, so that the pool thread
+    // reads nothing of the scene. Per arch its model (null when the scene holds none) and its tray pieces
+    // with their element names, in the order they are joined.
+    struct TrayPiece {
+        QString name;
+        std::unique_ptr<meshkernel::Mesh> mesh;
+    };
+    struct TrayArch {
+        std::unique_ptr<meshkernel::Mesh> arch;
+        std::vector<TrayPiece> pieces;
+    };
+    TrayArch lowerTray;
+    TrayArch upperTray;
 
     std::unique_ptr<meshkernel::Mesh> frameworkMesh;
     QString frameworkName;

@@ -9,11 +9,14 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/bonding/cmdbrackets.h"
+#include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
 #include "builders/brackets/bracketmarkers.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
+#include "mainwindow_test_support.h"
 #include "scene_test_support.h"
 #include "synthetic_arch_scene.h"
 
@@ -23,6 +26,8 @@ constexpr int kResolution = 24;
 
 class BracketCommandTest : public MainWindowTest {
 protected:
+    static constexpr int kUpperJigs = 8;  // the visibility panel's group of the upper jigs
+
     void SetUp() override {
         MainWindowTest::SetUp();
         ui = window->getUi();
@@ -68,6 +73,19 @@ protected:
         return {};
     }
     bool modified() { return window->windowTitle().contains('*'); }
+    TreeViewFrame* treeViewFrame() { return scene()->getTreeViewFrame(); }
+    // Saves with the page's save button, answering a file dialog with path should one ask where; true
+    // once the save has ended.
+    bool saveFromThePage(const QString& path) {
+        CmdExportModel* save = nullptr;
+        for (QObject* c : window->getCommands())
+            if (!save) save = qobject_cast<CmdExportModel*>(c);
+        if (!save) return false;
+        FileDialogAnswerer dialogs;
+        dialogs.queue(path);
+        ui->pbDirectSaveChanges->click();
+        return waitUntil([&] { return !save->isSaving(); });
+    }
 
     Ui_MainWindow* ui = nullptr;
     Wizard* wizard = nullptr;

@@ -38,3 +38,25 @@ inline float crownTopLevel(const synthetic::Tooth& t) {
         top = std::max(top, meshkernel::dot(x, t.Z));
     return top;
 }
+
+// The crown "tooth_N" grown into its jig "jig_N" (which must exist): a copy of every crown vertex, with its
+// normal, moved by `depth` along the jig's frame Y, as a jig pushed onto the crown. The next placement or
+// rebuild of the bracket finds the jig in collision. The tooth element is replaced, so that no cache of
+// the old one (its search tree over the vertices among them) outlives the change.
+inline void growCrownIntoJig(CustomOpenGLScene* scene, const QString& tooth, float depth = 3.0f) {
+    Object3D* crown = scene->getObject3D("tooth_" + tooth);
+    Object3D* jig = scene->getObject3D("jig_" + tooth);
+    if (!crown || !jig || !crown->mesh || !jig->mesh) return;
+    auto* grown = new meshkernel::Mesh(crown->mesh, false, false);
+    grown->need_normals();
+    const meshkernel::point into = jig->mesh->getFrameAxisY();
+    const std::size_t n = grown->vertices.size();
+    grown->vertices.reserve(2 * n);
+    grown->normals.reserve(2 * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        grown->vertices.push_back(grown->vertices[i] + depth * into);
+        grown->normals.push_back(grown->normals[i]);
+    }
+    scene->removeObject3D(crown, false);
+    scene->addObject3D(grown, "tooth_" + tooth, false, false);
+}

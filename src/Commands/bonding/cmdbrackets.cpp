@@ -169,6 +169,8 @@ void CmdBrackets::leaveCommand() {
 }
 
 void CmdBrackets::closeForDocumentReset() {
+    // The system belongs to the document being cleared: the next one starts with the first.
+    firstSystem = true;
     // The editor holds the document's tooth and bracket: it goes first, page open or not.
     if (editor) {
         endEditing();
@@ -225,11 +227,12 @@ void CmdBrackets::onExportBracketTray() {
     if (chosen.isEmpty()) return;
 
     mainWindow->setBusy(true, tr("Export models"), true, false);
-    // The worker reads the arches and cut models: no document may replace them meanwhile.
+    // The worker reads copies of the arches and cut models; opening a document meanwhile would still
+    // replace what the export is being made of.
     mainWindow->holdSceneRead(true);
     auto* record = new WorkerExporter;
-    record->scene = scene;
     record->fileName = chosen;
+    gatherBracketTray(*scene, *record);
     trayWatcher = new QFutureWatcher<WorkerExporter*>();
     connect(trayWatcher, &QFutureWatcher<WorkerExporter*>::finished, this,
             &CmdBrackets::exportBracketTrayCompleted);

@@ -1,8 +1,9 @@
 // CmdBrackets: the indirect-bonding command. On the segmented teeth of both arches it keeps one bracket,
 // jig and cut model per tooth ("bracket_N", "jig_N", "cut_N") and lets the user choose which teeth carry a
 // bracket ("bracketUsed_N"), which teeth enter the position analysis ("toothUsed_N"), each arch's height
-// chart A..E ("upperTable" / "lowerTable", bracketmarkers.h) and the bracket system. Everything it decides
-// lives in the scene, so saving the project keeps it.
+// chart A..E ("upperTable" / "lowerTable", bracketmarkers.h) and the bracket system. Everything else it
+// decides lives in the scene, so saving the project keeps it; the system lasts until the document is
+// cleared.
 //
 // The main window creates one instance and keeps it. It runs as a workflow step (the Command step
 // operations) or in direct mode from the annotation review (startDirectBrackets), which adds the save and
@@ -53,8 +54,9 @@ public:
 
     // Opens the page from the annotation review, with the save and back buttons.
     void startDirectBrackets();
-    // The document is about to be cleared: an open page lets go of its widgets and scene elements. In
-    // direct mode the command is not the workflow's current step, so leaving the step never reaches it.
+    // The document is about to be cleared: an open page lets go of its widgets and scene elements, and
+    // the bracket system goes back to the first, so a new or opened document starts there. In direct
+    // mode the command is not the workflow's current step, so leaving the step never reaches it.
     void closeForDocumentReset();
 
     bool isPageOpen() const { return started; }
@@ -122,6 +124,7 @@ private:
     // Editing ends: no edit button checked, the definition page shown, menus and workflow bar enabled.
     void endEditing();
 
+    // The system of every placement, the editor and the post-processing; the page's buttons show it.
     bool firstSystem = true;
     std::unique_ptr<scBracketEditor> editor;
     Object3D* editedBracket = nullptr;

@@ -177,7 +177,9 @@ void CmdBrackets::buildBracketPage() {
                                &CmdBrackets::onChangeBracketsHeight);
     pageConnections << connect(ui->pbEditUpperArch, &QPushButton::clicked, this, &CmdBrackets::onChangeArch);
     pageConnections << connect(ui->pbEditLowerArch, &QPushButton::clicked, this, &CmdBrackets::onChangeArch);
-    ui->pbStrov->setChecked(true);
+    // The buttons show the system every placement uses, which an earlier page of this document may
+    // have switched.
+    (firstSystem ? ui->pbStrov : ui->pbRoth)->setChecked(true);
     pageConnections << connect(ui->pbStrov, &QPushButton::clicked, this, &CmdBrackets::onChangeBracketSystem);
     pageConnections << connect(ui->pbRoth, &QPushButton::clicked, this, &CmdBrackets::onChangeBracketSystem);
     if (tray)

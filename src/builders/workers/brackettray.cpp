@@ -14,6 +14,7 @@
 #include "MeshKernel/holefiller.h"
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/rt/EmbreeScene.h"
+#include "builders/brackets/toothids.h"
 #include "builders/workers/exportmeshes.h"
 #include "builders/workers/frameworkexport.h"
 #include "builders/workers/resultwriter.h"
@@ -30,6 +31,26 @@ struct Pass {
     point base;
     const char* pieces[2];
     const char* suffix;
+    WorkerExporter::TrayArch WorkerExporter::*input;
+    MeshPtr WorkerExporter::*result;
+    QString WorkerExporter::*name;
+};
+
+const Pass kPasses[2] = {
+    {"lowerArch",
+     point(0, -1, 0),
+     {"cut_3", "cut_4"},
+     "_lower",
+     &WorkerExporter::lowerTray,
+     &WorkerExporter::archMesh,
+     &WorkerExporter::archName},
+    {"upperArch",
+     point(0, 1, 0),
+     {"cut_1", "cut_2"},
+     "_upper",
+     &WorkerExporter::upperTray,
+     &WorkerExporter::secondArchMesh,
+     &WorkerExporter::secondArchName},
 };
 
 // The piece's rim extended by a band out to the arch surface. False when a rim ray missed the arch
@@ -70,9 +91,63 @@ bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch) {
     return !missed;
 }
 
-MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass& pass) {
-    MeshPtr based(Tools3D::closeModelWithBase(exportmeshes::copyOfElement(archElement).release(), pass.base,
-                                              false, point()));
+// A piece's vertices within the joined pieces, and whether its band was made.
+struct JoinedPiece {
+    QString name;
+    std::size_t first, end;
+    bool banded;
+};
+
+// Per piece: whether one of its vertices is among the mesh's. The union, the cleaning and the hole
+// filling keep the coordinates of what they keep, so a piece without one is no part of the mesh.
+std::vector<bool> piecesIn(const Mesh& mesh, const Mesh& joined, const std::vector<JoinedPiece>& pieces) {
+    const meshkernel::KDtree tree(mesh.vertices);
+    std::vector<bool> in;
+    for (const JoinedPiece& piece : pieces) {
+        bool found = false;
+        for (std::size_t i = piece.first; i < piece.end && !found; ++i)
+            found = tree.nearest_point(joined.vertices[i].data(), 1e-10f) != nullptr;
+        in.push_back(found);
+    }
+    return in;
+}
+
+// "1.3" for the piece "cut_13"; another name as it is.
+QString pieceLabel(const QString& name) {
+    const QString tooth = exportmeshes::textAfter(name, QStringLiteral("cut_"));
+    const bool digits = tooth.size() == 2 && tooth[0].isDigit() && tooth[1].isDigit();
+    return digits ? toothids::toothLabel(tooth) : name;
+}
+
+// What became of the pieces: those left apart from the arch, which went with the smaller parts, are named;
+// those that joined without their band are counted. A piece the union holds nothing of lies inside the
+// arch and counts as joined.
+void notePieces(WorkerExporter& record, const std::vector<JoinedPiece>& pieces,
+                const std::vector<bool>& united, const std::vector<bool>& kept) {
+    QStringList dropped;
+    int unbanded = 0;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (united[k] && !kept[k])
+            dropped << pieceLabel(pieces[k].name);
+        else if (!pieces[k].banded)
+            ++unbanded;
+    }
+    if (unbanded > 0)
+        record.notes.append(QCoreApplication::translate(
+            "WorkerExporter",
+            "%n tray piece(s) did not reach the arch model and were joined without their rim band.", nullptr,
+            unbanded));
+    if (!dropped.isEmpty())
+        record.notes.append(
+            QCoreApplication::translate(
+                "WorkerExporter",
+                "%n tray piece(s) did not reach the arch model and were left out of the tray: %1.", nullptr,
+                int(dropped.size()))
+                .arg(dropped.join(QStringLiteral(", "))));
+}
+
+MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const Pass& pass) {
+    MeshPtr based(Tools3D::closeModelWithBase(input.arch.release(), pass.base, false, point()));
     if (!based || based->faces.empty()) {
         record.notes.append(
             QCoreApplication::translate("WorkerExporter", "An arch model could not be closed with a base."));
@@ -83,24 +158,21 @@ MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass
     Tools3D::fillHoles(based.get(), true, true, 20);
 
     auto tray = std::make_unique<Mesh>();
-    int missedPieces = 0;
+    std::vector<JoinedPiece> pieces;
     {
         const meshkernel::EmbreeScene rays(based.get());
-        for (const char* text : pass.pieces)
-            for (const Object3D* element : record.scene->getObjects3DContaining(QString::fromLatin1(text))) {
-                MeshPtr piece = exportmeshes::copyOfElement(element);
-                if (!extendRim(*piece, rays)) ++missedPieces;
-                piece.reset(meshkernel::weldMesh(piece.release(), true, false, 1e-6f));
-                meshkernel::appendMesh(tray.get(), piece.release(), true);
-            }
+        for (WorkerExporter::TrayPiece& given : input.pieces) {
+            MeshPtr piece = std::move(given.mesh);
+            const bool banded = extendRim(*piece, rays);
+            piece.reset(meshkernel::weldMesh(piece.release(), true, false, 1e-6f));
+            const std::size_t first = tray->vertices.size();
+            meshkernel::appendMesh(tray.get(), piece.release(), true);
+            pieces.push_back({given.name, first, tray->vertices.size(), banded});
+        }
     }
-    if (missedPieces > 0)
-        record.notes.append(QCoreApplication::translate(
-            "WorkerExporter",
-            "%n tray piece(s) did not reach the arch model and were joined without their rim band.", nullptr,
-            missedPieces));
 
     MeshPtr result;
+    std::vector<bool> united;
     if (tray->faces.empty()) {
         result = std::move(based);
     } else {
@@ -114,6 +186,7 @@ MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass
                 "WorkerExporter", "The tray could not be united with an arch model."));
             return nullptr;
         }
+        united = piecesIn(*result, *tray, pieces);
     }
     meshkernel::keepLargestComponent(result.get());
     meshkernel::cleanMesh(result.get());
@@ -125,28 +198,33 @@ MeshPtr trayArch(WorkerExporter& record, const Object3D* archElement, const Pass
         meshkernel::cleanMesh(result.get());
         meshkernel::keepLargestComponent(result.get());
     }
+    if (!united.empty()) notePieces(record, pieces, united, piecesIn(*result, *tray, pieces));
     return result;
 }
 
 }  // namespace
 
+void gatherBracketTray(const CustomOpenGLScene& scene, WorkerExporter& record) {
+    for (const Pass& pass : kPasses) {
+        WorkerExporter::TrayArch& input = record.*pass.input;
+        input.arch = exportmeshes::copyOfElement(scene.getObject3D(QString::fromLatin1(pass.arch)));
+        input.pieces.clear();
+        if (!input.arch) continue;
+        for (const char* text : pass.pieces)
+            for (const Object3D* element : scene.getObjects3DContaining(QString::fromLatin1(text)))
+                if (MeshPtr piece = exportmeshes::copyOfElement(element); piece && !piece->faces.empty())
+                    input.pieces.push_back({element->name, std::move(piece)});
+    }
+}
+
 WorkerExporter* workerBracketTray(WorkerExporter* record) {
-    if (!record || !record->scene) return record;
-    const Pass passes[2] = {{"lowerArch", point(0, -1, 0), {"cut_3", "cut_4"}, "_lower"},
-                            {"upperArch", point(0, 1, 0), {"cut_1", "cut_2"}, "_upper"}};
-    for (int i = 0; i < 2; ++i) {
-        const Pass& pass = passes[i];
-        const Object3D* arch = record->scene->getObject3D(QString::fromLatin1(pass.arch));
-        if (!arch) continue;
-        MeshPtr result = trayArch(*record, arch, pass);
-        QString name = exportPartName(record->fileName, QString::fromLatin1(pass.suffix));
-        if (i == 0) {
-            record->archMesh = std::move(result);
-            record->archName = name;
-        } else {
-            record->secondArchMesh = std::move(result);
-            record->secondArchName = name;
-        }
+    if (!record) return record;
+    for (const Pass& pass : kPasses) {
+        WorkerExporter::TrayArch& input = record->*pass.input;
+        if (!input.arch) continue;
+        record->*pass.result = trayArch(*record, input, pass);
+        record->*pass.name = exportPartName(record->fileName, QString::fromLatin1(pass.suffix));
+        input.pieces.clear();
     }
     return record;
 }

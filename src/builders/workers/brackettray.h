@@ -1,19 +1,27 @@
-// The pool-thread body of the bracket tray export.
+// The bracket tray export: what it reads of the scene, gathered on the GUI thread, and its pool-thread body.
 //
-//   workerBracketTray(record)   for "lowerArch" (tray pieces "cut_3", "cut_4", result in archMesh under
-//                               "_lower") and then "upperArch" ("cut_1", "cut_2", secondArchMesh under
-//                               "_upper"): the arch, copied and closed with a base, united with its tray
-//                               pieces, each piece's open rim first extended by a band that reaches the
-//                               arch; then cleaned and hole-filled. A missing arch gives no result and no
-//                               name; a failed union leaves the result null; a rim ray that misses the
-//                               arch leaves that piece without its band. Both go into `notes`. Only
-//                               `scene` and `fileName` are read. Returns the record; any thread, while the
-//                               GUI keeps the scene still.
+//   gatherBracketTray(scene, record)
+//                               GUI thread, before the launch: copies into the record's lowerTray the
+//                               model "lowerArch" and the elements whose names contain "cut_3", then those
+//                               containing "cut_4"; into upperTray "upperArch" with "cut_1", then "cut_2".
+//                               An element without faces is left out.
+//   workerBracketTray(record)   for the lower arch gathered (result in archMesh under "_lower") and then the
+//                               upper one (secondArchMesh under "_upper"): the arch, closed with a base,
+//                               united with its tray pieces, each piece's open rim first extended by a band
+//                               that reaches the arch; then cleaned and hole-filled, keeping the largest
+//                               part. A missing arch gives no result and no name; a failed union leaves the
+//                               result null, with a note. A piece whose rim rays miss the arch gets no band;
+//                               the notes count those that join the arch all the same. A piece that stays
+//                               apart from the arch is left out of the tray, and the notes name it (by
+//                               tooth, "1.3" for "cut_13"). Reads only the gathered inputs and `fileName`;
+//                               any thread.
 //
-// The caller launches it with QtConcurrent on the global pool and, once it finished, calls
+// The caller gathers, launches the body with QtConcurrent on the global pool and, once it finished, calls
 // writeExportResults, tells the user the report and frees the record.
 #pragma once
 
+class CustomOpenGLScene;
 struct WorkerExporter;
 
+void gatherBracketTray(const CustomOpenGLScene& scene, WorkerExporter& record);
 WorkerExporter* workerBracketTray(WorkerExporter* record);

@@ -12,7 +12,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
@@ -25,11 +27,13 @@
 #include "bonding_form_checks.h"
 #include "bracket_command_fixture.h"
 #include "builders/brackets/bracketmarkers.h"
+#include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 #include "gl_test_support.h"
 #include "mainwindow_fixture.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
+#include "synthetic_arch.h"
 #include "synthetic_arch_scene.h"
 
 namespace {
@@ -343,6 +347,54 @@ TEST_F(BracketCommandTest, NewDocumentClosesADirectPage) {
     EXPECT_TRUE(questions.isEmpty());
 }
 
+// The system buttons show the system the placements use whenever the page is built, and a new or an
+// opened document starts with the first system.
+TEST_F(BracketCommandTest, TheSystemButtonsShowTheSystemInUseUntilTheDocumentChanges) {
+    std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, 3));
+    ProjectWriteData stored;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+    stored.scheme = 42;
+    const QString project = writeProjectFile(file("plain.3dw"), stored);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"a new document", [&] { window->newDocument(true); }},
+        {"an opened project",
+         [&] {
+             boxes.queue(QMessageBox::Ok);  // the open document may go
+             window->openDocument(project);
+             ASSERT_TRUE(waitForLoads(openCommand(*window)));
+             ASSERT_NE(scene()->getObject3D("upperArch"), nullptr);
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        wizard->setScheme(42);
+        if (!scene()->getObject3D("upperArch")) add("upperArch");
+        command->startDirectBrackets();
+        ui->pbRoth->click();
+        ASSERT_FALSE(command->isFirstSystem());
+        command->startDirectBrackets();
+        EXPECT_TRUE(ui->pbRoth->isChecked());
+        EXPECT_FALSE(ui->pbStrov->isChecked());
+        questions.clear();
+        ui->pbRoth->click();  // the system in use: nothing to change, nothing asked
+        EXPECT_TRUE(questions.isEmpty());
+        EXPECT_FALSE(command->isFirstSystem());
+
+        c.change();
+        EXPECT_TRUE(command->isFirstSystem());
+        if (!scene()->getObject3D("upperArch")) add("upperArch");
+        command->startDirectBrackets();
+        EXPECT_TRUE(ui->pbStrov->isChecked());
+        EXPECT_FALSE(ui->pbRoth->isChecked());
+        ui->pbRoth->click();
+        EXPECT_EQ(questions, QStringList{"Change brackets type"});
+        window->newDocument(true);
+    }
+}
+
 TEST_F(BracketCommandTest, SavedProjectKeepsChartSystemButtonsAndUsage) {
     ASSERT_TRUE(loadArch(true));
     command->startDirectBrackets();
@@ -350,15 +402,8 @@ TEST_F(BracketCommandTest, SavedProjectKeepsChartSystemButtonsAndUsage) {
     button("tbToothA", "13")->click();
     ASSERT_NE(scene()->getMarker3D("bracketUsed_13"), nullptr);
 
-    CmdExportModel* save = nullptr;
-    for (QObject* c : window->getCommands())
-        if (!save) save = qobject_cast<CmdExportModel*>(c);
-    ASSERT_NE(save, nullptr);
-    FileDialogAnswerer dialogs;
     const QString path = file("brackets.3dw");
-    dialogs.queue(path);
-    ui->pbDirectSaveChanges->click();
-    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
+    ASSERT_TRUE(saveFromThePage(path));
 
     window->resetDocument();
     ASSERT_EQ(scene()->getMarker3D("upperTable"), nullptr);
@@ -477,13 +522,94 @@ TEST_F(BracketCommandTest, PostProcessingByScheme) {
 TEST_F(BracketCommandTest, ARebuiltJigInCollisionStaysVisibleWhileTheJigsAreHidden) {
     ASSERT_TRUE(loadArch(true));
     flag("bracketUsed_13");
+    flag("bracketUsed_12");
     command->startDirectBrackets();
     tab(true, 2)->click();
-    for (Object3D* jig : scene()->getObjects3DContaining("jig_")) {
-        SCOPED_TRACE(jig->name.toStdString());
-        if (jig->getColor() == QColor(Qt::red))
-            EXPECT_FLOAT_EQ(jig->getAlpha(), 0.4f);
-        else
-            EXPECT_EQ(jig->getColor(), QColor(Qt::blue));
+    // The crown of 13 grown 3 mm into its jig, as a jig pushed onto it; the chart placed again.
+    Object3D* jig = scene()->getObject3D("jig_13");
+    ASSERT_NE(jig, nullptr);
+    growCrownIntoJig(scene(), "13");
+    tab(true, 2)->click();
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_EQ(treeViewFrame()->getGroupOpacity(kUpperJigs), 0.0f) << "the page hides the jigs";
+    int red = 0;
+    for (Object3D* rebuilt : scene()->getObjects3DContaining("jig_")) {
+        SCOPED_TRACE(rebuilt->name.toStdString());
+        const bool colliding = rebuilt->name == "jig_13";
+        red += rebuilt->getColor() == QColor(Qt::red);
+        EXPECT_EQ(rebuilt->getColor(), QColor(colliding ? Qt::red : Qt::blue));
+        EXPECT_FLOAT_EQ(rebuilt->getAlpha(), colliding ? 0.4f : 0.0f);
+        if (rebuilt->name == "jig_13" || rebuilt->name == "jig_12") EXPECT_TRUE(rebuilt->isVisible());
     }
+    EXPECT_EQ(red, 1);
+}
+
+// A tooth placed for the first time has no jig to take its opacity from: it takes its arch's jig group
+// opacity, while the other teeth keep their jigs' own.
+TEST_F(BracketCommandTest, AJigPlacedForTheFirstTimeTakesItsGroupsOpacity) {
+    ASSERT_TRUE(loadArch(true));
+    command->startDirectBrackets();
+    treeViewFrame()->setGroupOpacity(kUpperJigs, 60, true);
+    tab(true, 2)->click();
+    for (Object3D* jig : scene()->getObjects3DContaining("jig_"))
+        EXPECT_FLOAT_EQ(jig->getAlpha(), 0.6f) << jig->name.toStdString();
+
+    ASSERT_NE(scene()->getObject3D("jig_12"), nullptr);
+    scene()->getObject3D("jig_12")->setAlpha(0.7f);
+    scene()->removeObject3D(scene()->getObject3D("jig_13"), false);
+    treeViewFrame()->setGroupOpacity(kUpperJigs, 30, false);
+    ui->pbRoth->click();
+    ASSERT_FALSE(command->isFirstSystem());
+    Object3D* first = scene()->getObject3D("jig_13");
+    Object3D* kept = scene()->getObject3D("jig_12");
+    ASSERT_TRUE(first && kept);
+    EXPECT_FLOAT_EQ(first->getAlpha(), 0.3f);
+    EXPECT_FLOAT_EQ(kept->getAlpha(), 0.7f);
+}
+
+// The bonding edit end to end: a project of the indirect-bonding workflow (the synthetic upper arch with
+// its segmented crowns and margin lines) opened in the review, its bonding edited from the review's
+// button, a chart chosen, the project saved and opened again: the chart is kept.
+TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
+    const synthetic::ArchParams params{true, brackettest::kResolution, 2};
+    const std::vector<synthetic::Tooth> teeth = synthetic::teeth(params);
+    const std::unique_ptr<meshkernel::Mesh> arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
+    ASSERT_NE(arch, nullptr);
+    ProjectWriteData stored;
+    stored.scheme = schemeid::kIndirectBonding;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+    for (const synthetic::Tooth& t : teeth) {
+        const QString n = QString::fromStdString(t.number);
+        stored.objects.push_back({"tooth_" + n, t.crown.get(), Qt::white, 1.0f, true, false, false});
+        stored.curves.push_back({"marginLine_" + n, t.marginLine, Qt::green, 1, false, false, false});
+    }
+    const QString path = writeProjectFile(file("bonding.3dw"), stored);
+    CmdImportModel* open = openCommand(*window);
+
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(open));
+    ASSERT_EQ(wizard->scheme(), schemeid::kIndirectBonding);
+    ASSERT_NE(scene()->getObject3D("tooth_13"), nullptr);
+    ASSERT_FALSE(ui->pbEditBonding->isHidden()) << "the review offers the bonding edit";
+    EXPECT_EQ(ui->pbEditBonding->text().simplified(), "Edit Indirect bonding");
+    ui->pbEditBonding->click();
+    ASSERT_TRUE(command->isPageOpen());
+    ASSERT_TRUE(command->isDirectMode());
+    tab(true, 3)->click();
+    ASSERT_EQ(bracketmarkers::chartOf(scene(), true), 3);
+    ASSERT_NE(scene()->getObject3D("bracket_13"), nullptr);
+
+    ASSERT_TRUE(saveFromThePage(path));
+    EXPECT_FALSE(modified());
+
+    window->newDocument(true);
+    ASSERT_EQ(scene()->getObject3D("upperArch"), nullptr);
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(open));
+    EXPECT_EQ(bracketmarkers::chartOf(scene(), true), 3);
+    ASSERT_FALSE(ui->pbEditBonding->isHidden());
+    ui->pbEditBonding->click();
+    ASSERT_TRUE(command->isPageOpen());
+    EXPECT_EQ(checkedTab(true), 3);
+    EXPECT_NE(scene()->getObject3D("bracket_13"), nullptr);
 }

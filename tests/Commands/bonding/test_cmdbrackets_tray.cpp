@@ -9,15 +9,20 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QUrl>
+#include <vector>
 
 #include <sys/fsuid.h>
 #include <unistd.h>
 
 #include "Commands/bonding/cmdbrackets.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/components.h"
+#include "MeshKernel/kdtree.h"
 #include "bracket_command_fixture.h"
 #include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_test_support.h"
+#include "mesh_checks.h"
 
 namespace {
 
@@ -75,7 +80,8 @@ TEST_F(TrayExportTest, EachArchGoesToItsOwnFileNamedAfterTheChosenOne) {
                 EXPECT_FALSE(head.startsWith("solid"));
         }
         ASSERT_EQ(boxes.seen.size(), 1);
-        EXPECT_EQ(boxes.seen[0].text, "The bracket trays have been exported.");
+        EXPECT_EQ(boxes.seen[0].text, "The bracket trays have been exported.")
+            << boxes.seen[0].informative.toStdString();
         EXPECT_TRUE(boxes.seen[0].informative.contains("tray_upper." + QString(suffix)));
         EXPECT_FALSE(window->isSceneReadBusy());
         EXPECT_TRUE(window->getUi()->wizardframe->isEnabled());
@@ -83,6 +89,42 @@ TEST_F(TrayExportTest, EachArchGoesToItsOwnFileNamedAfterTheChosenOne) {
     // The proposal is a Qt path: "/" between the folder and the base name, never a backslash.
     ASSERT_FALSE(dialogs.proposed.isEmpty());
     EXPECT_FALSE(dialogs.proposed[0].contains('\\')) << dialogs.proposed[0].toStdString();
+}
+
+// With the brackets of both arches placed, each arch's file holds one closed body: the arch with the tray
+// pieces of its teeth, the cuts the placement made. Disabled: on the synthetic arches the union of the
+// arch with these pieces fails ("The tray could not be united with an arch model."), about a quarter of
+// each piece's rim rays passing beside the crown, so that the pieces join open and unbanded.
+TEST_F(TrayExportTest, DISABLED_ThePiecesOfThePlacedBracketsAreJoinedToTheirArch) {
+    openPage();
+    tab(true, 2)->click();
+    tab(false, 2)->click();
+    ASSERT_FALSE(scene()->getObjects3DContaining("cut_").isEmpty());
+    ASSERT_TRUE(exportTo(file("tray.stl")));
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "The bracket trays have been exported.")
+        << boxes.seen[0].informative.toStdString();
+    for (const char* name : {"tray_lower.stl", "tray_upper.stl"}) {
+        SCOPED_TRACE(name);
+        meshkernel::Mesh tray;
+        ASSERT_TRUE(meshkernel::Mesh::read_file(file(name).toLocal8Bit().constData(), &tray));
+        EXPECT_EQ(meshchecks::borderEdges(tray), 0);
+        std::vector<int> parts, sizes;
+        meshkernel::findComponents(&tray, parts, sizes, 0);
+        EXPECT_EQ(sizes.size(), 1u);
+        // The union keeps the coordinates of what it keeps: a piece in the tray left some of its vertices
+        // there as they were.
+        const bool upper = QString(name).contains("upper");
+        const meshkernel::KDtree vertices(tray.vertices);
+        for (const Object3D* cut : scene()->getObjects3DContaining("cut_")) {
+            const QChar quadrant = cut->name.at(4);
+            if ((quadrant == '1' || quadrant == '2') != upper) continue;
+            int kept = 0;
+            for (const meshkernel::point& v : cut->mesh->vertices)
+                kept += vertices.nearest_point(v.data(), 1e-4f) != nullptr;
+            EXPECT_GT(kept, 0) << cut->name.toStdString();
+        }
+    }
 }
 
 TEST_F(TrayExportTest, AFolderThatCannotBeWrittenIsReportedAndKeepsNoPartialFile) {

@@ -34,6 +34,9 @@ namespace {
 using meshkernel::point;
 
 constexpr int kResolution = 24;
+// The cuts of this arch lie at most 1.7 mm off an exact cut (cutOffset; the first molars); a neighbour's
+// crown would lie 7 mm or more away.
+constexpr float kCutTolerance = 2.0f;
 
 class SegmentationTest : public MainWindowTest {
 protected:
@@ -106,6 +109,22 @@ protected:
                 ui->pbSkipToothDefinition->click();
         }
     }
+    // How far the middle of the cut crown's box lies from the middle of the box of the synthetic crown's
+    // part above its margin line: what a cut exactly along the margin would give.
+    float cutOffset(const QString& t) {
+        const Object3D* crown = scene()->getObject3D("tooth_" + t);
+        if (!crown || !crown->mesh) return 1e30f;
+        const synthetic::Tooth& made = tooth(t);
+        float margin = 1e30f;
+        for (const point& m : made.marginLine)
+            margin = std::min(margin, meshkernel::dot(m, made.Z));
+        meshkernel::BoundingBox cut, exact;
+        for (const point& v : crown->mesh->vertices)
+            cut.add(v);
+        for (const point& v : made.crown->vertices)
+            if (meshkernel::dot(v, made.Z) >= margin) exact.add(v);
+        return meshkernel::dist(cut.center(), exact.center());
+    }
     // The tooth opened in the editor as the user does it.
     void openEditor(const QString& t) { button("pbTooth", t)->click(); }
 
@@ -174,9 +193,7 @@ TEST_F(SegmentationTest, SegmentsTheWholeUpperArchByPicks) {
         EXPECT_TRUE(button("tbToothB", t)->isEnabled());
         EXPECT_TRUE(button("tbToothB", t)->isChecked());
         // The crown is cut where the tooth stands, and framed with a 20 long axis through its origin.
-        Object3D* crown = scene()->getObject3D("tooth_" + t);
-        crown->mesh->need_bounding_sphere(true);
-        EXPECT_LT(meshkernel::dist(crown->mesh->bounding_sphere.center, tooth(t).origin), 6.0f);
+        EXPECT_LT(cutOffset(t), kCutTolerance);
         Axis3D* axis = scene()->getAxis3D("az_" + t);
         EXPECT_NEAR(axis->getLength(), 20.0f, 1e-3f);
     }
@@ -211,9 +228,7 @@ TEST_F(SegmentationTest, SkipAndBackDiscardThePointPickedForTheToothLeft) {
     // Tooth 17 is placed from its own two points only.
     segmentCurrent();
     ASSERT_TRUE(hasToothElements("17"));
-    Object3D* crown = scene()->getObject3D("tooth_17");
-    crown->mesh->need_bounding_sphere(true);
-    EXPECT_LT(meshkernel::dist(crown->mesh->bounding_sphere.center, tooth("17").origin), 6.0f);
+    EXPECT_LT(cutOffset("17"), kCutTolerance);
     EXPECT_EQ(scene()->getObject3D("tooth_16"), nullptr);
 
     // Skipping the last tooth ends the sequence.

@@ -14,6 +14,7 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/bonding/cmdtransferbite.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/boxframescale.h"
 #include "MeshKernel/filter.h"
 #include "bite_blocks.h"
@@ -265,7 +266,9 @@ TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch)
         add(box(point(t.origin[0], centre[1], t.origin[2]), point(1.0f, half[1] + 2, 0.8f)), "cut_" + n);
         if (n != "13") scene()->addMarker3D(point(), 0.5f, Qt::red, "bracketUsed_" + n, "", "", 1);
     }
-    add(box(point(0, 0, 0), point(1, 1, 1)), "cut_33");
+    // The cut of 33, a lower tooth, goes through the block beside the teeth, where the bite is solid.
+    const point lowerCut(centre[0] + half[0] - 1.5f, centre[1], centre[2] + half[2] - 1.5f);
+    add(box(lowerCut, point(0.5f, half[1] + 2, 0.5f)), "cut_33");
     scene()->addMarker3D(point(), 0.5f, Qt::red, "bracketUsed_33", "", "", 1);
     ui->pbEditUpperTransferBite->setChecked(true);
     run();
@@ -288,6 +291,28 @@ TEST_F(TransferBiteTest, BuildsAndExportsTheUpperTransferBiteOfTheSyntheticArch)
     EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageTransferBite);
     EXPECT_FALSE(finalizeOn());
     EXPECT_TRUE(exportOn());
+
+    // The openings: along the middle of the cuts of 11 and 23 the bite has no material from its bottom to
+    // its top; along those of 13 (no bracket used) and 33 (the other arch) it has some.
+    {
+        const meshkernel::SDF_SurfClosedDist bite(result->mesh, nullptr, 0.0f);
+        const auto solidAlong = [&](point at) {
+            int solid = 0;
+            for (float y = centre[1] - half[1]; y <= centre[1] + half[1]; y += 0.25f)
+                solid += bite.distance(meshkernel::dpoint(at[0], y, at[2])) < 0;
+            return solid;
+        };
+        for (const synthetic::Tooth& t : teeth) {
+            const std::string& n = t.number;
+            if (n != "11" && n != "23" && n != "13") continue;
+            SCOPED_TRACE(n);
+            if (n == "13")
+                EXPECT_GT(solidAlong(t.origin), 0);
+            else
+                EXPECT_EQ(solidAlong(t.origin), 0);
+        }
+        EXPECT_GT(solidAlong(lowerCut), 0) << "33";
+    }
 
     for (const char* suffix : {"stl", "ply"}) {
         SCOPED_TRACE(suffix);

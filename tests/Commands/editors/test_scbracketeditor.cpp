@@ -452,8 +452,10 @@ TEST_F(BracketEditorTest, MouseDragThroughTheView) {
     EXPECT_GT(handle.red(), handle.green() + 40) << "the red trnX handle at its new place";
 }
 
-// The per-step work kept from the opening gives what a rebuild from scratch gives.
+// The per-step work kept from the opening gives what a rebuild from scratch gives, the collision test
+// among it: the crown grown into its jig, so that the jig collides.
 TEST_F(BracketEditorTest, CachedRebuildsMatchFreshOnes) {
+    growCrownIntoJig(scene(), "13");
     struct Step {
         int kind;
         float amount;
@@ -480,6 +482,10 @@ TEST_F(BracketEditorTest, CachedRebuildsMatchFreshOnes) {
     };
     const std::vector<Result> fresh = run(false), cached = run(true);
     ASSERT_EQ(fresh.size(), cached.size());
+    int collided = 0;
+    for (const Result& r : fresh)
+        collided += r.collided;
+    EXPECT_GT(collided, 0) << "no step's jig collided: the collision test is not compared";
     for (std::size_t i = 0; i < fresh.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(cached[i].origin, fresh[i].origin);

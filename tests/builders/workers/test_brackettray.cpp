@@ -19,35 +19,54 @@ using meshkernel::point;
 TEST(BracketTray, Cases) {
     // The lower arch's teeth reach y 5 .. 8.9 (the upper's -8.9 .. -5); a tray piece is an open box
     // 4 x 2 x 4 over the front teeth, open towards them, 3 away: its rim band has to reach down (up).
-    enum Variant { bothArches, upperOnly, noPieces, pieceBesideTheArch };
+    enum Variant { bothArches, upperOnly, noPieces, pieceBesideTheArch, pieceSunkIntoTheArch };
     const struct {
         const char* name;
         Variant variant;
         bool lower, upper;
-        bool noted;
+        QStringList notes;
     } cases[] = {
-        {"both arches with their pieces", bothArches, true, true, false},
-        {"only the upper arch, on the pool", upperOnly, false, true, false},
-        {"no tray pieces: the based arch alone", noPieces, true, true, false},
-        {"a piece beside the arch: its rim rays miss", pieceBesideTheArch, true, false, true},
+        {"both arches with their pieces", bothArches, true, true, {}},
+        {"only the upper arch, on the pool", upperOnly, false, true, {}},
+        {"no tray pieces: the based arch alone", noPieces, true, true, {}},
+        // Its rim rays miss; apart from the arch, it goes with the smaller parts: the arch alone remains.
+        {"a piece beside the arch",
+         pieceBesideTheArch,
+         true,
+         false,
+         {"1 tray piece(s) did not reach the arch model and were left out of the tray: 4.1."}},
+        // Open away from the teeth, its rim rays miss too; its floor lies inside the based arch, so it
+        // joins.
+        {"a piece sunk into the arch",
+         pieceSunkIntoTheArch,
+         true,
+         false,
+         {"1 tray piece(s) did not reach the arch model and were joined without their rim band."}},
     };
     const point lowerCavity(0, 10.5f, 25), upperCavity(0, -10.5f, 25);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        exportscene::SceneHolder s;
-        if (c.lower) s.add(new Mesh(archSheet(40, 6)), QStringLiteral("lowerArch"));
-        if (c.upper) s.add(new Mesh(exportscene::upperSheet(archSheet(40, 6))), QStringLiteral("upperArch"));
-        if (c.variant == bothArches || c.variant == upperOnly) {
-            s.add(openBox({-2, 12, 23}, {2, 14, 27}, {0, -1, 0}), QStringLiteral("cut_3"));
-            // Matched by containment: "cut_12" is a piece of the upper arch.
-            s.add(openBox({-2, -14, 23}, {2, -12, 27}, {0, 1, 0}), QStringLiteral("cut_12"));
-        }
-        if (c.variant == pieceBesideTheArch)
-            s.add(openBox({80, 12, 0}, {84, 14, 4}, {0, -1, 0}), QStringLiteral("cut_4"));
-
         WorkerExporter record;
-        record.scene = &s.scene;
         record.fileName = QStringLiteral("/out/tray.stl");
+        {
+            exportscene::SceneHolder s;
+            if (c.lower) s.add(new Mesh(archSheet(40, 6)), QStringLiteral("lowerArch"));
+            if (c.upper)
+                s.add(new Mesh(exportscene::upperSheet(archSheet(40, 6))), QStringLiteral("upperArch"));
+            if (c.variant == bothArches || c.variant == upperOnly) {
+                s.add(openBox({-2, 12, 23}, {2, 14, 27}, {0, -1, 0}), QStringLiteral("cut_3"));
+                // Matched by containment: "cut_12" is a piece of the upper arch.
+                s.add(openBox({-2, -14, 23}, {2, -12, 27}, {0, 1, 0}), QStringLiteral("cut_12"));
+            }
+            if (c.variant == pieceBesideTheArch)
+                s.add(openBox({80, 12, 0}, {84, 14, 4}, {0, -1, 0}), QStringLiteral("cut_41"));
+            if (c.variant == pieceSunkIntoTheArch)
+                s.add(openBox({-2, 4.6f, 23}, {2, 14, 27}, {0, 1, 0}), QStringLiteral("cut_31"));
+            // A piece without faces adds nothing.
+            s.add(new Mesh, QStringLiteral("cut_11"));
+            gatherBracketTray(s.scene, record);
+        }
+        // The scene has gone: the body works on what was gathered.
         if (c.variant == upperOnly)
             EXPECT_EQ(QtConcurrent::run(QThreadPool::globalInstance(), workerBracketTray, &record).result(),
                       &record);
@@ -58,7 +77,8 @@ TEST(BracketTray, Cases) {
         EXPECT_TRUE(record.frameworkName.isEmpty());
         EXPECT_EQ(record.archName, c.lower ? QStringLiteral("/out/tray_lower.stl") : QString());
         EXPECT_EQ(record.secondArchName, c.upper ? QStringLiteral("/out/tray_upper.stl") : QString());
-        EXPECT_EQ(!record.notes.isEmpty(), c.noted) << record.notes.join(' ').toStdString();
+        EXPECT_EQ(record.notes.join(QLatin1Char('\n')).toStdString(),
+                  c.notes.join(QLatin1Char('\n')).toStdString());
         const struct {
             bool present;
             const Mesh* mesh;
@@ -70,12 +90,12 @@ TEST(BracketTray, Cases) {
                 EXPECT_FALSE(r.mesh);
                 continue;
             }
-            if (c.noted && !r.mesh) continue;  // a failed union is left out and noted
             ASSERT_TRUE(r.mesh);
             EXPECT_TRUE(closed(*r.mesh));
             EXPECT_EQ(components(*r.mesh), 1);
-            // With its piece and band joined, the space between the piece and the teeth is solid.
-            const bool joined = c.variant == bothArches || c.variant == upperOnly;
+            // With its piece and band joined, the space between the piece and the teeth is solid; a
+            // piece left out leaves it open.
+            const bool joined = c.variant != noPieces && c.variant != pieceBesideTheArch;
             EXPECT_EQ(inside(*r.mesh, r.cavity), joined);
         }
     }

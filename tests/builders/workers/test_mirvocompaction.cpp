@@ -10,6 +10,7 @@
 #include "documents/workerexporter.h"
 #include "export_scene.h"
 #include "fixtures.h"
+#include "turn_about.h"
 
 using exportscene::closed;
 using exportscene::components;
@@ -27,11 +28,15 @@ Mesh* half(point c) {
     return m;
 }
 
-float extentX(const Mesh& m) {
+float extentAlong(const Mesh& m, int axis) {
     float lo = 1e9f, hi = -1e9f;
     for (const point& v : m.vertices)
-        lo = std::min(lo, v[0]), hi = std::max(hi, v[0]);
+        lo = std::min(lo, v[axis]), hi = std::max(hi, v[axis]);
     return hi - lo;
+}
+
+float extentX(const Mesh& m) {
+    return extentAlong(m, 0);
 }
 
 }  // namespace
@@ -39,6 +44,8 @@ float extentX(const Mesh& m) {
 TEST(MirvoCompaction, Cases) {
     // Halves from x -20 to -10 and 10 to 30 - 20, the bar's ends 0.5 inside them. Centres 30 apart, widths
     // 10: G = 30 - 10 - 4 = 16, so the right half moves 16 towards the left one and the whole spans 24.
+    // A turned half (degrees about the vertical through its centre, the bar's end turned with it) is
+    // squared back first: its length along x again, its depth of 4 along z.
     enum Variant { joined, labelled, noBar, tooThick, oneHalf, endsNearNeither, smallThird };
     const struct {
         const char* name;
@@ -47,10 +54,12 @@ TEST(MirvoCompaction, Cases) {
         int components;
         float extent;  // NaN: the label text's width is added to 24
         bool noted;
+        float leftTurn = 0, rightTurn = 0;
     } cases[] = {
         {"two halves joined by the bar", joined, 0.5f, 1, 24, false},
         {"a smaller third piece is left out", smallThird, 0.5f, 1, 24, false},
         {"the label's text widens the gap", labelled, 0.5f, -1, -1, false},
+        {"turned halves are squared to x", joined, 0.5f, 1, 24, false, 25, -35},
         {"no bar_1: plain copy", noBar, 0.5f, 2, 40, true},
         {"bar no longer than its rounded ends: plain copy", tooThick, 3.0f, 2, 40, true},
         {"one piece only: plain copy", oneHalf, 0.5f, 1, 10, true},
@@ -60,8 +69,13 @@ TEST(MirvoCompaction, Cases) {
         SCOPED_TRACE(c.name);
         exportscene::SceneHolder s;
         Mesh base;
+        const point vertical(0, 1, 0);
+        const meshkernel::xform leftTurn = turnAbout({-15, 1, 0}, vertical, c.leftTurn * M_PI / 180);
+        const meshkernel::xform rightTurn = turnAbout({15, 1, 0}, vertical, c.rightTurn * M_PI / 180);
         {
             std::unique_ptr<Mesh> left(half({-15, 1, 0})), right(half({15, 1, 0}));
+            meshkernel::apply_xform(left.get(), leftTurn, false, true);
+            meshkernel::apply_xform(right.get(), rightTurn, false, true);
             meshkernel::appendMesh(&base, right.get(), false);
             if (c.variant != oneHalf) meshkernel::appendMesh(&base, left.get(), false);
             if (c.variant == smallThird) {
@@ -69,10 +83,10 @@ TEST(MirvoCompaction, Cases) {
                 meshkernel::appendMesh(&base, small.get(), false);
             }
         }
-        const point p0 = c.variant == endsNearNeither ? point(0, 50, 0) : point(-10.5f, 1, 0);
+        const point p0 = c.variant == endsNearNeither ? point(0, 50, 0) : leftTurn * point(-10.5f, 1, 0);
         if (c.variant != noBar)
-            s.scene.addCurve3D({p0, point(0, 1, 0), point(10.5f, 1, 0)}, Qt::gray, QStringLiteral("bar_1"),
-                               6);
+            s.scene.addCurve3D({p0, point(0, 1, 0), rightTurn * point(10.5f, 1, 0)}, Qt::gray,
+                               QStringLiteral("bar_1"), 6);
         const Object3D* label = nullptr;
         float textWidth = 0;
         if (c.variant == labelled) {
@@ -90,6 +104,9 @@ TEST(MirvoCompaction, Cases) {
         EXPECT_EQ(!notes.isEmpty(), c.noted) << notes.join(' ').toStdString();
         const float extent = c.variant == labelled ? 24 + textWidth : c.extent;
         EXPECT_NEAR(extentX(*result), extent, 0.05);
+        if (c.variant == joined) {
+            EXPECT_NEAR(extentAlong(*result, 2), 4, 0.05);
+        }
         if (c.components >= 0) {
             EXPECT_EQ(components(*result), c.components);
         }
