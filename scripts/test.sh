@@ -13,12 +13,15 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_
 cmake --build "$build" --parallel "$(nproc)"
 
 # Tests never touch the user's folders: caches, runtime files and settings go under the build folder.
-export XDG_CACHE_HOME="$build/xdg-cache"
-export XDG_RUNTIME_DIR="$build/xdg-runtime"
-export XDG_CONFIG_HOME="$build/xdg-config"
+folders_under() {
+  export XDG_CACHE_HOME="$1/xdg-cache"
+  export XDG_RUNTIME_DIR="$1/xdg-runtime"
+  export XDG_CONFIG_HOME="$1/xdg-config"
+  mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+}
+folders_under "$build"
 export MESA_SHADER_CACHE_DISABLE=true
-mkdir -p "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 
 run_ctest=(ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 600 "$@")
 if [ -z "${DISPLAY:-}" ]; then
@@ -28,6 +31,22 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   "${run_ctest[@]}"
 fi
+
+# The programs that need no display once more, built in a folder of their own with the address and
+# undefined-behaviour sanitizers (TAVRO_SANITIZE): a dangling read, a mismatched free, a leak or a signed
+# overflow that happens not to crash stops its test. Only these programs and what they link are built;
+# ccache keeps their objects apart from the plain build's by the flags.
+sanitize="${TAVRO_SANITIZE_BUILD_DIR:-$root/build/sanitize}"
+sanitized=(meshkernel_tests catalogue_tests documents_tests builders_tests body_tests band_arm_worker_tests
+  full_framework_tests retainer_tests expander_cut_tests)
+cmake -S "$root" -B "$sanitize" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVRO_HARDENED=ON \
+  -DTAVRO_SANITIZE=ON -DTAVRO_BUILD_BENCH=OFF
+cmake --build "$sanitize" --parallel "$(nproc)" --target "${sanitized[@]}"
+folders_under "$sanitize"
+# Each test carries its program's name as label (tests/CMakeLists.txt): the run takes these programs only.
+labels="^($(IFS='|' && echo "${sanitized[*]}"))\$"
+UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+  ctest --test-dir "$sanitize" -L "$labels" --output-on-failure --parallel "$(nproc)" --timeout 600 "$@"
 
 # The file readers meet hostile input: fuzz each for a short, bounded time.
 bash "$root/scripts/fuzz.sh" "${TAVRO_FUZZ_SECONDS:-60}"

@@ -25,6 +25,9 @@
 #include "settings/preferences.h"
 
 // Deletion of one watched address is recorded, so that the tests can tell which mesh an object freed.
+// The single-object forms are replaced as a set, the nothrow ones included (the library's sorts take
+// their buffers from those): a form left out would come from an allocator that these deletes do not
+// match, as the address sanitizer's does.
 namespace {
 std::atomic<void*> watchedAddress{nullptr};
 std::atomic<bool> watchedFreed{false};
@@ -38,7 +41,13 @@ void operator delete(void* p) noexcept {
     if (p && p == watchedAddress.load()) watchedFreed = true;
     std::free(p);
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    operator delete(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
     operator delete(p);
 }
 

@@ -180,10 +180,12 @@ TEST_F(AnnotationsTest, ABondingProjectsStoredTableOutsideTheChartsMarksNoRow) {
     wizard->setScheme(42);
     add("lowerArch");
     scene()->addMarker3D(point(0, 0, 0), 1, Qt::red, "lowerTable", "", "", 1);
+    // The arch once: the scene neither takes nor frees a mesh given under a name it holds already.
+    addArch();
     for (float x : {9.0f, std::numeric_limits<float>::quiet_NaN(), -1.0f, 4.5f}) {
         SCOPED_TRACE(x);
         scene()->getMarker3D("lowerTable")->setPosition(point(x, 0, 0));
-        start();
+        command->initWithPreselections();
         EXPECT_EQ(markedRow(scene()->getBondingForm(), false), x == 4.5f ? 4 : -1);
         command->leaveCommand();
     }

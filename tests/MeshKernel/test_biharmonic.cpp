@@ -35,9 +35,11 @@ Eigen::MatrixXi facesOf(const Mesh& m) {
     return F;
 }
 
-// Bit for bit, so that non-numbers compare equal to themselves.
+// Bit for bit, so that non-numbers compare equal to themselves. Empty lists may hold no storage at all,
+// and memcmp must not be given a null pointer even for no bytes.
 bool sameVertices(const Mesh& a, const Mesh& b) {
-    return a.vertices.size() == b.vertices.size() &&
+    if (a.vertices.size() != b.vertices.size()) return false;
+    return a.vertices.empty() ||
            std::memcmp(a.vertices.data(), b.vertices.data(), a.vertices.size() * sizeof(point)) == 0;
 }
 

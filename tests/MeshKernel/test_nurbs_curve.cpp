@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MeshKernel/NURBS/nlCurve.h"
@@ -243,6 +245,21 @@ TEST(NurbsCurve, CurvatureRadiusAndRationalDerivatives) {
         const nlVector t = arc.tangent(u);
         EXPECT_NEAR(t.x * p.x() + t.y * p.y(), 0.0, 1e-12);
     }
+}
+
+// The whole table against the product formula, which never leaves 128 bits; pairs outside it are 0.
+TEST(NurbsBinomial, EveryEntryIsExact) {
+    for (int j = 0; j < 64; ++j) {
+        unsigned __int128 c = 1;
+        for (int i = 0; i <= j; ++i) {
+            if (i > 0) c = c * unsigned(j - i + 1) / unsigned(i);
+            ASSERT_EQ(binomial(j, i), static_cast<std::int64_t>(c)) << "C(" << j << ", " << i << ")";
+        }
+        EXPECT_EQ(binomial(j, j + 1), 0) << j;
+    }
+    const std::pair<int, int> outside[] = {{-1, 0}, {0, -1}, {64, 1}, {10, 64}};
+    for (auto [j, i] : outside)
+        EXPECT_EQ(binomial(j, i), 0) << j << ", " << i;
 }
 
 struct HostileFit {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "MeshKernel/NURBS/nlKnotInsertion.h"
@@ -46,8 +47,10 @@ void solveBand(At A, int n, int kl, int ku, double* B, int m) {
     }
 }
 
+// Pascal's rule in 64 bits: from row 34 on the middle entries pass the range of int, and the largest,
+// C(63, 31) = 916312070471295267, still fits.
 struct BinomialTable {
-    std::array<std::array<int, 64>, 64> t{};
+    std::array<std::array<std::int64_t, 64>, 64> t{};
     BinomialTable() {
         for (int j = 0; j < 64; ++j) {
             t[j][0] = 1;
@@ -61,7 +64,7 @@ const BinomialTable kBinomial;
 
 }  // namespace
 
-int binomial(int j, int i) {
+std::int64_t binomial(int j, int i) {
     if (j < 0 || i < 0 || j >= 64 || i >= 64) return 0;
     return kBinomial.t[static_cast<std::size_t>(j)][static_cast<std::size_t>(i)];
 }

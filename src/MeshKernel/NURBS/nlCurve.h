@@ -95,7 +95,7 @@ private:
     std::unique_ptr<nlKnotVector> knots_;
 };
 
-// binomial(j, i) for 0 <= i, j < 64.
-int binomial(int j, int i);
+// binomial(j, i) for 0 <= i, j < 64, exact; 0 for any other pair and for i > j.
+std::int64_t binomial(int j, int i);
 
 }  // namespace meshkernel

@@ -19,6 +19,9 @@ protected:
     // position is pivotX + 5.3. The point starts at x = start.
     void open(float pivotX, float start) {
         pivot = point(pivotX, -5, 0);
+        // The scene hands out a present handle again under its name, so a second editor made while the
+        // first lives would get the first's handles, which the first then deletes on its way out.
+        editor.reset();
         editor =
             std::make_unique<scDigitalDistalizerCurve>(point(start, 0, 0), point(0, 1, 0), point(0, 0, 1),
                                                        point(1, 0, 0), point(0, 0, 0), pivot, scene());
