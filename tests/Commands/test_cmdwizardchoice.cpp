@@ -137,16 +137,20 @@ bool writeStl(const QString& path, const std::vector<std::array<float, 9>>& tria
 
 class WizardChoiceTest : public CommandTest {
 protected:
+    // The workflow's own choice: a second one would answer the same page widgets too.
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        command = std::make_unique<CmdWizardChoice>(nullptr, nullptr, false, 9, 0, &window);
-        command->setFileChooser([this](const QString& caption, const QString&, const QString& filter) {
+        command = wizard.workflowChoice();
+        ASSERT_NE(command, nullptr);
+        command->setFileChooser(chooser());
+    }
+    CmdWizardChoice::FileChooser chooser() {
+        return [this](const QString& caption, const QString&, const QString& filter) {
             captions << caption;
             filters << filter;
             return nextFile;
-        });
+        };
     }
-    void TearDown() override { command.reset(); }
 
     QAbstractButton* tile(int id) { return command->workflowButtons()->button(id); }
     // Clicks the tile; the product dialogs accepted (choosing the configuration when named) and the
@@ -187,7 +191,7 @@ protected:
         return {ui.cbTADS_ScanBody_DIST, ui.cbTADS_Heads_DIST, ui.cbManualRings_DIST};
     }
 
-    std::unique_ptr<CmdWizardChoice> command;
+    CmdWizardChoice* command = nullptr;
     QTemporaryDir dir;
     QString nextFile;
     QStringList captions;
@@ -611,7 +615,7 @@ TEST_F(WizardChoiceTest, DefiningAndRedefiningAModel) {
         window.updateWindowTitle(first, true);
         int changed = 0;
         const QMetaObject::Connection counting =
-            QObject::connect(command.get(), &Command::definitionChanged, [&] { ++changed; });
+            QObject::connect(command, &Command::definitionChanged, [&] { ++changed; });
         ModalAnswers answers(r.answer, true);
         define(0, r.file);
         EXPECT_EQ(answers.boxTexts, r.boxes);
@@ -634,7 +638,7 @@ TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
     Object3D* opened = add("lowerArch");
     const std::size_t openedVertices = opened->mesh->vertices.size();
     int added = 0;
-    QObject::connect(command.get(), &Command::definitionAdded, [&] { ++added; });
+    QObject::connect(command, &Command::definitionAdded, [&] { ++added; });
     define(1, tetra("lower.stl"));
     EXPECT_EQ(captions, QStringList{"Open lower arch model"});
     ASSERT_NE(command->model(1), nullptr);
@@ -654,10 +658,13 @@ TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
 }
 
 TEST_F(WizardChoiceTest, DestroyedDuringALoadItWaitsAndFrees) {
+    // A command of its own, driven through its slot alone.
+    auto own = std::make_unique<CmdWizardChoice>(nullptr, nullptr, false, 9, 0, &window);
+    own->setFileChooser(chooser());
     nextFile = tetra("slow.stl");
-    command->onDefineUpperArch();
-    EXPECT_TRUE(command->isLoading());
-    command.reset();
+    own->onDefineUpperArch();
+    EXPECT_TRUE(own->isLoading());
+    own.reset();
     settle();
     EXPECT_EQ(scene.getObject3D("upperArch"), nullptr);
 }
