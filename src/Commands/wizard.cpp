@@ -148,6 +148,7 @@ bool Wizard::stepDefined(int step) const {
 }
 
 void Wizard::initStep(int step) {
+    currentStepLeft = false;
     if (Command* command = stepCommand(step)) command->initWithPreselections();
 }
 
@@ -193,7 +194,9 @@ bool Wizard::replaceSchemeSteps(int scheme) {
     // the old list and is left while the old scheme still holds.
     Command* current = currentCommand();
     const bool leaving = current && current != commands.first() && !isKept(current);
-    if (leaving) leaveCurrentStep();
+    // The window's new document leaves the step before it clears the scene: no second leave on the
+    // emptied scene.
+    if (leaving && !currentStepLeft) leaveCurrentStep();
     schemeId = scheme;
 
     clearStepBar();
@@ -384,7 +387,7 @@ void Wizard::reset() {
     clearOrderFields();
     currentStep = 0;
     onUpdateWizardUI();
-    if (!commands.isEmpty()) commands.first()->initWithPreselections();
+    initStep(0);
 }
 
 void Wizard::initCurrentStep() {
@@ -393,6 +396,7 @@ void Wizard::initCurrentStep() {
 
 void Wizard::leaveCurrentStep() {
     if (Command* command = stepCommand(currentStep)) command->leaveCommand();
+    currentStepLeft = true;
     if (CustomOpenGLScene* scene = notesScene()) scene->printObjects(true, true, true, true);
 }
 

@@ -170,4 +170,6 @@ private:
     // Set while the move that a finished post-processing asks for runs: that move must not start the
     // post-processing again, or a command that stays "not completed" would loop for ever.
     bool advancingAfterPostProcessing = false;
+    // Set by leaveCurrentStep until a step is initialised: a scheme change then leaves nothing again.
+    bool currentStepLeft = false;
 };

@@ -151,12 +151,12 @@ protected:
         }
     }
     // Nothing a step holds while it runs survives its leaving: step bar and menus are free, the navigation
-    // row as the window keeps it (hidden), the 3-D view shown, no pick mode left on, no bracket table
-    // floating over the view.
+    // row no longer held in place for a pick sequence, the 3-D view shown, no pick mode left on, no bracket
+    // table floating over the view.
     void expectLeftCleanly(const QString& what) {
         EXPECT_TRUE(ui().wizardframe->isEnabled()) << what.toStdString();
         EXPECT_TRUE(window->findChild<QMenuBar*>()->isEnabled()) << what.toStdString();
-        EXPECT_TRUE(ui().frameNavigation->isHidden()) << what.toStdString();
+        EXPECT_FALSE(ui().frameNavigation->sizePolicy().retainSizeWhenHidden()) << what.toStdString();
         EXPECT_EQ(ui().swWorkArea->currentIndex(), 0) << what.toStdString();
         EXPECT_FALSE(scene()->isPickPointMode()) << what.toStdString();
         EXPECT_FALSE(scene()->isContinuousPickMode()) << what.toStdString();
@@ -244,6 +244,8 @@ TEST_F(StepBarTest, ASchemeChangeKeepsReviewAndWorkflowLeavesAnOldCurrentStepAnd
         // A restart: the workflow choice has no model of its own, so the review is resumed.
         {"setWizardScheme", [](Wizard& w) { w.setWizardScheme(64); }, 0},
         {"reset", [](Wizard& w) { w.reset(); }, 0},
+        // The window's path: the step is left and the scene cleared before the Wizard is reset.
+        {"a new document", [this](Wizard&) { window->newDocument(true); }, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,7 +270,7 @@ TEST_F(StepBarTest, ASchemeChangeKeepsReviewAndWorkflowLeavesAnOldCurrentStepAnd
         ASSERT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageTransferBite);
         DebugCapture capture;
         c.change(wizard());
-        EXPECT_TRUE(debugLines().contains("Leave the command")) << "the transfer bite is left";
+        EXPECT_EQ(debugLines().count("Leave the command"), 1) << "the transfer bite is left, once";
         EXPECT_EQ(destroyed["CmdTeethSegmentation"], 1);
         EXPECT_EQ(destroyed["CmdTransferBite"], 1);
         EXPECT_EQ(destroyed["CmdBrackets"], 0) << "the window's command is not the Wizard's to delete";
