@@ -240,6 +240,9 @@ void CmdAnnotations::leaveCommand() {
     if (scene) {
         scene->hideMessage();
         scene->hideCommandTip();
+        // The bonding review's positions table would float over the next step's view; the bracket
+        // step shows its own.
+        scene->showBondingForm(false, false);
     }
     endEditing();
 }

@@ -21,6 +21,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
+#include "Commands/checkquietly.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "app/mainwindow.h"
@@ -188,6 +189,21 @@ bool CmdWizardChoice::isCompleted() {
     return isDefined();
 }
 
+void CmdWizardChoice::initWithPreselections() {
+    if (started) return;
+    started = true;
+    runCommand();
+}
+
+void CmdWizardChoice::leaveCommand() {
+    // The workflow list covers the 3-D view, which the next step works in.
+    if (ui) {
+        setCheckedQuietly(ui->pbWorkFlows, false);
+        ui->swWorkArea->setCurrentIndex(0);
+    }
+    Command::leaveCommand();
+}
+
 void CmdWizardChoice::runCommand() {
     if (!ui) return;
     ui->stackedWidgetCommandUI->setCurrentIndex(1);
@@ -200,9 +216,7 @@ void CmdWizardChoice::runCommand() {
 
 void CmdWizardChoice::defineModel(int kind) {
     ui->swWorkArea->setCurrentIndex(0);
-    const bool blocked = ui->pbWorkFlows->blockSignals(true);
-    ui->pbWorkFlows->setChecked(false);
-    ui->pbWorkFlows->blockSignals(blocked);
+    setCheckedQuietly(ui->pbWorkFlows, false);
     ui->pbWorkFlows->setVisible(true);
     if (model(kind)) {
         static const char* const questions[] = {

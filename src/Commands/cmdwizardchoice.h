@@ -17,8 +17,9 @@
 // elements "upperArch", "lowerArch" and "face"; an element of that name that the command did not define
 // (an opened project's) is replaced the same way.
 //
-// Nothing in the application creates this command in this edition. GUI thread only; the destructor waits
-// for the loads still running and frees what they return.
+// The Wizard makes one, with the review step, and keeps it as its "Workflow" step: entering the step shows
+// the start page, leaving it brings the 3-D view back over the workflow list. GUI thread only; the
+// destructor waits for the loads still running and frees what they return.
 #pragma once
 
 #include <QFutureWatcher>
@@ -59,6 +60,8 @@ public:
     // working arch).
     bool isDefined() override;
     bool isCompleted() override;
+    void initWithPreselections() override;
+    void leaveCommand() override;
 
     // Removes every element of the design; the models stay, except that a saved working arch
     // ("upperArch_orig", "lowerArch_orig") replaces the working arch. Asks nothing.

@@ -12,6 +12,7 @@
 
 #include "3DView/customopenglscene.h"
 #include "Commands/cmdannotations.h"
+#include "Commands/cmdwizardchoice.h"
 #include "Commands/command.h"
 #include "app/mainwindow.h"
 #include "forms/mainwindowform.h"
@@ -41,12 +42,19 @@ Wizard::~Wizard() {
         disconnect(ui->tbNext, &QAbstractButton::clicked, this, &Wizard::onNext);
         disconnect(ui->tbPrev, &QAbstractButton::clicked, this, &Wizard::onPrev);
     }
-    for (Command* command : std::as_const(commands)) {
+    const auto drop = [this](Command* command) {
         disconnect(command, &Command::definitionAdded, this, nullptr);
         disconnect(command, &Command::definitionChanged, this, nullptr);
         disconnect(command, &Command::completedPostProcessing, this, nullptr);
         delete command;
-    }
+    };
+    // The window deletes its own commands before the Wizard: those are not touched.
+    for (Command* command : std::as_const(commands))
+        if (!isKept(command) && !isBorrowed(command)) drop(command);
+    for (const auto& kept : std::as_const(keptCommands))
+        drop(kept.second);
+    keptCommands.clear();
+    borrowedCommands.clear();
     commands.clear();
     delete stepMapper;
     stepMapper = nullptr;
@@ -63,10 +71,10 @@ void Wizard::initReviewWorkflow() {
     stepMapper = new QSignalMapper(this);
     connect(stepMapper, &QSignalMapper::mappedInt, this, &Wizard::onChangeStep);
 
-    stepButtons.append(makeStepButton(tr("Project\nreview"), 1, true));
+    reviewButton = makeStepButton(tr("Project\nreview"), 1, true);
+    stepButtons.append(reviewButton);
 
-    schemeId = -1;
-    stepOrder = {0};
+    replaceSchemeSteps(-1);
     currentStep = 0;
     onUpdateBar();
     onUpdateProgress();
@@ -140,7 +148,89 @@ bool Wizard::stepDefined(int step) const {
 }
 
 void Wizard::initStep(int step) {
+    currentStepLeft = false;
     if (Command* command = stepCommand(step)) command->initWithPreselections();
+}
+
+int Wizard::stepOf(const Command* command) const {
+    for (int step = 0; step < stepCount(); ++step)
+        if (command && stepCommand(step) == command) return step;
+    return -1;
+}
+
+bool Wizard::isKept(const Command* command) const {
+    return std::any_of(keptCommands.begin(), keptCommands.end(),
+                       [command](const auto& kept) { return kept.second == command; });
+}
+
+bool Wizard::isBorrowed(const Command* command) const {
+    return std::find(borrowedCommands.begin(), borrowedCommands.end(), command) != borrowedCommands.end();
+}
+
+CmdWizardChoice* Wizard::workflowChoice() const {
+    for (const auto& kept : keptCommands)
+        if (kept.first == StepKind::WorkflowChoice) return qobject_cast<CmdWizardChoice*>(kept.second);
+    return nullptr;
+}
+
+Command* Wizard::stepCommandFor(const StepRegistration& step) {
+    if (step.owner == StepOwner::Wizard)
+        for (const auto& kept : std::as_const(keptCommands))
+            if (kept.first == step.kind) return kept.second;
+    Command* command = step.create ? step.create(mainWindow) : nullptr;
+    if (!command) return nullptr;
+    if (step.owner == StepOwner::Wizard) keptCommands.append({step.kind, command});
+    if (step.owner == StepOwner::Window) borrowedCommands.append(command);
+    return command;
+}
+
+bool Wizard::replaceSchemeSteps(int scheme) {
+    // Before the review step exists there is no bar to build.
+    if (commands.isEmpty()) {
+        schemeId = scheme;
+        return false;
+    }
+    // The review (command 0) and the kept commands outlive every list; any other current step goes with
+    // the old list and is left while the old scheme still holds.
+    Command* current = currentCommand();
+    const bool leaving = current && current != commands.first() && !isKept(current);
+    // The window's new document leaves the step before it clears the scene: no second leave on the
+    // emptied scene.
+    if (leaving && !currentStepLeft) leaveCurrentStep();
+    schemeId = scheme;
+
+    clearStepBar();
+    const QList<Command*> old = commands.mid(1);
+    commands = commands.mid(0, 1);
+    for (Command* command : old) {
+        disconnect(command, nullptr, this, nullptr);
+        if (!isKept(command) && !isBorrowed(command)) delete command;
+    }
+    borrowedCommands.clear();
+    stepOrder = {0};
+    stepButtons.clear();
+    if (reviewButton) stepButtons.append(reviewButton);
+    variableKinds.clear();
+
+    for (StepKind kind : stepKindsForScheme(scheme)) {
+        const StepRegistration* step = stepRegistration(kind);
+        Command* command = step ? stepCommandFor(*step) : nullptr;
+        if (!command) {
+            LOG(WARNING) << "Workflow: no command serves the step " << (step ? step->caption : "?")
+                         << " of scheme " << scheme;
+            continue;
+        }
+        stepOrder.append(int(commands.size()));
+        addCommand(command);
+        variableKinds.append(kind);
+        stepButtons.append(makeStepButton(tr(step->caption), int(stepOrder.size()), false));
+    }
+
+    // A current review or workflow choice stays current; a left step hands over to the workflow choice.
+    const int kept = leaving ? -1 : stepOf(current);
+    const int choice = stepOf(workflowChoice());
+    currentStep = kept >= 0 ? kept : std::max(choice, 0);
+    return leaving;
 }
 
 void Wizard::goToStep(int target) {
@@ -244,7 +334,10 @@ void Wizard::onCommandHaveAddedDefintion() {
 }
 
 void Wizard::onCommandHaveChangedDefintion() {
-    for (int step = currentStep + 1; step < stepCount(); ++step)
+    // The bracket page runs from the review too: its changes concern the steps after its own, never
+    // itself or the steps before it.
+    const int from = std::max(currentStep, stepOf(qobject_cast<Command*>(sender())));
+    for (int step = from + 1; step < stepCount(); ++step)
         if (Command* command = stepCommand(step)) command->cleanResults();
     onUpdateWizardUI();
 }
@@ -271,12 +364,8 @@ bool Wizard::isAnyLaterStepCompleted() const {
 
 void Wizard::setWizardScheme(int type) {
     if (ui) ui->swWorkArea->setCurrentIndex(0);
-    if (type != schemeId) {
-        clearStepBar();
-        schemeId = type;
-        stepOrder = {0};
-    }
-    leaveCurrentStep();
+    const bool left = type != schemeId && replaceSchemeSteps(type);
+    if (!left) leaveCurrentStep();
     currentStep = -1;
     goToStep(-1);
     if (frolixNotificationPending) {
@@ -287,20 +376,18 @@ void Wizard::setWizardScheme(int type) {
 
 void Wizard::setScheme(int id) {
     if (id == schemeId) return;
-    clearStepBar();
-    schemeId = id;
-    stepOrder = {0};
+    const bool left = replaceSchemeSteps(id);
     onUpdateWizardUI();
+    // The left step's page is gone with it: the workflow choice takes the command column.
+    if (left) initStep(currentStep);
 }
 
 void Wizard::reset() {
-    clearStepBar();
+    replaceSchemeSteps(-1);
     clearOrderFields();
-    schemeId = -1;
-    stepOrder = {0};
     currentStep = 0;
     onUpdateWizardUI();
-    if (!commands.isEmpty()) commands.first()->initWithPreselections();
+    initStep(0);
 }
 
 void Wizard::initCurrentStep() {
@@ -309,6 +396,7 @@ void Wizard::initCurrentStep() {
 
 void Wizard::leaveCurrentStep() {
     if (Command* command = stepCommand(currentStep)) command->leaveCommand();
+    currentStepLeft = true;
     if (CustomOpenGLScene* scene = notesScene()) scene->printObjects(true, true, true, true);
 }
 

@@ -98,6 +98,9 @@ public:
     bool isModified() const { return modified; }
     // The commands the window created, in creation order (import, export, brackets, rotation centre).
     const QList<QObject*>& getCommands() const { return commands; }
+    // The bracket command, which also serves the bracket step of the bonding workflows; null before the
+    // menus are prepared.
+    CmdBrackets* getBracketsCommand() const { return cmdBrackets; }
 
     // --- documents ---
     void updateWindowTitle(const QString& path, bool saved);

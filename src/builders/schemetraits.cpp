@@ -92,6 +92,10 @@ bool isBracketTray(int id) {
     return id == schemeid::kBracketTray;
 }
 
+bool isIndirectBonding(int id) {
+    return id == schemeid::kIndirectBonding;
+}
+
 bool isDigitalDistalizer(int id) {
     return id == schemeid::kDistalizer;
 }
@@ -152,6 +156,18 @@ bool isTadHeadsAligned(int id) {
 
 bool isManuallyAligned(int id) {
     return among(id, {4, 8, 18, 26, 31, 34, 38, 41, 45, 48, 53, 58, 61});
+}
+
+bool hasTeethSegmentation(int id) {
+    return isBracket(id) || isDigitalDistalizer(id);
+}
+
+bool hasModelOrientation(int id) {
+    return known(id) && !isFaceMask(id) && !isBracket(id);
+}
+
+bool hasBands(int id) {
+    return hasModelOrientation(id) && !isWexa(id);
 }
 
 bool isLowerArch(int id) {

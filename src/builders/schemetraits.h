@@ -49,6 +49,7 @@ bool isK2720FourTadArms(int id);     // 6..8: its four-arm variants with an alig
 bool isK2730Tads(int id);            // 43..48: the K2730D with two (43..45) or four (46..48) TAD arms
 bool isBracket(int id);              // 42, 64: indirect bonding and the bracket tray
 bool isBracketTray(int id);          // 64
+bool isIndirectBonding(int id);      // 42: the bonding scheme without the tray
 bool isDigitalDistalizer(int id);    // 54
 bool isBilateralMini(int id);        // 51..53: the Mini Quillon with both distalizers
 bool isLeftMini(int id);             // 56..58
@@ -66,6 +67,11 @@ bool isPairedExpander(int id);   // 32..34, 36..38, 51..53, 55
 bool isScanbodyAligned(int id);  // 2, 6, 16, 24, 29, 32, 36, 39, 43, 46, 51, 56, 59
 bool isTadHeadsAligned(int id);  // 3, 7, 17, 25, 30, 33, 37, 40, 44, 47, 52, 57, 60
 bool isManuallyAligned(int id);  // 4, 8, 18, 26, 31, 34, 38, 41, 45, 48, 53, 58, 61
+
+// The design steps a scheme has, beyond the families above.
+bool hasTeethSegmentation(int id);  // 42, 54, 64: the teeth are segmented from the arch
+bool hasModelOrientation(int id);   // 0..64 but 35, 42, 64: the arches are oriented on their symmetry plane
+bool hasBands(int id);              // 0..64 but 23, 35, 42, 64: band areas are painted on the arch
 
 // The working arch.
 bool isLowerArch(int id);    // 14, 15, 22, 28: made on the lower arch (the bracket schemes ask the scene)

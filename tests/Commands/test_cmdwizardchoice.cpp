@@ -141,16 +141,20 @@ bool writeStl(const QString& path, const std::vector<std::array<float, 9>>& tria
 
 class WizardChoiceTest : public CommandTest {
 protected:
+    // The workflow's own choice: a second one would answer the same page widgets too.
     void SetUp() override {
         QApplication::setQuitOnLastWindowClosed(false);
-        command = std::make_unique<CmdWizardChoice>(nullptr, nullptr, false, 9, 0, &window);
-        command->setFileChooser([this](const QString& caption, const QString&, const QString& filter) {
+        command = wizard.workflowChoice();
+        ASSERT_NE(command, nullptr);
+        command->setFileChooser(chooser());
+    }
+    CmdWizardChoice::FileChooser chooser() {
+        return [this](const QString& caption, const QString&, const QString& filter) {
             captions << caption;
             filters << filter;
             return nextFile;
-        });
+        };
     }
-    void TearDown() override { command.reset(); }
 
     QAbstractButton* tile(int id) { return command->workflowButtons()->button(id); }
     // Clicks the tile; the product dialogs accepted (choosing the configuration when named) and the
@@ -210,7 +214,7 @@ protected:
         return {ui.cbTADS_ScanBody_DIST, ui.cbTADS_Heads_DIST, ui.cbManualRings_DIST};
     }
 
-    std::unique_ptr<CmdWizardChoice> command;
+    CmdWizardChoice* command = nullptr;
     QTemporaryDir dir;
     QString nextFile;
     QStringList captions;
@@ -634,7 +638,7 @@ TEST_F(WizardChoiceTest, DefiningAndRedefiningAModel) {
         window.updateWindowTitle(first, true);
         int changed = 0;
         const QMetaObject::Connection counting =
-            QObject::connect(command.get(), &Command::definitionChanged, [&] { ++changed; });
+            QObject::connect(command, &Command::definitionChanged, [&] { ++changed; });
         ModalAnswers answers(r.answer, true);
         define(0, r.file);
         EXPECT_EQ(answers.boxTexts, r.boxes);
@@ -657,7 +661,7 @@ TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
     Object3D* opened = add("lowerArch");
     const std::size_t openedVertices = opened->mesh->vertices.size();
     int added = 0;
-    QObject::connect(command.get(), &Command::definitionAdded, [&] { ++added; });
+    QObject::connect(command, &Command::definitionAdded, [&] { ++added; });
     define(1, tetra("lower.stl"));
     EXPECT_EQ(captions, QStringList{"Open lower arch model"});
     ASSERT_NE(command->model(1), nullptr);
@@ -682,7 +686,7 @@ TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
 // would still hold the mesh once the pool has run dry.
 TEST_F(WizardChoiceTest, DestroyedDuringALoadItWaitsAndFrees) {
     const QString path = grid("large.stl", 300);
-    // Once for the lower arch, so that what a first load sets up is in place before counting.
+    // Once through the window's own command, so that what a first load sets up is in place before counting.
     define(1, path);
     ASSERT_NE(command->model(1), nullptr);
     const meshkernel::Mesh* kept = command->model(1)->mesh;
@@ -690,13 +694,16 @@ TEST_F(WizardChoiceTest, DestroyedDuringALoadItWaitsAndFrees) {
         kept->vertices.size() * sizeof(kept->vertices[0]) + kept->faces.size() * sizeof(kept->faces[0]);
     ASSERT_GT(meshBytes, std::size_t(2) << 20);
 
+    // A command of its own, driven through its slot alone.
+    auto own = std::make_unique<CmdWizardChoice>(nullptr, nullptr, false, 9, 0, &window);
+    own->setFileChooser(chooser());
     const std::size_t before = bytesInUse();
     {
         PoolHold hold;
         nextFile = path;
-        command->onDefineUpperArch();
-        ASSERT_TRUE(command->isLoading());
-        command.reset();
+        own->onDefineUpperArch();
+        ASSERT_TRUE(own->isLoading());
+        own.reset();
     }
     QThreadPool::globalInstance()->waitForDone();
     settle();

@@ -1,5 +1,5 @@
-// The workflow's step engine on the real main window: the review workflow it sets up, the step buttons,
-// and, on workflows of several recording steps, resuming, moving, post-processing, the step bar, the
+// The workflow's step engine on the real main window: the review and workflow steps it sets up, the step
+// buttons, and, on workflows of several recording steps, resuming, moving, post-processing, the step bar, the
 // progress indicator and the completion queries.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/helponscene.h"
 #include "Commands/cmdannotations.h"
+#include "Commands/cmdwizardchoice.h"
 #include "Commands/wizard.h"
 #include "command_test_support.h"
 #include "forms/mainwindowform.h"
@@ -132,27 +133,36 @@ protected:
     QStringList log;
 };
 
-TEST_F(WizardTest, ReviewWorkflowIsOneFixedNumberedStepWithoutNavigation) {
+TEST_F(WizardTest, TheReviewIsTheFixedFirstStepAndTheWorkflowStepFollowsIt) {
     ASSERT_EQ(ui().wizardframeFixedHL->count(), 1);
-    EXPECT_EQ(ui().wizardframeVariableHL->count(), 0);
+    ASSERT_EQ(ui().wizardframeVariableHL->count(), 1);
     auto* review = qobject_cast<QToolButton*>(ui().wizardframeFixedHL->itemAt(0)->widget());
+    auto* workflow = qobject_cast<QToolButton*>(ui().wizardframeVariableHL->itemAt(0)->widget());
     ASSERT_NE(review, nullptr);
-    EXPECT_EQ(WizardStepsAccess::buttons(wizard()), QList<QAbstractButton*>({review}));
+    ASSERT_NE(workflow, nullptr);
+    EXPECT_EQ(WizardStepsAccess::buttons(wizard()), QList<QAbstractButton*>({review, workflow}));
     EXPECT_EQ(review->text(), "Project\nreview");
     EXPECT_TRUE(review->isCheckable());
     EXPECT_TRUE(review->isChecked()) << "the current step";
     EXPECT_TRUE(review->isEnabled());
     EXPECT_EQ(iconImage(review->icon(), QIcon::Normal, QIcon::Off),
               fileImage(":/numbers/Resources/numbers/1.png"));
+    EXPECT_EQ(workflow->text(), "Workflow");
+    EXPECT_FALSE(workflow->isChecked());
+    EXPECT_TRUE(workflow->isEnabled()) << "the review is always completed";
+    EXPECT_EQ(iconImage(workflow->icon(), QIcon::Normal, QIcon::Off),
+              fileImage(":/numbers/Resources/numbers/2.png"));
 
     EXPECT_EQ(wizard().scheme(), -1);
-    EXPECT_EQ(wizard().stepCount(), 1);
+    EXPECT_EQ(wizard().stepCount(), 2);
     EXPECT_EQ(wizard().currentStepIndex(), 0);
     EXPECT_EQ(wizard().currentCommandIndex(), 0);
     EXPECT_NE(qobject_cast<CmdAnnotations*>(wizard().currentCommand()), nullptr);
+    EXPECT_EQ(wizard().stepCommand(1), static_cast<Command*>(wizard().workflowChoice()));
     EXPECT_FALSE(ui().tbPrev->isEnabled());
-    EXPECT_FALSE(ui().tbNext->isEnabled());
-    EXPECT_EQ(progress(), 0.0);
+    EXPECT_TRUE(ui().tbNext->isEnabled()) << "the review is defined and the workflow step follows";
+    // The review counts as completed and the last step never counts.
+    EXPECT_EQ(progress(), 100.0);
 
     // Choosing the current step again only refreshes: the command is neither left nor started.
     DebugCapture capture;
@@ -418,10 +428,22 @@ TEST_F(WizardTest, RefreshesAndPreferenceNoticesReachTheirCommands) {
     EXPECT_TRUE(shown);
 }
 
-TEST_F(WizardTest, SchemeChangesClearOnlyTheVariablePartOfTheBar) {
+TEST_F(WizardTest, SchemeChangesRemakeOnlyTheVariablePartOfTheBar) {
     QAbstractButton* review = WizardStepsAccess::buttons(wizard()).first();
-    QPointer<QAbstractButton> extra = wizard().makeStepButton("Extra", 2, false);
+    QPointer<QAbstractButton> workflow = WizardStepsAccess::buttons(wizard())[1];
+    QPointer<QAbstractButton> extra = wizard().makeStepButton("Extra", 3, false);
     WizardStepsAccess::appendButton(wizard(), extra);
+    // The bar: the review button, then the variable part's buttons, one per step.
+    const auto expectBar = [&] {
+        const QList<QAbstractButton*> bar = WizardStepsAccess::buttons(wizard());
+        ASSERT_EQ(bar.size(), wizard().stepCount());
+        EXPECT_EQ(bar.first(), review);
+        EXPECT_EQ(ui().wizardframeFixedHL->count(), 1);
+        ASSERT_EQ(ui().wizardframeVariableHL->count(), wizard().stepCount() - 1);
+        for (int i = 1; i < bar.size(); ++i)
+            EXPECT_EQ(ui().wizardframeVariableHL->itemAt(i - 1)->widget(), bar[i]);
+        EXPECT_EQ(bar[1]->text(), "Workflow");
+    };
 
     wizard().setScheme(-1);
     EXPECT_FALSE(extra.isNull()) << "the same scheme changes nothing";
@@ -429,9 +451,8 @@ TEST_F(WizardTest, SchemeChangesClearOnlyTheVariablePartOfTheBar) {
     wizard().setScheme(12);
     EXPECT_EQ(wizard().scheme(), 12);
     EXPECT_TRUE(extra.isNull());
-    EXPECT_EQ(ui().wizardframeVariableHL->count(), 0);
-    EXPECT_EQ(ui().wizardframeFixedHL->count(), 1);
-    EXPECT_EQ(WizardStepsAccess::buttons(wizard()), QList<QAbstractButton*>({review}));
+    EXPECT_TRUE(workflow.isNull()) << "the workflow button is remade with the part";
+    expectBar();
 
     extra = wizard().makeStepButton("Extra", 2, false);
     WizardStepsAccess::appendButton(wizard(), extra);
@@ -440,7 +461,7 @@ TEST_F(WizardTest, SchemeChangesClearOnlyTheVariablePartOfTheBar) {
     wizard().setWizardScheme(30);
     EXPECT_EQ(wizard().scheme(), 30);
     EXPECT_TRUE(extra.isNull());
-    EXPECT_EQ(WizardStepsAccess::buttons(wizard()), QList<QAbstractButton*>({review}));
+    expectBar();
     EXPECT_EQ(ui().swWorkArea->currentIndex(), 0);
     // The annotations command is left and started again on the review step.
     const qsizetype left = debugLines().indexOf("Leave Annotations");
@@ -460,7 +481,7 @@ TEST_F(WizardTest, ResetClearsSchemeAndOrderAndStartsTheFirstCommand) {
     wizard().reset();
     EXPECT_EQ(wizard().scheme(), -1);
     EXPECT_EQ(wizard().currentStepIndex(), 0);
-    EXPECT_EQ(wizard().stepCount(), 1);
+    EXPECT_EQ(wizard().stepCount(), 2) << "the review and the workflow step";
     EXPECT_NE(qobject_cast<CmdAnnotations*>(wizard().currentCommand()), nullptr);
     EXPECT_TRUE(wizard().orderCode().isEmpty());
     EXPECT_EQ(wizard().frolixData().status, -1);

@@ -287,17 +287,27 @@ TEST_F(MainWindowTest, ADropOpensTheFirstProjectFileAndIgnoresTheRest) {
 }
 
 TEST_F(MainWindowTest, ProgressAnimatesOnlyTowardsANewValue) {
-    const int before = window->findChildren<QPropertyAnimation*>().size();
-    window->animateProgress(0);
-    EXPECT_EQ(window->findChildren<QPropertyAnimation*>().size(), before);
+    QObject* indicator = window->getUi()->qrpProgress;
+    const auto progressAnimations = [&] {
+        QList<QPropertyAnimation*> found;
+        for (QPropertyAnimation* animation : window->findChildren<QPropertyAnimation*>())
+            if (animation->targetObject() == indicator) found << animation;
+        return found;
+    };
+    // The start moves the indicator to the first workflow's value (the review completed, the workflow step
+    // ahead); those animations end and are freed before the indicator is asked again.
+    ASSERT_TRUE(waitUntil([&] { return progressAnimations().isEmpty(); }));
+    const double resting = window->getUi()->qrpProgress->value();
+    ASSERT_NE(resting, 40.0);
+    window->animateProgress(float(resting));
+    EXPECT_TRUE(progressAnimations().isEmpty());
     window->animateProgress(40);
-    const auto animations = window->findChildren<QPropertyAnimation*>();
-    ASSERT_EQ(animations.size(), before + 1);
+    const auto animations = progressAnimations();
+    ASSERT_EQ(animations.size(), 1);
     EXPECT_EQ(animations.last()->endValue().toDouble(), 40.0);
     EXPECT_EQ(animations.last()->duration(), 1000);
     EXPECT_TRUE(waitUntil([&] { return window->getUi()->qrpProgress->value() == 40.0; }));
-    EXPECT_TRUE(waitUntil([&] { return window->findChildren<QPropertyAnimation*>().size() == before; }))
-        << "a finished animation is freed";
+    EXPECT_TRUE(waitUntil([&] { return progressAnimations().isEmpty(); })) << "a finished animation is freed";
 }
 
 TEST(MainWindowWheelFilter, AWheelOverASpinBoxLeavesItsValue) {

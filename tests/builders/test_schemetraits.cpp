@@ -44,6 +44,7 @@ TEST(SchemeTraits, EachFamilyHoldsExactlyItsIds) {
         {"isK2730Tads", schemetraits::isK2730Tads, {43, 44, 45, 46, 47, 48}},
         {"isBracket", schemetraits::isBracket, {42, 64}},
         {"isBracketTray", schemetraits::isBracketTray, {64}},
+        {"isIndirectBonding", schemetraits::isIndirectBonding, {42}},
         {"isDigitalDistalizer", schemetraits::isDigitalDistalizer, {54}},
         {"isBilateralMini", schemetraits::isBilateralMini, {51, 52, 53}},
         {"isLeftMini", schemetraits::isLeftMini, {56, 57, 58}},
@@ -101,6 +102,10 @@ TEST(SchemeTraits, EachFamilyHoldsExactlyItsIds) {
          schemetraits::exportsPlainArch,
          {0, 1, 10, 11, 12, 13, 14, 15, 19, 20, 21, 22, 23, 27, 28, 62, 63}},
         {"exportsArchWithScrews", schemetraits::exportsArchWithScrews, {4, 8, 18, 26, 31, 34, 45, 48}},
+        {"hasTeethSegmentation", schemetraits::hasTeethSegmentation, {42, 54, 64}},
+        // The design steps exist only for a chosen scheme within 0..64.
+        {"hasModelOrientation", schemetraits::hasModelOrientation, allBut({-2, -1, 65, 66, 35, 42, 64})},
+        {"hasBands", schemetraits::hasBands, allBut({-2, -1, 65, 66, 23, 35, 42, 64})},
     };
     for (const Family& f : families)
         for (int id = kFirstId; id <= kLastId; ++id)

@@ -39,11 +39,6 @@ CmdTeethSegmentation::~CmdTeethSegmentation() {
 CmdTeethSegmentation* createTeethSegmentation(MainWindow* mainWindow) {
     auto* command = new CmdTeethSegmentation(nullptr, nullptr, false, 0, 0, mainWindow);
     auto library = std::make_unique<ToothTemplateLibrary>();
-    CustomOpenGLScene* scene = mainWindow ? mainWindow->getScene() : nullptr;
-    Object3D* upper = scene ? scene->getObject3D(QStringLiteral("upperArch")) : nullptr;
-    Object3D* lower = scene ? scene->getObject3D(QStringLiteral("lowerArch")) : nullptr;
-    library->setArches(upper ? upper->mesh : nullptr, upper ? upper->getKDtree() : nullptr,
-                       lower ? lower->mesh : nullptr, lower ? lower->getKDtree() : nullptr);
     // The templates stand on their z axis; the scene's arches on y (upper crowns towards -y, lower
     // towards +y), so the templates are turned about x onto the scene's vertical.
     meshkernel::xform archFrame;
@@ -52,9 +47,29 @@ CmdTeethSegmentation* createTeethSegmentation(MainWindow* mainWindow) {
     library->setFrames(archFrame, meshkernel::xform());
     library->setVerticalDirection(point(0, 1, 0));
     command->setTemplates(std::move(library));
+    command->bindTemplatesToArches();
     command->collectButtons();
     command->setSelectionMode(0);
     return command;
+}
+
+void CmdTeethSegmentation::bindTemplatesToArches() {
+    if (!templates) return;
+    Object3D* upper = scene ? scene->getObject3D(QStringLiteral("upperArch")) : nullptr;
+    Object3D* lower = scene ? scene->getObject3D(QStringLiteral("lowerArch")) : nullptr;
+    templates->setArches(upper ? upper->mesh : nullptr, upper ? upper->getKDtree() : nullptr,
+                         lower ? lower->mesh : nullptr, lower ? lower->getKDtree() : nullptr);
+}
+
+void CmdTeethSegmentation::initWithPreselections() {
+    if (started) return;
+    bindTemplatesToArches();
+    runCommand();
+}
+
+void CmdTeethSegmentation::leaveCommand() {
+    onApply();
+    Command::leaveCommand();
 }
 
 void CmdTeethSegmentation::collectButtons() {

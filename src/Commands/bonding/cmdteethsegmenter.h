@@ -46,8 +46,16 @@ public:
     // Deletes the tooth's crown, margin line, axis, bracket, jig, cut and flags, without repainting.
     static void removeToothElements(CustomOpenGLScene* scene, const QString& tooth);
 
+    // The workflow step: entering it points the templates at the arches the scene holds now (the step is
+    // made with the workflow, before the arches are defined, and a redefinition replaces them) and shows
+    // the page; leaving it ends a running sequence or edit and drops the page's connections.
+    void initWithPreselections() override;
+    void leaveCommand() override;
+
     // What the factory sets up.
     void setTemplates(std::unique_ptr<ToothTemplateLibrary> library) { templates = std::move(library); }
+    // The library's arches: the scene's "upperArch" and "lowerArch" with their KD-trees.
+    void bindTemplatesToArches();
     void setSelectionMode(int mode) { selectionMode = mode; }
     int getSelectionMode() const { return selectionMode; }
     // Fills the four lists from the page, in the page's tooth order.

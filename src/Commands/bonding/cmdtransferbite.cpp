@@ -103,6 +103,10 @@ void CmdTransferBite::onApply() {
     disconnectPage();
 }
 
+void CmdTransferBite::initWithPreselections() {
+    if (!started) runCommand();
+}
+
 void CmdTransferBite::leaveCommand() {
     finishBiteCurveEditor();
     if (ui) uncheckEdit();

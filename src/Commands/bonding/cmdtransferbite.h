@@ -7,7 +7,8 @@
 // "%1_undercut" the model, "cut_NN" and the marker "bracketUsed_NN" per tooth.
 //
 // Finalize is enabled exactly while the arch has no transfer bite; Export is its opposite; Sculpture
-// stays disabled. No menu creates the command: its owner constructs it and runs it.
+// stays disabled. No menu creates the command: the Wizard makes it as the bonding workflow's transfer bite
+// step, whose entry runs the page.
 //
 // A build registers its stop flag (buildstop.h), so a quit stops it. Destroying the command mid-build
 // stops the build, waits for it and frees its record without adding anything to the scene.
@@ -32,6 +33,7 @@ public:
                     MainWindow* mainWindow);
     ~CmdTransferBite() override;
 
+    void initWithPreselections() override;
     void leaveCommand() override;
     bool isBuilding() const { return watcher != nullptr; }
     bool isEditing() const { return biteEditor != nullptr; }

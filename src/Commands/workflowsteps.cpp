@@ -1,0 +1,66 @@
+#include "Commands/workflowsteps.h"
+
+#include <QtGlobal>
+#include <algorithm>
+
+#include "Commands/bonding/cmdbrackets.h"
+#include "Commands/bonding/cmdteethsegmenter.h"
+#include "Commands/bonding/cmdtransferbite.h"
+#include "Commands/cmdwizardchoice.h"
+#include "app/mainwindow.h"
+#include "builders/schemetraits.h"
+
+namespace {
+
+bool everyScheme(int) {
+    return true;
+}
+
+Command* createWorkflowChoice(MainWindow* mainWindow) {
+    return new CmdWizardChoice(nullptr, nullptr, false, 9, 0, mainWindow);
+}
+
+Command* createSegmentation(MainWindow* mainWindow) {
+    return createTeethSegmentation(mainWindow);
+}
+
+// The window makes its bracket command for the direct start from the review; the step uses the same one.
+Command* windowBrackets(MainWindow* mainWindow) {
+    return mainWindow ? mainWindow->getBracketsCommand() : nullptr;
+}
+
+Command* createTransferBite(MainWindow* mainWindow) {
+    return new CmdTransferBite(nullptr, nullptr, false, 9, 0, mainWindow);
+}
+
+// One line per kind; the order of the lines is free (the lists follow StepKind).
+const StepRegistration kSteps[] = {
+    {StepKind::WorkflowChoice, QT_TRANSLATE_NOOP("Wizard", "Workflow"), everyScheme, createWorkflowChoice,
+     StepOwner::Wizard},
+    {StepKind::Segmentation, QT_TRANSLATE_NOOP("Wizard", "Teeth\nsegmentation"),
+     schemetraits::hasTeethSegmentation, createSegmentation},
+    {StepKind::Brackets, QT_TRANSLATE_NOOP("Wizard", "Brackets\nplacement"), schemetraits::isBracket,
+     windowBrackets, StepOwner::Window},
+    {StepKind::TransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"), schemetraits::isIndirectBonding,
+     createTransferBite},
+};
+
+}  // namespace
+
+std::span<const StepRegistration> stepRegistrations() {
+    return kSteps;
+}
+
+const StepRegistration* stepRegistration(StepKind kind) {
+    for (const StepRegistration& step : kSteps)
+        if (step.kind == kind) return &step;
+    return nullptr;
+}
+
+std::vector<StepKind> stepKindsForScheme(int scheme) {
+    std::vector<StepKind> kinds;
+    for (const StepRegistration& step : kSteps)
+        if (step.accepts(scheme)) kinds.push_back(step.kind);
+    std::sort(kinds.begin(), kinds.end());
+    return kinds;
+}
