@@ -7,6 +7,9 @@
 #include "Commands/bonding/cmdteethsegmenter.h"
 #include "Commands/bonding/cmdtransferbite.h"
 #include "Commands/cmdwizardchoice.h"
+#include "Commands/expander/cmdmanualselection.h"
+#include "Commands/positioning/cmdorthomodelsorienter.h"
+#include "Commands/positioning/cmdrpepositioner.h"
 #include "app/mainwindow.h"
 #include "builders/schemetraits.h"
 
@@ -37,8 +40,14 @@ Command* createTransferBite(MainWindow* mainWindow) {
 const StepRegistration kSteps[] = {
     {StepKind::WorkflowChoice, QT_TRANSLATE_NOOP("Wizard", "Workflow"), everyScheme, createWorkflowChoice,
      StepOwner::Wizard},
+    {StepKind::Orientation, QT_TRANSLATE_NOOP("Wizard", "Model\norientation"),
+     schemetraits::hasModelOrientation, createOrthoModelsOrienter},
     {StepKind::Segmentation, QT_TRANSLATE_NOOP("Wizard", "Teeth\nsegmentation"),
      schemetraits::hasTeethSegmentation, createSegmentation},
+    {StepKind::Expander, QT_TRANSLATE_NOOP("Wizard", "Expander\npositioning"), schemetraits::hasExpander,
+     createRPEPositioner},
+    {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
+     createManualSelection},
     {StepKind::Brackets, QT_TRANSLATE_NOOP("Wizard", "Brackets\nplacement"), schemetraits::isBracket,
      windowBrackets, StepOwner::Window},
     {StepKind::TransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"), schemetraits::isIndirectBonding,

@@ -47,7 +47,7 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation,
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander,
                                     K::Bands,          K::Brackets,    K::TransferBite};
 
 struct Family {
@@ -63,7 +63,10 @@ const Family kFamilies[] = {
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
-    {"the expander, retainer and TAD appliances", {}, {K::WorkflowChoice, K::Orientation, K::Bands}},
+    {"the appliances without an expander",
+     {10, 14, 21, 22, 29, 30, 31},
+     {K::WorkflowChoice, K::Orientation, K::Bands}},
+    {"the expander appliances", {}, {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands}},
 };
 
 const Family& familyOf(int scheme) {
@@ -98,7 +101,8 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite})
+    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands,
+                          K::Brackets, K::TransferBite})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -140,6 +144,8 @@ protected:
                 return {ui().pageOrientOrthoModels, nullptr};
             case K::Segmentation:
                 return {ui().pageTeethSegmenter, ui().frTeethSegmenter};
+            case K::Expander:
+                return {ui().pageRPEPositioner, nullptr};
             case K::Bands:
                 return {ui().pageSelection, nullptr};
             case K::Brackets:
