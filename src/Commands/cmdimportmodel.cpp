@@ -144,7 +144,7 @@ void CmdImportModel::runCommand() {
     }
     // The closed dialog is repainted away before the work starts.
     QCoreApplication::processEvents();
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty() || refusedAsNoProject(chosen)) return;
     filePath = chosen;
     if (preferences) {
         if (projectMode) {
@@ -159,8 +159,16 @@ void CmdImportModel::runCommand() {
     startReader();
 }
 
+bool CmdImportModel::refusedAsNoProject(const QString& path) {
+    if (!projectMode || isProjectPath(path)) return false;
+    LOG(WARNING) << "Not opened, not a project file: " << path.toStdString();
+    showWarning(tr("The document cannot be opened."),
+                tr("\"%1\" is not a project file: only project files (*.3dw) are opened here.").arg(path));
+    return true;
+}
+
 bool CmdImportModel::loadFile(const QString& path) {
-    if (!mayStartLoad()) return false;
+    if (!mayStartLoad() || refusedAsNoProject(path)) return false;
     if (projectMode && !mainWindow->mayDiscardDocument()) return false;
     filePath = path;
     startReader();

@@ -267,6 +267,21 @@ TEST_F(OpenCommandTest, AFileThatCannotBeReadKeepsTheOpenDocument) {
     }
 }
 
+TEST_F(OpenCommandTest, AModelFileIsRefusedAsNoProjectAndTheOpenDocumentStays) {
+    const QString open = writeArchProject(file("open.3dw"));
+    window->openDocument(open);
+    ASSERT_TRUE(waitForLoads(command));
+    std::unique_ptr<meshkernel::Mesh> shape(octahedron({0, 0, 0}, 2));
+    ASSERT_TRUE(shape->save(file("model.stl").toLocal8Bit().constData()));
+    EXPECT_FALSE(command->loadFile(file("model.stl")));
+    ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 1; }));
+    EXPECT_EQ(boxes.seen[0].text, "The document cannot be opened.");
+    EXPECT_TRUE(boxes.seen[0].informative.contains("not a project file"));
+    EXPECT_FALSE(command->isLoading());
+    EXPECT_EQ(window->getDocumentPath(), open);
+    EXPECT_EQ(scene()->getObject3D("model"), nullptr);
+}
+
 TEST_F(OpenCommandTest, AFailedOpenWithNoProjectOpenOffersNoApproval) {
     const QString path = writeBytes(file("broken.3dw"), "x");
     window->openDocument(path);
@@ -614,7 +629,7 @@ TEST_F(OpenCommandTest, SlidersShowTheOpacityEachRowsElementIsDrawnWith) {
     }
 }
 
-TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSchemesView) {
+TEST_F(OpenCommandTest, ProjectsOfTheSameMeshAreSeenByTheirSchemesView) {
     // A height field: edge-on along y, face-on along z.
     std::unique_ptr<meshkernel::Mesh> field(new meshkernel::Mesh);
     for (int y = 0; y < 4; ++y)
@@ -626,7 +641,6 @@ TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSch
             field->faces.push_back(meshkernel::Mesh::Face(i, i + 1, i + 5));
             field->faces.push_back(meshkernel::Mesh::Face(i, i + 5, i + 4));
         }
-    ASSERT_TRUE(field->save(file("field.ply").toLocal8Bit().constData()));
     auto directionOf = [&](void (*view)(Tools3D*)) {
         view(window->getTools3D());
         return scene()->getViewDirection();
@@ -639,12 +653,8 @@ TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSch
     };
 
     // Loading fits the view without turning it; the review start then takes the scheme's view: the front
-    // view for the Wexa, bonding and distalizer schemes, the arch's working view for every other, a plain
-    // model's included.
-    scene()->setViewAngles(0.3, 0.4, 0.5);
-    ASSERT_TRUE(command->loadFile(file("field.ply")));
-    ASSERT_TRUE(waitForLoads(command));
-    expectDirection(working);
+    // view for the Wexa, bonding and distalizer schemes, the arch's working view for every other, a
+    // project of no scheme (a plain model's) included.
     struct Case {
         int scheme;
         point view;

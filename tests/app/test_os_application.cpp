@@ -4,6 +4,7 @@
 
 #include <easylogging++.h>
 #include <QAbstractButton>
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -15,8 +16,11 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "3DView/customopenglscene.h"
 #include "app/mainwindow.h"
 #include "app_support.h"
+#include "project_load_support.h"
+#include "scene_test_support.h"
 #include "settings/appcontext.h"
 #include "settings/preferences.h"
 
@@ -275,6 +279,45 @@ TEST_F(FileDialogTest, SystemDialogPathIsReturnedAsChosen) {
     EXPECT_EQ(app->openFileDialog(nullptr, "Open", dir.path(), "Project files (*.3dw)"), file);
     whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(app->openFileDialog(nullptr, "Open", file, "Project files (*.3dw)"), QString());
+}
+
+TEST_F(FileDialogTest, OpenProjectRefusesAModelFileAndKeepsTheOpenProject) {
+    AppUnderTest app;
+    ASSERT_TRUE(started(app));
+    app->getPreferences()->setNonNativeFileDialog(true);
+    MainWindow* window = app->getMainWindow();
+    const QString project = dir.filePath("arch.3dw");
+    std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, 3));
+    {
+        ProjectWriteData w;
+        w.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+        writeProjectFile(project, w);
+    }
+    window->openDocument(project);
+    ASSERT_TRUE(waitFor([&] { return window->getDocumentPath() == project; }));
+    const QString model = dir.filePath("arch.stl");
+    ASSERT_TRUE(arch->save(model.toLocal8Bit().constData()));
+
+    BoxAnswerer boxes;
+    boxes.queue(QMessageBox::Ok);  // the open project may go
+    typeIntoNextDialog(model);
+    QAction* openEntry = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == "Open project...") openEntry = a;
+    ASSERT_NE(openEntry, nullptr);
+    openEntry->trigger();
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    waitFor([&] { return boxes.seen.size() == 2; }, 1000);
+    EXPECT_EQ(window->getDocumentPath(), project);
+    EXPECT_FALSE(window->windowTitle().contains("Untitled"));
+    EXPECT_NE(window->getScene()->getObject3D("upperArch"), nullptr);
+    EXPECT_EQ(window->getScene()->getObject3D("arch"), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 2);
+    EXPECT_EQ(boxes.seen[0].text, "New document");
+    EXPECT_EQ(boxes.seen[1].text, "The document cannot be opened.");
+    EXPECT_TRUE(boxes.seen[1].informative.contains("not a project file"))
+        << boxes.seen[1].informative.toStdString();
+    EXPECT_FALSE(app->getPreferences()->getRecentDocuments().contains(model));
 }
 
 TEST_F(FileDialogTest, OperationsLogExportReplacesAConfirmedFile) {
