@@ -146,14 +146,6 @@ void CmdImportModel::runCommand() {
     QCoreApplication::processEvents();
     if (chosen.isEmpty() || refusedAsNoProject(chosen)) return;
     filePath = chosen;
-    if (preferences) {
-        if (projectMode) {
-            preferences->addRecentDocument(filePath);
-            mainWindow->updateRecentMenu();
-        } else {
-            preferences->addRecentImport(filePath);
-        }
-    }
     mainWindow->setLastDirectory(filePath);
     mainWindow->showSceneView();
     startReader();
@@ -200,6 +192,18 @@ void CmdImportModel::startReader() {
             break;
     }
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), reader, filePath, baseName));
+}
+
+// Only a file that was read is entered: a failed one entered first would push a good entry out of
+// the list the menu shows before it is removed again.
+void CmdImportModel::rememberOpened(const QString& path) {
+    if (!preferences) return;
+    if (!projectMode) {
+        preferences->addRecentImport(path);
+        return;
+    }
+    preferences->addRecentDocument(path);
+    mainWindow->updateRecentMenu();
 }
 
 void CmdImportModel::reportFailedLoad(const WorkerDataIM& data) {

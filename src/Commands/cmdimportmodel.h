@@ -12,7 +12,8 @@
 //
 // Opening a project asks first whether the open document may go, but the document is cleared only once
 // the new file has been read: a file that cannot be read (a hostile or damaged one included) is
-// reported, dropped from the recent documents and leaves the open document as it was. Opening is
+// reported, dropped from the recent documents and leaves the open document as it was; a file enters the
+// recent documents (or imports) only once it has been read. Opening is
 // refused, with a message, while a load is pending or another command (a save) keeps the menu bar
 // disabled.
 //
@@ -71,6 +72,7 @@ private:
     void addLineElements(WorkerDataIM& data);
     void showProjectInformation(const WorkerDataIM& data);
     void finishLastLoad();
+    void rememberOpened(const QString& path);
     void reportFailedLoad(const WorkerDataIM& data);
 
     // Repairs of appliance data that projects do not store or store in an older form.

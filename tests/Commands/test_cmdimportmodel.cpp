@@ -282,6 +282,26 @@ TEST_F(OpenCommandTest, AModelFileIsRefusedAsNoProjectAndTheOpenDocumentStays) {
     EXPECT_EQ(scene()->getObject3D("model"), nullptr);
 }
 
+TEST_F(OpenCommandTest, AFailedOpenPushesNoGoodEntryOutOfTheRecentList) {
+    QStringList good;
+    for (int i = 0; i < 6; ++i) {
+        good.prepend(writeArchProject(file(QString("good%1.3dw").arg(i))));
+        preferences->addRecentDocument(good.first());
+    }
+    window->updateRecentMenu();
+    ASSERT_EQ(preferences->getRecentDocuments(), good);
+    const QString broken = writeBytes(file("broken.3dw"), "x");
+    window->openDocument(broken);
+    ASSERT_TRUE(waitForLoads(command));
+    ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 1; }));
+    EXPECT_EQ(preferences->getRecentDocuments(), good);
+
+    // A good open is entered once it has been read.
+    window->openDocument(good.last());
+    ASSERT_TRUE(waitForLoads(command));
+    EXPECT_EQ(preferences->getRecentDocuments().value(0), good.last());
+}
+
 TEST_F(OpenCommandTest, AFailedOpenWithNoProjectOpenOffersNoApproval) {
     const QString path = writeBytes(file("broken.3dw"), "x");
     window->openDocument(path);
