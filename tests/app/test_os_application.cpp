@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSplashScreen>
 #include <QTemporaryDir>
 #include <vector>
 
@@ -156,26 +157,48 @@ TEST_F(OsApplicationTest, DocumentRequestsWaitForTheUpdateCheck) {
 }
 
 TEST_F(OsApplicationTest, OnlyASingleExistingFileArgumentIsTheStartDocument) {
+    ASSERT_TRUE(writeFile(dir.filePath("arch.stl"), "solid"));
     struct Case {
         const char* name;
         QStringList arguments;
         QString opened;
+        const char* reason;  // what the box over the shown window says; none when empty
     };
     const std::vector<Case> cases{
-        {"none", {}, ""},
-        {"one existing file", {file}, file},
-        {"a folder", {dir.path()}, ""},
-        {"a missing file", {dir.filePath("missing.3dw")}, ""},
-        {"two existing files", {file, dir.filePath("other.3dw")}, ""},
-        {"a file and -opengl3", {file, "-opengl3"}, ""},
+        {"none", {}, "", ""},
+        {"one existing file", {file}, file, ""},
+        {"a folder", {dir.path()}, "", "is a folder, not a project file"},
+        {"a missing file", {dir.filePath("missing.3dw")}, "", "does not exist"},
+        {"a model file", {dir.filePath("arch.stl")}, "", "is not a project file"},
+        {"two existing files", {file, dir.filePath("other.3dw")}, "", ""},
+        {"a file and -opengl3", {file, "-opengl3"}, "", ""},
+        {"only -opengl3", {"-opengl3"}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppUnderTest app(c.arguments);
+        QStringList seen;
+        bool splashGone = true;
+        // Made once the application exists: a timer needs its event loop.
+        QPointer<QTimer> answer = whenModal<QMessageBox>([&](QMessageBox* box) {
+            seen << box->text() + " " + box->informativeText();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QSplashScreen*>(w) && w->isVisible()) splashGone = false;
+            box->button(QMessageBox::Ok)->click();
+        });
         // Set before startApp runs: the start document then lands where the window's update check keeps it.
         app->getMainWindow()->updateCheckRunning = true;
         ASSERT_TRUE(started(app));
+        const bool told = *c.reason != 0;
+        // A box comes with the next turns of the loop; none must come for the others either.
+        waitFor([&] { return !seen.isEmpty(); }, told ? 5000 : 300);
+        delete answer.data();
         EXPECT_EQ(app->getMainWindow()->pendingDocument, c.opened);
+        ASSERT_EQ(seen.size(), told ? 1 : 0);
+        if (!told) continue;
+        EXPECT_TRUE(seen[0].startsWith("The document cannot be opened.")) << seen[0].toStdString();
+        EXPECT_TRUE(seen[0].contains(c.reason)) << seen[0].toStdString();
+        EXPECT_TRUE(splashGone);
     }
 }
 
