@@ -5,7 +5,7 @@ It is not the maker's picture: an outline of a retainer with the word
 "placeholder", as SVG under the .png names the form loads. Run from the repository root; the output is
 deterministic, so rerunning changes nothing.
 """
-from make_dialog_placeholders import label, svg, write_pictures
+from make_dialog_placeholders import label, svg, write_pictures, write_qrc
 
 OUT = "src/Resources/Icons/framework"
 QRC = "src/Resources/mainwindow_arms_supports.qrc"
@@ -21,16 +21,12 @@ def pictures():
 def main():
     entries = write_pictures(OUT, pictures(),
                              lambda name: f'        <file alias="Icons/{name}.png">Icons/framework/{name}.svg</file>')
-    qrc = ["<!DOCTYPE RCC>",
-           "<!-- The retainer picture of the main window form's retainer supports page: a generated",
-           "     placeholder (scripts/make_arms_supports_placeholders.py), not the maker's picture. SVG under",
-           "     the .png name the form loads; Qt's image reader recognises it by its content. The arms page's",
-           "     expander picture K2710D.png is the one schemes.qrc serves. -->",
-           '<RCC version="1.0">',
-           '    <qresource prefix="/icons/Resources">', *entries, "    </qresource>", "</RCC>", ""]
-    with open(QRC, "w", encoding="utf-8") as f:
-        f.write("\n".join(qrc))
-
+    write_qrc(QRC,
+              ["<!-- The retainer picture of the main window form's retainer supports page: a generated",
+               "     placeholder (scripts/make_arms_supports_placeholders.py), not the maker's picture. SVG under",
+               "     the .png name the form loads; Qt's image reader recognises it by its content. The arms page's",
+               "     expander picture K2710D.png is the one schemes.qrc serves. -->"],
+              ['    <qresource prefix="/icons/Resources">', *entries, "    </qresource>"])
 
 if __name__ == "__main__":
     main()

@@ -56,24 +56,26 @@ def write_pictures(out, drawn, entry):
     return entries
 
 
+def write_qrc(path, comment, resources):
+    """Writes the resource file: its comment lines, then the qresource lines inside the RCC element."""
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(["<!DOCTYPE RCC>", *comment, '<RCC version="1.0">', *resources, "</RCC>", ""]))
+
+
 def main():
     entries = write_pictures(OUT, pictures(),
                              lambda name: f'    <file alias="Resources/Icons/{name}.png">Icons/dialogs/{name}.svg</file>')
     undo = svg(24, '  <path d="M20 20 L8 32 L20 44 M8 32 H40 A14 14 0 0 1 40 60" fill="none" stroke="#d0d0d0" stroke-width="5"/>')
     with open(os.path.join(OUT, "Undo.svg"), "w", encoding="utf-8") as f:
         f.write(undo)
-    qrc = ["<!DOCTYPE RCC>",
-           "<!-- The settings and product dialogs' pictures: generated placeholders (scripts/make_dialog_placeholders.py),",
-           "     not the maker's pictures. SVG under the .png names the dialogs load; Qt's image reader recognises",
-           "     them by their content. The product dialogs' own pictures are the workflow schemes' (schemes.qrc). -->",
-           '<RCC version="1.0">',
-           '<qresource prefix="/icons">', *entries, "</qresource>",
-           '<qresource prefix="/svg">',
-           '    <file alias="Resources/svg/Undo.svg">Icons/dialogs/Undo.svg</file>',
-           "</qresource>", "</RCC>", ""]
-    with open("src/Resources/dialogicons.qrc", "w", encoding="utf-8") as f:
-        f.write("\n".join(qrc))
-
+    write_qrc("src/Resources/dialogicons.qrc",
+              ["<!-- The settings and product dialogs' pictures: generated placeholders (scripts/make_dialog_placeholders.py),",
+               "     not the maker's pictures. SVG under the .png names the dialogs load; Qt's image reader recognises",
+               "     them by their content. The product dialogs' own pictures are the workflow schemes' (schemes.qrc). -->"],
+              ['<qresource prefix="/icons">', *entries, "</qresource>",
+               '<qresource prefix="/svg">',
+               '    <file alias="Resources/svg/Undo.svg">Icons/dialogs/Undo.svg</file>',
+               "</qresource>"])
 
 if __name__ == "__main__":
     main()

@@ -144,23 +144,23 @@ void CmdImportModel::runCommand() {
     }
     // The closed dialog is repainted away before the work starts.
     QCoreApplication::processEvents();
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty() || refusedAsNoProject(chosen)) return;
     filePath = chosen;
-    if (preferences) {
-        if (projectMode) {
-            preferences->addRecentDocument(filePath);
-            mainWindow->updateRecentMenu();
-        } else {
-            preferences->addRecentImport(filePath);
-        }
-    }
     mainWindow->setLastDirectory(filePath);
     mainWindow->showSceneView();
     startReader();
 }
 
+bool CmdImportModel::refusedAsNoProject(const QString& path) {
+    if (!projectMode || isProjectPath(path)) return false;
+    LOG(WARNING) << "Not opened, not a project file: " << path.toStdString();
+    showWarning(tr("The document cannot be opened."),
+                tr("\"%1\" is not a project file: only project files (*.3dw) are opened here.").arg(path));
+    return true;
+}
+
 bool CmdImportModel::loadFile(const QString& path) {
-    if (!mayStartLoad()) return false;
+    if (!mayStartLoad() || refusedAsNoProject(path)) return false;
     if (projectMode && !mainWindow->mayDiscardDocument()) return false;
     filePath = path;
     startReader();
@@ -192,6 +192,18 @@ void CmdImportModel::startReader() {
             break;
     }
     watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), reader, filePath, baseName));
+}
+
+// Only a file that was read is entered: a failed one entered first would push a good entry out of
+// the list the menu shows before it is removed again.
+void CmdImportModel::rememberOpened(const QString& path) {
+    if (!preferences) return;
+    if (!projectMode) {
+        preferences->addRecentImport(path);
+        return;
+    }
+    preferences->addRecentDocument(path);
+    mainWindow->updateRecentMenu();
 }
 
 void CmdImportModel::reportFailedLoad(const WorkerDataIM& data) {

@@ -7,11 +7,13 @@
 // notesLoaded, wizardLoaded, in this order).
 //
 // Routing is by the file's suffix in any case: "3dw" the project reader, "asc" the point-list reader,
-// "obj" the OBJ reader, anything else the mesh kernel's reader. "x.obj.3dw" is a project.
+// "obj" the OBJ reader, anything else the mesh kernel's reader. "x.obj.3dw" is a project. Project mode
+// takes projects only: any other file is refused with "not a project file" and the open document stays.
 //
 // Opening a project asks first whether the open document may go, but the document is cleared only once
 // the new file has been read: a file that cannot be read (a hostile or damaged one included) is
-// reported, dropped from the recent documents and leaves the open document as it was. Opening is
+// reported, dropped from the recent documents and leaves the open document as it was; a file enters the
+// recent documents (or imports) only once it has been read. Opening is
 // refused, with a message, while a load is pending or another command (a save) keeps the menu bar
 // disabled.
 //
@@ -65,6 +67,9 @@ protected slots:
 private:
     // False, with a message, while a load or another command runs.
     bool mayStartLoad();
+    // True, with a message, for a file that is not a project in project mode: a model typed into the
+    // open dialog must not replace the open project by an untitled import.
+    bool refusedAsNoProject(const QString& path);
     void startReader();
     // The rebuild of a record that was read (the steps before the last-load finish).
     void rebuildScene(WorkerDataIM& data);
@@ -72,6 +77,7 @@ private:
     void addLineElements(WorkerDataIM& data);
     void showProjectInformation(const WorkerDataIM& data);
     void finishLastLoad();
+    void rememberOpened(const QString& path);
     void reportFailedLoad(const WorkerDataIM& data);
 
     // Repairs of appliance data that projects do not store or store in an older form.

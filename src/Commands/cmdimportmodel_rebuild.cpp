@@ -90,7 +90,10 @@ void CmdImportModel::processCompleted() {
     watcher->deleteLater();
 
     const bool read = data && data->error.isEmpty();
-    if (read) rebuildScene(*data);
+    if (read) {
+        rebuildScene(*data);
+        rememberOpened(data->fileName);
+    }
     if (pendingLoads == 0) {
         if (read) {
             finishLastLoad();

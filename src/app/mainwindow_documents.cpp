@@ -99,11 +99,9 @@ void MainWindow::openDocument(const QString& requested) {
         updateRecentMenu();
         return;
     }
-    // A refused or cancelled load leaves the recent documents alone.
+    // The open command enters the path among the recent documents once it has been read.
     if (!cmdImportModel || !cmdImportModel->loadFile(path)) return;
     ui->swWorkArea->setCurrentIndex(0);
-    if (preferences) preferences->addRecentDocument(path);
-    updateRecentMenu();
 }
 
 bool MainWindow::closeCurrentDocument() {

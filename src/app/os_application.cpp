@@ -32,6 +32,7 @@
 
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "documents/readerkind.h"
 #include "settings/appcontext.h"
 #include "settings/preferences.h"
 
@@ -227,7 +228,11 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
     LOG(INFO) << "System settings completed";
 
     const QStringList args = arguments();
-    if (args.size() == 2) startDocumentPath = existingFilePath(args.at(1));
+    // An option such as "-opengl3" is no file the user asked for.
+    if (args.size() == 2 && !args.at(1).startsWith(QLatin1Char('-'))) {
+        startArgument = args.at(1);
+        startDocumentPath = existingFilePath(startArgument);
+    }
 
     mainWindow = new MainWindow(preferences);
     mainWindow->setFont(QApplication::font());
@@ -274,8 +279,17 @@ void OS_application::startApp() {
         mainWindow->showMaximized();
     }
 
-    if (!startDocumentPath.isEmpty()) open_file(startDocumentPath);
+    // First, so that no box of the start document can hide behind the splash.
     if (splash) splash->finish(mainWindow);
+    const QString problem = startFileProblem(startArgument);
+    if (!problem.isEmpty()) {
+        LOG(WARNING) << "Start document not opened: " << problem.toStdString();
+        // Once the window is up and the loop turns: startApp itself returns at once.
+        QTimer::singleShot(0, mainWindow,
+                           [this, problem] { warn(tr("The document cannot be opened."), problem); });
+    } else if (!startDocumentPath.isEmpty()) {
+        open_file(startDocumentPath);
+    }
     connect(this, &QGuiApplication::lastWindowClosed, this, &QCoreApplication::quit);
 }
 
@@ -352,13 +366,33 @@ void OS_application::saveOperationsLog() {
 
     LOG(ERROR) << "The operations log could not be saved to " << target.toStdString() << ": "
                << error.toStdString();
+    warn(tr("The operations log could not be saved."), error);
+}
+
+void OS_application::warn(const QString& text, const QString& informative) {
     QMessageBox box(mainWindow);
     box.setStyleSheet(messageBoxStyleSheet());
     box.setWindowTitle(QStringLiteral("3DTavro Viewer"));
     box.setIcon(QMessageBox::Warning);
-    box.setText(tr("The operations log could not be saved."));
-    box.setInformativeText(error);
+    box.setText(text);
+    box.setInformativeText(informative);
     box.exec();
+}
+
+QString startFileProblem(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QCoreApplication::translate("OS_application", "The file \"%1\" does not exist.").arg(path);
+    if (info.isDir())
+        return QCoreApplication::translate("OS_application", "\"%1\" is a folder, not a project file.")
+            .arg(path);
+    if (!isProjectPath(path))
+        return QCoreApplication::translate("OS_application",
+                                           "\"%1\" is not a project file: only project files (*.3dw) are "
+                                           "opened.")
+            .arg(path);
+    return {};
 }
 
 int languageSetting() {

@@ -4,7 +4,8 @@
 // per-user fonts, the operations log ("operations.log" in the per-user local data folder, 2 MiB cap) with
 // its start banner, the "Poppins" fonts, the splash screen, the Italian translators (languageSetting() 1),
 // Preferences, the document named by a single command-line argument, and MainWindow; it then queues
-// startApp, which restores or maximises the window, opens the start document and closes the splash. The
+// startApp, which restores or maximises the window, closes the splash and opens the start document, or
+// says in a box why the one argument given cannot be opened (missing, a folder, not a project). The
 // destructor deletes what the constructor made and writes the closing banner.
 //
 // Document requests (open_file, command code 1, desktop file-open events) go to the main window's
@@ -55,11 +56,15 @@ public slots:
 
 private:
     void openExisting(const QString& path);
+    // A warning box with the program's style sheet over the main window.
+    void warn(const QString& text, const QString& informative);
 
     QSplashScreen* splash = nullptr;
     MainWindow* mainWindow = nullptr;
     Preferences* preferences = nullptr;
     QString startDocumentPath;
+    // The single command-line argument that is not an option, as given (reported when it cannot be opened).
+    QString startArgument;
     QTranslator* appTranslator = nullptr;
     QTranslator* qtTranslator = nullptr;
 };
@@ -68,6 +73,9 @@ private:
 int languageSetting();
 // The path when it names an existing file that is not a folder; otherwise empty.
 QString existingFilePath(const QString& path);
+// Why the file given at start cannot be opened, in the user's words (missing, a folder, not a project);
+// empty for an empty path or a project file.
+QString startFileProblem(const QString& path);
 // The machine-wide folder of the application (organisation domain / application name): the second of
 // Qt's application configuration locations, or the last when there are fewer.
 QString commonDataFolder();

@@ -1,5 +1,6 @@
 #include "documents/projectreader.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,21 @@ void deriveRecords(WorkerDataIM& data) {
 
 }  // namespace project
 
+namespace {
+
+// What the user can act on first (not a project at all, or a damaged one), the decoder's reason after it.
+QString unreadableProjectText(const QString& path, const QByteArray& bytes, const QString& reason) {
+    QDataStream stream(bytes);
+    qint32 magic = 0;
+    stream >> magic;
+    if (stream.status() != QDataStream::Ok || magic != project::kMagic)
+        return QObject::tr("The file \"%1\" is not a project file.").arg(path);
+    return QObject::tr("The project file \"%1\" is damaged and cannot be opened.\nTechnical reason: %2.")
+        .arg(path, reason);
+}
+
+}  // namespace
+
 WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
     Q_UNUSED(baseName);
     auto* data = new WorkerDataIM;
@@ -203,7 +219,7 @@ WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
 
     QString reason;
     if (!project::decodeProject(bytes, *data, &reason)) {
-        data->error = QObject::tr("The project file \"%1\" cannot be read: %2.").arg(path, reason);
+        data->error = unreadableProjectText(path, bytes, reason);
         LOG(WARNING) << data->error.toStdString();
         return data;
     }

@@ -10,6 +10,8 @@ void initMainWindowFormResources() {
         // The workflow page's key pictures and the tiles' pictures of the style sheet.
         Q_INIT_RESOURCE(schemes);
         Q_INIT_RESOURCE(mainwindow_arms_supports);
+        // The tooth-use buttons' and the rotation-centre action's pictures.
+        Q_INIT_RESOURCE(mainwindow_icons);
         return true;
     }();
     Q_UNUSED(registered);

@@ -346,6 +346,9 @@ bool Preferences::save() {
     store.setValue("MouseWheelSensibility", m_mouseWheelSensibility);
     store.setValue("3ButtonsMouse", m_threeButtonsMouse);
     store.setValue("LastUpdateCheck", m_lastUpdateCheck);
+    // The preferences dialog offers them; a project saved after a restart must still name its designer.
+    store.setValue("DesignerName", m_designerName);
+    store.setValue("DesignerEmail", m_designerEmail);
     saveSpaceMouseSettings(store);
     for (int i = 0; i < kRecentCount; ++i)
         store.setValue(indexedKey("RecentDoc", i), m_recentDocuments.value(i));

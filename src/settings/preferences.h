@@ -6,7 +6,8 @@
 // (see preferences.cpp for the rules). From then on the object works on its in-memory copy.
 //
 // Only a fixed subset of keys is written back: geometry, state, Language, ALT_as_DoubleClick,
-// NonNative_FileDialog, MouseWheelSensibility, 3ButtonsMouse, LastUpdateCheck, the 3-D mouse keys
+// NonNative_FileDialog, MouseWheelSensibility, 3ButtonsMouse, LastUpdateCheck, DesignerName,
+// DesignerEmail, the 3-D mouse keys
 // ("SP_…") and RecentDoc0 to RecentDoc5. save() rewrites that whole subset; the constructor, every
 // setter, resetBuildParameters(), stampUpdateCheck() and the recent-list operations call it, except
 // setSpaceMouseSettings (the 3-D mouse dialog saves right after it). Settings outside the subset, and all

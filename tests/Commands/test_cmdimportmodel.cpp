@@ -273,6 +273,41 @@ TEST_F(OpenCommandTest, AFileThatCannotBeReadKeepsTheOpenDocument) {
     }
 }
 
+TEST_F(OpenCommandTest, AModelFileIsRefusedAsNoProjectAndTheOpenDocumentStays) {
+    const QString open = writeArchProject(file("open.3dw"));
+    window->openDocument(open);
+    ASSERT_TRUE(waitForLoads(command));
+    std::unique_ptr<meshkernel::Mesh> shape(octahedron({0, 0, 0}, 2));
+    ASSERT_TRUE(shape->save(file("model.stl").toLocal8Bit().constData()));
+    EXPECT_FALSE(command->loadFile(file("model.stl")));
+    ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 1; }));
+    EXPECT_EQ(boxes.seen[0].text, "The document cannot be opened.");
+    EXPECT_TRUE(boxes.seen[0].informative.contains("not a project file"));
+    EXPECT_FALSE(command->isLoading());
+    EXPECT_EQ(window->getDocumentPath(), open);
+    EXPECT_EQ(scene()->getObject3D("model"), nullptr);
+}
+
+TEST_F(OpenCommandTest, AFailedOpenPushesNoGoodEntryOutOfTheRecentList) {
+    QStringList good;
+    for (int i = 0; i < 6; ++i) {
+        good.prepend(writeArchProject(file(QString("good%1.3dw").arg(i))));
+        preferences->addRecentDocument(good.first());
+    }
+    window->updateRecentMenu();
+    ASSERT_EQ(preferences->getRecentDocuments(), good);
+    const QString broken = writeBytes(file("broken.3dw"), "x");
+    window->openDocument(broken);
+    ASSERT_TRUE(waitForLoads(command));
+    ASSERT_TRUE(waitUntil([&] { return boxes.seen.size() == 1; }));
+    EXPECT_EQ(preferences->getRecentDocuments(), good);
+
+    // A good open is entered once it has been read.
+    window->openDocument(good.last());
+    ASSERT_TRUE(waitForLoads(command));
+    EXPECT_EQ(preferences->getRecentDocuments().value(0), good.last());
+}
+
 TEST_F(OpenCommandTest, AFailedOpenWithNoProjectOpenOffersNoApproval) {
     const QString path = writeBytes(file("broken.3dw"), "x");
     window->openDocument(path);
@@ -620,7 +655,7 @@ TEST_F(OpenCommandTest, SlidersShowTheOpacityEachRowsElementIsDrawnWith) {
     }
 }
 
-TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSchemesView) {
+TEST_F(OpenCommandTest, ProjectsOfTheSameMeshAreSeenByTheirSchemesView) {
     // A height field: edge-on along y, face-on along z.
     std::unique_ptr<meshkernel::Mesh> field(new meshkernel::Mesh);
     for (int y = 0; y < 4; ++y)
@@ -632,7 +667,6 @@ TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSch
             field->faces.push_back(meshkernel::Mesh::Face(i, i + 1, i + 5));
             field->faces.push_back(meshkernel::Mesh::Face(i, i + 5, i + 4));
         }
-    ASSERT_TRUE(field->save(file("field.ply").toLocal8Bit().constData()));
     auto directionOf = [&](void (*view)(Tools3D*)) {
         view(window->getTools3D());
         return scene()->getViewDirection();
@@ -645,12 +679,8 @@ TEST_F(OpenCommandTest, AnImportedModelAndAProjectOfTheSameMeshAreSeenByTheirSch
     };
 
     // Loading fits the view without turning it; the review start then takes the scheme's view: the front
-    // view for the Wexa, bonding and distalizer schemes, the arch's working view for every other, a plain
-    // model's included.
-    scene()->setViewAngles(0.3, 0.4, 0.5);
-    ASSERT_TRUE(command->loadFile(file("field.ply")));
-    ASSERT_TRUE(waitForLoads(command));
-    expectDirection(working);
+    // view for the Wexa, bonding and distalizer schemes, the arch's working view for every other, a
+    // project of no scheme (a plain model's) included.
     struct Case {
         int scheme;
         point view;

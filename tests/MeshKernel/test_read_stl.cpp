@@ -85,13 +85,17 @@ TEST_F(ReadStl, RefusesHeadersThatDoNotMatchTheFile) {
         std::string bytes;
         const char* message;
     } cases[] = {
-        {"short header", good.substr(0, 83), "shorter than the 84 bytes of a binary STL header"},
+        {"short header", good.substr(0, 83),
+         "This is not a binary STL file: it is shorter than the 84 bytes of a binary STL header"},
         {"cut triangle", good.substr(0, good.size() - 1), "but the rest of the file holds only 0"},
-        {"lying count", stlBytes(one, "binary", 0xFFFFFFFFll), "declares 4294967295 triangles"},
+        {"lying count", stlBytes(one, "binary", 0xFFFFFFFFll),
+         "The STL file is damaged: its header declares 4294967295 triangles"},
         {"ASCII STL",
          "solid cube\n  facet normal 0 0 1\n    outer loop\n      vertex 0 0 0\n      vertex 1 0 0\n"
          "      vertex 0 1 0\n    endloop\n  endfacet\nendsolid cube\n",
-         "This looks like an ASCII STL file; only binary STL is read.\n"},
+         // What the user can act on first, the header's numbers after it.
+         "This is not a binary STL file: it looks like an ASCII STL file, and only binary STL is read.\n"
+         "The STL header declares 807415840 triangles"},
         {"NaN corner", stlBytes({{point(0, 0, 0), point(NAN, 0, 0), point(0, 1, 0)}}),
          "STL triangle 0 has a corner coordinate that is not a finite number.\n"},
         {"no triangles", stlBytes({}), "Error reading file [test].\n"},

@@ -237,12 +237,13 @@ TEST_F(MainWindowTest, ADocumentOpensOnlyOnceTheLastSceneReaderHasLetGo) {
 }
 
 TEST_F(MainWindowTest, AFinishedUpdateCheckOpensTheDocumentThatWaitedForIt) {
-    const QString waiting = touch(file("waiting.3dw"));
+    const QString waiting = writeProjectFile(file("waiting.3dw"), ProjectWriteData());
     window->updateCheckRunning = true;
     window->pendingDocument = waiting;
     window->UpdaterCompleted("feed");
     EXPECT_FALSE(window->updateCheckRunning);
     EXPECT_TRUE(window->pendingDocument.isEmpty());
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
     EXPECT_EQ(preferences->getRecentDocuments().value(0), waiting);
     EXPECT_FALSE(preferences->isUpdateCheckDue());
 

@@ -4,6 +4,7 @@
 
 #include <easylogging++.h>
 #include <QAbstractButton>
+#include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileOpenEvent>
@@ -12,11 +13,15 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSplashScreen>
 #include <QTemporaryDir>
 #include <vector>
 
+#include "3DView/customopenglscene.h"
 #include "app/mainwindow.h"
 #include "app_support.h"
+#include "project_load_support.h"
+#include "scene_test_support.h"
 #include "settings/appcontext.h"
 #include "settings/preferences.h"
 
@@ -152,26 +157,48 @@ TEST_F(OsApplicationTest, DocumentRequestsWaitForTheUpdateCheck) {
 }
 
 TEST_F(OsApplicationTest, OnlyASingleExistingFileArgumentIsTheStartDocument) {
+    ASSERT_TRUE(writeFile(dir.filePath("arch.stl"), "solid"));
     struct Case {
         const char* name;
         QStringList arguments;
         QString opened;
+        const char* reason;  // what the box over the shown window says; none when empty
     };
     const std::vector<Case> cases{
-        {"none", {}, ""},
-        {"one existing file", {file}, file},
-        {"a folder", {dir.path()}, ""},
-        {"a missing file", {dir.filePath("missing.3dw")}, ""},
-        {"two existing files", {file, dir.filePath("other.3dw")}, ""},
-        {"a file and -opengl3", {file, "-opengl3"}, ""},
+        {"none", {}, "", ""},
+        {"one existing file", {file}, file, ""},
+        {"a folder", {dir.path()}, "", "is a folder, not a project file"},
+        {"a missing file", {dir.filePath("missing.3dw")}, "", "does not exist"},
+        {"a model file", {dir.filePath("arch.stl")}, "", "is not a project file"},
+        {"two existing files", {file, dir.filePath("other.3dw")}, "", ""},
+        {"a file and -opengl3", {file, "-opengl3"}, "", ""},
+        {"only -opengl3", {"-opengl3"}, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppUnderTest app(c.arguments);
+        QStringList seen;
+        bool splashGone = true;
+        // Made once the application exists: a timer needs its event loop.
+        QPointer<QTimer> answer = whenModal<QMessageBox>([&](QMessageBox* box) {
+            seen << box->text() + " " + box->informativeText();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<QSplashScreen*>(w) && w->isVisible()) splashGone = false;
+            box->button(QMessageBox::Ok)->click();
+        });
         // Set before startApp runs: the start document then lands where the window's update check keeps it.
         app->getMainWindow()->updateCheckRunning = true;
         ASSERT_TRUE(started(app));
+        const bool told = *c.reason != 0;
+        // A box comes with the next turns of the loop; none must come for the others either.
+        waitFor([&] { return !seen.isEmpty(); }, told ? 5000 : 300);
+        delete answer.data();
         EXPECT_EQ(app->getMainWindow()->pendingDocument, c.opened);
+        ASSERT_EQ(seen.size(), told ? 1 : 0);
+        if (!told) continue;
+        EXPECT_TRUE(seen[0].startsWith("The document cannot be opened.")) << seen[0].toStdString();
+        EXPECT_TRUE(seen[0].contains(c.reason)) << seen[0].toStdString();
+        EXPECT_TRUE(splashGone);
     }
 }
 
@@ -275,6 +302,45 @@ TEST_F(FileDialogTest, SystemDialogPathIsReturnedAsChosen) {
     EXPECT_EQ(app->openFileDialog(nullptr, "Open", dir.path(), "Project files (*.3dw)"), file);
     whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     EXPECT_EQ(app->openFileDialog(nullptr, "Open", file, "Project files (*.3dw)"), QString());
+}
+
+TEST_F(FileDialogTest, OpenProjectRefusesAModelFileAndKeepsTheOpenProject) {
+    AppUnderTest app;
+    ASSERT_TRUE(started(app));
+    app->getPreferences()->setNonNativeFileDialog(true);
+    MainWindow* window = app->getMainWindow();
+    const QString project = dir.filePath("arch.3dw");
+    std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, 3));
+    {
+        ProjectWriteData w;
+        w.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+        writeProjectFile(project, w);
+    }
+    window->openDocument(project);
+    ASSERT_TRUE(waitFor([&] { return window->getDocumentPath() == project; }));
+    const QString model = dir.filePath("arch.stl");
+    ASSERT_TRUE(arch->save(model.toLocal8Bit().constData()));
+
+    BoxAnswerer boxes;
+    boxes.queue(QMessageBox::Ok);  // the open project may go
+    typeIntoNextDialog(model);
+    QAction* openEntry = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->text() == "Open project...") openEntry = a;
+    ASSERT_NE(openEntry, nullptr);
+    openEntry->trigger();
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    waitFor([&] { return boxes.seen.size() == 2; }, 1000);
+    EXPECT_EQ(window->getDocumentPath(), project);
+    EXPECT_FALSE(window->windowTitle().contains("Untitled"));
+    EXPECT_NE(window->getScene()->getObject3D("upperArch"), nullptr);
+    EXPECT_EQ(window->getScene()->getObject3D("arch"), nullptr);
+    ASSERT_EQ(boxes.seen.size(), 2);
+    EXPECT_EQ(boxes.seen[0].text, "New document");
+    EXPECT_EQ(boxes.seen[1].text, "The document cannot be opened.");
+    EXPECT_TRUE(boxes.seen[1].informative.contains("not a project file"))
+        << boxes.seen[1].informative.toStdString();
+    EXPECT_FALSE(app->getPreferences()->getRecentDocuments().contains(model));
 }
 
 TEST_F(FileDialogTest, OperationsLogExportReplacesAConfirmedFile) {

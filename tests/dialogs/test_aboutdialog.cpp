@@ -46,6 +46,40 @@ TEST(AboutDialog, ShowsTheDocumentsOfTheLanguage) {
     }
 }
 
+TEST(AboutDialog, ThirdPartyNoticesNameEveryLinkedLibrary) {
+    AboutDialog dialog(nullptr, 0);
+    child<QPushButton>(dialog, "tbThirtyParts")->click();
+    const QString shown = child<QTextBrowser>(dialog, "tbTexts")->toPlainText();
+    const QString page = QString::fromUtf8(contents(":/documents/Resources/documents/Licenses.html"));
+    EXPECT_FALSE(page.contains("placeholder", Qt::CaseInsensitive));
+    // What the program and its reconstruction tool link or compile in.
+    const char* libraries[] = {"Qt",
+                               "CGAL",
+                               "GMP",
+                               "MPFR",
+                               "Embree",
+                               "oneTBB",
+                               "Open3D",
+                               "Draco",
+                               "tinygltf",
+                               "stb",
+                               "JSON for Modern C++",
+                               "Eigen",
+                               "easylogging++",
+                               "OpenSSL",
+                               "tinyobjloader",
+                               "hidapi",
+                               "GNU libgomp"};
+    for (const char* library : libraries) {
+        SCOPED_TRACE(library);
+        EXPECT_TRUE(page.contains(QStringLiteral("<h3>%1").arg(QLatin1String(library))));
+        EXPECT_TRUE(shown.contains(QLatin1String(library)));
+    }
+    // Each notice is a package's copyright file, under the library's heading.
+    EXPECT_GE(page.count("<pre>"), qsizetype(std::size(libraries)));
+    EXPECT_GE(page.count("Copyright", Qt::CaseInsensitive), qsizetype(std::size(libraries)));
+}
+
 TEST(AboutDialog, SavingTheTermsReplacesTheChosenFileOrReportsWhy) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

@@ -182,6 +182,7 @@ TEST_F(PrefsDialogTest, ConfirmingAGeneralChangeLeavesTheReadOnlyBuildValuesAlon
     pressOk(dialog);
     ASSERT_EQ(answerer.texts.size(), 1);
     EXPECT_EQ(prefs.getDesignerName(), "Grace");
+    EXPECT_EQ(Preferences().getDesignerName(), "Grace") << "kept for the next start";
     EXPECT_FLOAT_EQ(prefs.getRetainerIntOffset(), 0.02f);
     EXPECT_FLOAT_EQ(prefs.getExtOffset(), 0.0f);
     EXPECT_FLOAT_EQ(prefs.getArmsTBRadius(), 0.1f);

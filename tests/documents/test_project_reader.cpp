@@ -99,6 +99,37 @@ TEST_F(ProjectIoTest, UnreadableFilesDeliverNothingButTheReason) {
     EXPECT_EQ(bad->mesh, nullptr);
 }
 
+TEST_F(ProjectIoTest, AnUnreadableProjectIsToldInTheUsersWordsBeforeTheReason) {
+    const QByteArray valid = project::encodeProject(ProjectWriteData());
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* lead;    // after the quoted path
+        const char* reason;  // the technical reason, after the lead; none when empty
+    };
+    const Case cases[] = {
+        {"one byte", "x", "is not a project file.", ""},
+        {"an ASCII STL", "solid arch\nfacet normal 0 0 1\n", "is not a project file.", ""},
+        {"a lying mesh record", QByteArray::fromHex("dadac0c0 00000019 00000001 00000002 00000000004b3378"),
+         "is damaged and cannot be opened.", "mesh record 0 claims a body of 4928376 bytes"},
+        {"cut short", valid.left(valid.size() - 3), "is damaged and cannot be opened.", "ends or is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(path("p.3dw"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        std::unique_ptr<WorkerDataIM> read(loadProjectFile(path("p.3dw"), "p"));
+        const QString lead = QStringLiteral("\"%1\" %2").arg(path("p.3dw"), QLatin1String(c.lead));
+        const qsizetype at = read->error.indexOf(lead);
+        EXPECT_GE(at, 0) << read->error.toStdString();
+        EXPECT_LT(at, 20) << "the lead comes first: " << read->error.toStdString();
+        if (*c.reason)
+            EXPECT_GT(read->error.indexOf(QLatin1String(c.reason)), at) << read->error.toStdString();
+    }
+}
+
 TEST_F(ProjectIoTest, ReadMeshesGetNormalsAndBounds) {
     auto data = roundTrip({"upperArch"}, 3);
     ASSERT_TRUE(data->error.isEmpty()) << data->error.toStdString();

@@ -202,16 +202,26 @@ bool looksLikeAsciiStl(const unsigned char* header) {
 bool Mesh::read_stl_binary(MeshInput& in, Mesh* mesh) {
     unsigned char header[80], countBytes[4];
     if (!in.read(header, sizeof header) || !in.read(countBytes, sizeof countBytes)) {
-        error_printf("The file is shorter than the 84 bytes of a binary STL header.\n");
+        error_printf(
+            "This is not a binary STL file: it is shorter than the 84 bytes of a binary STL header.\n");
         return false;
     }
     const std::uint32_t n = loadU32(countBytes, kHostBigEndian);
     const std::size_t room = in.remaining() / kTriangleBytes;
+    // What the user can act on comes first; the header's numbers follow as the technical reason.
     if (n > room) {
+        if (!looksLikeAsciiStl(header)) {
+            error_printf(
+                "The STL file is damaged: its header declares %u triangles, but the rest of the file "
+                "holds only %zu.\n",
+                n, room);
+            return false;
+        }
+        error_printf(
+            "This is not a binary STL file: it looks like an ASCII STL file, and only binary STL is "
+            "read.\n");
         error_printf("The STL header declares %u triangles, but the rest of the file holds only %zu.\n", n,
                      room);
-        if (looksLikeAsciiStl(header))
-            error_printf("This looks like an ASCII STL file; only binary STL is read.\n");
         return false;
     }
     const std::size_t firstVertex = mesh->vertices.size();
