@@ -44,7 +44,7 @@ const StepRegistration kSteps[] = {
      schemetraits::hasModelOrientation, createOrthoModelsOrienter},
     {StepKind::Segmentation, QT_TRANSLATE_NOOP("Wizard", "Teeth\nsegmentation"),
      schemetraits::hasTeethSegmentation, createSegmentation},
-    {StepKind::Expander, QT_TRANSLATE_NOOP("Wizard", "Expander\npositioning"), schemetraits::hasExpander,
+    {StepKind::Expander, QT_TRANSLATE_NOOP("Wizard", "Expander\npositioning"), schemetraits::hasExpanderStep,
      createRPEPositioner},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},

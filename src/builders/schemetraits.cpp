@@ -170,6 +170,10 @@ bool hasBands(int id) {
     return hasModelOrientation(id) && !isWexa(id);
 }
 
+bool hasExpanderStep(int id) {
+    return known(id) && hasExpander(id);
+}
+
 bool isLowerArch(int id) {
     return inRanges(id, {{14, 15}, {22, 22}, {28, 28}});
 }
