@@ -135,6 +135,7 @@ TEST_F(BracketCommandTest, PageFollowsTheSceneItWasBuiltFrom) {
     scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_43", 1);
     scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_13", 1);
     scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_47", 1);
+    scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_46", 1);
     Object3D* unusedBracket = add("bracket_44");
     Object3D* unusedJig = add("jig_44");
     Object3D* redJig = add("jig_43");
@@ -143,6 +144,7 @@ TEST_F(BracketCommandTest, PageFollowsTheSceneItWasBuiltFrom) {
     flag("bracketUsed_43");
     flag("bracketUsed_47");
     flag("toothUsed_47");
+    flag("bracketUsed_46");
     command->startDirectBrackets();
 
     EXPECT_TRUE(ui->frUpperTeeth->isHidden());
@@ -153,9 +155,16 @@ TEST_F(BracketCommandTest, PageFollowsTheSceneItWasBuiltFrom) {
     EXPECT_TRUE(button("tbToothA", "43")->isChecked());
     EXPECT_TRUE(button("pbTooth", "43")->isEnabled());
     EXPECT_FALSE(button("tbToothA", "44")->isEnabled());  // no margin line
-    // Second molars never carry a bracket, but can enter the analysis.
-    EXPECT_EQ(scene()->getMarker3D("bracketUsed_47"), nullptr);
-    EXPECT_FALSE(button("tbToothA", "47")->isEnabled());
+    // Molars never carry a bracket, and the usage box says why; they can enter the analysis.
+    for (const char* molar : {"46", "47"}) {
+        SCOPED_TRACE(molar);
+        EXPECT_EQ(scene()->getMarker3D(QString("bracketUsed_") + molar), nullptr);
+        EXPECT_FALSE(button("tbToothA", molar)->isEnabled());
+        EXPECT_FALSE(button("tbToothA", molar)->isChecked());
+        EXPECT_FALSE(button("pbTooth", molar)->isEnabled());
+        EXPECT_EQ(button("tbToothA", molar)->toolTip(), "No bracket is placed on molars");
+    }
+    EXPECT_TRUE(button("tbToothB", "46")->isEnabled());
     EXPECT_TRUE(button("tbToothB", "47")->isEnabled());
     EXPECT_TRUE(button("tbToothB", "47")->isChecked());
     EXPECT_FALSE(button("tbToothB", "48")->isEnabled());
