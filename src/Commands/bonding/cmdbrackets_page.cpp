@@ -180,7 +180,7 @@ void CmdBrackets::buildBracketPage() {
     pageConnections << connect(ui->pbEditLowerArch, &QPushButton::clicked, this, &CmdBrackets::onChangeArch);
     // The buttons show the system every placement uses, which an earlier page of this document may
     // have switched.
-    (firstSystem ? ui->pbStrov : ui->pbRoth)->setChecked(true);
+    (isFirstSystem() ? ui->pbStrov : ui->pbRoth)->setChecked(true);
     pageConnections << connect(ui->pbStrov, &QPushButton::clicked, this, &CmdBrackets::onChangeBracketSystem);
     pageConnections << connect(ui->pbRoth, &QPushButton::clicked, this, &CmdBrackets::onChangeBracketSystem);
     if (tray)

@@ -199,6 +199,28 @@ TEST_F(BracketCommandTest, TableMarkersSelectTheirChartOrNone) {
     }
 }
 
+// The system marker a project carries: Roth only for its value 1; a project without it, an older one,
+// and any other value use the first system.
+TEST_F(BracketCommandTest, TheSystemMarkerSelectsRothOrTheFirstSystem) {
+    add("upperArch");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        bool marker;
+        float x;
+        bool first;
+    } cases[] = {
+        {false, 0, true}, {true, 1.0f, false}, {true, 0.0f, true}, {true, 1.5f, true}, {true, nan, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.marker << " " << c.x);
+        if (c.marker) flag("bracketSystem", c.x);
+        command->startDirectBrackets();
+        EXPECT_EQ(command->isFirstSystem(), c.first);
+        EXPECT_EQ(ui->pbStrov->isChecked(), c.first);
+        EXPECT_EQ(ui->pbRoth->isChecked(), !c.first);
+        scene()->removeMarker3D(scene()->getMarker3D("bracketSystem"), false);
+    }
+}
+
 // --- the slots and their questions ---
 
 TEST_F(BracketCommandTest, UsageToggleAskedAndDeclined) {
@@ -578,8 +600,9 @@ TEST_F(BracketCommandTest, AJigPlacedForTheFirstTimeTakesItsGroupsOpacity) {
 
 // The bonding edit end to end: a project of the indirect-bonding workflow (the synthetic upper arch with
 // its segmented crowns and margin lines) opened in the review, its bonding edited from the review's
-// button, a chart chosen, the project saved and opened again: the chart is kept.
-TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
+// button, the Roth system and a chart chosen, the project saved and opened again in a new document: both
+// are kept, and the page shows the system the placements use.
+TEST_F(BracketCommandTest, AChartAndSystemChosenFromTheReviewAreKeptByTheSavedProject) {
     const synthetic::ArchParams params{true, brackettest::kResolution, 2};
     const std::vector<synthetic::Tooth> teeth = synthetic::teeth(params);
     const std::unique_ptr<meshkernel::Mesh> arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
@@ -604,6 +627,8 @@ TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
     ui->pbEditBonding->click();
     ASSERT_TRUE(command->isPageOpen());
     ASSERT_TRUE(command->isDirectMode());
+    ui->pbRoth->click();
+    ASSERT_FALSE(command->isFirstSystem());
     tab(true, 3)->click();
     ASSERT_EQ(bracketmarkers::chartOf(scene(), true), 3);
     ASSERT_NE(scene()->getObject3D("bracket_13"), nullptr);
@@ -613,12 +638,16 @@ TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
 
     window->newDocument(true);
     ASSERT_EQ(scene()->getObject3D("upperArch"), nullptr);
+    ASSERT_TRUE(command->isFirstSystem());
     window->openDocument(path);
     ASSERT_TRUE(waitForLoads(open));
     EXPECT_EQ(bracketmarkers::chartOf(scene(), true), 3);
+    EXPECT_FALSE(command->isFirstSystem());
     ASSERT_FALSE(ui->pbEditBonding->isHidden());
     ui->pbEditBonding->click();
     ASSERT_TRUE(command->isPageOpen());
     EXPECT_EQ(checkedTab(true), 3);
+    EXPECT_TRUE(ui->pbRoth->isChecked());
+    EXPECT_FALSE(ui->pbStrov->isChecked());
     EXPECT_NE(scene()->getObject3D("bracket_13"), nullptr);
 }
