@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "Commands/bonding/cmdbrackets.h"
+#include "Commands/cmdannotations.h"
+#include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/kdtree.h"
@@ -23,6 +25,8 @@
 #include "forms/mainwindowform.h"
 #include "mainwindow_test_support.h"
 #include "mesh_checks.h"
+#include "project_load_support.h"
+#include "synthetic_arch.h"
 
 namespace {
 
@@ -125,6 +129,33 @@ TEST_F(TrayExportTest, DISABLED_ThePiecesOfThePlacedBracketsAreJoinedToTheirArch
             EXPECT_GT(kept, 0) << cut->name.toStdString();
         }
     }
+}
+
+// A bracket-tray project opens in the review; its bonding button opens the bracket page, whose export
+// frame writes the tray.
+TEST_F(TrayExportTest, ABracketTrayProjectReachesTheExportFromTheReview) {
+    const synthetic::ArchParams params{true, brackettest::kResolution, 2};
+    const std::unique_ptr<meshkernel::Mesh> arch =
+        synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
+    ASSERT_NE(arch, nullptr);
+    ProjectWriteData stored;
+    stored.scheme = schemeid::kBracketTray;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+    const QString path = writeProjectFile(file("tray.3dw"), stored);
+    wizard->setScheme(schemeid::kIndirectBonding);
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    ASSERT_EQ(wizard->scheme(), schemeid::kBracketTray);
+    ASSERT_NE(qobject_cast<CmdAnnotations*>(wizard->currentCommand()), nullptr);
+    ASSERT_FALSE(ui->pbEditBonding->isHidden()) << "the review offers the bracket page";
+    ui->pbEditBonding->click();
+    ASSERT_TRUE(command->isPageOpen());
+    EXPECT_FALSE(ui->frIBGenericExporter->isHidden());
+    ASSERT_TRUE(exportTo(file("tray.stl")));
+    EXPECT_TRUE(QFileInfo::exists(file("tray_upper.stl")));
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "The bracket trays have been exported.")
+        << boxes.seen[0].informative.toStdString();
 }
 
 TEST_F(TrayExportTest, AFolderThatCannotBeWrittenIsReportedAndKeepsNoPartialFile) {
