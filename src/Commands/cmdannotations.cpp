@@ -73,7 +73,9 @@ void CmdAnnotations::initWithPreselections() {
     const int id = wizard->scheme();
     const bool bonding = id == kIndirectBonding;
     scene->showBondingForm(bonding, bonding);
-    ui->pbEditBonding->setVisible(bonding);
+    // The bracket page, and with it the tray export of the bracket-tray workflow, opens from here for
+    // either bracket workflow.
+    ui->pbEditBonding->setVisible(wizard->isBracketScheme());
     ui->frameFeedBack->setVisible(frameWork != nullptr);
 
     if (frameWork) {

@@ -497,7 +497,7 @@ void CmdWizardChoice::clearWorkflowElements() {
     removeAxesContaining("az_");
     removeMarkersContaining("bracketUsed_");
     removeMarkersContaining("toothUsed_");
-    removeMarkersNamed({"upperTable", "lowerTable"});
+    removeMarkersNamed({"upperTable", "lowerTable", "bracketSystem"});
     removeContaining({"jig_", "cut_", "bracket_", "transfer_bite_", "bite_"});
     removeCurvesContaining("bite_");
     removeContaining({"dd_arm", "connector_"});

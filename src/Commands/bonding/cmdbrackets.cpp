@@ -67,6 +67,10 @@ void CmdBrackets::markModified() {
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
 }
 
+bool CmdBrackets::isFirstSystem() const {
+    return !scene || bracketmarkers::usesFirstSystem(scene);
+}
+
 bool CmdBrackets::isDefined() {
     return scene && scene->getFirstObject3DContaining(QStringLiteral("bracket_")) != nullptr;
 }
@@ -78,7 +82,7 @@ bool CmdBrackets::isCompleted() {
 
 bool CmdBrackets::postProcessing() {
     if (scene && wizard) {
-        BracketPlacer placer(scene, firstSystem, wizard->isBracketTrayScheme());
+        BracketPlacer placer(scene, isFirstSystem(), wizard->isBracketTrayScheme());
         if (hasUpperArch)
             QMessageLogger().debug() << "Upper bite definition:"
                                      << schemeResultText(placer.makeBracketScheme(true, 0));
@@ -169,8 +173,6 @@ void CmdBrackets::leaveCommand() {
 }
 
 void CmdBrackets::closeForDocumentReset() {
-    // The system belongs to the document being cleared: the next one starts with the first.
-    firstSystem = true;
     // The editor holds the document's tooth and bracket: it goes first, page open or not.
     if (editor) {
         endEditing();

@@ -61,7 +61,9 @@ public:
 
     bool isPageOpen() const { return started; }
     bool isDirectMode() const { return directMode; }
-    bool isFirstSystem() const { return firstSystem; }
+    // The system of every placement, the editor and the post-processing, kept with the project; the
+    // page's buttons show it.
+    bool isFirstSystem() const;
     // True from the start of the tray export until its completion has written the files.
     bool isExportingTray() const { return trayWatcher != nullptr; }
     // The open bracket editor, null when none.
@@ -124,8 +126,6 @@ private:
     // Editing ends: no edit button checked, the definition page shown, menus and workflow bar enabled.
     void endEditing();
 
-    // The system of every placement, the editor and the post-processing; the page's buttons show it.
-    bool firstSystem = true;
     std::unique_ptr<scBracketEditor> editor;
     Object3D* editedBracket = nullptr;
     Object3D* editedTooth = nullptr;

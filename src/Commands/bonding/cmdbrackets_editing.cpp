@@ -82,7 +82,7 @@ void CmdBrackets::onEditBracket(bool mode) {
             break;
         }
     QString reason;
-    editor = scBracketEditor::create(editedBracket, editedTooth, firstSystem, chart, scene,
+    editor = scBracketEditor::create(editedBracket, editedTooth, isFirstSystem(), chart, scene,
                                      wizard->isBracketTrayScheme(), &reason);
     if (!editor) {
         scene->showMessage(tr("The bracket of tooth %1 cannot be edited: %2").arg(t, reason));
@@ -214,7 +214,7 @@ void CmdBrackets::onChangeBracketsHeight() {
         return;
     onCloseEditor();
     if (!scene || !wizard) return;
-    BracketPlacer placer(scene, firstSystem, wizard->isBracketTrayScheme());
+    BracketPlacer placer(scene, isFirstSystem(), wizard->isBracketTrayScheme());
     const bool upper = bracketteeth::isUpper(editedToothId);
     if (scene->getMarker3D(bracketmarkers::tableMarkerName(upper))) {
         const int chart = placer.sizeClassForHeight(editedToothId, editedHeight);

@@ -84,8 +84,8 @@ void CmdBrackets::buildBracketPage() {
     if (form) form->setArchTableVisible(false, lowerPresent);
     ui->line_tables->setVisible(upperPresent && lowerPresent);
 
-    // Second molars never carry a bracket.
-    for (const char* molar : {"17", "27", "37", "47"})
+    // Molars never carry a bracket: the placement seats positions 1 to 5 only.
+    for (const char* molar : {"16", "26", "36", "46", "17", "27", "37", "47"})
         bracketmarkers::setFlag(scene, QStringLiteral("bracketUsed_") + QLatin1String(molar), false);
 
     for (QAbstractButton* b : toothButtons)
@@ -136,8 +136,9 @@ void CmdBrackets::buildBracketPage() {
     for (size_t i = 0; i < bracketButtons.size(); ++i) {
         const QString t = bracketButtons[i]->objectName().right(2);
         const QChar p = t.at(1);
-        if (p == QLatin1Char('7') || p == QLatin1Char('8')) {
+        if (p == QLatin1Char('6') || p == QLatin1Char('7') || p == QLatin1Char('8')) {
             bracketButtons[i]->setEnabled(false);
+            bracketButtons[i]->setToolTip(tr("No bracket is placed on molars"));
             editButtons[i]->setEnabled(false);
         }
         if (p == QLatin1Char('8')) analysisButtons[i]->setEnabled(false);
@@ -179,7 +180,7 @@ void CmdBrackets::buildBracketPage() {
     pageConnections << connect(ui->pbEditLowerArch, &QPushButton::clicked, this, &CmdBrackets::onChangeArch);
     // The buttons show the system every placement uses, which an earlier page of this document may
     // have switched.
-    (firstSystem ? ui->pbStrov : ui->pbRoth)->setChecked(true);
+    (isFirstSystem() ? ui->pbStrov : ui->pbRoth)->setChecked(true);
     pageConnections << connect(ui->pbStrov, &QPushButton::clicked, this, &CmdBrackets::onChangeBracketSystem);
     pageConnections << connect(ui->pbRoth, &QPushButton::clicked, this, &CmdBrackets::onChangeBracketSystem);
     if (tray)

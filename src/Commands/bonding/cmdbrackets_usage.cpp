@@ -40,7 +40,7 @@ int CmdBrackets::senderIndex(const std::vector<QAbstractButton*>& list, QString*
 
 void CmdBrackets::place(bool upper, int chart, Placement& placement) const {
     if (chart < 0) return;
-    BracketPlacer placer(scene, firstSystem, wizard->isBracketTrayScheme());
+    BracketPlacer placer(scene, isFirstSystem(), wizard->isBracketTrayScheme());
     QStringList teeth;
     std::vector<meshkernel::Mesh*> brackets, jigs, cuts;
     std::vector<bool> collisions;
@@ -130,7 +130,7 @@ void CmdBrackets::onUseToothForAnalysis(bool mode) {
     bracketmarkers::setFlag(scene, QStringLiteral("toothUsed_") + t, mode);
 
     const bool upper = bracketteeth::isUpper(t);
-    BracketPlacer placer(scene, firstSystem, wizard->isBracketTrayScheme());
+    BracketPlacer placer(scene, isFirstSystem(), wizard->isBracketTrayScheme());
     const int chart = placer.analyseTooth(upper);
     Placement placement;
     // No chart found: the arch stays as it was.
@@ -187,13 +187,13 @@ void CmdBrackets::onToggleScheme(bool upper) {
 
 void CmdBrackets::onChangeBracketSystem(bool) {
     const bool first = ui->pbStrov->isChecked();
-    if (first == firstSystem) return;
+    if (first == isFirstSystem()) return;
     if (!confirm(tr("Change brackets type"), resetQuestion())) {
-        setCheckedQuietly(ui->pbStrov, firstSystem);
-        setCheckedQuietly(ui->pbRoth, !firstSystem);
+        setCheckedQuietly(ui->pbStrov, isFirstSystem());
+        setCheckedQuietly(ui->pbRoth, !isFirstSystem());
         return;
     }
-    firstSystem = first;
+    bracketmarkers::storeSystem(scene, first);
     Placement placement;
     place(true, bracketmarkers::chartOf(scene, true), placement);
     place(false, bracketmarkers::chartOf(scene, false), placement);

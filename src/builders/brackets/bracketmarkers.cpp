@@ -46,9 +46,26 @@ bool hasFlag(const CustomOpenGLScene* scene, const QString& name) {
     return scene->getMarker3D(name) != nullptr;
 }
 
+namespace {
+
+// A marker holding a value in its x: created there when missing, moved there when present.
+void storeValue(CustomOpenGLScene* scene, const QString& name, float x) {
+    if (Marker3D* marker = addFlagMarker(scene, name, x)) marker->setPosition(meshkernel::point(x, 0, 0));
+}
+
+}  // namespace
+
 void storeChart(CustomOpenGLScene* scene, bool upper, int chart) {
-    Marker3D* marker = addFlagMarker(scene, tableMarkerName(upper), float(chart));
-    if (marker) marker->setPosition(meshkernel::point(float(chart), 0, 0));
+    storeValue(scene, tableMarkerName(upper), float(chart));
+}
+
+bool usesFirstSystem(const CustomOpenGLScene* scene) {
+    const Marker3D* marker = scene->getMarker3D(QStringLiteral("bracketSystem"));
+    return !marker || marker->getPosition()[0] != 1.0f;
+}
+
+void storeSystem(CustomOpenGLScene* scene, bool first) {
+    storeValue(scene, QStringLiteral("bracketSystem"), first ? 0.0f : 1.0f);
 }
 
 void drawToothSections(Object3D* tooth) {

@@ -26,6 +26,12 @@ Marker3D* addFlagMarker(CustomOpenGLScene* scene, const QString& name, float x =
 void setFlag(CustomOpenGLScene* scene, const QString& name, bool on);
 bool hasFlag(const CustomOpenGLScene* scene, const QString& name);
 
+// The bracket system of the placements, kept as the x of the persistent marker "bracketSystem": 0 for
+// the first system, 1 for Roth. A project without the marker (older ones) or with another value uses the
+// first system.
+bool usesFirstSystem(const CustomOpenGLScene* scene);
+void storeSystem(CustomOpenGLScene* scene, bool first);
+
 // Stores the arch's chosen chart, creating the table marker when the project has none yet, so that the
 // choice is saved with the project.
 void storeChart(CustomOpenGLScene* scene, bool upper, int chart);

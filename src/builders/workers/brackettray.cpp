@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <algorithm>
 #include <cmath>
 
 #include "3DObjects/Object3D.h"
@@ -53,9 +54,14 @@ const Pass kPasses[2] = {
      &WorkerExporter::secondArchName},
 };
 
-// The piece's rim extended by a band out to the arch surface. False when a rim ray missed the arch
-// (the piece then stays without its band).
-bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch) {
+// A rim ray that passes beside the crown, as at the sides of a piece on a crowded front, ends on the
+// arch vertex nearest its rim vertex when that lies this close.
+constexpr float kNearestReach = 3.0f;
+
+// The piece's rim extended by a band out to the arch surface. False when a rim vertex reached the arch
+// neither along its ray nor within kNearestReach (the piece then stays without its band).
+bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch, const Mesh& archMesh,
+               const meshkernel::KDtree& archVertices) {
     std::vector<int> rim;
     {
         meshkernel::HoleFiller holes(&piece);
@@ -79,6 +85,13 @@ bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch) {
         const point origin = v - normal * 3.0f;
         point hit;
         if (!arch.hitPoint(origin, normal, hit, 0.0f, 1e30f)) {
+            const int nearest = archVertices.nearest_index(v.data(), kNearestReach * kNearestReach);
+            if (nearest >= 0) {
+                // Into the arch along its outward normal there, as the hits go 0.2 beyond the surface.
+                outer.push_back(archMesh.vertices[std::size_t(nearest)] -
+                                archMesh.normals[std::size_t(nearest)] * 0.2f);
+                continue;
+            }
             qDebug() << "there is a problem!!!";
             missed = true;
             continue;
@@ -91,11 +104,13 @@ bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch) {
     return !missed;
 }
 
-// A piece's vertices within the joined pieces, and whether its band was made.
+// A piece's vertices within the joined pieces, whether its band was made and whether the union refused
+// it.
 struct JoinedPiece {
     QString name;
     std::size_t first, end;
     bool banded;
+    bool refused = false;
 };
 
 // Per piece: whether one of its vertices is among the mesh's. The union, the cleaning and the hole
@@ -110,6 +125,45 @@ std::vector<bool> piecesIn(const Mesh& mesh, const Mesh& joined, const std::vect
         in.push_back(found);
     }
     return in;
+}
+
+bool boxesMeet(const meshkernel::BoundingBox& a, const meshkernel::BoundingBox& b) {
+    for (int k = 0; k < 3; ++k)
+        if (a.max[k] < b.min[k] || b.max[k] < a.min[k]) return false;
+    return true;
+}
+
+// The pieces in groups whose members' boxes do not meet, each piece in the first group it fits, so that
+// pieces that do not touch make one group and neighbours that overlap go to different groups.
+std::vector<std::vector<std::size_t>> apartGroups(std::vector<Mesh*> pieces) {
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        pieces[k]->need_bounding_box(true);
+        auto fits = [&](const std::vector<std::size_t>& group) {
+            for (const std::size_t other : group)
+                if (boxesMeet(pieces[k]->bounding_box, pieces[other]->bounding_box)) return false;
+            return true;
+        };
+        const auto group = std::find_if(groups.begin(), groups.end(), fits);
+        if (group != groups.end())
+            group->push_back(k);
+        else
+            groups.push_back({k});
+    }
+    return groups;
+}
+
+// The union of the mesh with the given pieces appended into one operand; null when refused or empty.
+// The pieces are open: only with a tree per operand can the union resolve them.
+MeshPtr unitedWith(Mesh& mesh, const std::vector<Mesh*>& pieces) {
+    Mesh operand;
+    for (const Mesh* piece : pieces)
+        meshkernel::appendMesh(&operand, new Mesh(*piece), true);
+    const meshkernel::KDtree meshTree(mesh.vertices), operandTree(operand.vertices);
+    MeshPtr united =
+        meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, &mesh, &operand, &meshTree, &operandTree);
+    if (!united || united->faces.empty()) return nullptr;
+    return united;
 }
 
 // "1.3" for the piece "cut_13"; another name as it is.
@@ -127,6 +181,7 @@ void notePieces(WorkerExporter& record, const std::vector<JoinedPiece>& pieces,
     QStringList dropped;
     int unbanded = 0;
     for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (pieces[k].refused) continue;
         if (united[k] && !kept[k])
             dropped << pieceLabel(pieces[k].name);
         else if (!pieces[k].banded)
@@ -147,7 +202,11 @@ void notePieces(WorkerExporter& record, const std::vector<JoinedPiece>& pieces,
 }
 
 MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const Pass& pass) {
-    MeshPtr based(Tools3D::closeModelWithBase(input.arch.release(), pass.base, false, point()));
+    // An arch model that is closed already needs no base: the closing would only smooth it, and on a
+    // coarse model its narrow gaps between the teeth then fold through each other, which the union refuses.
+    const bool closed = meshkernel::HoleFiller(input.arch.get()).holeCount() == 0;
+    MeshPtr based(closed ? input.arch.release()
+                         : Tools3D::closeModelWithBase(input.arch.release(), pass.base, false, point()));
     if (!based || based->faces.empty()) {
         record.notes.append(
             QCoreApplication::translate("WorkerExporter", "An arch model could not be closed with a base."));
@@ -157,35 +216,71 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
     meshkernel::keepLargestComponent(based.get());
     Tools3D::fillHoles(based.get(), true, true, 20);
 
+    // Every extended piece, and all of them appended (where the notes look them up afterwards).
+    std::vector<MeshPtr> extended;
     auto tray = std::make_unique<Mesh>();
     std::vector<JoinedPiece> pieces;
     {
         const meshkernel::EmbreeScene rays(based.get());
+        const meshkernel::KDtree basedVertices(based->vertices);
+        based->need_normals(true);
         for (WorkerExporter::TrayPiece& given : input.pieces) {
             MeshPtr piece = std::move(given.mesh);
-            const bool banded = extendRim(*piece, rays);
+            const bool banded = extendRim(*piece, rays, *based, basedVertices);
             piece.reset(meshkernel::weldMesh(piece.release(), true, false, 1e-6f));
+            if (!piece || piece->faces.empty()) continue;
             const std::size_t first = tray->vertices.size();
-            meshkernel::appendMesh(tray.get(), piece.release(), true);
+            meshkernel::appendMesh(tray.get(), new Mesh(*piece), true);
             pieces.push_back({given.name, first, tray->vertices.size(), banded});
+            extended.push_back(std::move(piece));
         }
     }
 
-    MeshPtr result;
+    MeshPtr result = std::move(based);
     std::vector<bool> united;
-    if (tray->faces.empty()) {
-        result = std::move(based);
-    } else {
-        // The pieces are open: only with a tree per operand can the union resolve them. A union that leaves
-        // no faces is no tray.
-        const meshkernel::KDtree basedTree(based->vertices), trayTree(tray->vertices);
-        result = meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, based.get(), tray.get(), &basedTree,
-                                           &trayTree);
-        if (!result || result->faces.empty()) {
+    if (!extended.empty()) {
+        // Overlapping neighbours in one operand make it intersect itself, which the union refuses: pieces
+        // apart from each other join in one union, the others in further ones. A group refused as a whole
+        // joins piece by piece; a piece refused alone is left out, and named.
+        // The faces around singular vertices go before the next union, which takes only a manifold operand;
+        // what lies apart from the body stays, so that the notes can name the pieces left out.
+        const auto take = [&](MeshPtr next) {
+            result = std::move(next);
+            meshkernel::cleanMesh(result.get());
+        };
+        std::vector<Mesh*> all;
+        for (const MeshPtr& piece : extended)
+            all.push_back(piece.get());
+        for (const std::vector<std::size_t>& group : apartGroups(all)) {
+            std::vector<Mesh*> members;
+            for (const std::size_t k : group)
+                members.push_back(all[k]);
+            if (MeshPtr next = unitedWith(*result, members)) {
+                take(std::move(next));
+                continue;
+            }
+            for (const std::size_t k : group) {
+                MeshPtr next = group.size() > 1 ? unitedWith(*result, {all[k]}) : nullptr;
+                if (next)
+                    take(std::move(next));
+                else
+                    pieces[k].refused = true;
+            }
+        }
+        QStringList refused;
+        for (const JoinedPiece& piece : pieces)
+            if (piece.refused) refused << pieceLabel(piece.name);
+        if (refused.size() == qsizetype(pieces.size())) {
             record.notes.append(QCoreApplication::translate(
                 "WorkerExporter", "The tray could not be united with an arch model."));
             return nullptr;
         }
+        if (!refused.isEmpty())
+            record.notes.append(QCoreApplication::translate("WorkerExporter",
+                                                            "%n tray piece(s) could not be united with the "
+                                                            "arch model and were left out of the tray: %1.",
+                                                            nullptr, int(refused.size()))
+                                    .arg(refused.join(QStringLiteral(", "))));
         united = piecesIn(*result, *tray, pieces);
     }
     meshkernel::keepLargestComponent(result.get());

@@ -135,6 +135,7 @@ TEST_F(BracketCommandTest, PageFollowsTheSceneItWasBuiltFrom) {
     scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_43", 1);
     scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_13", 1);
     scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_47", 1);
+    scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::green, "marginLine_46", 1);
     Object3D* unusedBracket = add("bracket_44");
     Object3D* unusedJig = add("jig_44");
     Object3D* redJig = add("jig_43");
@@ -143,6 +144,7 @@ TEST_F(BracketCommandTest, PageFollowsTheSceneItWasBuiltFrom) {
     flag("bracketUsed_43");
     flag("bracketUsed_47");
     flag("toothUsed_47");
+    flag("bracketUsed_46");
     command->startDirectBrackets();
 
     EXPECT_TRUE(ui->frUpperTeeth->isHidden());
@@ -153,9 +155,16 @@ TEST_F(BracketCommandTest, PageFollowsTheSceneItWasBuiltFrom) {
     EXPECT_TRUE(button("tbToothA", "43")->isChecked());
     EXPECT_TRUE(button("pbTooth", "43")->isEnabled());
     EXPECT_FALSE(button("tbToothA", "44")->isEnabled());  // no margin line
-    // Second molars never carry a bracket, but can enter the analysis.
-    EXPECT_EQ(scene()->getMarker3D("bracketUsed_47"), nullptr);
-    EXPECT_FALSE(button("tbToothA", "47")->isEnabled());
+    // Molars never carry a bracket, and the usage box says why; they can enter the analysis.
+    for (const char* molar : {"46", "47"}) {
+        SCOPED_TRACE(molar);
+        EXPECT_EQ(scene()->getMarker3D(QString("bracketUsed_") + molar), nullptr);
+        EXPECT_FALSE(button("tbToothA", molar)->isEnabled());
+        EXPECT_FALSE(button("tbToothA", molar)->isChecked());
+        EXPECT_FALSE(button("pbTooth", molar)->isEnabled());
+        EXPECT_EQ(button("tbToothA", molar)->toolTip(), "No bracket is placed on molars");
+    }
+    EXPECT_TRUE(button("tbToothB", "46")->isEnabled());
     EXPECT_TRUE(button("tbToothB", "47")->isEnabled());
     EXPECT_TRUE(button("tbToothB", "47")->isChecked());
     EXPECT_FALSE(button("tbToothB", "48")->isEnabled());
@@ -187,6 +196,28 @@ TEST_F(BracketCommandTest, TableMarkersSelectTheirChartOrNone) {
             EXPECT_TRUE(value->text().startsWith("<P><b>"));
         }
         scene()->removeMarker3D(scene()->getMarker3D("upperTable"), false);
+    }
+}
+
+// The system marker a project carries: Roth only for its value 1; a project without it, an older one,
+// and any other value use the first system.
+TEST_F(BracketCommandTest, TheSystemMarkerSelectsRothOrTheFirstSystem) {
+    add("upperArch");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        bool marker;
+        float x;
+        bool first;
+    } cases[] = {
+        {false, 0, true}, {true, 1.0f, false}, {true, 0.0f, true}, {true, 1.5f, true}, {true, nan, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.marker << " " << c.x);
+        if (c.marker) flag("bracketSystem", c.x);
+        command->startDirectBrackets();
+        EXPECT_EQ(command->isFirstSystem(), c.first);
+        EXPECT_EQ(ui->pbStrov->isChecked(), c.first);
+        EXPECT_EQ(ui->pbRoth->isChecked(), !c.first);
+        scene()->removeMarker3D(scene()->getMarker3D("bracketSystem"), false);
     }
 }
 
@@ -569,8 +600,9 @@ TEST_F(BracketCommandTest, AJigPlacedForTheFirstTimeTakesItsGroupsOpacity) {
 
 // The bonding edit end to end: a project of the indirect-bonding workflow (the synthetic upper arch with
 // its segmented crowns and margin lines) opened in the review, its bonding edited from the review's
-// button, a chart chosen, the project saved and opened again: the chart is kept.
-TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
+// button, the Roth system and a chart chosen, the project saved and opened again in a new document: both
+// are kept, and the page shows the system the placements use.
+TEST_F(BracketCommandTest, AChartAndSystemChosenFromTheReviewAreKeptByTheSavedProject) {
     const synthetic::ArchParams params{true, brackettest::kResolution, 2};
     const std::vector<synthetic::Tooth> teeth = synthetic::teeth(params);
     const std::unique_ptr<meshkernel::Mesh> arch = synthetic::archModel(params, teeth, TAVRO_TEST_CACHE);
@@ -595,6 +627,8 @@ TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
     ui->pbEditBonding->click();
     ASSERT_TRUE(command->isPageOpen());
     ASSERT_TRUE(command->isDirectMode());
+    ui->pbRoth->click();
+    ASSERT_FALSE(command->isFirstSystem());
     tab(true, 3)->click();
     ASSERT_EQ(bracketmarkers::chartOf(scene(), true), 3);
     ASSERT_NE(scene()->getObject3D("bracket_13"), nullptr);
@@ -604,12 +638,16 @@ TEST_F(BracketCommandTest, AChartChosenFromTheReviewIsKeptByTheSavedProject) {
 
     window->newDocument(true);
     ASSERT_EQ(scene()->getObject3D("upperArch"), nullptr);
+    ASSERT_TRUE(command->isFirstSystem());
     window->openDocument(path);
     ASSERT_TRUE(waitForLoads(open));
     EXPECT_EQ(bracketmarkers::chartOf(scene(), true), 3);
+    EXPECT_FALSE(command->isFirstSystem());
     ASSERT_FALSE(ui->pbEditBonding->isHidden());
     ui->pbEditBonding->click();
     ASSERT_TRUE(command->isPageOpen());
     EXPECT_EQ(checkedTab(true), 3);
+    EXPECT_TRUE(ui->pbRoth->isChecked());
+    EXPECT_FALSE(ui->pbStrov->isChecked());
     EXPECT_NE(scene()->getObject3D("bracket_13"), nullptr);
 }

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include "Commands/bonding/cmdbrackets.h"
+#include "Commands/cmdannotations.h"
+#include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/kdtree.h"
@@ -23,6 +25,8 @@
 #include "forms/mainwindowform.h"
 #include "mainwindow_test_support.h"
 #include "mesh_checks.h"
+#include "project_load_support.h"
+#include "synthetic_arch.h"
 
 namespace {
 
@@ -92,39 +96,97 @@ TEST_F(TrayExportTest, EachArchGoesToItsOwnFileNamedAfterTheChosenOne) {
 }
 
 // With the brackets of both arches placed, each arch's file holds one closed body: the arch with the tray
-// pieces of its teeth, the cuts the placement made. Disabled: on the synthetic arches the union of the
-// arch with these pieces fails ("The tray could not be united with an arch model."), about a quarter of
-// each piece's rim rays passing beside the crown, so that the pieces join open and unbanded.
-TEST_F(TrayExportTest, DISABLED_ThePiecesOfThePlacedBracketsAreJoinedToTheirArch) {
-    openPage();
-    tab(true, 2)->click();
-    tab(false, 2)->click();
-    ASSERT_FALSE(scene()->getObjects3DContaining("cut_").isEmpty());
+// pieces of its teeth, the cuts the placement made. A piece that cannot join is left out and named in the
+// notes; the rest is written. On a crowded lower front the neighbouring pieces overlap, which the union
+// refuses within one operand: the tray is written all the same.
+TEST_F(TrayExportTest, ThePiecesOfThePlacedBracketsAreJoinedToTheirArchOrNamed) {
+    for (const bool crowded : {false, true}) {
+        SCOPED_TRACE(crowded ? "crowded lower front" : "as placed");
+        wizard->setScheme(schemeid::kBracketTray);
+        openPage();
+        tab(true, 2)->click();
+        tab(false, 2)->click();
+        ASSERT_FALSE(scene()->getObjects3DContaining("cut_").isEmpty());
+        if (crowded) {
+            // The lateral incisors' pieces pushed halfway onto the central ones'.
+            for (const auto& [moved, onto] : {std::pair{"cut_32", "cut_31"}, std::pair{"cut_42", "cut_41"}}) {
+                Object3D* piece = scene()->getObject3D(moved);
+                Object3D* neighbour = scene()->getObject3D(onto);
+                ASSERT_TRUE(piece && neighbour);
+                piece->mesh->need_bounding_box(true);
+                neighbour->mesh->need_bounding_box(true);
+                const meshkernel::point shift =
+                    (neighbour->mesh->bounding_box.center() - piece->mesh->bounding_box.center()) * 0.5f;
+                for (meshkernel::point& v : piece->mesh->vertices)
+                    v += shift;
+            }
+        }
+        const QString folder = file(crowded ? "crowded" : "placed");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        boxes.seen.clear();
+        ASSERT_TRUE(exportTo(folder + "/tray.stl"));
+        ASSERT_EQ(boxes.seen.size(), 1);
+        const QString report = boxes.seen[0].informative;
+        QString leftOut;
+        for (const QString& line : report.split('\n'))
+            if (line.contains("left out of the tray")) leftOut += line;
+        EXPECT_FALSE(report.contains("could not be united with an arch model")) << report.toStdString();
+        EXPECT_FALSE(report.contains("Not written")) << report.toStdString();
+        for (const char* name : {"tray_lower.stl", "tray_upper.stl"}) {
+            SCOPED_TRACE(name);
+            meshkernel::Mesh tray;
+            ASSERT_TRUE(meshkernel::Mesh::read_file((folder + '/' + name).toLocal8Bit().constData(), &tray));
+            const auto edges = meshchecks::directedEdges(tray);
+            int border = 0;
+            for (const auto& [edge, count] : edges)
+                border += !edges.count({edge.second, edge.first});
+            EXPECT_EQ(border, 0);
+            std::vector<int> parts, sizes;
+            meshkernel::findComponents(&tray, parts, sizes, 0);
+            EXPECT_EQ(sizes.size(), 1u);
+            // The union keeps the coordinates of what it keeps: a piece in the tray left some of its
+            // vertices there as they were; one that is not is named.
+            const bool upper = QString(name).contains("upper");
+            const meshkernel::KDtree vertices(tray.vertices);
+            for (const Object3D* cut : scene()->getObjects3DContaining("cut_")) {
+                const QChar quadrant = cut->name.at(4);
+                if ((quadrant == '1' || quadrant == '2') != upper) continue;
+                int kept = 0;
+                for (const meshkernel::point& v : cut->mesh->vertices)
+                    kept += vertices.nearest_point(v.data(), 1e-4f) != nullptr;
+                const QString label = cut->name.mid(4, 1) + '.' + cut->name.mid(5, 1);
+                EXPECT_TRUE(kept > 0 || leftOut.contains(label)) << cut->name.toStdString();
+            }
+        }
+        window->resetDocument();
+    }
+}
+
+// A bracket-tray project opens in the review; its bonding button opens the bracket page, whose export
+// frame writes the tray.
+TEST_F(TrayExportTest, ABracketTrayProjectReachesTheExportFromTheReview) {
+    const synthetic::ArchParams params{true, brackettest::kResolution, 2};
+    const std::unique_ptr<meshkernel::Mesh> arch =
+        synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
+    ASSERT_NE(arch, nullptr);
+    ProjectWriteData stored;
+    stored.scheme = schemeid::kBracketTray;
+    stored.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+    const QString path = writeProjectFile(file("tray.3dw"), stored);
+    wizard->setScheme(schemeid::kIndirectBonding);
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    ASSERT_EQ(wizard->scheme(), schemeid::kBracketTray);
+    ASSERT_NE(qobject_cast<CmdAnnotations*>(wizard->currentCommand()), nullptr);
+    ASSERT_FALSE(ui->pbEditBonding->isHidden()) << "the review offers the bracket page";
+    ui->pbEditBonding->click();
+    ASSERT_TRUE(command->isPageOpen());
+    EXPECT_FALSE(ui->frIBGenericExporter->isHidden());
     ASSERT_TRUE(exportTo(file("tray.stl")));
+    EXPECT_TRUE(QFileInfo::exists(file("tray_upper.stl")));
     ASSERT_EQ(boxes.seen.size(), 1);
     EXPECT_EQ(boxes.seen[0].text, "The bracket trays have been exported.")
         << boxes.seen[0].informative.toStdString();
-    for (const char* name : {"tray_lower.stl", "tray_upper.stl"}) {
-        SCOPED_TRACE(name);
-        meshkernel::Mesh tray;
-        ASSERT_TRUE(meshkernel::Mesh::read_file(file(name).toLocal8Bit().constData(), &tray));
-        EXPECT_EQ(meshchecks::borderEdges(tray), 0);
-        std::vector<int> parts, sizes;
-        meshkernel::findComponents(&tray, parts, sizes, 0);
-        EXPECT_EQ(sizes.size(), 1u);
-        // The union keeps the coordinates of what it keeps: a piece in the tray left some of its vertices
-        // there as they were.
-        const bool upper = QString(name).contains("upper");
-        const meshkernel::KDtree vertices(tray.vertices);
-        for (const Object3D* cut : scene()->getObjects3DContaining("cut_")) {
-            const QChar quadrant = cut->name.at(4);
-            if ((quadrant == '1' || quadrant == '2') != upper) continue;
-            int kept = 0;
-            for (const meshkernel::point& v : cut->mesh->vertices)
-                kept += vertices.nearest_point(v.data(), 1e-4f) != nullptr;
-            EXPECT_GT(kept, 0) << cut->name.toStdString();
-        }
-    }
 }
 
 TEST_F(TrayExportTest, AFolderThatCannotBeWrittenIsReportedAndKeepsNoPartialFile) {

@@ -19,7 +19,7 @@ using meshkernel::point;
 TEST(BracketTray, Cases) {
     // The lower arch's teeth reach y 5 .. 8.9 (the upper's -8.9 .. -5); a tray piece is an open box
     // 4 x 2 x 4 over the front teeth, open towards them, 3 away: its rim band has to reach down (up).
-    enum Variant { bothArches, upperOnly, noPieces, pieceBesideTheArch, pieceSunkIntoTheArch };
+    enum Variant { bothArches, upperOnly, noPieces, pieceBesideTheArch, pieceSunkIntoTheArch, overlapping };
     const struct {
         const char* name;
         Variant variant;
@@ -42,6 +42,8 @@ TEST(BracketTray, Cases) {
          true,
          false,
          {"1 tray piece(s) did not reach the arch model and were joined without their rim band."}},
+        // Neighbours of a crowded front overlap: appended into one operand, it would intersect itself.
+        {"two overlapping neighbouring pieces", overlapping, true, false, {}},
     };
     const point lowerCavity(0, 10.5f, 25), upperCavity(0, -10.5f, 25);
     for (const auto& c : cases) {
@@ -57,6 +59,10 @@ TEST(BracketTray, Cases) {
                 s.add(openBox({-2, 12, 23}, {2, 14, 27}, {0, -1, 0}), QStringLiteral("cut_3"));
                 // Matched by containment: "cut_12" is a piece of the upper arch.
                 s.add(openBox({-2, -14, 23}, {2, -12, 27}, {0, 1, 0}), QStringLiteral("cut_12"));
+            }
+            if (c.variant == overlapping) {
+                s.add(openBox({-2, 12, 23}, {2, 14, 27}, {0, -1, 0}), QStringLiteral("cut_31"));
+                s.add(openBox({1, 12.5f, 23.5f}, {5, 14.5f, 27.5f}, {0, -1, 0}), QStringLiteral("cut_41"));
             }
             if (c.variant == pieceBesideTheArch)
                 s.add(openBox({80, 12, 0}, {84, 14, 4}, {0, -1, 0}), QStringLiteral("cut_41"));
