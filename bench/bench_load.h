@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "MeshKernel/base/parallel.h"
@@ -66,8 +67,29 @@ public:
     }
 };
 
+// Whether the program was asked only to list its benchmarks: then there is nothing to load. Read from the
+// command line the process was started with, which the library's own flag parsing has left alone.
+inline bool onlyListing() {
+    std::FILE* f = std::fopen("/proc/self/cmdline", "rb");
+    if (!f) return false;
+    std::string all;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        all.append(buffer, n);
+    std::fclose(f);
+    bool listing = false;
+    for (std::size_t at = 0; at < all.size();) {
+        const std::string argument(all.c_str() + at);
+        if (argument.rfind("--benchmark_list_tests", 0) == 0)
+            listing = argument != "--benchmark_list_tests=false" && argument != "--benchmark_list_tests=0";
+        at += argument.size() + 1;
+    }
+    return listing;
+}
+
 inline int runQuietAndLoaded() {
     benchmark::RunSpecifiedBenchmarks();
+    if (onlyListing()) return 0;
     const int cores = meshkernel::parallel_cores();
     BackgroundLoad load(std::getenv("TAVRO_BENCH_SMALL") ? 1 : cores / 2);
     std::printf("\nWith %d of %d cores kept busy by spinning processes:\n", load.size(), cores);
