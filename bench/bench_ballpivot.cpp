@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "MeshKernel/ballpivoting/BallPivotingAdapter.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -93,4 +94,4 @@ void BM_Reconstruct(benchmark::State& state, Kind kind) {
 BENCHMARK_CAPTURE(BM_Reconstruct, sphere, Kind::Sphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Reconstruct, wavy, Kind::Wavy)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

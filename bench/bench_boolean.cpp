@@ -15,6 +15,7 @@
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/boolean.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -132,4 +133,4 @@ BENCHMARK(BM_UnionOfTwoSpheresRawCgal)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

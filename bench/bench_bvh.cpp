@@ -30,6 +30,7 @@
 
 #include "MeshKernel/TriangleBVH.h"
 #include "bench_embree.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -283,4 +284,4 @@ BENCHMARK(BM_CGAL_ClosestPoint)->ArgName("near")->Arg(0)->Arg(1)->Unit(benchmark
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

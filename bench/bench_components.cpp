@@ -5,6 +5,7 @@
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
     // As in the application: progress messages off.
     meshkernel::enable_messages(false);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchload::runQuietAndLoaded();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/biharmonicdeformer.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     // As in the application: progress messages off.
     meshkernel::enable_messages(false);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchload::runQuietAndLoaded();
     benchmark::Shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/holefiller.h"
 #include "MeshKernel/mesh_remove.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -72,4 +73,4 @@ BENCHMARK(BM_FillHoles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

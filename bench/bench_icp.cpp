@@ -21,6 +21,7 @@
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/icp.h"
 #include "MeshKernel/kdtree.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -138,4 +139,4 @@ BENCHMARK(BM_Open3dICP)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

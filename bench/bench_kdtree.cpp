@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MeshKernel/kdtree.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 #include "bench_nanoflann.h"
 
@@ -357,7 +358,7 @@ void registerAll() {
 int main(int argc, char** argv) {
     registerAll();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchload::runQuietAndLoaded();
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MeshKernel/base/messages.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -142,4 +143,4 @@ BENCHMARK(BM_Curvatures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

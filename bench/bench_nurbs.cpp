@@ -17,6 +17,7 @@
 #include "MeshKernel/NURBS/nlCurve.h"
 #include "MeshKernel/NURBS/nlSurface.h"
 #include "MeshKernel/base/messages.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 #ifdef TAVRO_HAVE_OCCT
@@ -362,4 +363,4 @@ BENCHMARK(BM_OcctSurfaceD0);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

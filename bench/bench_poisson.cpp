@@ -20,6 +20,7 @@
 
 #include "MeshKernel/Poisson/poisson.h"
 #include "MeshKernel/base/messages.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -135,4 +136,4 @@ BENCHMARK(BM_PoissonOpen3D)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

@@ -24,6 +24,7 @@
 #include "MeshKernel/SDF/sdf_render.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/cleaner.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 #include "polygonise_grid_file.h"
 
@@ -233,4 +234,4 @@ BENCHMARK(BM_Polygonise)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

@@ -17,6 +17,7 @@
 #include "MeshKernel/rt/EmbreeScene.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "bench_embree.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -281,4 +282,4 @@ BENCHMARK(BM_RawEmbreeOccludedParallel)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

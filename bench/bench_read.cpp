@@ -13,6 +13,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(r.name, r.run, r.path, r.bytes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-    benchmark::RunSpecifiedBenchmarks();
+    benchload::runQuietAndLoaded();
     benchmark::Shutdown();
     return 0;
 }

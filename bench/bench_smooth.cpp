@@ -7,6 +7,7 @@
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/subdiv.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -61,4 +62,4 @@ BENCHMARK(BM_LoopSubdivision)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

@@ -8,6 +8,7 @@
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/cleaner.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -56,4 +57,4 @@ BENCHMARK(BM_WeldSoup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTi
 
 }  // namespace
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
+#include "bench_load.h"
 #include "bench_meshes.h"
 
 namespace {
@@ -63,4 +64,4 @@ void BM_SavePlyBinary(benchmark::State& state) {
 BENCHMARK(BM_SaveStlBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SavePlyBinary)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+TAVRO_BENCHMARK_MAIN();

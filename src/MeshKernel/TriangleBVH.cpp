@@ -42,6 +42,9 @@ constexpr int kLeafSize = 3;
 // Below this many faces the work does not repay starting a thread team or a task.
 constexpr int kParallelFaces = 8192;
 constexpr int kTaskFaces = 4096;
+// The plain face loops hand out chunks of this many faces to whichever thread is free, so that a thread
+// the system holds back delays no fixed share of the loop.
+constexpr int kFaceChunk = 16384;
 // Each split either splits on a lower bit of the 30-bit codes or halves a range of equal codes, so there are
 // at most 30 + 31 binary levels; a node takes two of them and leaves three siblings on the stack.
 constexpr int kStackSize = 3 * 32 + 1;
@@ -207,35 +210,40 @@ std::uint32_t spreadBits(std::uint32_t x) {
 }
 
 // Sorts keys by their upper 32 bits, of which the low 30 are used, keeping the order of equal ones: three
-// passes of 10 bits, each chunk of the array counted and moved by its own thread.
+// passes of 10 bits. The array is cut into chunks fixed by its length, each counted and moved by whichever
+// thread takes it, so that a thread the system holds back delays only the chunks it has taken.
 void sortByCode(BigArray<std::uint64_t>& keys, bool parallel) {
     constexpr int kRadix = 1024;
     const long n = long(keys.size());
+    const long chunks = std::clamp<long>(n / 8192, 1, 128);
     BigArray<std::uint64_t> other(keys.size());
-    std::vector<long> offsets;
+    std::vector<long> offsets(std::size_t(chunks) * kRadix);
     for (int shift = 32; shift < 62; shift += 10) {
 #pragma omp parallel if (parallel)
         {
-            const int threads = omp_get_num_threads(), t = omp_get_thread_num();
-            const long b = n * t / threads, e = n * (t + 1) / threads;
-#pragma omp single
-            offsets.assign(std::size_t(threads) * kRadix, 0);
-            long* mine = offsets.data() + std::size_t(t) * kRadix;
-            for (long i = b; i < e; ++i)
-                ++mine[(keys[i] >> shift) & (kRadix - 1)];
-#pragma omp barrier
+#pragma omp for schedule(dynamic, 1)
+            for (long c = 0; c < chunks; ++c) {
+                long* mine = offsets.data() + std::size_t(c) * kRadix;
+                std::fill(mine, mine + kRadix, 0L);
+                for (long i = n * c / chunks, e = n * (c + 1) / chunks; i < e; ++i)
+                    ++mine[(keys[i] >> shift) & (kRadix - 1)];
+            }
 #pragma omp single
             {
                 long sum = 0;
                 for (int digit = 0; digit < kRadix; ++digit)
-                    for (int u = 0; u < threads; ++u) {
-                        const long count = offsets[std::size_t(u) * kRadix + digit];
-                        offsets[std::size_t(u) * kRadix + digit] = sum;
+                    for (long c = 0; c < chunks; ++c) {
+                        const long count = offsets[std::size_t(c) * kRadix + digit];
+                        offsets[std::size_t(c) * kRadix + digit] = sum;
                         sum += count;
                     }
             }
-            for (long i = b; i < e; ++i)
-                other[mine[(keys[i] >> shift) & (kRadix - 1)]++] = keys[i];
+#pragma omp for schedule(dynamic, 1)
+            for (long c = 0; c < chunks; ++c) {
+                long* mine = offsets.data() + std::size_t(c) * kRadix;
+                for (long i = n * c / chunks, e = n * (c + 1) / chunks; i < e; ++i)
+                    other[mine[(keys[i] >> shift) & (kRadix - 1)]++] = keys[i];
+            }
         }
         keys.swap(other);
     }
@@ -350,7 +358,7 @@ bool TriangleBVH::Impl::facesUsable() const {
     const long long nv = (long long)mesh->vertices.size();
     const long nf = long(mesh->faces.size());
     long firstBad = nf;
-#pragma omp parallel for reduction(min : firstBad) if (nf > kParallelFaces)
+#pragma omp parallel for schedule(dynamic, kFaceChunk) reduction(min : firstBad) if (nf > kParallelFaces)
     for (long f = 0; f < nf; ++f)
         for (int k = 0; k < 3; ++k) {
             const int i = mesh->faces[f][k];
@@ -374,7 +382,7 @@ void TriangleBVH::Impl::buildTree() {
 #pragma omp parallel if (parallel)
     {
         point myLo = lo, myHi = hi;
-#pragma omp for nowait
+#pragma omp for schedule(dynamic, kFaceChunk) nowait
         for (int f = 0; f < nf; ++f)
             for (int c = 0; c < 3; ++c) {
                 myLo = myLo.min(v[faces[f][c]]);
@@ -395,7 +403,7 @@ void TriangleBVH::Impl::buildTree() {
     const float extent = std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]});
     const float scale = extent > 0.0f ? 1023.0f / extent : 0.0f;
     BigArray<std::uint64_t> keys(nf);
-#pragma omp parallel for if (parallel)
+#pragma omp parallel for schedule(dynamic, kFaceChunk) if (parallel)
     for (int f = 0; f < nf; ++f) {
         const point& a = v[faces[f][0]];
         const point& b = v[faces[f][1]];
@@ -412,7 +420,7 @@ void TriangleBVH::Impl::buildTree() {
     sortByCode(keys, parallel);
 
     triangles.resize(nf);
-#pragma omp parallel for if (parallel)
+#pragma omp parallel for schedule(dynamic, kFaceChunk) if (parallel)
     for (int i = 0; i < nf; ++i) {
         const int f = int(std::uint32_t(keys[i]));
         const Mesh::Face& t = faces[f];

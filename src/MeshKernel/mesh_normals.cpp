@@ -5,9 +5,8 @@
 //   need_curvatures()    per-face least-squares fit of the curvature tensor (Rusinkiewicz 2004),
 //                        averaged per vertex by corner area and diagonalised
 //
-// The face loops run in parallel. The vertex normals are summed over runs of faces fixed by the face count
-// and the runs are added up in order, so normals come out within rounding of a plain serial sum and the
-// same on every run with any number of threads.
+// The face loops run in parallel. The vertex normals are summed in face order, as a plain serial loop
+// sums them, so they are the same to the last bit on every run with any number of threads.
 // Areas and curvatures add into shared per-vertex sums with atomic float additions, so they may differ in
 // the last bits between runs. Degenerate triangles, vertices without area and out-of-range vertex indices
 // contribute nothing; no NaN reaches a normal, an area or a curvature.
@@ -16,6 +15,7 @@
 #include <Eigen/Cholesky>
 #include <Eigen/Eigenvalues>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -87,114 +87,73 @@ inline bool normalizeAll(point* n, long count) {
 // Below this many faces one thread is done before a team has made its sums.
 constexpr long kParallelFaces = 32768;
 
-// One run's sums over its faces, kept in blocks of vertices that are made when a face first reaches them.
-// Faces of a scan come in runs over nearby vertices, so a run makes about its share of the blocks and only
-// those at the seams between runs are made twice. At most `budget` blocks are made, so that faces in no
-// order at all cannot claim a copy of every normal per run; at() is null beyond that.
-class BlockSums {
-public:
-    static constexpr int kBits = 12;
-    static constexpr int kSize = 1 << kBits;
-
-    BlockSums(int nv, long budget) : blocks_(std::size_t(nv >> kBits) + 1, nullptr), budget_(budget) {}
-
-    point* at(int v) {
-        point*& b = blocks_[std::size_t(v >> kBits)];
-        if (!b) {
-            if (long(owned_.size()) >= budget_) return nullptr;
-            owned_.push_back(std::make_unique<point[]>(kSize));
-            b = owned_.back().get();
-        }
-        return b + (v & (kSize - 1));
-    }
-    const point* block(std::size_t b) const { return blocks_[b]; }
-    std::size_t blockCount() const { return blocks_.size(); }
-
-private:
-    std::vector<point*> blocks_;
-    std::vector<std::unique_ptr<point[]>> owned_;
-    long budget_;
-};
-
-// The faces are cut into runs fixed by the face count alone, and each run sums into BlockSums of its own;
-// the runs are then added up in run order into the normals and normalised, block by block. No sum is
-// shared while it grows, so there is nothing to synchronise, and the normals are the same on any number
-// of threads: what a build computes does not depend on the machine. Faces that find their run's budget
-// spent are added afterwards, in run order, by one thread. False when a sum was not finite.
+// The faces are cut into runs fixed by the face count alone. A vertex whose faces all lie in one run is
+// summed by the thread of that run, straight into its normal; faces of a scan come in runs over nearby
+// vertices, so those are nearly all. The others, on the seams between runs, are marked first and summed
+// afterwards by one thread over the faces that touch them, in run order. Either way each sum is taken
+// in face order from zero, as one serial pass takes it: the normals are those of serialFaceNormals to
+// the last bit, on any number of threads, so what a build computes does not depend on the machine.
+// Faces in no order at all make most vertices seams and leave the work to that one thread: slower, still
+// the same normals. False when a sum was not finite.
 constexpr long kMaxRuns = 64;
 
 template <bool checked>
 bool parallelFaceNormals(Mesh& m) {
     const int nv = int(m.vertices.size());
     const long nf = long(m.faces.size());
-    m.normals.resize(std::size_t(nv));  // every entry is written below
     const long runs = std::clamp<long>(nf / (kParallelFaces / 4), 2, kMaxRuns);
-    const long blocks = long(nv >> BlockSums::kBits) + 1;
-    std::vector<BlockSums> sums;
-    sums.reserve(std::size_t(runs));
-    for (long r = 0; r < runs; ++r)
-        sums.emplace_back(nv, 2 * blocks / runs + 4);
-    std::vector<std::vector<long>> late(static_cast<std::size_t>(runs));
+    m.normals.resize(std::size_t(nv));
+    // The last run seen to reach each vertex, and whether a run other than that one reaches it too; both
+    // are read and written only at the vertices of valid faces.
+    const std::unique_ptr<int[]> reachedBy(new int[std::size_t(nv)]);
+    const std::unique_ptr<unsigned char[]> seam(new unsigned char[std::size_t(nv)]);
+    std::vector<std::vector<long>> seamFaces(static_cast<std::size_t>(runs));
+    auto eachValidFace = [&](long r, auto&& visit) {
+        for (long i = nf * r / runs, end = nf * (r + 1) / runs; i < end; ++i)
+            if (validFace(m.faces[i], nv)) visit(i, m.faces[i]);
+    };
     bool finite = true;
 #pragma omp parallel reduction(&& : finite)
     {
+#pragma omp for schedule(static)
+        for (long i = 0; i < nv; ++i) {
+            m.normals[std::size_t(i)] = point();
+            seam[i] = 0;
+        }
 #pragma omp for schedule(dynamic, 1)
-        for (long r = 0; r < runs; ++r) {
-            BlockSums& own = sums[std::size_t(r)];
-            std::vector<long>& ownLate = late[std::size_t(r)];
-            const long begin = nf * r / runs, end = nf * (r + 1) / runs;
-            for (long i = begin; i < end; ++i) {
-                const Mesh::Face& f = m.faces[i];
-                if (!validFace(f, nv)) continue;
-                point* const target[3] = {own.at(f[0]), own.at(f[1]), own.at(f[2])};
-                if (!target[0] || !target[1] || !target[2]) {
-                    ownLate.push_back(i);
-                    continue;
-                }
-                faceShares(m, f, [&](int k, const point& share) { addShare<checked>(*target[k], share); });
-            }
-        }
-        bool anyLate = false;
-        for (const std::vector<long>& l : late)
-            anyLate = anyLate || !l.empty();
-
-        const long blockCount = long(sums[0].blockCount());
-#pragma omp for schedule(static)
-        for (long b = 0; b < blockCount; ++b) {
-            const long first = b << BlockSums::kBits;
-            const long count = std::min<long>(BlockSums::kSize, nv - first);
-            point* out = m.normals.data() + first;
-            bool started = false;
-            for (const BlockSums& s : sums) {
-                const point* p = s.block(std::size_t(b));
-                if (!p) continue;
-                if (started)
-                    for (long j = 0; j < count; ++j)
-                        out[j] += p[j];
-                else
-                    std::copy(p, p + count, out);
-                started = true;
-            }
-            if (!started) std::fill(out, out + count, point());
-            if (!anyLate) finite = normalizeAll(out, count) && finite;
-        }
-
-        if (anyLate) {
+        for (long r = 0; r < runs; ++r)
+            eachValidFace(r, [&](long, const Mesh::Face& f) {
+                for (int k = 0; k < 3; ++k)
+                    std::atomic_ref<int>(reachedBy[f[k]]).store(int(r), std::memory_order_relaxed);
+            });
+            // Of two runs reaching one vertex, the one that did not write last sees the other's mark.
+#pragma omp for schedule(dynamic, 1)
+        for (long r = 0; r < runs; ++r)
+            eachValidFace(r, [&](long, const Mesh::Face& f) {
+                for (int k = 0; k < 3; ++k)
+                    if (std::atomic_ref<int>(reachedBy[f[k]]).load(std::memory_order_relaxed) != int(r))
+                        std::atomic_ref<unsigned char>(seam[f[k]]).store(1, std::memory_order_relaxed);
+            });
+#pragma omp for schedule(dynamic, 1)
+        for (long r = 0; r < runs; ++r)
+            eachValidFace(r, [&](long i, const Mesh::Face& f) {
+                if (seam[f[0]] | seam[f[1]] | seam[f[2]]) seamFaces[std::size_t(r)].push_back(i);
+                faceShares(m, f, [&](int k, const point& share) {
+                    if (!seam[f[k]]) addShare<checked>(m.normals[f[k]], share);
+                });
+            });
 #pragma omp single
-            for (const std::vector<long>& l : late)
-                for (long i : l) {
-                    const Mesh::Face& f = m.faces[i];
-                    faceShares(m, f,
-                               [&](int k, const point& share) { addShare<checked>(m.normals[f[k]], share); });
-                }
-#pragma omp for schedule(static)
-            for (long b = 0; b < blockCount; ++b) {
-                const long first = b << BlockSums::kBits;
-                finite =
-                    normalizeAll(m.normals.data() + first, std::min<long>(BlockSums::kSize, nv - first)) &&
-                    finite;
+        for (const std::vector<long>& faces : seamFaces)
+            for (const long i : faces) {
+                const Mesh::Face& f = m.faces[i];
+                faceShares(m, f, [&](int k, const point& share) {
+                    if (seam[f[k]]) addShare<checked>(m.normals[f[k]], share);
+                });
             }
-        }
+        constexpr long kBlock = 4096;
+#pragma omp for schedule(dynamic, 1)
+        for (long first = 0; first < nv; first += kBlock)
+            finite = normalizeAll(m.normals.data() + first, std::min<long>(kBlock, nv - first)) && finite;
     }
     return finite;
 }
@@ -203,15 +162,20 @@ template <bool checked>
 bool serialFaceNormals(Mesh& m) {
     const int nv = int(m.vertices.size());
     m.normals.assign(std::size_t(nv), point());
+    // Through plain pointers: a store into a sum could otherwise be taken to change the vectors' own.
+    const point* const v = m.vertices.data();
+    point* const sums = m.normals.data();
     for (const Mesh::Face& f : m.faces)
         if (validFace(f, nv))
-            faceShares(m, f, [&](int k, const point& share) { addShare<checked>(m.normals[f[k]], share); });
-    return normalizeAll(m.normals.data(), nv);
+            triangleNormal(v[f[0]], v[f[1]], v[f[2]], 1.0f,
+                           [&](int k, const point& share) { addShare<checked>(sums[f[k]], share); });
+    return normalizeAll(sums, nv);
 }
 
 void faceNormals(Mesh& m) {
-    // Called from a running team, this thread works alone, as any kernel loop does there.
-    if (long(m.faces.size()) >= kParallelFaces && !omp_in_parallel()) {
+    // Called from a running team, this thread works alone, as any kernel loop does there; alone, it
+    // takes the plain loop, which gives the same normals.
+    if (long(m.faces.size()) >= kParallelFaces && !omp_in_parallel() && omp_get_max_threads() > 1) {
         if (!parallelFaceNormals<false>(m)) parallelFaceNormals<true>(m);
     } else {
         if (!serialFaceNormals<false>(m)) serialFaceNormals<true>(m);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <utility>
@@ -280,9 +281,36 @@ TEST(NormalsThreads, SharedSumsMatchOneThread) {
                 1e-3f * std::fabs(serial.principal_curv2[0]));
 }
 
-// Big enough for the threads to sum faces of their own: in scan order, in no order at all (the threads then
-// run out of private sums and add the rest into shared ones), and with a triangle so small that its shares
-// overflow, which sends the sums round again with every share checked. One thread is the reference.
+namespace {
+
+// The documented sums taken by one plain loop in face order: each corner's share of the face normal divided
+// by the squared lengths of its two edges; faces with a vertex out of range or an edge of length zero, and
+// shares that are not finite, add nothing.
+std::vector<point> plainLoopNormals(const Mesh& m) {
+    const int nv = int(m.vertices.size());
+    std::vector<point> normals(m.vertices.size());
+    for (const Mesh::Face& f : m.faces) {
+        if (f[0] < 0 || f[0] >= nv || f[1] < 0 || f[1] >= nv || f[2] < 0 || f[2] >= nv) continue;
+        const point &a = m.vertices[f[0]], &b = m.vertices[f[1]], &c = m.vertices[f[2]];
+        const point n = cross(b - a, c - b);
+        const float lab = dist2(a, b), lbc = dist2(b, c), lca = dist2(c, a);
+        if (lab == 0.0f || lbc == 0.0f || lca == 0.0f) continue;
+        const point shares[3] = {n / (lab * lca), n / (lab * lbc), n / (lca * lbc)};
+        for (int k = 0; k < 3; ++k)
+            if (std::isfinite(shares[k][0]) && std::isfinite(shares[k][1]) && std::isfinite(shares[k][2]))
+                normals[f[k]] += shares[k];
+    }
+    for (point& n : normals)
+        normalize(n);
+    return normals;
+}
+
+}  // namespace
+
+// Big enough for the threads to sum faces of their own: in scan order, in no order at all (nearly every
+// vertex then lies on a seam between the threads' runs of faces), and with a triangle so small that its
+// shares overflow, which sends the sums round again with every share checked. On any number of threads,
+// one included, the normals are those of the plain loop to the last bit.
 TEST(NormalsThreads, PrivateSumsMatchOneThread) {
     Mesh scan = fixtures::makeGrid(199);
     for (point& p : scan.vertices)
@@ -304,17 +332,16 @@ TEST(NormalsThreads, PrivateSumsMatchOneThread) {
     for (const auto& [name, mesh] : {std::pair<const char*, const Mesh*>{"scan order", &scan},
                                      {"shuffled", &shuffled},
                                      {"overflowing sliver", &sliver}}) {
-        Mesh serial = *mesh, threaded = *mesh, again = *mesh;
-        omp_set_num_threads(1);
-        serial.need_normals();
-        omp_set_num_threads(4);
-        threaded.need_normals();
-        again.need_normals();
-        ASSERT_EQ(threaded.normals.size(), serial.normals.size()) << name;
-        for (std::size_t i = 0; i < serial.normals.size(); ++i)
-            EXPECT_LT(dist(threaded.normals[i], serial.normals[i]), 1e-6f) << name << " vertex " << i;
-        if (mesh == &scan) {
-            EXPECT_EQ(again.normals, threaded.normals) << "the same thread count, other sums";
+        const std::vector<point> plain = plainLoopNormals(*mesh);
+        for (const int threads : {1, 2, 4, 8}) {
+            Mesh threaded = *mesh;
+            omp_set_num_threads(threads);
+            threaded.need_normals();
+            ASSERT_EQ(threaded.normals.size(), plain.size()) << name;
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < plain.size(); ++i)
+                differ += std::memcmp(&threaded.normals[i], &plain[i], sizeof(point)) != 0;
+            EXPECT_EQ(differ, 0u) << name << " on " << threads << " threads";
         }
     }
     omp_set_num_threads(savedThreads);
