@@ -183,11 +183,13 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& path
 }  // namespace
 
 OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv) {
+    mark("application");
     setOrganizationName(QStringLiteral("Tavro"));
     setOrganizationDomain(QStringLiteral("Tavro"));
     setApplicationName(QStringLiteral("3DTavroViewer"));
     initApplicationResources();
     installStyleSheet(this);
+    mark("resources and style");
 
     const QString userFonts = userDataFolder() + QStringLiteral("/fonts");
     QString fontNote;
@@ -209,7 +211,9 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
                                               : programDataFilePath(QStringLiteral("fonts"), file));
     }
 
+    mark("fonts and log");
     splash = showSplash();
+    mark("splash");
 
     if (languageSetting() == 1) {
         appTranslator = new QTranslator(this);
@@ -225,6 +229,7 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
     preferences = new Preferences(this);
     setAppPreferences(preferences);
     LOG(INFO) << "System settings completed";
+    mark("translators and preferences");
 
     const QStringList args = arguments();
     if (args.size() == 2) startDocumentPath = existingFilePath(args.at(1));
@@ -232,6 +237,7 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
     mainWindow = new MainWindow(preferences);
     mainWindow->setFont(QApplication::font());
     mainWindow->setFocus(Qt::OtherFocusReason);
+    mark("main window");
 
     QTimer::singleShot(0, this, &OS_application::startApp);
 }
@@ -274,9 +280,11 @@ void OS_application::startApp() {
         mainWindow->showMaximized();
     }
 
+    mark("window shown");
     if (!startDocumentPath.isEmpty()) open_file(startDocumentPath);
     if (splash) splash->finish(mainWindow);
     connect(this, &QGuiApplication::lastWindowClosed, this, &QCoreApplication::quit);
+    mark("started");
 }
 
 void OS_application::open_file(const QString& filename) {
