@@ -3,10 +3,15 @@
 // real main window:
 //   ChartChange     from the confirmed chart tab toggle to the repainted scene, alternating charts B and C:
 //                   the placement of the arch's ten teeth and the scene rebuild (ten teeth's bracket, jig
-//                   and cut removed and added); counters "placement_ms" (the placer alone, same arch and
-//                   chart, measured beside each toggle), "scene_ms" (the rest) and "click_ms" (the toggle
-//                   without the repaint)
-// Aim: the scene part at most half the placement. Needs a display.
+//                   and cut removed and added). Its stages as counters, each the mean per change:
+//                     arch_rays_ms   the arch's ray caster built anew (the arch keeps it across placements,
+//                                    so a chart change pays it only after the arch changed)
+//                     placement_ms   the placer alone, same arch and chart, measured beside each toggle
+//                     scene_ms       the models replaced in the scene (click_ms - placement_ms)
+//                     click_ms       the toggle without the repaint: the wait the window shows
+//                     frame_ms       the repaint that follows; idle_frame_ms a repaint of the same scene
+//                                    unchanged, for the renderer's own share
+// Aims: click_ms under 200 ms; the scene part at most half the placement. Needs a display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -21,6 +26,7 @@
 #include "Commands/bonding/cmdbrackets.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/rt/rtCore.h"
 #include "app/mainwindow.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
@@ -49,15 +55,23 @@ double placementAlone(CustomOpenGLScene* scene, int chart) {
     return ms;
 }
 
+double archRaysAlone(CustomOpenGLScene* scene) {
+    QElapsedTimer clock;
+    clock.start();
+    meshkernel::rtCore rays(scene->getObject3D("upperArch")->mesh);
+    return clock.nsecsElapsed() / 1e6;
+}
+
 void BM_ChartChange(benchmark::State& state) {
     CustomOpenGLScene* scene = g_window->getScene();
     QWidget* page = g_window->getUi()->pageTeethSegmenter;
-    double placement = 0, total = 0, clickMs = 0;
+    double placement = 0, total = 0, clickMs = 0, archRays = 0;
     int chart = 1, runs = 0;
     for (auto _ : state) {
         chart = chart == 1 ? 2 : 1;
         state.PauseTiming();
         placement += placementAlone(scene, chart);
+        archRays += archRaysAlone(scene);
         auto* tab = page->findChild<QToolButton*>(QStringLiteral("tbTabU%1").arg(QChar('A' + chart)));
         state.ResumeTiming();
         QElapsedTimer clock;
@@ -69,10 +83,21 @@ void BM_ChartChange(benchmark::State& state) {
         total += clock.nsecsElapsed() / 1e6;
         ++runs;
     }
+    double idle = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        scene->update();
+        QCoreApplication::processEvents();
+        idle += clock.nsecsElapsed() / 1e6;
+    }
+    state.counters["idle_frame_ms"] = idle / runs;
     if (!scene->getObject3D("bracket_13")) state.SkipWithError("the chart change placed no bracket");
+    state.counters["arch_rays_ms"] = archRays / runs;
     state.counters["placement_ms"] = placement / runs;
-    state.counters["scene_ms"] = (total - placement) / runs;
+    state.counters["scene_ms"] = (clickMs - placement) / runs;
     state.counters["click_ms"] = clickMs / runs;
+    state.counters["frame_ms"] = (total - clickMs) / runs;
     state.counters["triangles"] = double(scene->getObject3D("upperArch")->mesh->faces.size());
 }
 

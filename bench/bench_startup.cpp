@@ -3,6 +3,11 @@
 // window holds OpenGL views, their first swapped frame. One OS_application per iteration, as the program
 // makes one per run; its destruction is not timed. TAVRO_BENCH_SMALL=1 runs a single start. Needs a
 // display (xcb, Xvfb + Mesa under CI); every per-user file goes to a temporary home.
+// The stages, as counters in ms (the mean over the starts), each from the end of the one before:
+//   application_ms, resources_and_style_ms, fonts_and_log_ms, splash_ms, translators_and_preferences_ms,
+//   main_window_ms (the constructor's stages), window_shown_ms (the queued start up to the window shown),
+//   started_ms (the start document and the splash closed), first_frame_ms (from there to the first
+//   frame). Aim: the whole under 0.5 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -15,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/os_application.h"
@@ -41,7 +47,16 @@ public:
     }
 };
 
+std::string counterName(const char* stage) {
+    std::string name(stage);
+    for (char& c : name)
+        if (c == ' ') c = '_';
+    return name + "_ms";
+}
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
+    std::vector<std::pair<std::string, double>> stages;  // summed over the starts
+    int starts = 0;
     for (auto _ : state) {
         std::vector<std::string> storage = g_arguments;
         std::vector<char*> argv;
@@ -63,16 +78,31 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         limit.start();
         while (!(watch.painted && swapped) && limit.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto end = Clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
         if (!(watch.painted && swapped)) {
             state.SkipWithError("the main window painted no frame within 30 s");
             break;
         }
         state.SetIterationTime(seconds);
+        auto before = start;
+        std::size_t k = 0;
+        auto add = [&](const std::string& name, Clock::time_point until) {
+            const double ms = std::chrono::duration<double, std::milli>(until - before).count();
+            if (k == stages.size()) stages.emplace_back(name, 0.0);
+            stages[k++].second += ms;
+            before = until;
+        };
+        for (const auto& [stage, at] : application->startupMarks())
+            add(counterName(stage), at);
+        add("first_frame_ms", end);
+        ++starts;
 
         window->removeEventFilter(&watch);
         application.reset();
     }
+    for (const auto& [name, ms] : stages)
+        state.counters[name] = starts ? ms / starts : 0.0;
 }
 
 }  // namespace

@@ -10,23 +10,15 @@
 #include <QOpenGLContext>
 #include <QOpenGLTexture>
 #include <QOpenGLWidget>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <utility>
 
 #include "3DObjects/ViewContextScope.h"
+#include "MeshKernel/rt/rtCore.h"
 #include "settings/appcontext.h"
 #include "settings/preferences.h"
 
 using meshkernel::Mesh;
-
-namespace {
-
-// Vertices plus faces from which a new object builds its search structures on threads of their own.
-constexpr std::size_t kThreadedSearchBuild = 100000;
-
-}  // namespace
 
 Object3D::RGB Object3D::preferenceColor(RGB (Preferences::*getter)() const, RGB factory) {
     Preferences* preferences = appPreferences();
@@ -50,41 +42,54 @@ Object3D::Object3D(Mesh* m, const QString& elementName, const QString& elementTe
     mesh = m;
     mesh->need_normals(false);
     mesh->need_bounding_sphere(false);
-    // Nothing here writes the vertices, faces or bounding sphere the trees read (the records and indices
-    // are read from the mesh; a new object shows no lines and no creases).
-    rebuildSearchStructures([this] {
-        resetClipPlanes();
-        hasFaces = !mesh->faces.empty();
-        hasColors = !mesh->colors.empty();
-        updateTextureFlag();
-        drawFaces = hasFaces;
-        useColors = hasColors;
-        useTexture = hasTexture;
-        rebuildBuffers(true);
-    });
+    resetClipPlanes();
+    hasFaces = !mesh->faces.empty();
+    hasColors = !mesh->colors.empty();
+    updateTextureFlag();
+    drawFaces = hasFaces;
+    useColors = hasColors;
+    useTexture = hasTexture;
+    rebuildBuffers(true);
 }
 
-void Object3D::rebuildSearchStructures(const std::function<void()>& meanwhile) {
+void Object3D::dropSearchStructures() {
+    const std::lock_guard<std::mutex> lock(searchMutex);
+    kdReady = indexReady = raysReady = false;
     pickCells.clear();
+    pickNodes.clear();
+    pickFaces.clear();
     spatialIndex.reset();
     kdTree.reset();
-    // On a scan-sized mesh each tree takes as long as the buffers, so all three are made at once. The
-    // buffers stay on this thread, which has the context current. Small elements (markers, brackets) are
-    // built in line: two tasks would cost more than they save. The tasks run on the application pool;
-    // waiting for one that has not started yet runs it here, so a busy pool only delays the build.
-    auto buildKdTree = [this] { kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices); };
-    if (mesh->vertices.size() + mesh->faces.size() < kThreadedSearchBuild) {
-        buildKdTree();
-        rebuildSpatialIndex();
-        meanwhile();
-        return;
+    rayCaster.reset();
+}
+
+// Each structure is built once by the first thread that asks; the others wait for it under the lock and
+// later ones read it through the flag alone. Building one never needs another.
+meshkernel::KDtree* Object3D::getKDtree() {
+    if (!kdReady.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(searchMutex);
+        if (!kdTree) kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
+        kdReady.store(true, std::memory_order_release);
     }
-    QFuture<void> kdBuild = QtConcurrent::run(QThreadPool::globalInstance(), buildKdTree);
-    QFuture<void> octreeBuild =
-        QtConcurrent::run(QThreadPool::globalInstance(), [this] { rebuildSpatialIndex(); });
-    meanwhile();
-    kdBuild.waitForFinished();
-    octreeBuild.waitForFinished();
+    return kdTree.get();
+}
+
+const meshkernel::FaceOctree* Object3D::getSpatialIndex() {
+    if (!indexReady.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(searchMutex);
+        if (!spatialIndex) buildSpatialIndex();
+        indexReady.store(true, std::memory_order_release);
+    }
+    return spatialIndex.get();
+}
+
+meshkernel::rtCore* Object3D::getRayCaster() {
+    if (!raysReady.load(std::memory_order_acquire)) {
+        const std::lock_guard<std::mutex> lock(searchMutex);
+        if (!rayCaster) rayCaster = std::make_unique<meshkernel::rtCore>(mesh);
+        raysReady.store(true, std::memory_order_release);
+    }
+    return rayCaster.get();
 }
 
 bool Object3D::createGpuBuffers() {
@@ -119,8 +124,7 @@ Object3D::~Object3D() {
         texture.reset();
         vertexArray.destroy();
     }
-    spatialIndex.reset();
-    kdTree.reset();
+    dropSearchStructures();
     delete mesh;
 }
 
@@ -135,18 +139,15 @@ void Object3D::removeWatcher(Object3DWatcher* watcher) {
 
 void Object3D::updateMesh(bool force, Mesh* newMesh, bool resetFrame) {
     // The search structures point into the mesh: drop them before it goes.
-    spatialIndex.reset();
-    kdTree.reset();
+    dropSearchStructures();
     if (newMesh) {
         // Handing the object its own mesh again must not free it.
         if (newMesh != mesh) delete mesh;
         mesh = newMesh;
         force = true;
     }
-    kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
     mesh->need_normals(force);
     mesh->need_bounding_sphere(force);
-    rebuildSpatialIndex();
     hasFaces = !mesh->faces.empty();
     hasColors = !mesh->colors.empty();
     updateTextureFlag();
@@ -162,23 +163,18 @@ void Object3D::setMesh(Mesh* m) {
         LOG(WARNING) << "Object " << name.toStdString() << ": refused to take a null mesh";
         return;
     }
-    spatialIndex.reset();
-    kdTree.reset();
+    dropSearchStructures();
     mesh = m;
-    kdTree = std::make_unique<meshkernel::KDtree>(mesh->vertices);
     // Computed only when missing: the records need one normal per vertex.
     mesh->need_normals(false);
     mesh->need_bounding_sphere(false);
-    rebuildSpatialIndex();
     hasFaces = drawFaces = !mesh->faces.empty();
     hasColors = !mesh->colors.empty();
     updateTextureFlag();
     rebuildBuffers(true);
 }
 
-void Object3D::rebuildSpatialIndex() {
-    pickCells.clear();
-    spatialIndex.reset();
+void Object3D::buildSpatialIndex() {
     const meshkernel::BoundingSphere& sphere = mesh->bounding_sphere;
     spatialIndex = std::make_unique<meshkernel::FaceOctree>(mesh, sphere.center, sphere.r, sphere.r / 30.0f);
     spatialIndex->build();

@@ -1,7 +1,8 @@
 // The drawable mesh element of the 3-D scene: an arch model, a face scan, a tooth, a bracket, a preview.
 //
 // An Object3D owns one meshkernel::Mesh and everything derived from it that picking and drawing need: a
-// KD-tree over the vertices and a face octree for rays (both rebuilt by every mesh change), the GPU vertex
+// KD-tree over the vertices, a face octree for picking and a ray caster (each built on its first use and
+// dropped by every mesh change), the GPU vertex
 // and index buffers and an optional texture, and the element's appearance, collision state and a manual
 // reference count. Fields are public: tools read the mesh and the name and write persistent, clipping and
 // crossing.
@@ -32,9 +33,11 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "3DObjects/Object3DWatcher.h"
@@ -42,6 +45,10 @@
 #include "MeshKernel/FaceOctree.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/kdtree.h"
+
+namespace meshkernel {
+class rtCore;
+}  // namespace meshkernel
 
 class Preferences;
 class QColor;
@@ -153,9 +160,13 @@ public:
     // Points the object at m without deleting the previous mesh (the caller keeps it) and rebuilds
     // everything. A null m is refused with a log line.
     void setMesh(meshkernel::Mesh* m);
-    meshkernel::KDtree* getKDtree() { return kdTree.get(); }
-    // The face octree and the pick boxes of its cells.
-    void rebuildSpatialIndex();
+    // The search structures over the mesh: built on first use, from any thread (most elements are never
+    // searched, and none needs them to be drawn), kept until the mesh changes through this object.
+    meshkernel::KDtree* getKDtree();
+    // The face octree, with the pick boxes of its cells.
+    const meshkernel::FaceOctree* getSpatialIndex();
+    // The nearest-hit ray caster over the mesh, one query at a time; share() it for another thread.
+    meshkernel::rtCore* getRayCaster();
     void updateTextureFlag();
     void clearMeshAdjacency();
 
@@ -299,6 +310,7 @@ public:
     std::vector<std::vector<int>> vertexCopies;
     meshkernel::Mesh* mesh = nullptr;
     meshkernel::xform transform;
+    // Built on first use under searchMutex (see getKDtree); read only after the matching ready flag.
     std::unique_ptr<meshkernel::FaceOctree> spatialIndex;
     // The octree's cells in pre-order with the box of the faces filed in each cell and below it, and the
     // index just past the cell's subtree. A face can reach beyond the cells it is filed in, so pickFace
@@ -324,6 +336,9 @@ public:
     std::vector<PickNode> pickNodes;
     std::vector<int> pickFaces;
     std::unique_ptr<meshkernel::KDtree> kdTree;
+    std::unique_ptr<meshkernel::rtCore> rayCaster;
+    mutable std::mutex searchMutex;
+    mutable std::atomic<bool> kdReady{false}, indexReady{false}, raysReady{false};
     QString text;
     using RefCounted<Object3D>::refCount;
     bool visible = true;
@@ -393,9 +408,10 @@ public:
 
 private:
     void rebuildPickCells();
-    // The KD-tree and the octree anew, on pool threads for a scan-sized mesh while `meanwhile` runs here
-    // (it must not write the vertices, faces or bounding sphere); both exist on return.
-    void rebuildSearchStructures(const std::function<void()>& meanwhile);
+    // Drops the search structures (they point into the mesh); the next use builds them anew.
+    void dropSearchStructures();
+    // The octree and pick cells; the caller holds searchMutex.
+    void buildSpatialIndex();
     // Cross-section plane i through the frame origin along the frame axis crossAxes[i] names (none for
     // an axis outside 0..2).
     void placeCrossPlane(int index);

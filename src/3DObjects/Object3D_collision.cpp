@@ -71,10 +71,11 @@ bool Object3D::testCollisions() {
         // tried in: each box asks for the nearest one it holds, searching only about itself, which
         // lists and sorts nothing.
         bool hit = false;
-        if (partner->kdTree && reach > 0.0f)
+        meshkernel::KDtree* tree = reach > 0.0f ? partner->getKDtree() : nullptr;
+        if (tree)
             for (const CollisionBox& box : collisionBoxes)
-                if ((hit = meshkernel::treeHasPointInBox(*partner->kdTree, box.centre, box.halfExtents, axes,
-                                                         centre, reach)))
+                if ((hit = meshkernel::treeHasPointInBox(*tree, box.centre, box.halfExtents, axes, centre,
+                                                         reach)))
                     break;
         setCollision(partner->name, hit);
         if (mutualCollision[i]) partner->setCollision(collisionName, hit);

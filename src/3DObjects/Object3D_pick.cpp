@@ -157,7 +157,8 @@ void Object3D::rebuildPickCells() {
 
 bool Object3D::pickFace(const point& origin, const point& direction, point& hit, int& face) const {
     face = -1;
-    if (!spatialIndex || pickCells.empty() || !mesh) return false;
+    // The octree is a cache built on first use: asking for it leaves the object as it was.
+    if (!mesh || !const_cast<Object3D*>(this)->getSpatialIndex() || pickCells.empty()) return false;
     const meshkernel::Mesh& m = *mesh;
     double best = std::numeric_limits<double>::infinity();
     auto test = [&](int f) {

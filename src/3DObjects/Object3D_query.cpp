@@ -15,17 +15,20 @@ constexpr float kNoSurface = std::numeric_limits<float>::max();
 }  // namespace
 
 int Object3D::getNearestVertex(const point& p, float maxDist2) const {
-    if (!kdTree) return -1;
-    const int v = kdTree->nearest_index(p.data(), maxDist2);
+    // The tree is a cache built on first use: asking for it leaves the object as it was.
+    meshkernel::KDtree* tree = const_cast<Object3D*>(this)->getKDtree();
+    if (!tree) return -1;
+    const int v = tree->nearest_index(p.data(), maxDist2);
     return meshkernel::inRange(v, mesh->vertices.size()) ? v : -1;
 }
 
 bool Object3D::getClosestPoint(const point& p, point& out, float maxDist2, bool onSurface) {
-    if (!kdTree) return false;
+    meshkernel::KDtree* tree = getKDtree();
+    if (!tree) return false;
     if (onSurface) {
         // The fan search reads the vertex-to-face lists, which nothing else keeps.
         mesh->need_vertex_faces(false);
-        return meshkernel::closestPointOnMesh(mesh, kdTree.get(), p, maxDist2, out) != nullptr;
+        return meshkernel::closestPointOnMesh(mesh, tree, p, maxDist2, out) != nullptr;
     }
     const int v = getNearestVertex(p, maxDist2);
     if (v < 0) return false;
@@ -34,15 +37,16 @@ bool Object3D::getClosestPoint(const point& p, point& out, float maxDist2, bool 
 }
 
 bool Object3D::getAverageNormal(const point& p, point& normal, float maxDist2) {
-    if (!kdTree || mesh->vertices.empty()) return false;
+    meshkernel::KDtree* tree = getKDtree();
+    if (!tree || mesh->vertices.empty()) return false;
     mesh->need_normals();
     std::vector<const float*> found;
-    if (maxDist2 > 0.0f) kdTree->points_in_radius(found, p.data(), std::sqrt(maxDist2));
-    if (found.empty()) kdTree->k_nearest_points(found, 4, p.data());
+    if (maxDist2 > 0.0f) tree->points_in_radius(found, p.data(), std::sqrt(maxDist2));
+    if (found.empty()) tree->k_nearest_points(found, 4, p.data());
     point sum(0.0f, 0.0f, 0.0f);
     int used = 0;
     for (const float* v : found) {
-        const int index = kdTree->index_of(v);
+        const int index = tree->index_of(v);
         if (!meshkernel::inRange(index, mesh->normals.size())) continue;
         sum += mesh->normals[index];
         ++used;
@@ -59,15 +63,16 @@ bool Object3D::getFaceNormal(int face, point& normal) const {
 }
 
 float Object3D::getDistanceToSurface(const point& p, float maxDist2, bool signedDistance) {
-    if (!kdTree) return kNoSurface;
+    meshkernel::KDtree* tree = getKDtree();
+    if (!tree) return kNoSurface;
     mesh->need_vertex_faces(false);
     point q;
-    const float* nearest = meshkernel::closestPointOnMesh(mesh, kdTree.get(), p, maxDist2, q);
+    const float* nearest = meshkernel::closestPointOnMesh(mesh, tree, p, maxDist2, q);
     if (!nearest) return kNoSurface;
     const float d = meshkernel::dist(p, q);
     if (!signedDistance) return d;
     mesh->need_normals();
-    const int v = kdTree->index_of(nearest);
+    const int v = tree->index_of(nearest);
     const bool outside =
         meshkernel::inRange(v, mesh->normals.size()) && meshkernel::dot(mesh->normals[v], p - q) > 0.0f;
     return outside ? d : -d;

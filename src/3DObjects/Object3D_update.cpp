@@ -126,8 +126,9 @@ void Object3D::transformMesh(const xform& x, bool moveFrame, bool moveVertices) 
             placeCrossPlane(i);
     if (!moveVertices) return;
     mesh->need_bounding_sphere(true);
-    // The records are read from the mesh, and the line sets write only its edge and adjacency lists.
-    rebuildSearchStructures([this] { rebuildBuffers(true); });
+    // The search structures read the moved vertices on their next use.
+    dropSearchStructures();
+    rebuildBuffers(true);
 }
 
 void Object3D::updateGeomMeshByXform(const xform& x, bool frameOnly) {
@@ -207,16 +208,15 @@ void Object3D::updatePartialGeomMeshBySelection(const std::vector<int>& indices,
 
 void Object3D::commitGeometry(bool resetFrame) {
     updateMeshByGeom(mesh);
-    // A full refresh without force followed by new search structures on a forced bounding sphere, with
-    // each tree built once, on the sphere of the committed vertices.
+    // A full refresh without force; the search structures are built on their next use, on the forced
+    // sphere of the committed vertices.
     mesh->need_normals(false);
     mesh->need_bounding_sphere(true);
-    rebuildSearchStructures([this] {
-        hasFaces = !mesh->faces.empty();
-        hasColors = !mesh->colors.empty();
-        updateTextureFlag();
-        rebuildBuffers(false);
-    });
+    dropSearchStructures();
+    hasFaces = !mesh->faces.empty();
+    hasColors = !mesh->colors.empty();
+    updateTextureFlag();
+    rebuildBuffers(false);
     if (resetFrame) {
         mesh->centerFrameOnBoundingSphere();
         mesh->setReferencePoint(mesh->getFrameOrigin());

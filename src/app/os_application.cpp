@@ -184,11 +184,13 @@ QString runFileDialog(QWidget* parent, const QString& title, const QString& path
 }  // namespace
 
 OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv) {
+    mark("application");
     setOrganizationName(QStringLiteral("Tavro"));
     setOrganizationDomain(QStringLiteral("Tavro"));
     setApplicationName(QStringLiteral("3DTavroViewer"));
     initApplicationResources();
     installStyleSheet(this);
+    mark("resources and style");
 
     const QString userFonts = userDataFolder() + QStringLiteral("/fonts");
     QString fontNote;
@@ -210,7 +212,9 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
                                               : programDataFilePath(QStringLiteral("fonts"), file));
     }
 
+    mark("fonts and log");
     splash = showSplash();
+    mark("splash");
 
     if (languageSetting() == 1) {
         appTranslator = new QTranslator(this);
@@ -226,6 +230,7 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
     preferences = new Preferences(this);
     setAppPreferences(preferences);
     LOG(INFO) << "System settings completed";
+    mark("translators and preferences");
 
     const QStringList args = arguments();
     // An option such as "-opengl3" is no file the user asked for.
@@ -237,6 +242,7 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
     mainWindow = new MainWindow(preferences);
     mainWindow->setFont(QApplication::font());
     mainWindow->setFocus(Qt::OtherFocusReason);
+    mark("main window");
 
     QTimer::singleShot(0, this, &OS_application::startApp);
 }
@@ -279,6 +285,7 @@ void OS_application::startApp() {
         mainWindow->showMaximized();
     }
 
+    mark("window shown");
     // First, so that no box of the start document can hide behind the splash.
     if (splash) splash->finish(mainWindow);
     const QString problem = startFileProblem(startArgument);
@@ -291,6 +298,7 @@ void OS_application::startApp() {
         open_file(startDocumentPath);
     }
     connect(this, &QGuiApplication::lastWindowClosed, this, &QCoreApplication::quit);
+    mark("started");
 }
 
 void OS_application::open_file(const QString& filename) {

@@ -12,11 +12,16 @@
 // openDocument, to its pendingDocument while its update check runs, or, before the window exists, to the
 // start document that startApp opens.
 //
+// startupMarks() names the end of each start-up stage with its time, for the start-up benchmark.
+//
 // Reach it with qobject_cast<OS_application*>(QCoreApplication::instance()). GUI thread only.
 #pragma once
 
 #include <QApplication>
 #include <QString>
+#include <chrono>
+#include <utility>
+#include <vector>
 
 class MainWindow;
 class Preferences;
@@ -44,6 +49,9 @@ public:
 
     static QString messageBoxStyleSheet();
 
+    using StartupMark = std::pair<const char*, std::chrono::steady_clock::time_point>;
+    const std::vector<StartupMark>& startupMarks() const { return marks; }
+
     // Copies the operations log to a file the user chooses; a replaced file is swapped in only once the
     // copy is complete, and a failure is shown to the user.
     void saveOperationsLog();
@@ -67,6 +75,8 @@ private:
     QString startArgument;
     QTranslator* appTranslator = nullptr;
     QTranslator* qtTranslator = nullptr;
+    std::vector<StartupMark> marks;
+    void mark(const char* stage) { marks.emplace_back(stage, std::chrono::steady_clock::now()); }
 };
 
 // 1 Italian, 0 English: "Preferences/Language" as stored, else 1 when the system language is Italian.

@@ -550,7 +550,7 @@ TEST_F(Object3DTest, UnforcedUpdateRenewsSearchStructuresButKeepsNormalsAndSpher
     const point probe(0.75f, 0.75f, 0.75f);
     EXPECT_EQ(o->getKDtree()->nearest_index(probe.data(), 0.01f), 7);
     std::set<int> filed;
-    collectFaces(o->spatialIndex.get(), filed);
+    collectFaces(o->getSpatialIndex(), filed);
     EXPECT_EQ(filed.count(12), 1u);
 
     for (point& v : o->mesh->vertices)
@@ -573,7 +573,7 @@ TEST_F(Object3DTest, LargeMeshAnswersNearestVertexAndPickOnceConstructed) {
     const point probe(50.1f, 25.0f, 0.1f);
     EXPECT_EQ(o->getKDtree()->nearest_index(probe.data(), 0.25f), 50 * (n + 1) + 100);
     std::set<int> filed;
-    collectFaces(o->spatialIndex.get(), filed);
+    collectFaces(o->getSpatialIndex(), filed);
     EXPECT_EQ(filed.size(), o->mesh->faces.size());
     point hit;
     int face = -1;

@@ -253,6 +253,28 @@ TEST(RtCore, MissResetsTheLastHit) {
     EXPECT_EQ(rt.hitDistance(), 7.0f);
 }
 
+// A shared caster answers as the one it came from, keeps its own last hit and outlives it.
+TEST(RtCore, SharedCastersKeepTheirOwnHitAndOutliveTheOriginal) {
+    const Mesh sphere = scaled(fixtures::makeSphere(2), 10);
+    auto original = std::make_unique<rtCore>(&sphere);
+    std::unique_ptr<rtCore> shared = original->share();
+    const point o(0, 0, 30), down(0, 0, -1);
+    ASSERT_TRUE(original->intersect(o.data(), down.data(), 0, 100, false));
+    const unsigned face = original->hitFaceId();
+    const float t = original->hitDistance();
+    EXPECT_FALSE(shared->intersect(o.data(), (-down).data(), 0, 7, false));
+    EXPECT_EQ(original->hitFaceId(), face);  // the other's miss leaves this hit
+    original.reset();
+    for (const Ray& r : randomRays(sphere, 100, 3))
+        for (bool cull : {false, true})
+            expectMatches(sphere, *shared, r, cull, "shared caster");
+    ASSERT_TRUE(shared->intersect(o.data(), down.data(), 0, 100, false));
+    EXPECT_EQ(shared->hitFaceId(), face);
+    EXPECT_EQ(shared->hitDistance(), t);
+    std::unique_ptr<rtCore> empty = rtCore(nullptr).share();
+    EXPECT_FALSE(empty->intersect(o.data(), down.data(), 0, 100, false));
+}
+
 // Rays Embree's own checks would abort the process on, and ranges that hold nothing.
 TEST(RayCasters, UnusableRaysMiss) {
     struct Case {

@@ -1,5 +1,5 @@
 // Usage, analysis, height-chart and bracket-system changes: each asks first, places the affected brackets
-// anew and replaces their models, then marks the document modified.
+// anew and replaces their models under the wait cursor, then marks the document modified.
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
@@ -8,6 +8,7 @@
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/bonding/cmdbrackets.h"
+#include "Commands/busycursor.h"
 #include "Commands/checkquietly.h"
 #include "Commands/wizard.h"
 #include "builders/brackets/bracketmarkers.h"
@@ -129,6 +130,7 @@ void CmdBrackets::onUseToothForAnalysis(bool mode) {
     }
     bracketmarkers::setFlag(scene, QStringLiteral("toothUsed_") + t, mode);
 
+    const BusyCursor busy;
     const bool upper = bracketteeth::isUpper(t);
     BracketPlacer placer(scene, isFirstSystem(), wizard->isBracketTrayScheme());
     const int chart = placer.analyseTooth(upper);
@@ -176,6 +178,7 @@ void CmdBrackets::onToggleScheme(bool upper) {
         refreshHeightTable(upper);
         return;
     }
+    const BusyCursor busy;
     bracketmarkers::storeChart(scene, upper, index);
     refreshHeightTable(upper);
     Placement placement;
@@ -193,6 +196,7 @@ void CmdBrackets::onChangeBracketSystem(bool) {
         setCheckedQuietly(ui->pbRoth, !isFirstSystem());
         return;
     }
+    const BusyCursor busy;
     bracketmarkers::storeSystem(scene, first);
     Placement placement;
     place(true, bracketmarkers::chartOf(scene, true), placement);

@@ -1,5 +1,6 @@
 #include "MeshKernel/rt/rtCore.h"
 
+#include <utility>
 #include <vector>
 
 #include "MeshKernel/base/messages.h"
@@ -76,7 +77,20 @@ rtCore::rtCore(const Mesh* mesh) : impl_(std::make_unique<rtCoreImpl>()) {
     clock.printElapsed("rtCore build time");
 }
 
+rtCore::rtCore(std::unique_ptr<rtCoreImpl> impl) : impl_(std::move(impl)) {}
+
 rtCore::~rtCore() = default;
+
+std::unique_ptr<rtCore> rtCore::share() const {
+    auto impl = std::make_unique<rtCoreImpl>();
+    // Embree counts the holders of a device and a committed scene, which any thread may query at once.
+    if (impl_->device) rtcRetainDevice(impl_->device);
+    if (impl_->scene) rtcRetainScene(impl_->scene);
+    impl->device = impl_->device;
+    impl->scene = impl_->scene;
+    impl->faceIds = impl_->faceIds;
+    return std::unique_ptr<rtCore>(new rtCore(std::move(impl)));
+}
 
 bool rtCore::intersect(const float origin[3], const float direction[3], float tMin, float tMax,
                        bool cullBackFaces) {

@@ -16,7 +16,11 @@
 //   rt->hitFaceId()      face of the nearest hit of the last query; all bits set after a miss
 //   rt->hitDistance()    its t; the tMax of that query after a miss
 //
-// The last hit lives in the object, so one rtCore answers one query at a time: give each thread its own.
+//   rt->share()          a new caster over the same hierarchy with a last hit of its own (nothing is
+//                        copied or rebuilt; the hierarchy lives until its last caster goes)
+//
+// The last hit lives in the object, so one rtCore answers one query at a time: give each thread its own,
+// through share() when they cast against the same mesh.
 // Embree device errors are printed as "error %d %s\n" through verbose_printf.
 #pragma once
 
@@ -37,10 +41,12 @@ public:
 
     bool intersect(const float origin[3], const float direction[3], float tMin, float tMax,
                    bool cullBackFaces);
+    std::unique_ptr<rtCore> share() const;
     unsigned hitFaceId() const;
     float hitDistance() const;
 
 private:
+    explicit rtCore(std::unique_ptr<rtCoreImpl> impl);
     std::unique_ptr<rtCoreImpl> impl_;
 };
 

@@ -117,7 +117,9 @@ public:
     // ("upperArch" or "lowerArch") and appends, per placed tooth, its number, the three meshes (the
     // caller's) and whether a tooth vertex lies inside the jig. False with nothing placed when sizeClass
     // is -1 or the arch model is missing. Teeth whose frame or seat fails or whose part models are missing
-    // are left out of the five lists and, when skipped is given, appended to it.
+    // are left out of the five lists and, when skipped is given, appended to it. The teeth are placed in
+    // parallel on the application pool against the arch's own ray caster (kept by the arch); the lists
+    // follow the scene's order of the teeth whatever the threads do.
     bool placeBrackets(bool upper, int sizeClass, QStringList& teeth,
                        std::vector<meshkernel::Mesh*>& brackets, std::vector<meshkernel::Mesh*>& jigs,
                        std::vector<meshkernel::Mesh*>& cuts, std::vector<bool>& collisions,

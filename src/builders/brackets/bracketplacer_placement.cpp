@@ -3,6 +3,8 @@
 
 #include <QColor>
 #include <QDebug>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <cmath>
 #include <memory>
 
@@ -119,28 +121,47 @@ bool BracketPlacer::placeBrackets(bool upper, int sizeClass, QStringList& teeth,
         LOG(WARNING) << "Bracket placement: no " << archName.toStdString() << " to place on";
         return false;
     }
-    meshkernel::rtCore rayCaster(arch->mesh);
+    // The arch's caster is kept by the arch across placements. Each tooth is placed on its own: a pool
+    // task with a caster of its own over the same hierarchy, the results gathered in the scene's order.
+    meshkernel::rtCore* archRays = arch->getRayCaster();
+    struct Work {
+        QString tooth;
+        Object3D* object = nullptr;
+        int position = 0;
+        bool placed = false;
+        Mesh *bracket = nullptr, *jig = nullptr, *cut = nullptr;
+        bool collides = false;
+    };
+    std::vector<Work> work;
     for (Object3D* object : scene->getObjects3DContaining(QStringLiteral("tooth"))) {
         const QString N = bracketteeth::numberOfToothObject(object->name);
         if (N.isEmpty() || bracketteeth::isUpper(N) != upper) continue;
         const int pos = bracketteeth::position(N);
         if (pos < 1 || pos > 5) continue;
+        work.push_back({N, object, pos});
+    }
+    QtConcurrent::blockingMap(QThreadPool::globalInstance(), work, [&](Work& w) {
+        const std::unique_ptr<meshkernel::rtCore> rays = archRays->share();
         point p, u, v;
         bool seated = false;
         xform X;
-        if (toothFrameFromMarginLine(N, object, &rayCaster, chartOf(upper)[sizeClass][pos - 1], p, u, v))
-            X = fitBaseToTooth(N, &rayCaster, p, u, v, false, seated);
-        Mesh *bracket = nullptr, *jig = nullptr, *cut = nullptr;
-        if (!seated || !buildParts(N, X, p, u, v, true, bracket, jig, cut)) {
-            qDebug() << "Failed brackets" << N;
-            if (skipped) skipped->append(N);
+        if (toothFrameFromMarginLine(w.tooth, w.object, rays.get(), chartOf(upper)[sizeClass][w.position - 1],
+                                     p, u, v))
+            X = fitBaseToTooth(w.tooth, rays.get(), p, u, v, false, seated);
+        w.placed = seated && buildParts(w.tooth, X, p, u, v, true, w.bracket, w.jig, w.cut);
+        if (w.placed) w.collides = jigCollides(w.jig, w.object->mesh);
+    });
+    for (const Work& w : work) {
+        if (!w.placed) {
+            qDebug() << "Failed brackets" << w.tooth;
+            if (skipped) skipped->append(w.tooth);
             continue;
         }
-        teeth.append(N);
-        brackets.push_back(bracket);
-        jigs.push_back(jig);
-        cuts.push_back(cut);
-        collisions.push_back(jigCollides(jig, object->mesh));
+        teeth.append(w.tooth);
+        brackets.push_back(w.bracket);
+        jigs.push_back(w.jig);
+        cuts.push_back(w.cut);
+        collisions.push_back(w.collides);
     }
     return true;
 }

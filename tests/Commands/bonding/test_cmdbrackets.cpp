@@ -3,9 +3,11 @@
 // synthetic arch, and the project round trip.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QGraphicsItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QOpenGLWidget>
 #include <QPushButton>
@@ -349,6 +351,35 @@ TEST_F(BracketCommandTest, SystemSwitchAskedOnceAndRebuildsOnlyChosenCharts) {
     Object3D* rebuilt = scene()->getObject3D("jig_13");
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_FLOAT_EQ(rebuilt->getAlpha(), 0.7f);
+}
+
+// Each placement runs under the wait cursor (seen when the models are replaced), which goes again after it.
+TEST_F(BracketCommandTest, PlacementsRunUnderTheWaitCursor) {
+    ASSERT_TRUE(loadArch(true, 1));
+    for (const char* t : {"11", "12", "13", "14", "15", "21", "22", "23", "24"})
+        flag(QStringLiteral("toothUsed_") + t);
+    command->startDirectBrackets();
+    int changes = 0, busy = 0;
+    QObject::connect(command, &CmdBrackets::definitionChanged, command, [&] {
+        ++changes;
+        const QCursor* c = QGuiApplication::overrideCursor();
+        busy += c && c->shape() == Qt::WaitCursor;
+    });
+    const struct {
+        const char* what;
+        std::function<void()> press;
+    } cases[] = {
+        {"chart tab", [&] { tab(true, 2)->click(); }},
+        {"bracket system", [&] { ui->pbRoth->click(); }},
+        {"tooth for the analysis", [&] { button("tbToothB", "25")->click(); }},
+    };
+    for (const auto& c : cases) {
+        changes = busy = 0;
+        c.press();
+        EXPECT_GT(changes, 0) << c.what;
+        EXPECT_EQ(busy, changes) << c.what;
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.what;
+    }
 }
 
 // --- direct mode, the document and the project ---

@@ -2,6 +2,7 @@
 // arches and on box teeth.
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
 #include <map>
 #include <memory>
 
@@ -83,6 +84,46 @@ TEST_F(BracketPlacementTest, ClassCSeatsCaninesAndPremolarsAtTheirChartHeights) 
             inside = inside || jigDistance.signedDistance(x) < 0;
         EXPECT_EQ(placed.collisions[i], inside) << N.toStdString();
     }
+}
+
+// The teeth are placed in parallel: one pool thread or many give the same parts in the same order. The
+// arch keeps its ray caster between placements, and a move of the arch reaches it.
+TEST_F(BracketPlacementTest, PlacementIsTheSameOnAnyThreadCountAndFollowsAMovedArch) {
+    const BracketPlacer placer(scene(), true, 0);
+    auto place = [&](Placed& placed) {
+        ASSERT_TRUE(placer.placeBrackets(true, 2, placed.teeth, placed.brackets, placed.jigs, placed.cuts,
+                                         placed.collisions, &placed.skipped));
+    };
+    auto same = [](const Placed& a, const Placed& b) {
+        if (a.teeth != b.teeth || a.collisions != b.collisions || a.skipped != b.skipped) return false;
+        for (std::size_t i = 0; i < a.brackets.size(); ++i)
+            if (a.brackets[i]->vertices != b.brackets[i]->vertices ||
+                a.jigs[i]->vertices != b.jigs[i]->vertices || a.cuts[i]->vertices != b.cuts[i]->vertices)
+                return false;
+        return true;
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    Placed many, one, moved, back;
+    place(many);
+    pool->setMaxThreadCount(1);
+    place(one);
+    pool->setMaxThreadCount(threads);
+    ASSERT_EQ(many.teeth.size(), 10);
+    EXPECT_TRUE(same(many, one));
+
+    Object3D* arch = scene()->getObject3D("upperArch");
+    const meshkernel::point out = 0.3f * scene()->getObject3D("tooth_11")->mesh->getFrameAxisX();
+    arch->transformMesh(meshkernel::xform::trans(out[0], out[1], out[2]), false, true);
+    place(moved);
+    EXPECT_FALSE(same(many, moved)) << "the brackets sit on the moved arch";
+    arch->transformMesh(meshkernel::xform::trans(-out[0], -out[1], -out[2]), false, true);
+    place(back);
+    ASSERT_EQ(back.teeth, many.teeth);
+    for (std::size_t i = 0; i < many.brackets.size(); ++i)
+        for (std::size_t v = 0; v < many.brackets[i]->vertices.size(); ++v)
+            EXPECT_LT(meshkernel::dist(many.brackets[i]->vertices[v], back.brackets[i]->vertices[v]), 1e-3f)
+                << many.teeth[int(i)].toStdString();
 }
 
 TEST_F(BracketPlacementTest, AJigPushedIntoTheCrownCollides) {
