@@ -173,10 +173,15 @@ void BM_Object3D_IntersectRay(benchmark::State& state) {
     setRate(state, d.rays.size());
 }
 
-// The face octree with the pick trees of its cells, which the element builds with every mesh change.
+// The face octree with the pick trees of its cells, which the element builds on the first search after a
+// mesh change (the change itself, which drops it, is not timed).
 void BM_Object3D_BuildPickIndex(benchmark::State& state) {
-    for (auto _ : state)
-        data().object->rebuildSpatialIndex();
+    for (auto _ : state) {
+        state.PauseTiming();
+        data().object->setMesh(data().object->mesh);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(data().object->getSpatialIndex());
+    }
     state.counters["triangles"] = double(data().object->mesh->faces.size());
 }
 
