@@ -19,6 +19,12 @@ bool everyScheme(int) {
     return true;
 }
 
+// The expander is placed from the orientation's reference point; hasExpander alone also answers true for
+// ids outside the schemes, which would give "no scheme" an expander step.
+bool expanderStep(int scheme) {
+    return schemetraits::hasModelOrientation(scheme) && schemetraits::hasExpander(scheme);
+}
+
 Command* createWorkflowChoice(MainWindow* mainWindow) {
     return new CmdWizardChoice(nullptr, nullptr, false, 9, 0, mainWindow);
 }
@@ -44,7 +50,7 @@ const StepRegistration kSteps[] = {
      schemetraits::hasModelOrientation, createOrthoModelsOrienter},
     {StepKind::Segmentation, QT_TRANSLATE_NOOP("Wizard", "Teeth\nsegmentation"),
      schemetraits::hasTeethSegmentation, createSegmentation},
-    {StepKind::Expander, QT_TRANSLATE_NOOP("Wizard", "Expander\npositioning"), schemetraits::hasExpander,
+    {StepKind::Expander, QT_TRANSLATE_NOOP("Wizard", "Expander\npositioning"), expanderStep,
      createRPEPositioner},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},
