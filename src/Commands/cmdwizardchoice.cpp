@@ -169,10 +169,9 @@ Object3D* CmdWizardChoice::model(int kind) const {
                         : kind == 1 ? lowerArchModel
                         : kind == 2 ? faceModel
                                     : nullptr;
-    // A document reset clears the scene behind the command's back, and a new element may take a freed
-    // one's address: a kept pointer counts only while the scene holds it under the kind's name.
+    // A document reset clears the scene behind the command's back.
     if (!element || !scene || !scene->getObjects3D(false).contains(element)) return nullptr;
-    return element->name == QLatin1String(kModelNames[kind]) ? element : nullptr;
+    return element;
 }
 
 QToolButton* CmdWizardChoice::editButton(int kind) const {
@@ -182,9 +181,8 @@ QToolButton* CmdWizardChoice::editButton(int kind) const {
 
 bool CmdWizardChoice::isDefined() {
     if (!wizard || schemetraits::isNone(wizard->scheme())) return false;
-    const int kind = wizard->isFaceMaskScheme() ? 2 : wizard->isUpperArchScheme() ? 0 : 1;
-    // An opened project's models come from the reader, not from this command: the scene's model counts.
-    return model(kind) || (scene && scene->getObject3D(QLatin1String(kModelNames[kind])));
+    if (wizard->isFaceMaskScheme()) return model(2) != nullptr;
+    return model(wizard->isUpperArchScheme() ? 0 : 1) != nullptr;
 }
 
 bool CmdWizardChoice::isCompleted() {

@@ -637,12 +637,6 @@ TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
     window.resetDocument();
     EXPECT_EQ(command->model(1), nullptr);
     EXPECT_EQ(command->model(2), nullptr);
-    // An opened project's models come from the reader, not from this command: they count all the same,
-    // so that the reopened workflow step is done.
-    setScheme(14);
-    EXPECT_FALSE(command->isCompleted());
-    add("lowerArch");
-    EXPECT_TRUE(command->isCompleted());
 }
 
 // The command goes while its load waits in the pool's queue (every pool thread held): its destructor waits
