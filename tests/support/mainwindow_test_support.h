@@ -82,12 +82,13 @@ private:
     QList<Answer> answers;
 };
 
-// Runs the event loop until `done` holds or about two seconds have passed.
-inline bool waitUntil(const std::function<bool()>& done) {
+// Runs the event loop until `done` holds or about `limitMs` milliseconds have passed (the limit only keeps
+// a hang from blocking the suite).
+inline bool waitUntil(const std::function<bool()>& done, int limitMs = 2000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 2000) return false;
+        if (clock.elapsed() > limitMs) return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGraphicsItem>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DView/customopenglscene.h"
 #include "3DView/overlays/messageonscene.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/wizard.h"
@@ -26,6 +28,27 @@ public:
     using CmdOrthoModelsOrienter::launchRefinement;
     using CmdOrthoModelsOrienter::RefineJob;
 };
+
+// The camera turned so that the scene reports d as its viewing direction.
+inline void lookAlong(CustomOpenGLScene& scene, const meshkernel::point& d) {
+    const meshkernel::point u = meshkernel::normalized(d);
+    const double beta = std::acos(std::clamp(double(-u[2]), -1.0, 1.0));
+    const double gamma = std::atan2(-double(u[1]), double(u[0]));
+    scene.setViewAngles(scene.alpha, beta, gamma);
+}
+
+// A double-click on the element `on` at p, seen along viewDirection.
+inline void pickFrom(CustomOpenGLScene& scene, const meshkernel::point& p,
+                     const meshkernel::point& viewDirection, const QString& on) {
+    lookAlong(scene, viewDirection);
+    emit scene.pointPickedOnObject(p, 0, on);
+}
+
+// The arch's five reference points, picked on its model as the prompts ask.
+inline void pickReferencePoints(CustomOpenGLScene& scene, const turnedarch::Arch& arch) {
+    for (const meshkernel::point& p : arch.picks)
+        pickFrom(scene, p, arch.viewDirection, arch.upper ? "upperArch" : "lowerArch");
+}
 
 class OrienterTest : public MainWindowTest {
 protected:
@@ -59,21 +82,10 @@ protected:
     static bool near(const meshkernel::point& a, const meshkernel::point& b) {
         return meshkernel::dist(a, b) < 1e-5f;
     }
-    // The camera turned so that the scene reports d as its viewing direction.
-    void lookAlong(const meshkernel::point& d) {
-        const meshkernel::point u = meshkernel::normalized(d);
-        const double beta = std::acos(std::clamp(double(-u[2]), -1.0, 1.0));
-        const double gamma = std::atan2(-double(u[1]), double(u[0]));
-        scene()->setViewAngles(scene()->alpha, beta, gamma);
-    }
     void pick(const meshkernel::point& p, const meshkernel::point& viewDirection, const QString& on) {
-        lookAlong(viewDirection);
-        emit scene()->pointPickedOnObject(p, 0, on);
+        pickFrom(*scene(), p, viewDirection, on);
     }
-    void pickAll(const turnedarch::Arch& arch) {
-        for (const meshkernel::point& p : arch.picks)
-            pick(p, arch.viewDirection, arch.upper ? "upperArch" : "lowerArch");
-    }
+    void pickAll(const turnedarch::Arch& arch) { pickReferencePoints(*scene(), arch); }
     // Runs the event loop until the jobs have ended; the limit only keeps a hang from blocking the suite.
     bool jobsEnded() {
         QElapsedTimer clock;

@@ -1,6 +1,9 @@
 #include "builders/frameworkconstructors/bandpatches.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/BitList.h"
@@ -23,6 +26,70 @@ constexpr float kAreaMatch2 = 0.01f;  // an area vertex marks a refined vertex w
 
 void fail(QString* error, const QString& text) {
     if (error) *error = text;
+}
+
+constexpr float kOnFace = 0.001f;  // a refined vertex this close to an area face lies on it
+
+// An area painted on an arch coarser than the refined model holds only the arch's own vertices, while
+// the refined model's subdivision has put further vertices on the area's faces: those belong to the
+// area too, or the working model's vertices next to them would fall outside every band. On an arch as
+// fine as the refined model no other refined vertex lies on an area face, and nothing changes.
+void markRefinedOnFaces(const Mesh& area, const Mesh& refined, std::vector<std::uint8_t>& inBand) {
+    if (area.faces.empty()) return;
+    meshkernel::point lo = area.vertices[0], hi = lo;
+    float cell = 0.0f;
+    for (const Mesh::Face& f : area.faces)
+        for (int i = 0; i < 3; ++i) {
+            const meshkernel::point& a = area.vertices[f[i]];
+            cell = std::max(cell, meshkernel::dist(a, area.vertices[f[(i + 1) % 3]]));
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], a[k]);
+                hi[k] = std::max(hi[k], a[k]);
+            }
+        }
+    cell = std::max(cell, 10.0f * kOnFace);
+    const auto cellOf = [cell](float x) { return std::int64_t(std::floor(x / cell)); };
+    const auto key = [](std::int64_t i, std::int64_t j, std::int64_t k) {
+        return (i & 0x1fffff) | ((j & 0x1fffff) << 21) | ((k & 0x1fffff) << 42);
+    };
+    // The refined vertices near the area, by cell.
+    std::unordered_map<std::int64_t, std::vector<int>> grid;
+    for (int v = 0; v < int(refined.vertices.size()); ++v) {
+        const meshkernel::point& p = refined.vertices[v];
+        bool inside = true;
+        for (int k = 0; k < 3; ++k)
+            inside = inside && p[k] >= lo[k] - kOnFace && p[k] <= hi[k] + kOnFace;
+        if (inside) grid[key(cellOf(p[0]), cellOf(p[1]), cellOf(p[2]))].push_back(v);
+    }
+    for (const Mesh::Face& f : area.faces) {
+        const meshkernel::point &a = area.vertices[f[0]], &b = area.vertices[f[1]], &c = area.vertices[f[2]];
+        const meshkernel::point n = meshkernel::cross(b - a, c - a);
+        const float n2 = meshkernel::len2(n);
+        if (!(n2 > 0.0f)) continue;
+        const float nLength = std::sqrt(n2);
+        const float ab = meshkernel::dist(a, b), bc = meshkernel::dist(b, c), ca = meshkernel::dist(c, a);
+        std::int64_t from[3], to[3];
+        for (int k = 0; k < 3; ++k) {
+            from[k] = cellOf(std::min({a[k], b[k], c[k]}) - kOnFace);
+            to[k] = cellOf(std::max({a[k], b[k], c[k]}) + kOnFace);
+        }
+        for (std::int64_t i = from[0]; i <= to[0]; ++i)
+            for (std::int64_t j = from[1]; j <= to[1]; ++j)
+                for (std::int64_t k = from[2]; k <= to[2]; ++k) {
+                    const auto found = grid.find(key(i, j, k));
+                    if (found == grid.end()) continue;
+                    for (int v : found->second) {
+                        const meshkernel::point& p = refined.vertices[v];
+                        if (std::fabs(meshkernel::dot(p - a, n)) > kOnFace * nLength) continue;
+                        // Twice the signed area of the sub-triangle over an edge: the edge's length times
+                        // the point's signed distance from it, inwards.
+                        const float u = meshkernel::dot(meshkernel::cross(c - b, p - b), n) / nLength;
+                        const float w = meshkernel::dot(meshkernel::cross(a - c, p - c), n) / nLength;
+                        const float t = meshkernel::dot(meshkernel::cross(b - a, p - a), n) / nLength;
+                        if (u >= -kOnFace * bc && w >= -kOnFace * ca && t >= -kOnFace * ab) inBand[v] = 1;
+                    }
+                }
+    }
 }
 
 // Repairs an extracted patch in place; false when nothing is left of it.
@@ -102,6 +169,7 @@ std::vector<BandPatch> fixBands(const std::vector<Object3D*>& bandAreas, const M
             const int r = refinedModel->getNearestVertex(p, kAreaMatch2);
             if (r >= 0) inBand[r] = 1;
         }
+        markRefinedOnFaces(*areaMesh, *refined, inBand);
         bool any = false;
         for (int v = 0; v < wVertices; ++v) {
             vertexIn[v] = nearest[v] >= 0 && inBand[nearest[v]];

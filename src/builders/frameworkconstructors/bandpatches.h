@@ -4,7 +4,8 @@
 //   fixBands(bandAreas, workingModel, refinedModel, error, stop)
 //       a copy W of the working model is refined by planar midpoint subdivision until its mean edge
 //       length is at most 0.195. A vertex of W belongs to an area when the refined-model vertex nearest
-//       to it lies within 0.1 of one of the area's vertices; a face belongs when its three vertices do.
+//       to it lies within 0.1 of one of the area's vertices or on one of its faces (an area painted on
+//       an arch coarser than the refined model); a face belongs when its three vertices do.
 //       Each area's faces are cut from W and repaired (cleaning, specks of at most 4 faces dropped when
 //       there are several components, 7 tangential smoothing steps on the border and 4 rings, one more
 //       midpoint subdivision, holes of at most 10 vertices filled, vertex-to-face map built). Areas

@@ -16,6 +16,7 @@
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/holefiller.h"
+#include "MeshKernel/subdiv.h"
 #include "builders/frameworkconstructors/bandpatches.h"
 
 namespace {
@@ -194,6 +195,70 @@ TEST_F(BandPatches, ThePatchesAreTheSameOnAnyThreadCount) {
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(one[k].mesh->vertices, eight[k].mesh->vertices);
         EXPECT_EQ(one[k].mesh->faces, eight[k].mesh->faces);
+    }
+}
+
+// An arch coarser than the refined model: the area painted on it is a patch of its own faces, whose
+// vertices are only some of the refined vertices in it; the rest lie on its faces and belong to it too.
+// On the fine grid, where the refined model holds no further vertex, faces change nothing.
+TEST_F(BandPatches, AnAreaPaintedOnACoarseArchCoversTheRefinedVerticesOnItsFaces) {
+    // Faces of the model whose three vertices the pick accepts, lifted by `lift`.
+    const auto facesOf = [](const Mesh& model, int cells, float scale, const Pick& pick, float lift) {
+        auto* m = new Mesh;
+        std::vector<int> index(model.vertices.size(), -1);
+        for (const Mesh::Face& f : model.faces) {
+            bool in = true;
+            for (int k = 0; k < 3; ++k)
+                in = in && pick(f[k] % (cells + 1), f[k] / (cells + 1));
+            if (!in) continue;
+            Mesh::Face g;
+            for (int k = 0; k < 3; ++k) {
+                if (index[f[k]] < 0) {
+                    index[f[k]] = int(m->vertices.size());
+                    m->vertices.push_back(model.vertices[f[k]] * scale + point(0, 0, lift));
+                }
+                g[k] = index[f[k]];
+            }
+            m->faces.push_back(g);
+        }
+        return std::make_unique<Object3D>(m, "selection_0", QString(), 1, 1, 1, true);
+    };
+    const struct {
+        const char* what;
+        int cells;
+        float scale;  // of the grid's 0.1 mm cells
+        float lift;   // of the area off the model
+        std::size_t patches;
+    } cases[] = {
+        {"a coarse arch", 8, 8.0f, 0.0f, 1},
+        {"a coarse arch, the area off it", 8, 8.0f, 0.05f, 0},
+        {"a fine arch", kCells, 1.0f, 0.0f, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Mesh model = grid(flat, c.cells);
+        working = model;
+        for (point& p : working.vertices)
+            p = p * c.scale;
+        Mesh* fine = new Mesh(working);
+        while (fine->statistic(Mesh::STAT_MEAN, Mesh::STAT_EDGELEN) > frameworkconstructors::kBandEdgeLength)
+            meshkernel::subdiv(fine, 0);
+        refined = std::make_unique<Object3D>(fine, "upper_refined", QString(), 1, 1, 1, true);
+        const Pick inside = c.cells == kCells ? square(10, 50) : square(1, 6);
+        auto painted = facesOf(model, c.cells, c.scale, inside, c.lift);
+        const auto patches = run({painted.get()});
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_EQ(patches.size(), c.patches);
+        if (c.patches == 0) continue;
+        // The patch spans the painted square, 0.8 to 4.8 (coarse) or 1 to 5 (fine) along x.
+        EXPECT_GT(maxCoordinate(*patches[0].mesh, 0), 0.9f * (c.cells == kCells ? 5.0f : 4.8f));
+        if (c.cells == kCells) {
+            auto vertices = area("selection_0", inside);
+            const auto same = run({vertices.get()});
+            ASSERT_EQ(same.size(), 1u);
+            EXPECT_EQ(same[0].mesh->vertices, patches[0].mesh->vertices);
+            EXPECT_EQ(same[0].mesh->faces, patches[0].mesh->faces);
+        }
     }
 }
 

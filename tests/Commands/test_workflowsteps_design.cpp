@@ -1,0 +1,226 @@
+// A design walked through the step bar of the real main window, as the technician works: a new document,
+// the workflow step with scheme 0 and the synthetic arches (turned_arch.h; synthetic, not clinical)
+// defined through it, the orientation from five picked reference points, its acceptance, the band areas
+// painted and previewed as a framework; then the project saved, opened again, and its bands back.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QSlider>
+#include <QStackedWidget>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "3DObjects/Object3D.h"
+#include "Commands/cmdexportmodel.h"
+#include "Commands/cmdwizardchoice.h"
+#include "Commands/expander/cmdmanualselection.h"
+#include "Commands/positioning/cmdorthomodelsorienter.h"
+#include "Commands/wizard.h"
+#include "MeshKernel/base/messages.h"
+#include "MeshKernel/kdtree.h"
+#include "documents/meshfilewriter.h"
+#include "forms/mainwindowform.h"
+#include "mainwindow_fixture.h"
+#include "modal_answers.h"
+#include "orienter_fixture.h"
+#include "project_load_support.h"
+
+namespace {
+
+using meshkernel::Mesh;
+using meshkernel::point;
+
+// The pool jobs of this walk (evaluation, refinement, preview, save, open) on the synthetic arches.
+constexpr int kJobLimitMs = 240000;
+
+class DesignWalkTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        meshkernel::enable_messages(false);
+        // A fresh settings store holds no build parameters: the factory values, as a new installation has.
+        preferences->resetBuildParameters();
+    }
+
+    Wizard& wizard() { return *window->getWizard(); }
+    Ui_MainWindow& ui() { return *window->getUi(); }
+    // The bar button of the variable part (0: "Workflow").
+    QAbstractButton* stepButton(int variable) {
+        QLayoutItem* item = ui().wizardframeVariableHL->itemAt(variable);
+        return item ? qobject_cast<QAbstractButton*>(item->widget()) : nullptr;
+    }
+    int stepOfKind(StepKind kind) {
+        const int at = int(wizard().variableStepKinds().indexOf(kind));
+        return at < 0 ? -1 : at + 1;
+    }
+    // Clicks the kind's step button, which must be enabled.
+    bool clickStep(StepKind kind) {
+        QAbstractButton* button = stepButton(stepOfKind(kind) - 1);
+        if (!button || !button->isEnabled()) return false;
+        button->click();
+        settle();
+        return wizard().currentStepIndex() == stepOfKind(kind);
+    }
+    template <class C>
+    C* stepCommand(StepKind kind) {
+        return qobject_cast<C*>(wizard().stepCommand(stepOfKind(kind)));
+    }
+    CmdExportModel* saveCommand() {
+        for (QObject* c : window->getCommands())
+            if (auto* save = qobject_cast<CmdExportModel*>(c)) return save;
+        return nullptr;
+    }
+    Mesh& archMesh() { return *scene()->getObject3D(wizard().workingArchName())->mesh; }
+    // The vertex of the mesh nearest to p.
+    static std::size_t nearestVertex(const Mesh& m, const point& p) {
+        const meshkernel::KDtree tree(m.vertices);
+        return std::size_t(tree.nearest_index(p.data(), 100.0f));
+    }
+    // How far two vertices are from mirror images across the plane x = 0, the mid-sagittal plane of the
+    // standard frame.
+    static float offMirror(const Mesh& m, std::size_t right, std::size_t left) {
+        const point& r = m.vertices[right];
+        const point& l = m.vertices[left];
+        return meshkernel::dist(r, point(-l[0], l[1], l[2]));
+    }
+};
+
+TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
+    const turnedarch::Arch upper = turnedarch::makeArch(true);
+    const turnedarch::Arch lower = turnedarch::makeArch(false);
+    ASSERT_TRUE(upper.turned && lower.turned) << "the synthetic arch union failed";
+    const QString upperFile = file("upper.stl"), lowerFile = file("lower.stl");
+    ASSERT_TRUE(saveMeshFile(upperFile, *upper.turned));
+    ASSERT_TRUE(saveMeshFile(lowerFile, *lower.turned));
+
+    ASSERT_TRUE(window->newDocument(true));
+    // The workflow step, scheme 0 (its product dialog accepted), and the arches defined through it.
+    ASSERT_NE(stepButton(0), nullptr);
+    EXPECT_EQ(stepButton(0)->text(), "Workflow");
+    stepButton(0)->click();
+    settle();
+    ASSERT_EQ(wizard().currentStepIndex(), 1);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWizardStart);
+    CmdWizardChoice* choice = wizard().workflowChoice();
+    ASSERT_NE(choice, nullptr);
+    {
+        ModalAnswers answers(QMessageBox::Ok, true);
+        choice->workflowButtons()->button(0)->click();
+        EXPECT_EQ(answers.dialogs, QStringList{"K2710xxDDialog"});
+    }
+    ASSERT_EQ(wizard().scheme(), 0);
+    ASSERT_EQ(wizard().variableStepKinds(), (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation,
+                                                             StepKind::Expander, StepKind::Bands}));
+    QString nextFile;
+    choice->setFileChooser([&](const QString&, const QString&, const QString&) { return nextFile; });
+    for (const auto& [button, path] :
+         {std::pair{ui().pbImportUpperArch, upperFile}, std::pair{ui().pbImportLowerArch, lowerFile}}) {
+        nextFile = path;
+        button->click();
+        ASSERT_TRUE(waitUntil([&] { return !choice->isLoading(); }, kJobLimitMs));
+    }
+    settle();
+    ASSERT_NE(choice->model(0), nullptr);
+    ASSERT_NE(choice->model(1), nullptr);
+    EXPECT_TRUE(choice->isCompleted());
+
+    // The orientation: five picks on the upper arch, evaluated on the pool.
+    ASSERT_TRUE(clickStep(StepKind::Orientation));
+    auto* orienter = stepCommand<CmdOrthoModelsOrienter>(StepKind::Orientation);
+    ASSERT_NE(orienter, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageOrientOrthoModels);
+    // The molars the bands go on, as vertices of the model, which keeps its vertices as it moves.
+    std::vector<std::size_t> molars;
+    for (int number : {16, 26})
+        molars.push_back(
+            nearestVertex(archMesh(), upper.turn * turnedarch::tooth(upper.teeth, number)->origin));
+    const float turnedOff = offMirror(archMesh(), molars[0], molars[1]);
+    ui().pbPickRefsPoints->click();
+    settle();
+    pickReferencePoints(*scene(), upper);
+    ASSERT_TRUE(waitUntil([&] { return !orienter->isEvaluating(); }, kJobLimitMs));
+    settle();
+    ASSERT_NE(orienter->orientedCopyObject(), nullptr);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+
+    // Accepted as the workflow moves on: the models go into the standard frame, the refined and undercut
+    // models are built, and the workflow goes on to the expander, which places itself.
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    ASSERT_TRUE(waitUntil([&] { return !orienter->isRefining(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(orienter->isCompleted());
+    for (const char* name : {"upper_refined", "upper_undercut"})
+        EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+    EXPECT_GT(turnedOff, 2.0f) << "the turned molars are no mirror images across x = 0";
+    EXPECT_LT(offMirror(archMesh(), molars[0], molars[1]), 0.1f) << "the oriented molars are";
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Expander));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageRPEPositioner);
+    // The band areas: a stroke of a brush of about 3 mm over both first molars, then the preview.
+    ASSERT_TRUE(clickStep(StepKind::Bands));
+    auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
+    ASSERT_NE(bands, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSelection);
+    // The framework is built on the arch itself: the undercut model rebuilt from the points of an arch as
+    // coarse as the synthetic one (edges of about 2.3 mm) covers its molars only now and then.
+    QStringList asked;
+    bands->setConfirmation([&](const QString& text, const QString&) {
+        asked << text;
+        return true;
+    });
+    ui().cbDisableUndercutCorrection->click();
+    EXPECT_EQ(asked, QStringList{"Disable undercuts corrections?"});
+    ASSERT_TRUE(wizard().undercutsCorrectionDisabled());
+    archMesh().need_bounding_sphere();
+    ui().hsLocalSelectionRadius->setValue(int(std::lround(3.0f * 4000.0f / archMesh().bounding_sphere.r)));
+    for (std::size_t v : molars)
+        emit scene()->pointPicked(archMesh().vertices[v]);
+    emit scene()->pickContinuoslyEnd();
+    const meshkernel::BitList painted = archMesh().face_selection;
+    ASSERT_GT(painted.count(), 0u);
+    ui().pbPreview_Bands->click();
+    ASSERT_TRUE(waitUntil([&] { return !bands->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
+        EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+    Object3D* preview = scene()->getObject3D("frameWork_preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(preview->mesh->faces.size(), 0u);
+    EXPECT_TRUE(preview->isVisible());
+
+    // Saved, a new document, the project opened again: the bands are back.
+    CmdExportModel* save = saveCommand();
+    ASSERT_NE(save, nullptr);
+    FileDialogAnswerer dialogs;
+    const QString project = file("design.3dw");
+    dialogs.queue(project);
+    window->saveDocument();
+    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }, kJobLimitMs));
+    ASSERT_FALSE(window->isModified());
+    ASSERT_TRUE(window->newDocument(true));
+    ASSERT_EQ(scene()->getObject3D("band_0"), nullptr);
+    window->openDocument(project);
+    CmdImportModel* open = openCommand(*window);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !open->isLoading(); }, kJobLimitMs));
+    settle();
+    EXPECT_EQ(wizard().scheme(), 0);
+    for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
+        EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+    EXPECT_EQ(scene()->getObject3D("band_2"), nullptr);
+    // The painted areas go back onto the working arch as the band step replays them.
+    auto reopened = std::unique_ptr<Command>(createManualSelection(window.get()));
+    ASSERT_NE(reopened, nullptr);
+    reopened->initWithPreselections();
+    settle();
+    EXPECT_TRUE(archMesh().face_selection == painted);
+    EXPECT_TRUE(reopened->isCompleted());
+    reopened->leaveCommand();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+}
+
+}  // namespace
