@@ -10,6 +10,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -19,8 +20,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#include "MeshKernel/base/parallel.h"
 
 namespace benchload {
 
@@ -87,10 +86,19 @@ inline bool onlyListing() {
     return listing;
 }
 
+// The cores the process may run on: its affinity mask, else the online processors.
+inline int processCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > 0 ? int(online) : 1;
+}
+
 inline int runQuietAndLoaded() {
     benchmark::RunSpecifiedBenchmarks();
     if (onlyListing()) return 0;
-    const int cores = meshkernel::parallel_cores();
+    const int cores = processCores();
     BackgroundLoad load(std::getenv("TAVRO_BENCH_SMALL") ? 1 : cores / 2);
     std::printf("\nWith %d of %d cores kept busy by spinning processes:\n", load.size(), cores);
     std::fflush(stdout);
