@@ -288,6 +288,9 @@ void CmdImportModel::finishLastLoad() {
             treeViewFrame->setGroupVisible(group, bonding);
         for (int group : {FrameWorkGroup, SupportsGroup})
             treeViewFrame->setGroupVisible(group, !bonding);
+        // The workflow may resume on a design step, which leaves the panel alone: its sliders show the
+        // opacities the project stored from the start.
+        treeViewFrame->showSceneOpacities();
     }
     mainWindow->setBusy(false, QString(), true, false);
     const QList<note*> notes = loadedNotes;

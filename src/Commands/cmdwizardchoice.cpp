@@ -160,18 +160,12 @@ CmdWizardChoice::~CmdWizardChoice() {
     }
 }
 
-Object3D*& CmdWizardChoice::modelSlot(int kind) {
-    return kind == 0 ? upperArchModel : kind == 1 ? lowerArchModel : faceModel;
-}
-
 Object3D* CmdWizardChoice::model(int kind) const {
-    Object3D* element = kind == 0   ? upperArchModel
-                        : kind == 1 ? lowerArchModel
-                        : kind == 2 ? faceModel
-                                    : nullptr;
-    // A document reset clears the scene behind the command's back.
-    if (!element || !scene || !scene->getObjects3D(false).contains(element)) return nullptr;
-    return element;
+    // The models are the scene's elements of their names, whoever put them there (an import on this
+    // page, an opened project, a restored backup): a pointer kept here would outlive a document reset
+    // and could match a new element at a reused address.
+    if (kind < 0 || kind > 2 || !scene) return nullptr;
+    return scene->getObject3D(QLatin1String(kModelNames[kind]));
 }
 
 QToolButton* CmdWizardChoice::editButton(int kind) const {
@@ -275,7 +269,7 @@ void CmdWizardChoice::processCompleted() {
             emit definitionChanged();
             mainWindow->updateWindowTitle(QString(), false);
         }
-        modelSlot(data->type) = scene->addObject3D(data->mesh, name, true, false);
+        scene->addObject3D(data->mesh, name, true, false);
         data->mesh = nullptr;
     } else if (data) {
         delete data->mesh;
@@ -454,8 +448,6 @@ void CmdWizardChoice::onWorkflowInfoKey() {
 
 void CmdWizardChoice::removeElement(Object3D* element) {
     if (!element) return;
-    for (Object3D** slot : {&upperArchModel, &lowerArchModel, &faceModel})
-        if (*slot == element) *slot = nullptr;
     scene->removeObject3D(element, false);
 }
 
@@ -516,7 +508,6 @@ void CmdWizardChoice::clearWorkflowElements() {
         backup->setVisible(true);
         backup->setAlpha(1.0f);
         const bool upper = name.contains(QLatin1String("upper"));
-        (upper ? upperArchModel : lowerArchModel) = backup;
         if (treeViewFrame)
             treeViewFrame->setGroupOpacity(upper ? UpperArchGroup : LowerArchGroup, 100, false);
     }

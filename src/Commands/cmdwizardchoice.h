@@ -104,12 +104,8 @@ private:
     bool hasDesign();
     void openPage(const QUrl& page);
     void removeElement(Object3D* element);
-    Object3D*& modelSlot(int kind);
     QToolButton* editButton(int kind) const;
 
-    Object3D* upperArchModel = nullptr;
-    Object3D* lowerArchModel = nullptr;
-    Object3D* faceModel = nullptr;
     int pendingLoads = 0;
     QButtonGroup* workflowGroup = nullptr;
     QButtonGroup* archGroup = nullptr;

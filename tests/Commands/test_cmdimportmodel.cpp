@@ -600,6 +600,8 @@ TEST_F(OpenCommandTest, NotesOfAnOpenedProjectAreDrawnAsTheToggleSays) {
         window->resetDocument();
         window->openDocument(writeProjectFile(file(QString("notes%1.3dw").arg(scheme)), w));
         ASSERT_TRUE(waitForLoads(command));
+        // The project resumes on its workflow step (the arch is defined); the review is chosen on the bar.
+        ASSERT_TRUE(chooseReviewStep(*window));
         settle();
         ASSERT_TRUE(toggle->isVisible());
         ASSERT_TRUE(toggle->isChecked());

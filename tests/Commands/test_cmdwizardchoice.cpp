@@ -619,9 +619,15 @@ TEST_F(WizardChoiceTest, DefiningAndRedefiningAModel) {
 TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
     Object3D* opened = add("lowerArch");
     const std::size_t openedVertices = opened->mesh->vertices.size();
+    // The opened project's model is the defined one: replacing it asks first.
+    ASSERT_EQ(command->model(1), opened);
     int added = 0;
     QObject::connect(command, &Command::definitionAdded, [&] { ++added; });
-    define(1, tetra("lower.stl"));
+    {
+        ModalAnswers answers(QMessageBox::Ok, true);
+        define(1, tetra("lower.stl"));
+        EXPECT_EQ(answers.boxTexts, QStringList{"Redefine element?"});
+    }
     EXPECT_EQ(captions, QStringList{"Open lower arch model"});
     ASSERT_NE(command->model(1), nullptr);
     EXPECT_EQ(scene.getObjects3DContaining("lowerArch").size(), 1);
@@ -637,6 +643,9 @@ TEST_F(WizardChoiceTest, AnOpenedProjectsModelIsReplacedNotKept) {
     window.resetDocument();
     EXPECT_EQ(command->model(1), nullptr);
     EXPECT_EQ(command->model(2), nullptr);
+    // The next project's model is defined, whatever its address.
+    Object3D* next = add("lowerArch");
+    EXPECT_EQ(command->model(1), next);
 }
 
 // The command goes while its load waits in the pool's queue (every pool thread held): its destructor waits

@@ -307,11 +307,33 @@ TEST_F(StepBarTest, AChangeChosenOnTheWorkflowStepKeepsItCurrentAndRunning) {
     EXPECT_TRUE(workflow->isChecked());
 }
 
-TEST_F(StepBarTest, AnOpenedBondingProjectResumesOnTheReviewAndItsBracketEditsKeepTheBrackets) {
+// An opened project resumes where its completed steps end, whatever the workflow command saw before: the
+// models it counts are the scene's elements of their names. With only the arches (the review and the
+// workflow completed, nothing segmented) the walk ends on the workflow step; without a working arch on the
+// review.
+TEST_F(StepBarTest, AnOpenedProjectResumesWhereItsCompletedStepsEnd) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window->resetDocument();
+        wizard().setWizardScheme(0);
+        EXPECT_EQ(wizard().currentStepIndex(), 0) << "no working arch";
+        // The arches of a project opened after the reset: new elements, as the scene rebuild makes them.
+        window->resetDocument();
+        addArches();
+        wizard().setWizardScheme(42);
+        EXPECT_EQ(wizard().currentStepIndex(), 1);
+        EXPECT_EQ(wizard().currentCommand(), choice());
+    }
+}
+
+TEST_F(StepBarTest, AnOpenedBondingProjectsReviewEditsTheBracketsAndKeepsThem) {
     addArches();
     scene()->addObject3D(octahedron({0, 0, 0}, 1), "bracket_11", false, false);
     wizard().setWizardScheme(42);
-    EXPECT_EQ(wizard().currentStepIndex(), 0);
+    ASSERT_EQ(wizard().currentStepIndex(), 1);
+    // The review, chosen on the bar.
+    qobject_cast<QAbstractButton*>(ui().wizardframeFixedHL->itemAt(0)->widget())->click();
+    ASSERT_EQ(wizard().currentStepIndex(), 0);
     EXPECT_NE(qobject_cast<CmdAnnotations*>(wizard().currentCommand()), nullptr);
     EXPECT_FALSE(ui().pbEditBonding->isHidden());
 

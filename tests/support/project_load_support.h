@@ -2,12 +2,15 @@
 // project encoder, the window's open command, and waiting for its loads to end.
 #pragma once
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QString>
 
 #include "Commands/cmdimportmodel.h"
+#include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "documents/projectfile.h"
+#include "forms/mainwindowform.h"
 #include "mainwindow_test_support.h"
 
 inline QString writeProjectFile(const QString& path, const ProjectWriteData& data) {
@@ -31,4 +34,14 @@ inline CmdImportModel* openCommand(MainWindow& window) {
 // True once every load of the command has completed.
 inline bool waitForLoads(CmdImportModel* command) {
     return command && waitUntil([&] { return !command->isLoading(); });
+}
+
+// An opened project resumes where its completed steps end; the review is chosen on the bar, as the user
+// does. True once it is the current step.
+inline bool chooseReviewStep(MainWindow& window) {
+    QLayoutItem* item = window.getUi()->wizardframeFixedHL->itemAt(0);
+    auto* review = item ? qobject_cast<QAbstractButton*>(item->widget()) : nullptr;
+    if (!review) return false;
+    review->click();
+    return window.getWizard()->currentStepIndex() == 0;
 }

@@ -653,6 +653,7 @@ TEST_F(BracketCommandTest, AChartAndSystemChosenFromTheReviewAreKeptByTheSavedPr
     ASSERT_TRUE(waitForLoads(open));
     ASSERT_EQ(wizard->scheme(), schemeid::kIndirectBonding);
     ASSERT_NE(scene()->getObject3D("tooth_13"), nullptr);
+    ASSERT_TRUE(chooseReviewStep(*window));
     ASSERT_FALSE(ui->pbEditBonding->isHidden()) << "the review offers the bonding edit";
     EXPECT_EQ(ui->pbEditBonding->text().simplified(), "Edit Indirect bonding");
     ui->pbEditBonding->click();
@@ -674,6 +675,7 @@ TEST_F(BracketCommandTest, AChartAndSystemChosenFromTheReviewAreKeptByTheSavedPr
     ASSERT_TRUE(waitForLoads(open));
     EXPECT_EQ(bracketmarkers::chartOf(scene(), true), 3);
     EXPECT_FALSE(command->isFirstSystem());
+    ASSERT_TRUE(chooseReviewStep(*window));
     ASSERT_FALSE(ui->pbEditBonding->isHidden());
     ui->pbEditBonding->click();
     ASSERT_TRUE(command->isPageOpen());

@@ -177,6 +177,7 @@ TEST_F(TrayExportTest, ABracketTrayProjectReachesTheExportFromTheReview) {
     window->openDocument(path);
     ASSERT_TRUE(waitForLoads(openCommand(*window)));
     ASSERT_EQ(wizard->scheme(), schemeid::kBracketTray);
+    ASSERT_TRUE(chooseReviewStep(*window));
     ASSERT_NE(qobject_cast<CmdAnnotations*>(wizard->currentCommand()), nullptr);
     ASSERT_FALSE(ui->pbEditBonding->isHidden()) << "the review offers the bracket page";
     ui->pbEditBonding->click();
