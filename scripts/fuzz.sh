@@ -5,6 +5,7 @@
 # longer runs grow (fuzz/corpus/README.md). Fails on any crash, leak, timeout or memory blow-up; the run
 # logs, the inputs found and those that failed stay in <build>/runs/<target>/.
 # Usage: scripts/fuzz.sh [seconds per target, default 20; scripts/test.sh gives 60]
+#        scripts/fuzz.sh --build-only   (the targets are built and nothing runs)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TAVRO_FUZZ_BUILD_DIR:-$root/build/fuzz}"
@@ -20,6 +21,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
   -DTAVRO_BUILD_TESTS=OFF -DTAVRO_BUILD_BENCH=OFF >/dev/null
 targets=(fuzz_read_file fuzz_read_stl fuzz_read_ply fuzz_objimport fuzz_read_project fuzz_read_annotations)
 cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
+[ "$seconds" = "--build-only" ] && exit 0
 
 data="$root/tests/data"
 # The fixture files a target starts from besides its corpus.
