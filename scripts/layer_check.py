@@ -24,6 +24,8 @@ import sys
 
 # Bottom-up in the library order of the build (src/CMakeLists.txt): layer, its folders, what it may include.
 LAYERS = [
+    # The OpenMP defaults compiled into the application and the benchmarks, even those of the kernel alone.
+    ("openmp_defaults", ["openmp_defaults.cpp"], []),
     ("MeshKernel", ["MeshKernel"], []),
     ("catalogue", ["catalogue"], ["MeshKernel"]),
     ("settings", ["settings"], []),

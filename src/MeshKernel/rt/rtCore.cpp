@@ -38,15 +38,6 @@ void filterHit(const RTCFilterFunctionNArguments* args) {
     }
 }
 
-// Faces that meet at an edge or a corner the ray passes through are hit at the same t, and Embree breaks
-// such a tie one way when a filter runs and another way when none does. A hit this close to an edge is
-// therefore cast again with the filter, so that the face reported never depends on the way the query took.
-constexpr float kNearEdge = 1e-4f;
-
-bool nearEdge(const RTCHit& hit) {
-    return hit.u <= kNearEdge || hit.v <= kNearEdge || hit.u + hit.v >= 1.0f - kNearEdge;
-}
-
 }  // namespace
 
 struct rtCoreImpl {
@@ -66,7 +57,7 @@ rtCore::rtCore(const Mesh* mesh) : impl_(std::make_unique<rtCoreImpl>()) {
     TimeMeasure clock;
     if (mesh && !mesh->faces.empty()) {
         impl_->device = rt::newDevice();
-        // The filter goes with the query, not the geometry, so that queries which need none run without.
+        // The filter goes with the query rather than the geometry, where it would see each query's range.
         impl_->scene = rt::newTriangleScene(
             impl_->device, mesh, "rtCore",
             RTCSceneFlags(RTC_SCENE_FLAG_ROBUST | RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION), nullptr,
@@ -100,23 +91,16 @@ bool rtCore::intersect(const float origin[3], const float direction[3], float tM
     float offset = 0.0f;
     if (!impl_->scene || !rt::prepareRay(origin, direction, tMin, tMax, rayHit, offset)) return false;
 
+    // Every query runs the filter. Faces that meet at an edge or a corner the ray passes through are hit
+    // at the same t, and Embree breaks such a tie one way when a filter runs and another when none does;
+    // with the filter always on, the face reported never depends on culling or on the range.
     QueryContext query;
     rtcInitIntersectContext(&query.base);
+    query.base.filter = filterHit;
     query.tNear = rayHit.ray.tnear;
     query.tFar = rayHit.ray.tfar;
     query.cullBackFaces = cullBackFaces;
-    // Calling the filter on every candidate costs a quarter of the query. Without culling it only excludes
-    // the ends of the range, so the ray is cast without it first, and cast again with it only when the hit
-    // found lies on an end (or beyond, by rounding): the filter then looks past it.
-    const RTCRayHit unfiltered = rayHit;
-    if (cullBackFaces) query.base.filter = filterHit;
     rtcIntersect1(impl_->scene, &query.base, &rayHit);
-    if (!cullBackFaces && rayHit.hit.geomID != RTC_INVALID_GEOMETRY_ID &&
-        (!(rayHit.ray.tfar > query.tNear && rayHit.ray.tfar < query.tFar) || nearEdge(rayHit.hit))) {
-        rayHit = unfiltered;
-        query.base.filter = filterHit;
-        rtcIntersect1(impl_->scene, &query.base, &rayHit);
-    }
     if (rayHit.hit.geomID == RTC_INVALID_GEOMETRY_ID) return false;
     impl_->hitFace = impl_->faceIds.empty() ? rayHit.hit.primID : impl_->faceIds[rayHit.hit.primID];
     impl_->hitT = rayHit.ray.tfar + offset;
