@@ -41,12 +41,12 @@ inline void holdKeys(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held, b
     QApplication::instance()->notify(target, &event);
 }
 
-inline meshkernel::Mesh* bandPad() {
+// A flat grid at y = 0 of nx by nz square cells from (x0, 0, z0), two faces a cell, wound towards +y.
+inline meshkernel::Mesh* gridPad(float x0, float z0, int nx, int nz, float cell) {
     auto* m = new meshkernel::Mesh;
-    const int nx = 48, nz = 64;
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i)
-            m->vertices.emplace_back(-12.0f + 0.5f * float(i), 0.0f, -16.0f + 0.5f * float(j));
+            m->vertices.emplace_back(x0 + cell * float(i), 0.0f, z0 + cell * float(j));
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
             const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
@@ -54,6 +54,10 @@ inline meshkernel::Mesh* bandPad() {
             m->faces.push_back({a, c, d});
         }
     return m;
+}
+
+inline meshkernel::Mesh* bandPad() {
+    return gridPad(-12.0f, -16.0f, 48, 64, 0.5f);
 }
 
 class ManualSelectionTest : public MainWindowTest {

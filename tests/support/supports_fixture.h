@@ -21,23 +21,9 @@
 #include "MeshKernel/Mesh.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
+#include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 #include "signal_record.h"
-
-inline meshkernel::Mesh* flatGrid(float half, float cell, float y) {
-    auto* m = new meshkernel::Mesh;
-    const int n = int(2.0f * half / cell + 0.5f);
-    for (int j = 0; j <= n; ++j)
-        for (int i = 0; i <= n; ++i)
-            m->vertices.emplace_back(-half + cell * float(i), y, -half + cell * float(j));
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-            const int a = j * (n + 1) + i, b = a + 1, c = a + n + 1, d = c + 1;
-            m->faces.push_back({a, d, b});
-            m->faces.push_back({a, c, d});
-        }
-    return m;
-}
 
 class SupportsTest : public MainWindowTest {
 protected:
@@ -69,7 +55,7 @@ protected:
         settle();
     }
     void addExpander() {
-        scene()->addObject3D(flatGrid(5.0f, 0.25f, 0.0f), "expander_K2710_08D", false, false);
+        scene()->addObject3D(gridPad(-5.0f, -5.0f, 40, 40, 0.25f), "expander_K2710_08D", false, false);
     }
     void pick(const meshkernel::point& p, const QString& on) { emit scene()->pointPickedOnObject(p, 0, on); }
     // Support `support` picked from band 0 to band 1 at height y.

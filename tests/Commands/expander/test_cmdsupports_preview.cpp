@@ -22,13 +22,11 @@ protected:
         supports->initWithPreselections();
         settle();
     }
+    // The limit only keeps a hang from blocking the suite.
     bool previewEnded() {
-        QElapsedTimer clock;
-        clock.start();
-        while (supports->isJobRunning() && clock.elapsed() < 240000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const bool ended = waitUntil([this] { return !supports->isJobRunning(); }, 240000);
         settle();
-        return !supports->isJobRunning();
+        return ended;
     }
     std::unique_ptr<CmdSupports> supports;
 };
