@@ -74,11 +74,10 @@ void CmdSupports::markModified() {
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
 }
 
+// "supports" alone is no framework: the Mini Quillon expander's supports carry that name too (scheme
+// 55). The framework's supports body comes and goes with "frameWork".
 bool CmdSupports::hasBuiltFramework() const {
-    if (!scene) return false;
-    for (const QString& name : {kFramework, kFrameworkRefined, kSupports})
-        if (scene->getObject3D(name)) return true;
-    return false;
+    return scene && (scene->getObject3D(kFramework) || scene->getObject3D(kFrameworkRefined));
 }
 
 bool CmdSupports::confirmFrameworkRemoval() {
@@ -87,10 +86,12 @@ bool CmdSupports::confirmFrameworkRemoval() {
                    tr("Any changes previously made to the framework will be deleted."));
 }
 
-// The supports body goes with the framework it was built with.
+// The supports body goes with the framework it was built with; without one, "supports" is the expander's.
 void CmdSupports::removeBuiltFramework() {
-    for (const QString& name : {kFramework, kFrameworkRefined, kSupports})
-        removeObject(name);
+    const bool framework = hasBuiltFramework();
+    removeObject(kFramework);
+    removeObject(kFrameworkRefined);
+    if (framework) removeObject(kSupports);
 }
 
 // ---------------------------------------------------------------- state queries
@@ -279,8 +280,9 @@ void CmdSupports::onChangeRing() {
 
 // The callers have asked before a built framework goes.
 void CmdSupports::showConstructionView() {
-    for (const QString& name : {kPreview, kSupportsPreview, kFramework, kSupports, kFrameworkRefined})
-        removeObject(name);
+    removeObject(kPreview);
+    removeObject(kSupportsPreview);
+    removeBuiltFramework();
     if (treeViewFrame) {
         treeViewFrame->setFrameWorkObject(kPreview);
         treeViewFrame->setSupportsObject(kSupportsPreview);

@@ -15,9 +15,10 @@
 // than the supports radius + 0.1 mm to the expander body (builders/supportbar.h); either way the picks end
 // and the navigation is released. Leaving also releases it and closes an open editor.
 //
-// A built or sculpted framework ("frameWork", "frameWork_refined", "supports") is never removed without
-// asking: every path that would remove it asks once (with its own question where it has one); a refusal
-// changes nothing and puts the control that asked back with its signals blocked.
+// A built or sculpted framework ("frameWork", "frameWork_refined", with its "supports") is never removed
+// without asking: every path that would remove it asks once (with its own question where it has one); a
+// refusal changes nothing and puts the control that asked back with its signals blocked. "supports" without
+// a framework is the Mini Quillon expander's own element and stays.
 //
 // Questions go through Command::confirm. The automatic TAD and distalizer supports and the tubes come
 // later: their members do nothing yet and the tube controls stay disabled.

@@ -327,6 +327,20 @@ TEST_F(SupportsTest, ModifyingWithAFrameworkAsksItsOwnQuestionOnly) {
     EXPECT_FALSE(has("frameWork") || has("supports"));
 }
 
+// The paired Mini Quillon scheme names its expander's supports "supports", as the framework names its own.
+TEST_F(SupportsTest, TheExpandersSupportsAreNoFramework) {
+    wizard->setScheme(55);
+    start();
+    scene()->addObject3D(octahedron({0, 8, 0}, 1), "supports", false, true);
+    ui->pbSupport0->click();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(command->definingSupportIndex(), 0);
+    EXPECT_TRUE(has("supports"));
+    ui->dsbSupportsDiameter_Supports->setValue(1.9);
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_TRUE(has("supports"));
+}
+
 TEST_F(SupportsTest, TheResetAsksTwiceAndReloadsTheParameters) {
     struct Case {
         const char* name;
