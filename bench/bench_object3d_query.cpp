@@ -8,12 +8,6 @@
 // queries need no GPU data and no display.
 #include <benchmark/benchmark.h>
 
-#include <CGAL/AABB_face_graph_triangle_primitive.h>
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Surface_mesh.h>
-
 #include <QCoreApplication>
 #include <cmath>
 #include <cstdio>
@@ -25,15 +19,15 @@
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
+#include "bench_cgal_distance.h"
 #include "bench_embree.h"
 #include "bench_meshes.h"
 
 namespace {
 
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<K::Point_3>;
-using Primitive = CGAL::AABB_face_graph_triangle_primitive<CgalMesh>;
-using Tree = CGAL::AABB_tree<CGAL::AABB_traits<K, Primitive>>;
+using benchcgal::CgalMesh;
+using benchcgal::toCgal;
+using benchcgal::Tree;
 using meshkernel::Mesh;
 using meshkernel::point;
 
@@ -82,11 +76,7 @@ Data& data() {
         d->object = new Object3D(new Mesh(benchdata::wavySurface(side * side)), "surface", QString(), 0.8f,
                                  0.8f, 0.8f, true);
         const Mesh& m = *d->object->mesh;
-        std::vector<CgalMesh::Vertex_index> vi;
-        for (const point& p : m.vertices)
-            vi.push_back(d->cgalMesh.add_vertex(K::Point_3(p[0], p[1], p[2])));
-        for (const auto& f : m.faces)
-            d->cgalMesh.add_face(vi[f[0]], vi[f[1]], vi[f[2]]);
+        benchcgal::copyMesh(m, d->cgalMesh);
 
         std::mt19937 gen(7);
         std::uniform_real_distribution<float> u(5.0f, 95.0f), tilt(-0.3f, 0.3f), offset(-1.0f, 1.0f);
@@ -107,17 +97,9 @@ Data& data() {
     return *d;
 }
 
-K::Point_3 toCgal(const point& p) {
-    return K::Point_3(p[0], p[1], p[2]);
-}
-
 Tree cgalTree() {
-    const Data& d = data();
-    Tree tree(faces(d.cgalMesh).first, faces(d.cgalMesh).second, d.cgalMesh);
-    tree.accelerate_distance_queries();
-    // The tree that speeds distance queries up is built on the first of them: here, with the rest of the
-    // build, not in the first timed query.
-    tree.closest_point(K::Point_3(0, 0, 0));
+    Tree tree;
+    benchcgal::buildDistanceTree(data().cgalMesh, tree);
     return tree;
 }
 

@@ -174,6 +174,14 @@ bool hasExpanderStep(int id) {
     return known(id) && hasExpander(id);
 }
 
+bool hasSupportsStep(int id) {
+    return hasExpanderStep(id) || isMirvo(id);
+}
+
+bool hasSupportOnArms(int id) {
+    return among(id, {13, 15, 27, 28});
+}
+
 bool isLowerArch(int id) {
     return inRanges(id, {{14, 15}, {22, 22}, {28, 28}});
 }

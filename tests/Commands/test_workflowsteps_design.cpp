@@ -1,7 +1,8 @@
 // A design walked through the step bar of the real main window, as the technician works: a new document,
 // the workflow step with scheme 0 and the synthetic arches (turned_arch.h; synthetic, not clinical)
 // defined through it, the orientation from five picked reference points, its acceptance, the band areas
-// painted and previewed as a framework; then the project saved, opened again, and its bands back.
+// painted and previewed as a framework, two support bars picked between the bands and previewed; then the
+// project saved, opened again, and its bands and supports back.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,10 +14,12 @@
 #include <cmath>
 #include <memory>
 
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/expander/cmdmanualselection.h"
+#include "Commands/expander/cmdsupports.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/base/messages.h"
@@ -112,8 +115,9 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
         EXPECT_EQ(answers.dialogs, QStringList{"K2710xxDDialog"});
     }
     ASSERT_EQ(wizard().scheme(), 0);
-    ASSERT_EQ(wizard().variableStepKinds(), (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation,
-                                                             StepKind::Expander, StepKind::Bands}));
+    ASSERT_EQ(wizard().variableStepKinds(),
+              (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Expander,
+                               StepKind::Bands, StepKind::Supports}));
     QString nextFile;
     choice->setFileChooser([&](const QString&, const QString&, const QString&) { return nextFile; });
     for (const auto& [button, path] :
@@ -192,6 +196,33 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_GT(preview->mesh->faces.size(), 0u);
     EXPECT_TRUE(preview->isVisible());
 
+    // The supports: two bars picked across the palate between the band ends nearest the front and the
+    // back, clear of the expander placed by its step, and the preview with its separate supports body.
+    ASSERT_TRUE(clickStep(StepKind::Supports));
+    auto* supports = stepCommand<CmdSupports>(StepKind::Supports);
+    ASSERT_NE(supports, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSupports);
+    const auto bandEnd = [&](const char* band, bool front) {
+        const std::vector<point>& v = scene()->getObject3D(band)->mesh->vertices;
+        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
+            return front ? a[1] < b[1] : a[1] > b[1];
+        });
+    };
+    for (int support : {0, 1}) {
+        (support == 0 ? ui().pbSupport0 : ui().pbSupport1)->click();
+        emit scene()->pointPickedOnObject(bandEnd("band_0", support == 0), 0, "band_0");
+        emit scene()->pointPickedOnObject(bandEnd("band_1", support == 0), 0, "band_1");
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+        EXPECT_NE(scene()->getCurve3D(QStringLiteral("bar_%1").arg(support)), nullptr) << support;
+    }
+    ASSERT_TRUE(ui().pbPreview_Supports->isEnabled());
+    ui().pbPreview_Supports->click();
+    ASSERT_TRUE(waitUntil([&] { return !supports->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    for (const char* name : {"frameWork_preview", "supports_preview"})
+        EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+
     // Saved, a new document, the project opened again: the bands are back.
     CmdExportModel* save = saveCommand();
     ASSERT_NE(save, nullptr);
@@ -209,9 +240,11 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_TRUE(waitUntil([&] { return !open->isLoading(); }, kJobLimitMs));
     settle();
     EXPECT_EQ(wizard().scheme(), 0);
-    for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
+    for (const char* name : {"selection_0", "selection_1", "band_0", "band_1", "bar_def_0", "bar_def_1"})
         EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
     EXPECT_EQ(scene()->getObject3D("band_2"), nullptr);
+    for (const char* name : {"bar_0", "bar_1"})
+        EXPECT_NE(scene()->getCurve3D(name), nullptr) << name;
     // The painted areas go back onto the working arch as the band step replays them.
     auto reopened = std::unique_ptr<Command>(createManualSelection(window.get()));
     ASSERT_NE(reopened, nullptr);

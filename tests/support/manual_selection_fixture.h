@@ -5,10 +5,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QList>
 #include <QSlider>
 #include <QStringList>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -16,9 +18,15 @@
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/kdtree.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "signal_record.h"
+#include "synthetic_arch.h"
+
+#ifndef TAVRO_TEST_CACHE
+#define TAVRO_TEST_CACHE "synthetic"
+#endif
 
 // Key events from a test reach the application's keyboard state only when they count as coming from the
 // window system, as Qt's own test library makes them.
@@ -33,12 +41,12 @@ inline void holdKeys(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held, b
     QApplication::instance()->notify(target, &event);
 }
 
-inline meshkernel::Mesh* bandPad() {
+// A flat grid at y = 0 of nx by nz square cells from (x0, 0, z0), two faces a cell, wound towards +y.
+inline meshkernel::Mesh* gridPad(float x0, float z0, int nx, int nz, float cell) {
     auto* m = new meshkernel::Mesh;
-    const int nx = 48, nz = 64;
     for (int j = 0; j <= nz; ++j)
         for (int i = 0; i <= nx; ++i)
-            m->vertices.emplace_back(-12.0f + 0.5f * float(i), 0.0f, -16.0f + 0.5f * float(j));
+            m->vertices.emplace_back(x0 + cell * float(i), 0.0f, z0 + cell * float(j));
     for (int j = 0; j < nz; ++j)
         for (int i = 0; i < nx; ++i) {
             const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
@@ -46,6 +54,10 @@ inline meshkernel::Mesh* bandPad() {
             m->faces.push_back({a, c, d});
         }
     return m;
+}
+
+inline meshkernel::Mesh* bandPad() {
+    return gridPad(-12.0f, -16.0f, 48, 64, 0.5f);
 }
 
 class ManualSelectionTest : public MainWindowTest {
@@ -118,6 +130,56 @@ protected:
     std::unique_ptr<SignalRecord<>> added, changed;
     QList<bool> answers;
     QStringList asked;
+};
+
+// The jobs on the synthetic upper arch (synthetic_arch.h; synthetic, not clinical): bands painted on its
+// first molars.
+class ManualSelectionJobTest : public ManualSelectionTest {
+protected:
+    // A fresh settings store holds no build parameters: the factory values, as a new installation has.
+    void SetUp() override {
+        ManualSelectionTest::SetUp();
+        wizard->loadLocalPrefs(true);
+    }
+    // The synthetic upper arch as the arch, its undercut-free model and its refined model (copies: the
+    // preview only needs them to exist and to lie on the arch).
+    void addSyntheticArch() {
+        static std::shared_ptr<meshkernel::Mesh> arch = [] {
+            synthetic::ArchParams params;
+            return std::shared_ptr<meshkernel::Mesh>(
+                synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE));
+        }();
+        ASSERT_NE(arch, nullptr);
+        addArch(new meshkernel::Mesh(*arch));
+        scene()->addObject3D(new meshkernel::Mesh(*arch), "upper_undercut", false, true);
+        scene()->addObject3D(new meshkernel::Mesh(*arch), "upper_refined", false, true)->persistent = false;
+    }
+    // The arch vertex nearest to the first molar's crown centre.
+    meshkernel::point molar(const char* tooth) {
+        synthetic::ArchParams params;
+        for (const synthetic::Tooth& t : synthetic::teeth(params))
+            if (t.number == tooth) {
+                const meshkernel::Mesh& m = archMesh();
+                const meshkernel::KDtree tree(m.vertices);
+                return m.vertices[std::size_t(tree.nearest_index(t.origin.data(), 100.0f))];
+            }
+        return meshkernel::point(0, 0, 0);
+    }
+    // A brush of about 3 mm.
+    void paintMolars() {
+        archMesh().need_bounding_sphere();
+        setRadiusSlider(int(std::lround(3.0f * 4000.0f / archMesh().bounding_sphere.r)));
+        stroke({molar("16"), molar("26")});
+    }
+    // Runs the event loop until the job has ended; the limit only keeps a hang from blocking the suite.
+    bool jobEnded() {
+        QElapsedTimer clock;
+        clock.start();
+        while (command->isJobRunning() && clock.elapsed() < 240000)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        settle();
+        return !command->isJobRunning();
+    }
 };
 
 inline const QStringList kAllAreaElements = {"selection_0", "selection_1", "selection_2", "selection_3",

@@ -1,7 +1,6 @@
 // The band elements of the band areas command, the switch between the two kinds, and the framework jobs
 // it starts: the preview and, in the digital-distalizer scheme, the post-processing into "DDBands".
 #include <QColor>
-#include <QPointer>
 #include <QPushButton>
 
 #include "3DObjects/Object3D.h"
@@ -13,7 +12,6 @@
 #include "MeshKernel/lmsmooth.h"
 #include "app/mainwindow.h"
 #include "builders/bandelements.h"
-#include "builders/workers/frameworkjob.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 
@@ -161,37 +159,20 @@ bool CmdManualSelection::postProcessing() {
 }
 
 bool CmdManualSelection::startFrameworkJob(bool bandsOnly) {
-    QString refusal;
     const float tessellation = preferences ? preferences->getFrameWorkTessellation() : 0.2f;
-    std::unique_ptr<WorkerMakeFramework> job =
-        collectFrameworkJob(*scene, *wizard, *this, tessellation, FrameworkPageState{}, refusal);
-    if (!job) {
-        showWarning(bandsOnly ? tr("The distalizer bands cannot be built.")
-                              : tr("The framework preview cannot be built."),
-                    refusal);
-        return false;
-    }
-    if (bandsOnly) keepBandSelectionsOnly(*job);
-    mainWindow->setBusy(true, tr("FrameWork creation"), true, false);
-    jobRunning = true;
-    // The window owns the job: a command deleted meanwhile (a new scheme) gets no completion.
-    QPointer<CmdManualSelection> self(this);
-    MainWindow* window = mainWindow;
-    auto completion = [self, window, bandsOnly](std::unique_ptr<WorkerMakeFramework> done) {
-        if (!self) {
-            window->setBusy(false, QString(), true, false);
-            return;
-        }
+    const QString refused = bandsOnly ? tr("The distalizer bands cannot be built.")
+                                      : tr("The framework preview cannot be built.");
+    auto completion = [this, bandsOnly](std::unique_ptr<WorkerMakeFramework> done) {
         if (bandsOnly)
-            self->postProcessCompleted(std::move(done));
+            postProcessCompleted(std::move(done));
         else
-            self->previewCompleted(std::move(done));
+            previewCompleted(std::move(done));
     };
-    if (!launchFrameworkJob(std::move(job), mainWindow, mainWindow, completion)) {
-        endJob();
-        return false;
-    }
-    return true;
+    std::function<void(WorkerMakeFramework&)> trim;
+    if (bandsOnly) trim = keepBandSelectionsOnly;
+    jobRunning = ::startFrameworkJob(*this, *mainWindow, *wizard, tessellation, tr("FrameWork creation"),
+                                     refused, trim, completion);
+    return jobRunning;
 }
 
 void CmdManualSelection::endJob() {

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 
 #include "3DObjects/Axis3D.h"
@@ -13,8 +14,10 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/command.h"
 #include "Commands/wizard.h"
+#include "app/mainwindow.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/schemetraits.h"
+#include "builders/workers/frameworkjob.h"
 
 using meshkernel::point;
 
@@ -298,4 +301,32 @@ std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene
     frameworkconstructors::prepareBody(r);
     if (r.refinedModel) r.refinedModel->mesh->need_vertex_faces(false);
     return record;
+}
+
+bool startFrameworkJob(Command& command, MainWindow& window, const Wizard& wizard, float tessellation,
+                       const QString& busyTitle, const QString& refusedText,
+                       const std::function<void(WorkerMakeFramework&)>& trim,
+                       std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion) {
+    QString refusal;
+    std::unique_ptr<WorkerMakeFramework> job =
+        collectFrameworkJob(*window.getScene(), wizard, command, tessellation, FrameworkPageState{}, refusal);
+    if (!job) {
+        command.showWarning(refusedText, refusal);
+        return false;
+    }
+    if (trim) trim(*job);
+    window.setBusy(true, busyTitle, true, false);
+    // The window owns the job: a command deleted meanwhile gets no completion.
+    QPointer<Command> alive(&command);
+    MainWindow* owner = &window;
+    auto done = [alive, owner,
+                 completion = std::move(completion)](std::unique_ptr<WorkerMakeFramework> record) {
+        if (alive)
+            completion(std::move(record));
+        else
+            owner->setBusy(false, QString(), true, false);
+    };
+    if (launchFrameworkJob(std::move(job), &window, &window, std::move(done))) return true;
+    window.setBusy(false, QString(), true, false);
+    return false;
 }

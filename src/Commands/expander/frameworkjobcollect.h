@@ -10,15 +10,24 @@
 //       diameter not above 0. An expander position lacking its connectors or handlers object is left
 //       out of all four expander lists, which stay paired by index. Before it returns the record, the
 //       caches the workers would otherwise build inside scene meshes (vertex-to-face maps) are built.
+//   startFrameworkJob(command, window, wizard, tessellation, busyTitle, refusedText, trim, completion)
+//       a design command's build: collects the record from the window's scene (default page states),
+//       lets `trim` cut it down, and launches it on the pool behind the window's busy page titled
+//       busyTitle. `completion` gets the record on the GUI thread while `command` lives; a command gone
+//       meanwhile (a new scheme) gets nothing, and the busy page is ended for it. False when nothing
+//       started: a refusal is shown as the command's warning refusedText with the reason, and a failed
+//       launch ends the busy page.
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "builders/workers/frameworkrecord.h"
 
 class Command;
 class CustomOpenGLScene;
+class MainWindow;
 class Wizard;
 
 // The framework page's states that the build reads.
@@ -36,3 +45,8 @@ inline constexpr double kRetentionCellSize = 0.149;
 std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene& scene, const Wizard& wizard,
                                                          Command& operations, float tessellation,
                                                          const FrameworkPageState& page, QString& refusal);
+
+bool startFrameworkJob(Command& command, MainWindow& window, const Wizard& wizard, float tessellation,
+                       const QString& busyTitle, const QString& refusedText,
+                       const std::function<void(WorkerMakeFramework&)>& trim,
+                       std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion);

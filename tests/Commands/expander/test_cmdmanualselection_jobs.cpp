@@ -16,62 +16,10 @@
 #include "project_load_support.h"
 #include "synthetic_arch.h"
 
-#ifndef TAVRO_TEST_CACHE
-#define TAVRO_TEST_CACHE "synthetic"
-#endif
-
 namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
-
-class ManualSelectionJobTest : public ManualSelectionTest {
-protected:
-    // A fresh settings store holds no build parameters: the factory values, as a new installation has.
-    void SetUp() override {
-        ManualSelectionTest::SetUp();
-        wizard->loadLocalPrefs(true);
-    }
-    // The synthetic upper arch as the arch, its undercut-free model and its refined model (copies: the
-    // preview only needs them to exist and to lie on the arch).
-    void addSyntheticArch() {
-        static std::shared_ptr<Mesh> arch = [] {
-            synthetic::ArchParams params;
-            return std::shared_ptr<Mesh>(
-                synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE));
-        }();
-        ASSERT_NE(arch, nullptr);
-        addArch(new Mesh(*arch));
-        scene()->addObject3D(new Mesh(*arch), "upper_undercut", false, true);
-        scene()->addObject3D(new Mesh(*arch), "upper_refined", false, true)->persistent = false;
-    }
-    // The arch vertex nearest to the first molar's crown centre.
-    point molar(const char* tooth) {
-        synthetic::ArchParams params;
-        for (const synthetic::Tooth& t : synthetic::teeth(params))
-            if (t.number == tooth) {
-                const Mesh& m = archMesh();
-                const meshkernel::KDtree tree(m.vertices);
-                return m.vertices[std::size_t(tree.nearest_index(t.origin.data(), 100.0f))];
-            }
-        return point(0, 0, 0);
-    }
-    // A brush of about 3 mm.
-    void paintMolars() {
-        archMesh().need_bounding_sphere();
-        setRadiusSlider(int(std::lround(3.0f * 4000.0f / archMesh().bounding_sphere.r)));
-        stroke({molar("16"), molar("26")});
-    }
-    // Runs the event loop until the job has ended; the limit only keeps a hang from blocking the suite.
-    bool jobEnded() {
-        QElapsedTimer clock;
-        clock.start();
-        while (command->isJobRunning() && clock.elapsed() < 240000)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        settle();
-        return !command->isJobRunning();
-    }
-};
 
 TEST_F(ManualSelectionJobTest, ThePreviewShowsTheFrameworkOfThePaintedBands) {
     addSyntheticArch();

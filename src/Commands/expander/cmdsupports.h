@@ -1,0 +1,152 @@
+// The support bars of an expander framework: two supports ("Support 1" and "Support 2" on the page,
+// numbered 0 and 1 in the element names), each picked by its two end points on the bands or the arms,
+// then reshaped in the support curve editor; the page also sets the supports' diameter and the TAD ring
+// type and asks for the framework preview. Its page is pageSupports of the main window form.
+//
+// Elements (i the support): "bar_i", the displayed line (a curve, green, replaced by the editor's curve
+// while the editor is open); "bar_def_i", the hidden definition whose mesh vertices are the control points
+// (four for a picked support); "Pick0" and "Pick1", the end-point markers while a support is defined;
+// "frameWork_preview" and "supports_preview", the preview, not stored. The support curves are looked up
+// by name whenever they are needed: the editor replaces "bar_i" at every change.
+//
+// Flow: a support button defines an undefined support (end-point picks, the navigation locked until the
+// second pick), modifies a defined one in the editor, or, pressed while its editor is open, closes the
+// editor and redefines it. The second pick makes the line and its definition unless the line comes closer
+// than the supports radius + 0.1 mm to the expander body (builders/supportbar.h); either way the picks end
+// and the navigation is released. Leaving also releases it and closes an open editor.
+//
+// A built or sculpted framework ("frameWork", "frameWork_refined", with its "supports") is never removed
+// without asking: every path that would remove it asks once (with its own question where it has one); a
+// refusal changes nothing and puts the control that asked back with its signals blocked. "supports" without
+// a framework is the Mini Quillon expander's own element and stays.
+//
+// Questions go through Command::confirm. The automatic TAD and distalizer supports and the tubes come
+// later: their members do nothing yet and the tube controls stay disabled.
+//
+// Files: cmdsupports.cpp (page, life cycle, parameters, ring type, construction view, preview),
+// cmdsupports_editor.cpp (the support buttons and the editor), cmdsupports_picks.cpp (end-point picks and
+// the collision test). GUI thread only.
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "Commands/command.h"
+#include "MeshKernel/Vec.h"
+
+class Curve3D;
+class Marker3D;
+class QPushButton;
+class scEditableCurve;
+struct WorkerMakeFramework;
+
+class CmdSupports : public Command {
+    Q_OBJECT
+
+public:
+    CmdSupports(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
+                MainWindow* mainWindow);
+    ~CmdSupports() override;
+
+    // A support bar exists.
+    bool isDefined() override;
+    // A support bar exists and no end points are being picked.
+    bool isCompleted() override;
+    void initWithPreselections() override;
+    // Closes the editor, ends a pending pick sequence (releasing the navigation) and disconnects the page.
+    void leaveCommand() override;
+    // Removes both supports, their definitions, the distalizer lines and the preview.
+    void cleanResults() override;
+
+    // The support curve "bar_0" or "bar_1"; null when the support is not defined.
+    Curve3D* supportCurve(int support) const;
+    // For the tests: the support whose ends are being picked (-1 none), the picks so far, the editor.
+    int definingSupportIndex() const { return definingSupport; }
+    int pickedCount() const { return pickCount; }
+    scEditableCurve* editor() const { return supportEditor.get(); }
+    bool isJobRunning() const { return jobRunning; }
+
+public slots:
+    void runCommand() override;
+
+private slots:
+    void onApply() override;
+    void onPreview() override;
+    void processCompleted() override;
+    void onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_name);
+    void onPickCurvePoint(meshkernel::point p, QString curvename);
+    void onEditSupport0();
+    void onEditSupport1();
+    void onSavePrefs();
+    void onResetPrefs();
+    void onPrefChanged(double val);
+    void onChangeRing();
+    // The automatic TAD support and the distalizer support arrive with the framework build; until then
+    // these do nothing.
+    void onGenerateAutomaticTADBar();
+    void generateDistalizerSupport();
+    void supportTadsChanged();
+
+private:
+    void editSupport(int support);
+    void startDefinition(int support);
+    // The picks end: markers gone, controls and navigation given back.
+    void stopPicking();
+    // stopPicking, then the definition step is reported ended.
+    void endDefinition();
+    void makeSupport(const meshkernel::point& p0, const meshkernel::point& p1);
+    // True when the support line comes too close to the expander; the warning is then shown.
+    bool collidesWithExpander(const std::vector<meshkernel::point>& line);
+
+    void updateSupportButtons();
+    void closeSupportEditor();
+    // False, with a message and no editor, when the definition element is missing.
+    bool openSupportEditor(const QString& editorName, const QString& definitionName, const QString& curveName,
+                           float radius);
+    // Nothing yet: the screw frames of the end handles come with the automatic TAD supports.
+    void setEndHandleFromScrew(int pointIndex, int screwIndex);
+    void showConstructionView();
+
+    // A built or sculpted framework is in the scene.
+    bool hasBuiltFramework() const;
+    // True when there is no framework, or the user agrees to lose it.
+    bool confirmFrameworkRemoval();
+    // The page's diameter: the TAD supports' in the four-TAD-arm schemes that are not distalizer schemes,
+    // else the supports'.
+    bool usesTadSupportsDiameter() const;
+    double pageDiameter() const;
+    void setPageDiameter(double diameter);
+    void showPageDiameter();
+    void showRingType();
+    void removeBuiltFramework();
+
+    void previewCompleted(std::unique_ptr<WorkerMakeFramework> job);
+    void endJob();
+
+    Object3D* workingArch() const;
+    void removeMarkers();
+    void removeObject(const QString& name);
+    void markModified();
+    void setPicking(bool on);
+    void setDefinitionControlsEnabled(bool on);
+    void connectPage();
+    void disconnectPage();
+
+    Object3D* activeArchObject = nullptr;
+    std::unique_ptr<scEditableCurve> supportEditor;
+    QList<QMetaObject::Connection> editorConnections;
+    int definingSupport = -1;
+    int pickCount = 0;
+    Marker3D* startPickMarker = nullptr;
+    Marker3D* endPickMarker = nullptr;
+    QString lastPickedName;
+    bool navigationLocked = false;
+    bool jobRunning = false;
+    QList<QMetaObject::Connection> pageConnections;
+};
+
+// The command as the workflow creates it; the caller owns it.
+Command* createSupports(MainWindow* mainWindow);
