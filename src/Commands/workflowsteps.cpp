@@ -7,6 +7,7 @@
 #include "Commands/bonding/cmdteethsegmenter.h"
 #include "Commands/bonding/cmdtransferbite.h"
 #include "Commands/cmdwizardchoice.h"
+#include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
@@ -48,6 +49,7 @@ const StepRegistration kSteps[] = {
      createRPEPositioner},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},
+    {StepKind::Arms, QT_TRANSLATE_NOOP("Wizard", "Arms\ndefinition"), schemetraits::hasArmsStep, createArms},
     {StepKind::Brackets, QT_TRANSLATE_NOOP("Wizard", "Brackets\nplacement"), schemetraits::isBracket,
      windowBrackets, StepOwner::Window},
     {StepKind::TransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"), schemetraits::isIndirectBonding,

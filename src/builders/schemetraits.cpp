@@ -174,6 +174,11 @@ bool hasExpanderStep(int id) {
     return known(id) && hasExpander(id);
 }
 
+// The Mirvo frameworks have no expander but arms all the same.
+bool hasArmsStep(int id) {
+    return hasExpanderStep(id) || isMirvo(id);
+}
+
 bool isLowerArch(int id) {
     return inRanges(id, {{14, 15}, {22, 22}, {28, 28}});
 }

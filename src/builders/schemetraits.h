@@ -73,6 +73,7 @@ bool hasTeethSegmentation(int id);  // 42, 54, 64: the teeth are segmented from 
 bool hasModelOrientation(int id);   // 0..64 but 35, 42, 64: the arches are oriented on their symmetry plane
 bool hasBands(int id);              // 0..64 but 23, 35, 42, 64: band areas are painted on the arch
 bool hasExpanderStep(int id);       // hasExpander within 0..64: the expander is placed against the palate
+bool hasArmsStep(int id);           // hasExpanderStep and the Mirvo schemes: the framework's arms are drawn
 
 // The working arch.
 bool isLowerArch(int id);    // 14, 15, 22, 28: made on the lower arch (the bracket schemes ask the scene)

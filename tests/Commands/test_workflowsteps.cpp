@@ -48,7 +48,7 @@ std::vector<int> allSchemes() {
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
 const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander,
-                                    K::Bands,          K::Brackets,    K::TransferBite};
+                                    K::Bands,          K::Arms,        K::Brackets,     K::TransferBite};
 
 struct Family {
     const char* name;
@@ -63,10 +63,9 @@ const Family kFamilies[] = {
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
-    {"the appliances without an expander",
-     {10, 14, 21, 22, 29, 30, 31},
-     {K::WorkflowChoice, K::Orientation, K::Bands}},
-    {"the expander appliances", {}, {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands}},
+    {"the retainers", {10, 14}, {K::WorkflowChoice, K::Orientation, K::Bands}},
+    {"the Mirvo frameworks", {21, 22, 29, 30, 31}, {K::WorkflowChoice, K::Orientation, K::Bands, K::Arms}},
+    {"the expander appliances", {}, {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands, K::Arms}},
 };
 
 const Family& familyOf(int scheme) {
@@ -101,7 +100,7 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands,
+    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands, K::Arms,
                           K::Brackets, K::TransferBite})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
@@ -148,6 +147,8 @@ protected:
                 return {ui().pageRPEPositioner, nullptr};
             case K::Bands:
                 return {ui().pageSelection, nullptr};
+            case K::Arms:
+                return {ui().pageArms, nullptr};
             case K::Brackets:
                 return {ui().pageTeethSegmenter, ui().frBrackets};
             case K::TransferBite:

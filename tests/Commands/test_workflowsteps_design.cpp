@@ -112,8 +112,9 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
         EXPECT_EQ(answers.dialogs, QStringList{"K2710xxDDialog"});
     }
     ASSERT_EQ(wizard().scheme(), 0);
-    ASSERT_EQ(wizard().variableStepKinds(), (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation,
-                                                             StepKind::Expander, StepKind::Bands}));
+    ASSERT_EQ(wizard().variableStepKinds(),
+              (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Expander,
+                               StepKind::Bands, StepKind::Arms}));
     QString nextFile;
     choice->setFileChooser([&](const QString&, const QString&, const QString&) { return nextFile; });
     for (const auto& [button, path] :
