@@ -5,6 +5,7 @@
 // close, the direction list at its ends, the step's state queries and the additional-arm picks.
 #include <gtest/gtest.h>
 
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGraphicsItem>
 #include <QPushButton>
@@ -498,6 +499,94 @@ TEST_F(ArmsTest, TheStepIsDefinedWithEveryNamedArmButTheOptionalOnesAndCompleted
     for (QWidget* w : {static_cast<QWidget*>(ui.pbAddArm), static_cast<QWidget*>(ui.frHooks),
                        static_cast<QWidget*>(ui.pbPreview_Arms), static_cast<QWidget*>(ui.lwAdditionalsArms)})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+TEST_F(ArmsTest, TheParameterBoxesShowTheProjectsValuesDisabledAndTheEditorsTakeItsCornerParameter) {
+    wizard.processPrefs.armsReserved = -1.0f;
+    preferences.setArmsReserved(2.5f);
+    EXPECT_FLOAT_EQ(wizard.armsReserved(), 2.5f) << "not set: the preference";
+    wizard.processPrefs.armsReserved = 1.75f;
+    EXPECT_FLOAT_EQ(wizard.armsReserved(), 1.75f);
+    start(0);
+    wizard.setArmDiameter(1.4f);
+    wizard.setMinDistance(0.7f);
+    wizard.setTadArmsWidth(2.6f);
+    command->leaveCommand();
+    command->initWithPreselections();
+    EXPECT_DOUBLE_EQ(ui.dsbArmsDiameter_Arms->value(), 1.4);
+    EXPECT_DOUBLE_EQ(ui.dsbMinDistance_Arms->value(), 0.7);
+    EXPECT_NEAR(ui.dsbTArmsWidth_Arms->value(), 2.6, 1e-6);
+    for (QDoubleSpinBox* box : {ui.dsbArmsDiameter_Arms, ui.dsbMinDistance_Arms, ui.dsbTArmsWidth_Arms})
+        EXPECT_FALSE(box->isEnabled()) << box->objectName().toStdString();
+}
+
+TEST_F(ArmsTest, TheArmIsConformedToTheArchOnlyWithThePreference) {
+    std::vector<point> shaped[2];
+    for (bool conform : {false, true}) {
+        SCOPED_TRACE(conform);
+        preferences.setConformRPEsArms(conform);
+        start(0);
+        // Handles whose plane faces the other way bring the arm's middle points below the plate.
+        std::vector<point>& handles = scene.getObject3D("handlers")->mesh->vertices;
+        std::swap(handles[0], handles[1]);
+        ui.pbArm2->click();
+        pick(point(-15, 0, 3), "band_0");
+        ASSERT_NE(command->editor(), nullptr);
+        shaped[conform] = command->editor()->getPoints();
+        EXPECT_EQ(definition(2)->mesh->vertices, shaped[conform]) << "the definition follows the editor";
+        command->leaveCommand();
+        scene.clearAll();
+    }
+    EXPECT_NE(shaped[false], shaped[true]) << "the same picks, conformed only with the preference";
+    // Below the plate the arm's middle is pushed out when conformed.
+    const auto lowest = [](const std::vector<point>& v) {
+        float z = 1e30f;
+        for (std::size_t i = 1; i + 1 < v.size(); ++i)
+            z = std::min(z, v[i][2]);
+        return z;
+    };
+    EXPECT_LT(lowest(shaped[false]), 0.0f);
+    EXPECT_GT(lowest(shaped[true]), lowest(shaped[false]));
+}
+
+TEST_F(ArmsTest, AClickOnTheCurveInEditInsertsAPointWithItsDirection) {
+    start(2);
+    command->ringRadius = command->tadRingRadius(false);
+    command->resetArm(0);
+    ASSERT_NE(command->editor(), nullptr);
+    Mesh* D = definition(0)->mesh;
+    const std::size_t count = D->vertices.size(), directions = D->colors.size();
+    // The middle of the longest stretch, which no thinning drops.
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i + 1 < count; ++i)
+        if (meshkernel::dist(D->vertices[i], D->vertices[i + 1]) >
+            meshkernel::dist(D->vertices[longest], D->vertices[longest + 1]))
+            longest = i;
+    const point between = (D->vertices[longest] + D->vertices[longest + 1]) / 2.0f;
+    emit scene.pointPickedOnCurve(between, "arm_1");
+    EXPECT_EQ(D->vertices.size(), count) << "another curve changes nothing";
+    emit scene.pointPickedOnCurve(between, "arm_0");
+    EXPECT_EQ(D->vertices.size(), count + 1);
+    EXPECT_EQ(D->colors.size(), directions + 1);
+    EXPECT_EQ(command->editor()->pointCount(), int(count + 1));
+}
+
+TEST_F(ArmsTest, OnlyTheTadArmsOfTheTadSchemesAreResettable) {
+    struct Case {
+        int scheme;
+        std::array<bool, 6> resettable;
+    };
+    const Case cases[] = {
+        {0, {false, false, false, false, false, false}}, {2, {true, true, false, false, true, true}},
+        {7, {true, true, true, true, true, true}},       {30, {false, false, false, false, false, false}},
+        {40, {true, true, false, false, true, true}},
+    };
+    for (const Case& c : cases) {
+        wizard.setScheme(c.scheme);
+        for (int arm = 0; arm < 6; ++arm)
+            EXPECT_EQ(command->isResettable(arm), c.resettable[std::size_t(arm)])
+                << "scheme " << c.scheme << " arm " << arm;
+    }
 }
 
 // ---------------------------------------------------------------- additional arms
