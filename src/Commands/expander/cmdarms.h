@@ -149,6 +149,8 @@ protected:
     void closeArmEditor();
     // The direction list of a definition follows an inserted (insert) or removed control point.
     static void editDefinitionDirections(meshkernel::Mesh* mesh, bool insert, int index);
+    // The same for an insertion after which the editor dropped points: `before` holds the points before it.
+    static void followThinnedInsertion(meshkernel::Mesh* mesh, const std::vector<meshkernel::point>& before);
     Object3D* additionalArmDefinition(int index) const;
 
     // --- the parts not built yet ---

@@ -1,6 +1,7 @@
 // The curve editor of the arm in edit: opening and committing it, the definition kept in step with it,
 // the ends of TAD arms held on their rings, and control points and segments inserted and removed.
 #include <QColor>
+#include <algorithm>
 
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
@@ -131,9 +132,13 @@ void CmdArms::onPickCurvePoint(meshkernel::point p, QString curvename) {
     if (armEditor && activeArm >= 0 && curvename == curveName(activeArm)) {
         Object3D* definition = scene->getFirstObject3DContaining(QStringLiteral("arm_def%1_").arg(activeArm));
         if (!definition || !definition->mesh) return;
+        const std::vector<point> before = definition->mesh->vertices;
         const int e = armEditor->insertPoint(p);
         definition->mesh->vertices = armEditor->getPoints();
-        if (e >= 0) editDefinitionDirections(definition->mesh, true, e);
+        if (e >= 0)
+            editDefinitionDirections(definition->mesh, true, e);
+        else
+            followThinnedInsertion(definition->mesh, before);
         armEditor->rebuild(true);
         return;
     }
@@ -183,6 +188,20 @@ void CmdArms::onSubSegment() {
     armEditor->removeSegment();
     if (Object3D* definition = additionalArmDefinition(activeAdditionalArm); definition && definition->mesh)
         definition->mesh->vertices = armEditor->getPoints();
+}
+
+// The editor reports no index when its thinning dropped a point next to the inserted one: the directions
+// of the dropped points go and the inserted points get theirs, so that the list stays one per point.
+void CmdArms::followThinnedInsertion(meshkernel::Mesh* mesh, const std::vector<point>& before) {
+    if (!mesh || mesh->colors.empty()) return;
+    const std::vector<point>& after = mesh->vertices;
+    const auto holds = [](const std::vector<point>& list, const point& q) {
+        return std::find(list.begin(), list.end(), q) != list.end();
+    };
+    for (int i = int(before.size()) - 1; i >= 0; --i)
+        if (!holds(after, before[std::size_t(i)])) editDefinitionDirections(mesh, false, i);
+    for (int j = 0; j < int(after.size()); ++j)
+        if (!holds(before, after[std::size_t(j)])) editDefinitionDirections(mesh, true, j);
 }
 
 // An inserted direction is the mean of its two neighbours; at either end of the list only one exists,

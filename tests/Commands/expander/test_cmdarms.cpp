@@ -571,6 +571,38 @@ TEST_F(ArmsTest, AClickOnTheCurveInEditInsertsAPointWithItsDirection) {
     EXPECT_EQ(command->editor()->pointCount(), int(count + 1));
 }
 
+TEST_F(ArmsTest, AnInsertionTheEditorThinsKeepsOneDirectionPerPoint) {
+    start(2);
+    command->ringRadius = command->tadRingRadius(false);
+    command->resetArm(0);
+    ASSERT_NE(command->editor(), nullptr);
+    // Held on the ring, the end comes within 0.1 of the next point, which the editor's thinning drops at
+    // the next insertion.
+    command->editor()->rebuild(false);
+    Mesh* D = definition(0)->mesh;
+    const std::size_t extra = D->colors.size() - D->vertices.size();
+    const std::vector<point> before = D->vertices;
+    const auto directionsBefore = D->colors;
+    emit scene.pointPickedOnCurve((D->vertices[2] + D->vertices[3]) / 2.0f, "arm_0");
+    ASSERT_NE(D->vertices, before);
+    ASSERT_EQ(D->colors.size(), D->vertices.size() + extra);
+    // Every point kept keeps its direction; the new one takes the mean of its neighbours'.
+    int kept = 0;
+    for (std::size_t j = 0; j < D->vertices.size(); ++j) {
+        const auto at = std::find(before.begin(), before.end(), D->vertices[j]);
+        if (at == before.end()) {
+            // The ends are held on the rings and move with their neighbours.
+            if (j == 0 || j + 1 == D->vertices.size()) continue;
+            const point mean = meshkernel::normalized(point(D->colors[j - 1]) + point(D->colors[j + 1]));
+            EXPECT_LT(meshkernel::dist(point(D->colors[j]), mean), 1e-5f) << "inserted at " << j;
+            continue;
+        }
+        ++kept;
+        EXPECT_EQ(point(D->colors[j]), point(directionsBefore[std::size_t(at - before.begin())])) << j;
+    }
+    EXPECT_GE(kept, 2);
+}
+
 TEST_F(ArmsTest, OnlyTheTadArmsOfTheTadSchemesAreResettable) {
     struct Case {
         int scheme;
