@@ -383,6 +383,8 @@ void CmdArms::onEditArm() {
 
 void CmdArms::defineArm(Curve3D*& curve, Object3D*& definition, int arm, QAbstractButton* button) {
     if (!scene || !wizard || !ui) return;
+    // The editor remakes its curve at every change: the entries are looked up again, never trusted.
+    refreshArmElements();
     scene->setPickObjectMode(false);
     scene->setPickPointMode(false);
     scene->hideMessage();
