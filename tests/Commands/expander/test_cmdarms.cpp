@@ -35,6 +35,8 @@ public:
     using CmdArms::conformedArmPending;
     using CmdArms::curveChanged;
     using CmdArms::editDefinitionDirections;
+    using CmdArms::onAddSegment;
+    using CmdArms::onSubSegment;
     using CmdArms::openArmEditor;
     using CmdArms::pickingAdditionalArm;
     using CmdArms::resetArm;
@@ -653,6 +655,26 @@ TEST_F(ArmsTest, AdditionalArmPointsFollowTheDistanceBetweenThePicks) {
         command->leaveCommand();
         scene.clearAll();
     }
+}
+
+TEST_F(ArmsTest, SegmentsOfTheAdditionalArmInEditGoDownToOneAndNoFurther) {
+    start(21);
+    for (Object3D* o : scene.getObjects3DContaining("band_") + scene.getObjects3DContaining("screw_"))
+        scene.removeObject3D(o, false);
+    command->activeAdditionalArm = 0;
+    command->pickingAdditionalArm = true;
+    pick(point(-5, 0, 0), "upperArch");
+    pick(point(-2, 0, 0), "upperArch");
+    Object3D* made = scene.getFirstObject3DContaining("armAdd_def_0_");
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->mesh->vertices.size(), 2u);
+    command->onSubSegment();
+    EXPECT_EQ(sceneMessage(), "You cannot delete other segments from this arm");
+    EXPECT_EQ(made->mesh->vertices.size(), 2u);
+    command->onAddSegment();
+    EXPECT_EQ(made->mesh->vertices.size(), 3u);
+    command->onSubSegment();
+    EXPECT_EQ(made->mesh->vertices.size(), 2u);
 }
 
 TEST_F(ArmsTest, AnAdditionalArmStartsHalfItsDiameterOffTheBandOrIsRefusedWithoutArchNearby) {
