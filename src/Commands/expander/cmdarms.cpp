@@ -108,10 +108,10 @@ void CmdArms::repaint() {
 
 // ---------------------------------------------------------------- buttons
 
-CmdArms::ArmTarget CmdArms::armOfButton(int button) const {
+CmdArms::ArmTarget CmdArms::armOfButton(int button) {
     if (!wizard || button < 0 || button >= kArmButtons) return {};
     if (wizard->isSingleExpanderScheme()) {
-        const int position = const_cast<CmdArms*>(this)->expanderPositionForScheme();
+        const int position = expanderPositionForScheme();
         const bool lower = wizard->isLowerArchScheme();
         switch (button) {
             case 0:

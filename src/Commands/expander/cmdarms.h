@@ -57,7 +57,7 @@ public:
         int arm = -1;
         int position = -1;
     };
-    ArmTarget armOfButton(int button) const;
+    ArmTarget armOfButton(int button);
     // Arms 0, 1, 4 and 5 of the two-TAD-arm schemes and every arm of the four-TAD-arm schemes, never in
     // the Mirvo schemes: their definitions are rebuilt from the screws rather than picked again.
     bool isResettable(int arm) const;
