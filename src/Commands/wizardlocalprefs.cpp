@@ -192,6 +192,11 @@ void WizardLocalPrefs::setMinDistance(float v) {
         v;
 }
 
+float WizardLocalPrefs::armsReserved() const {
+    if (processPrefs.armsReserved == -1.0f && preferences) return preferences->getArmsReserved();
+    return processPrefs.armsReserved;
+}
+
 void WizardLocalPrefs::setSecurityChecksDisabled(bool on) {
     processPrefs.securityChecksDisabled = on;
     if (HelpOnScene* help = helpOnScene()) help->setSecurityChecksWarning(on);

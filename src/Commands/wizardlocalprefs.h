@@ -51,6 +51,8 @@ public:
     void setTadSupportsDiameter(float diameter) { processPrefs.supportsTadsRadius = diameter / 2.0f; }
     float minDistance() const;
     void setMinDistance(float v);
+    // The arms' corner parameter of the curve editors; not set (-1) means the global preference.
+    float armsReserved() const;
     bool securityChecksDisabled() const { return processPrefs.securityChecksDisabled; }
     // Both also show or hide the scene's warning icon.
     void setSecurityChecksDisabled(bool on);

@@ -7,6 +7,7 @@
 #include "Commands/bonding/cmdteethsegmenter.h"
 #include "Commands/bonding/cmdtransferbite.h"
 #include "Commands/cmdwizardchoice.h"
+#include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
@@ -49,6 +50,7 @@ const StepRegistration kSteps[] = {
      createRPEPositioner},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},
+    {StepKind::Arms, QT_TRANSLATE_NOOP("Wizard", "Arms\ndefinition"), schemetraits::hasArmsStep, createArms},
     {StepKind::Supports, QT_TRANSLATE_NOOP("Wizard", "Supports\ndefinition"), schemetraits::hasSupportsStep,
      createSupports},
     {StepKind::Brackets, QT_TRANSLATE_NOOP("Wizard", "Brackets\nplacement"), schemetraits::isBracket,

@@ -174,8 +174,14 @@ bool hasExpanderStep(int id) {
     return known(id) && hasExpander(id);
 }
 
-bool hasSupportsStep(int id) {
+// The Mirvo frameworks have no expander but arms all the same.
+bool hasArmsStep(int id) {
     return hasExpanderStep(id) || isMirvo(id);
+}
+
+// The support bars join the frameworks that have arms.
+bool hasSupportsStep(int id) {
+    return hasArmsStep(id);
 }
 
 bool hasSupportOnArms(int id) {

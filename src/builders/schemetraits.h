@@ -73,6 +73,7 @@ bool hasTeethSegmentation(int id);  // 42, 54, 64: the teeth are segmented from 
 bool hasModelOrientation(int id);   // 0..64 but 35, 42, 64: the arches are oriented on their symmetry plane
 bool hasBands(int id);              // 0..64 but 23, 35, 42, 64: band areas are painted on the arch
 bool hasExpanderStep(int id);       // hasExpander within 0..64: the expander is placed against the palate
+bool hasArmsStep(int id);           // hasExpanderStep and the Mirvo schemes: the framework's arms are drawn
 bool hasSupportsStep(int id);       // hasExpanderStep or isMirvo: support bars are picked between the bands
 bool hasSupportOnArms(int id);      // 13, 15, 27, 28: the first support may also end along an arm
 

@@ -47,8 +47,9 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander,
-                                    K::Bands,          K::Supports,    K::Brackets,     K::TransferBite};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation,
+                                    K::Expander,       K::Bands,       K::Arms,
+                                    K::Supports,       K::Brackets,    K::TransferBite};
 
 struct Family {
     const char* name;
@@ -64,10 +65,12 @@ const Family kFamilies[] = {
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
     {"the Pellam retainers", {10, 14}, {K::WorkflowChoice, K::Orientation, K::Bands}},
-    {"the Mirvo appliances",
+    {"the Mirvo frameworks",
      {21, 22, 29, 30, 31},
-     {K::WorkflowChoice, K::Orientation, K::Bands, K::Supports}},
-    {"the expander appliances", {}, {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands, K::Supports}},
+     {K::WorkflowChoice, K::Orientation, K::Bands, K::Arms, K::Supports}},
+    {"the expander appliances",
+     {},
+     {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands, K::Arms, K::Supports}},
 };
 
 const Family& familyOf(int scheme) {
@@ -102,7 +105,7 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands,
+    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands, K::Arms,
                           K::Supports, K::Brackets, K::TransferBite})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
@@ -149,6 +152,8 @@ protected:
                 return {ui().pageRPEPositioner, nullptr};
             case K::Bands:
                 return {ui().pageSelection, nullptr};
+            case K::Arms:
+                return {ui().pageArms, nullptr};
             case K::Supports:
                 return {ui().pageSupports, nullptr};
             case K::Brackets:
