@@ -159,8 +159,18 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_LT(offMirror(archMesh(), molars[0], molars[1]), 0.1f) << "the oriented molars are";
     EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Expander));
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageRPEPositioner);
+    ASSERT_NE(scene()->getObject3D("Expander"), nullptr);
+    // The expander in editing is finished as the workflow moves on.
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Bands));
+    EXPECT_EQ(scene()->getObject3D("Expander"), nullptr);
+    const Object3D* expander = scene()->getFirstObject3DContaining("expander_");
+    ASSERT_NE(expander, nullptr);
+    EXPECT_TRUE(expander->positioned);
+    const QString expanderName = expander->name;
     // The band areas: a stroke of a brush of about 3 mm over both first molars, then the preview.
-    ASSERT_TRUE(clickStep(StepKind::Bands));
     auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
     ASSERT_NE(bands, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSelection);
@@ -212,6 +222,10 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
         EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
     EXPECT_EQ(scene()->getObject3D("band_2"), nullptr);
+    ASSERT_NE(scene()->getObject3D(expanderName), nullptr);
+    EXPECT_TRUE(scene()->getObject3D(expanderName)->positioned);
+    for (const char* name : {"connectors", "handlers"})
+        EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
     // The painted areas go back onto the working arch as the band step replays them.
     auto reopened = std::unique_ptr<Command>(createManualSelection(window.get()));
     ASSERT_NE(reopened, nullptr);
