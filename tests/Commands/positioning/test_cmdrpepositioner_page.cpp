@@ -83,6 +83,8 @@ TEST_F(PositionerPageTest, PositionButtonsPerFamily) {
         // The first position finished, the new one placed in editing.
         EXPECT_NE(c.findExpanderObject(k.first), nullptr) << k.scheme;
         EXPECT_EQ(scene.getObjects3DContaining(k.firstPrefix).size(), 1) << k.scheme;
+        EXPECT_EQ(c.findExpanderObject(k.code), nullptr)
+            << k.scheme << ": the new position is only in editing";
         ASSERT_NE(expander(), nullptr) << k.scheme;
         EXPECT_EQ(expander()->collisionName.left(6), Command::expanderObjectPrefix(k.code)) << k.scheme;
         EXPECT_TRUE(scene.hasObjectHandlers(expander())) << k.scheme;
