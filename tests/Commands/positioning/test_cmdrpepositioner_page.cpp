@@ -262,6 +262,8 @@ TEST_F(PositionerPageTest, ReadoutsAndTypedMoves) {
     const point reference = frame.getReferencePoint();
     EXPECT_EQ(ui.dsbTransf2_RPE->minimum(), -999.99);
 
+    const meshkernel::KDtree* tree = scene.getObject3D("upperArch")->kdTree.get();
+    ASSERT_NE(tree, nullptr);
     // A drag of the Z handle by +2 reads -2.00 in the Sagittal field; typing -1.5 moves -0.5 along Z.
     emit scene.handlerTranslation(7, 2.0f);
     EXPECT_DOUBLE_EQ(ui.dsbTransf2_RPE->value(), -2.0);
@@ -320,6 +322,7 @@ TEST_F(PositionerPageTest, ReadoutsAndTypedMoves) {
     emit ui.dsbTransf0_RPE->valueChanged(1.25);
     expectNear(boxCentre(), before, "same value");
 
+    EXPECT_EQ(scene.getObject3D("upperArch")->kdTree.get(), tree) << "the arch's tree was built again";
     // After a reset the typed move counts from the zero shown.
     ui.pbResetExpanderPosition->click();
     before = boxCentre();
@@ -352,9 +355,15 @@ TEST_F(PositionerPageTest, AnOpenedProjectEditsItsStoredExpander) {
     const Mesh stored = *first.findExpanderObject(0)->mesh;
     command.reset();
 
+    // The arch of the opened project has no search structures yet: the start builds the tree the collision
+    // tests of the handle moves read.
+    Object3D* arch = scene.getObject3D("upperArch");
+    arch->transformMesh(xform::identity(), false, true);
+    ASSERT_FALSE(arch->kdReady.load());
     Positioner& c = make(0, true);
     questions.clear();
     c.runCommand();
+    EXPECT_TRUE(arch->kdReady.load());
     EXPECT_EQ(expander(), nullptr) << "nothing placed over the stored expander";
     EXPECT_EQ(ui.cbExpanderSelector->currentIndex(), 3);
     EXPECT_TRUE(ui.pbRedefineExpander->isEnabled());
