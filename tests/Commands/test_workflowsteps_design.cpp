@@ -18,6 +18,7 @@
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
+#include "Commands/positioning/cmdrpepositioner.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/kdtree.h"
@@ -170,6 +171,8 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_NE(expander, nullptr);
     EXPECT_TRUE(expander->positioned);
     const QString expanderName = expander->name;
+    const point expanderOrigin = expander->mesh->getFrameOrigin();
+    const point expanderY = expander->mesh->getFrameAxisY();
     // The band areas: a stroke of a brush of about 3 mm over both first molars, then the preview.
     auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
     ASSERT_NE(bands, nullptr);
@@ -234,6 +237,21 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(archMesh().face_selection == painted);
     EXPECT_TRUE(reopened->isCompleted());
     reopened->leaveCommand();
+    // The stored expander is shown finished and, redefined, taken back into editing at its stored pose.
+    ASSERT_TRUE(clickStep(StepKind::Expander));
+    auto* positioner = stepCommand<CmdRPEPositioner>(StepKind::Expander);
+    ASSERT_NE(positioner, nullptr);
+    EXPECT_EQ(scene()->getObject3D("Expander"), nullptr);
+    EXPECT_TRUE(positioner->isCompleted());
+    positioner->setConfirmation(
+        [](const QString& text, const QString&) { return text == "Redefine Expander?"; });
+    ASSERT_TRUE(ui().pbRedefineExpander->isEnabled());
+    ui().pbRedefineExpander->click();
+    const Object3D* edited = scene()->getObject3D("Expander");
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->collisionName, expanderName);
+    EXPECT_LT(meshkernel::dist(edited->mesh->getFrameOrigin(), expanderOrigin), 1e-4f);
+    EXPECT_LT(meshkernel::dist(edited->mesh->getFrameAxisY(), -expanderY), 1e-4f);
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
 }
 
