@@ -57,13 +57,19 @@ public:
 // The marker under the palate, between the first molars.
 inline const point kMarker(0, -9, -22);
 
+// The synthetic upper arch with a palate, a vertex every 0.5 mm; null when the union fails.
+inline std::unique_ptr<Mesh> archWithPalate() {
+    const synthetic::ArchParams params;
+    std::unique_ptr<Mesh> arch = synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
+    if (arch) synthetic::appendPalate(*arch, true, 0.5f);
+    return arch;
+}
+
 class RPEPositionerTest : public CommandTest {
 protected:
     void SetUp() override {
-        const synthetic::ArchParams params;
-        std::unique_ptr<Mesh> arch = synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
+        std::unique_ptr<Mesh> arch = archWithPalate();
         ASSERT_NE(arch, nullptr) << "the synthetic arch union failed";
-        synthetic::appendPalate(*arch, true, 0.5f);
         archMesh = *arch;
         scene.addObject3D(arch.release(), "upperArch", false, false);
     }
