@@ -149,8 +149,7 @@ void CmdRPEPositioner::handlerSelected(int hid) {
 void CmdRPEPositioner::handlerTranslation(int hid, float val) {
     setMovementUI(2);
     updateReadouts(hid, 0, val, 0);
-    if (scene)
-        scene->updateMessage(QStringLiteral("%1 %2 mm").arg(handlerKindLabel(hid)).arg(val, 0, 'f', 2));
+    if (scene) scene->updateMessage(tr("%1 %2 mm").arg(handlerKindLabel(hid)).arg(val, 0, 'f', 2));
     emit definitionAdded();
     markModified();
 }
@@ -159,8 +158,7 @@ void CmdRPEPositioner::handlerRotation(int hid, float rad) {
     setMovementUI(1);
     const float degrees = float(double(rad) * kDegreesPerRadian);
     updateReadouts(hid, 0, degrees, 0);
-    if (scene)
-        scene->updateMessage(QStringLiteral("%1 %2 deg").arg(handlerKindLabel(hid)).arg(degrees, 0, 'f', 2));
+    if (scene) scene->updateMessage(tr("%1 %2 deg").arg(handlerKindLabel(hid)).arg(degrees, 0, 'f', 2));
     emit definitionAdded();
     markModified();
 }
@@ -169,7 +167,7 @@ void CmdRPEPositioner::handlerMovement(int hid, float dx, float dy, float dz) {
     setMovementUI(2);
     updateReadouts(hid, dx, dy, dz);
     if (scene)
-        scene->updateMessage(QStringLiteral("%1 (%2,%3,%4)mm")
+        scene->updateMessage(tr("%1 (%2,%3,%4)mm")
                                  .arg(handlerKindLabel(hid))
                                  .arg(dx, 0, 'f', 2)
                                  .arg(dy, 0, 'f', 2)
