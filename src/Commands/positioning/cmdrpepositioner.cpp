@@ -118,6 +118,8 @@ void CmdRPEPositioner::runCommand() {
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageRPEPositioner);
     movementfields::setSignedRanges({ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE});
     takeArchModel();
+    // Nothing placed yet (a new document, or the results cleaned): the scheme's first position again.
+    if (!activeExpander && !hasAnyExpander()) expanderPosition = initialPosition();
     loadModelLists();
     fillExpanderSelector(8);
     showPositionButtons();

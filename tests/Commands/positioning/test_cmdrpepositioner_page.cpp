@@ -126,6 +126,15 @@ TEST_F(PositionerPageTest, APairTakesTheModelOnBothExpanders) {
     EXPECT_EQ(scene.getObjects3DContaining("Expander").size(), 1);
     EXPECT_TRUE(c.isDefined());
     EXPECT_FALSE(c.isCompleted());
+    // Cleaned, the next start begins at the scheme's first position again.
+    c.leaveCommand();
+    c.cleanResults();
+    EXPECT_FALSE(c.isDefined());
+    c.runCommand();
+    EXPECT_EQ(c.expanderPosition, 4);
+    EXPECT_EQ(checkedButtons(), QStringList{"pbRightRPE"});
+    ASSERT_NE(expander(), nullptr);
+    EXPECT_EQ(expander()->collisionName.left(6), "exp-r_");
 
     // Scheme 40 at its anterior position: a model change does nothing.
     scene.clearAll();
