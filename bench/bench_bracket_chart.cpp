@@ -30,6 +30,7 @@
 #include "app/mainwindow.h"
 #include "bench_meshes.h"
 #include "bench_view.h"
+#include "bench_window.h"
 #include "builders/brackets/bracketplacer.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
@@ -108,15 +109,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (!benchview::prepareDisplay(argc, argv, "bench_bracket_chart")) return 1;
     QApplication app(argc, argv);
-    QTemporaryDir settingsDir;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
     {
-        Preferences preferences;
-        MainWindow window(&preferences);
-        window.resize(1000, 700);
-        window.show();
-        QCoreApplication::processEvents();
+        benchview::ShownWindow shown;
+        MainWindow& window = shown.window;
         g_window = &window;
         for (QObject* c : window.getCommands())
             if (auto* b = qobject_cast<CmdBrackets*>(c)) g_command = b;

@@ -220,6 +220,18 @@ ExpanderFamily expanderFamily(int scheme, int position) {
     return ExpanderFamily::K2720;
 }
 
+std::vector<int> schemeExpanderPositions(int scheme) {
+    if (schemetraits::isSingleExpander(scheme)) {
+        if (schemetraits::isRightMini(scheme)) return {4};
+        if (schemetraits::isLeftMini(scheme)) return {3};
+        return {0};
+    }
+    if (schemetraits::isK2720K3811(scheme)) return {5, 6, 7};
+    if (!schemetraits::isPairedExpander(scheme)) return {};
+    if (schemetraits::isZevo(scheme)) return {1, 2};
+    return {4, 3};
+}
+
 QStringList expanderModelNames(int scheme, int position) {
     const ExpanderFamily family = expanderFamily(scheme, position);
     std::span<const char* const> codes = codesOf(family, bilateralMini(scheme));

@@ -11,6 +11,8 @@
 //                                          new parts, or null (no boxes) where the family has none for the
 //                                          index; a family with a single part serves every index
 //   expanderActivationsPerMm(scheme, index)  4 or 5 for a preactivated variant, 0 for none
+//   schemeExpanderPositions(scheme)        the positions the scheme's expanders stand at, the one the
+//                                          positioner starts with first; empty for a scheme without one
 //
 // The variant index is the position in the family's list. Positions: 0 the single expander, 1 and 5
 // anterior, 2 posterior, 3 and 6 left, 4 and 7 right; schemes 39-41 take the K2720 at 5 and the K3811
@@ -61,3 +63,8 @@ std::unique_ptr<meshkernel::Mesh> expanderHandlerPoints(const ExpanderVariant& v
 std::unique_ptr<meshkernel::Mesh> expanderSupports(const ExpanderVariant& v);
 
 int expanderActivationsPerMm(int scheme, int index);
+
+// The single expander at 0, but the Mini Quillon Self Expander of the left (3) or right (4) mini schemes,
+// whose arms and placement read the side; the Zevo pair anterior (1) and posterior (2); the distalizer
+// pairs right (4) and left (3); schemes 39-41 anterior (5), left (6) and right (7).
+std::vector<int> schemeExpanderPositions(int scheme);

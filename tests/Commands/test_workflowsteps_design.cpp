@@ -21,6 +21,7 @@
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
+#include "Commands/positioning/cmdrpepositioner.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/kdtree.h"
@@ -163,8 +164,20 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_LT(offMirror(archMesh(), molars[0], molars[1]), 0.1f) << "the oriented molars are";
     EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Expander));
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageRPEPositioner);
+    ASSERT_NE(scene()->getObject3D("Expander"), nullptr);
+    // The expander in editing is finished as the workflow moves on.
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Bands));
+    EXPECT_EQ(scene()->getObject3D("Expander"), nullptr);
+    const Object3D* expander = scene()->getFirstObject3DContaining("expander_");
+    ASSERT_NE(expander, nullptr);
+    EXPECT_TRUE(expander->positioned);
+    const QString expanderName = expander->name;
+    const point expanderOrigin = expander->mesh->getFrameOrigin();
+    const point expanderY = expander->mesh->getFrameAxisY();
     // The band areas: a stroke of a brush of about 3 mm over both first molars, then the preview.
-    ASSERT_TRUE(clickStep(StepKind::Bands));
     auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
     ASSERT_NE(bands, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSelection);
@@ -245,6 +258,10 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_EQ(scene()->getObject3D("band_2"), nullptr);
     for (const char* name : {"bar_0", "bar_1"})
         EXPECT_NE(scene()->getCurve3D(name), nullptr) << name;
+    ASSERT_NE(scene()->getObject3D(expanderName), nullptr);
+    EXPECT_TRUE(scene()->getObject3D(expanderName)->positioned);
+    for (const char* name : {"connectors", "handlers"})
+        EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
     // The painted areas go back onto the working arch as the band step replays them.
     auto reopened = std::unique_ptr<Command>(createManualSelection(window.get()));
     ASSERT_NE(reopened, nullptr);
@@ -253,6 +270,21 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(archMesh().face_selection == painted);
     EXPECT_TRUE(reopened->isCompleted());
     reopened->leaveCommand();
+    // The stored expander is shown finished and, redefined, taken back into editing at its stored pose.
+    ASSERT_TRUE(clickStep(StepKind::Expander));
+    auto* positioner = stepCommand<CmdRPEPositioner>(StepKind::Expander);
+    ASSERT_NE(positioner, nullptr);
+    EXPECT_EQ(scene()->getObject3D("Expander"), nullptr);
+    EXPECT_TRUE(positioner->isCompleted());
+    positioner->setConfirmation(
+        [](const QString& text, const QString&) { return text == "Redefine Expander?"; });
+    ASSERT_TRUE(ui().pbRedefineExpander->isEnabled());
+    ui().pbRedefineExpander->click();
+    const Object3D* edited = scene()->getObject3D("Expander");
+    ASSERT_NE(edited, nullptr);
+    EXPECT_EQ(edited->collisionName, expanderName);
+    EXPECT_LT(meshkernel::dist(edited->mesh->getFrameOrigin(), expanderOrigin), 1e-4f);
+    EXPECT_LT(meshkernel::dist(edited->mesh->getFrameAxisY(), -expanderY), 1e-4f);
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
 }
 

@@ -492,3 +492,18 @@ TEST(ExpanderVariants, PreactivationCountsByScheme) {
     for (const auto& c : cases)
         EXPECT_EQ(expanderActivationsPerMm(c.scheme, c.index), c.activations) << c.scheme << " " << c.index;
 }
+
+// The mini schemes' expander stands on its side: the arms read its handlers there, and the framework
+// collects it there.
+TEST(ExpanderVariants, PositionsOfEachSchemeFamily) {
+    const struct {
+        int scheme;
+        std::vector<int> positions;
+    } cases[] = {
+        {0, {0}},     {12, {0}},       {-1, {0}},    {56, {3}},    {58, {3}},
+        {59, {4}},    {61, {4}},       {32, {1, 2}}, {36, {4, 3}}, {51, {4, 3}},
+        {55, {4, 3}}, {40, {5, 6, 7}}, {10, {}},     {21, {}},     {42, {}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(schemeExpanderPositions(k.scheme), k.positions) << k.scheme;
+}

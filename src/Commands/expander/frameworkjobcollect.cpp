@@ -15,6 +15,7 @@
 #include "Commands/command.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
+#include "builders/expandervariants.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/schemetraits.h"
 #include "builders/workers/frameworkjob.h"
@@ -206,13 +207,18 @@ struct ExpanderPosition {
     int code;
 };
 
+// The positions are those the positioner places (the mini schemes' side included); the K2720 bodies build
+// as scheme 0's, the K3811 ones as scheme 27's.
 std::vector<ExpanderPosition> expanderPositions(const Wizard& wizard) {
     const int scheme = wizard.scheme();
-    if (wizard.isSingleExpanderScheme()) return {{0, scheme}};
-    if (wizard.isPairedExpanderScheme() && wizard.isZevoScheme()) return {{1, 0}, {2, 0}};
-    if (wizard.isPairedExpanderScheme() && wizard.isDistalizerScheme()) return {{4, 27}, {3, 27}};
-    if (wizard.isK2720K3811Scheme()) return {{5, 0}, {6, 27}, {7, 27}};
-    return {};
+    std::vector<ExpanderPosition> positions;
+    for (int position : schemeExpanderPositions(scheme)) {
+        int code = scheme;
+        if (wizard.isPairedExpanderScheme()) code = wizard.isZevoScheme() ? 0 : 27;
+        if (wizard.isK2720K3811Scheme()) code = position == 5 ? 0 : 27;
+        positions.push_back({position, code});
+    }
+    return positions;
 }
 
 bool expanderFlag(const Wizard& wizard, Command& operations, int position) {

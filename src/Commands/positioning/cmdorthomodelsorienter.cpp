@@ -12,17 +12,13 @@
 #include "3DObjects/Object3D.h"
 #include "3DObjects/Plane3D.h"
 #include "3DView/customopenglscene.h"
+#include "Commands/positioning/movementfields.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "builders/workers/symmetryplane.h"
 #include "forms/mainwindowform.h"
 
 namespace {
-
-// The movement fields take the signed read-outs of the handles: millimetres and degrees.
-constexpr double kMovementRange = 999.99;
-constexpr int kMovementDecimals = 2;
-constexpr double kMovementStep = 0.1;
 
 constexpr int kArchPoints = 5;
 constexpr int kFacePoints = 3;
@@ -134,12 +130,7 @@ void CmdOrthoModelsOrienter::runCommand() {
 }
 
 void CmdOrthoModelsOrienter::setSignedRanges() {
-    for (QDoubleSpinBox* box : {ui->dsbTransf0_Orient, ui->dsbTransf1_Orient, ui->dsbTransf2_Orient}) {
-        const QSignalBlocker block(box);
-        box->setDecimals(kMovementDecimals);
-        box->setRange(-kMovementRange, kMovementRange);
-        box->setSingleStep(kMovementStep);
-    }
+    movementfields::setSignedRanges({ui->dsbTransf0_Orient, ui->dsbTransf1_Orient, ui->dsbTransf2_Orient});
 }
 
 void CmdOrthoModelsOrienter::connectPage() {

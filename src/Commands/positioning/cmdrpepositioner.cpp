@@ -1,5 +1,6 @@
 // The positioner's construction, page and model variants: the lists behind the selector, the catalogue
-// parts of a variant, the activation read-out and the swap of the edited expander for another variant.
+// parts of a variant, the activation read-out and the swap of the edited expander (or of a pair) for
+// another variant.
 #include "Commands/positioning/cmdrpepositioner.h"
 
 #include <easylogging++.h>
@@ -14,6 +15,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
+#include "Commands/positioning/movementfields.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/XForm.h"
 #include "app/mainwindow.h"
@@ -33,19 +35,18 @@ CmdRPEPositioner::CmdRPEPositioner(QAction* action, QPushButton* button, bool ch
 CmdRPEPositioner::~CmdRPEPositioner() {
     disconnectPage();
     if (activeExpander) activeExpander->removeWatcher(this);
+    if (archObject && archObject != activeExpander) archObject->removeWatcher(this);
 }
 
 Command* createRPEPositioner(MainWindow* mainWindow) {
     return new CmdRPEPositioner(nullptr, nullptr, false, 0, 0, mainWindow);
 }
 
-// The single-expander schemes work at position 0; the others start with the first expander of their
-// pair (right in the distalizer pairs, anterior otherwise) or the anterior one of three.
+// The single expander at 0, the mini schemes' on its side; the pairs start with their first expander
+// (right in the distalizer pairs, anterior otherwise), schemes 39-41 with the anterior one of three.
 int CmdRPEPositioner::initialPosition() const {
-    if (!wizard || wizard->isSingleExpanderScheme()) return 0;
-    if (wizard->isK2720K3811Scheme()) return 5;
-    if (wizard->isPairedExpanderScheme()) return wizard->isDistalizerScheme() ? 4 : 1;
-    return 0;
+    const std::vector<int> all = positions();
+    return all.empty() ? 0 : all.front();
 }
 
 void CmdRPEPositioner::loadModelLists() {
@@ -67,15 +68,20 @@ ExpanderVariant CmdRPEPositioner::variant() const {
 }
 
 Object3D* CmdRPEPositioner::archModel() const {
+    if (archObject) return archObject;
     return scene && wizard ? scene->getObject3D(wizard->workingArchName()) : nullptr;
 }
 
-bool CmdRPEPositioner::isDefined() {
-    return activeExpander || findExpanderObject(expanderPosition);
-}
-
-bool CmdRPEPositioner::isCompleted() {
-    return isDefined();
+// The arch's KD-tree serves every collision test of the handle moves: built here, once, rather than
+// inside the first drag.
+void CmdRPEPositioner::takeArchModel() {
+    Object3D* arch = scene && wizard ? scene->getObject3D(wizard->workingArchName()) : nullptr;
+    if (arch != archObject) {
+        if (archObject && archObject != activeExpander) archObject->removeWatcher(this);
+        archObject = arch;
+        if (archObject) archObject->addWatcher(this);
+    }
+    if (archObject) archObject->getKDtree();
 }
 
 void CmdRPEPositioner::connectPage() {
@@ -83,7 +89,21 @@ void CmdRPEPositioner::connectPage() {
     pageConnections << connect(ui->cbExpanderSelector, &QComboBox::currentIndexChanged, this,
                                &CmdRPEPositioner::onExpanderChanged)
                     << connect(ui->pbResetExpanderPosition, &QPushButton::clicked, this,
-                               &CmdRPEPositioner::onResetExpanderPosition);
+                               &CmdRPEPositioner::onResetExpanderPosition)
+                    << connect(ui->pbRedefineExpander, &QPushButton::clicked, this,
+                               &CmdRPEPositioner::redefineExpander);
+    for (QPushButton* b : {ui->pbRightRPE, ui->pbAnteriorRPE, ui->pbPosteriorRPE, ui->pbLeftRPE})
+        pageConnections << connect(b, &QPushButton::clicked, this, &CmdRPEPositioner::onChangeExpander);
+    for (QDoubleSpinBox* field : {ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE})
+        pageConnections << connect(field, &QDoubleSpinBox::valueChanged, this,
+                                   &CmdRPEPositioner::onMovementChange);
+    pageConnections
+        << connect(scene, &CustomOpenGLScene::handlerSelected, this, &CmdRPEPositioner::handlerSelected)
+        << connect(scene, &CustomOpenGLScene::handlerTranslation, this, &CmdRPEPositioner::handlerTranslation)
+        << connect(scene, &CustomOpenGLScene::handlerRotation, this, &CmdRPEPositioner::handlerRotation)
+        << connect(scene, &CustomOpenGLScene::handlerMovement, this, &CmdRPEPositioner::handlerMovement)
+        << connect(scene, &CustomOpenGLScene::handlerMovementCompleted, this,
+                   &CmdRPEPositioner::handlerMovementCompleted);
 }
 
 void CmdRPEPositioner::disconnectPage() {
@@ -96,16 +116,29 @@ void CmdRPEPositioner::runCommand() {
     if (!ui || !scene || !wizard) return;
     started = true;
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageRPEPositioner);
+    movementfields::setSignedRanges({ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE});
+    takeArchModel();
+    // Nothing placed yet (a new document, or the results cleaned): the scheme's first position again.
+    if (!activeExpander && !hasAnyExpander()) expanderPosition = initialPosition();
     loadModelLists();
     fillExpanderSelector(8);
+    showPositionButtons();
     connectPage();
+    // An expander left in editing (refused on the way out) is taken up again.
     if (activeExpander) {
         const QSignalBlocker block(ui->cbExpanderSelector);
         ui->cbExpanderSelector->setCurrentIndex(activeModel);
+        setUIforStep(1);
         createHandlers();
+        setMovementUI(2);
         return;
     }
-    if (findExpanderObject(expanderPosition)) return;
+    if (findExpanderObject(expanderPosition)) {
+        fillExpanderSelector(expanderPosition);
+        setUIforStep(2);
+        return;
+    }
+    setUIforStep(1);
     {
         const QSignalBlocker block(ui->cbExpanderSelector);
         ui->cbExpanderSelector->setCurrentIndex(defaultModelIndex);
@@ -121,9 +154,11 @@ void CmdRPEPositioner::initWithPreselections() {
     if (!started) runCommand();
 }
 
-// The expander in editing stays, without its handles, for the next visit.
+// Leaving finishes the edited expander; one refused in collision stays in editing, without its handles,
+// and is not stored with the project.
 void CmdRPEPositioner::leaveCommand() {
     disconnectPage();
+    if (activeExpander) applyRPE();
     removeHandlers();
     if (scene) scene->hideCommandTip();
     Command::leaveCommand();
@@ -206,15 +241,44 @@ QString CmdRPEPositioner::preactivationText(int index) const {
     }
 }
 
+// The selector. A pair takes the model on both its expanders: the current one is finished, its partner
+// taken into editing, swapped and finished, and the current one taken back.
 void CmdRPEPositioner::onExpanderChanged(int model) {
-    if (!wizard || !wizard->isSingleExpanderScheme()) {
-        // The pairs change both their expanders, which takes finishing them: the rest of the page.
-        LOG(WARNING) << "Expander model change in scheme " << (wizard ? wizard->scheme() : -1)
-                     << ": only the single expanders change here";
+    if (!wizard) return;
+    if (wizard->isSingleExpanderScheme()) {
+        askVerticalCorrection = true;
+        onExpanderChangedInternal(model);
         return;
     }
-    askVerticalCorrection = true;
+    const int current = expanderPosition;
+    int partner = -1;
+    if (wizard->isPairedExpanderScheme()) {
+        if (wizard->isDistalizerScheme())
+            partner = current == 3 ? 4 : 3;
+        else
+            partner = current == 1 ? 2 : 1;
+    } else if (wizard->isK2720K3811Scheme()) {
+        if (current == 5) return;
+        partner = current == 6 ? 7 : 6;
+    } else {
+        return;
+    }
     onExpanderChangedInternal(model);
+    applyRPE();
+    // A partner not placed yet gets the model when it is placed: swapping "its" expander would finish a
+    // catalogue body at the origin.
+    if (findExpanderObject(partner)) {
+        expanderPosition = partner;
+        editExpander(false);
+        askVerticalCorrection = true;
+        onExpanderChangedInternal(model);
+        applyRPE();
+        expanderPosition = current;
+    } else {
+        unplacedPartner = partner;
+        unplacedPartnerModel = model;
+    }
+    editExpander(false);
 }
 
 void CmdRPEPositioner::onExpanderChangedInternal(int model) {

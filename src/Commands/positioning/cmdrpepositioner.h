@@ -1,31 +1,40 @@
 // The expander positioner: puts the palatal expander body of the scheme's family into the arch. The user
 // picks a model variant of the family; the command places it against the palate from the expander
 // reference point ("expRefPts", left by the orientation step) and, in TAD schemes, the screws
-// ("screw_0" .. "screw_3"), and keeps it in editing as the scene object "Expander" (green, not stored in
-// the project) with its clearance boxes, collision partners and seven handles.
+// ("screw_0" .. "screw_3"), keeps it in editing as the scene object "Expander" (green, not stored in the
+// project) with its clearance boxes, collision partners and seven handles, and finishes it into the named
+// parts of its position (body, connectors, arm exit points, supports) that the arms and the framework read.
 //
 //   createRPEPositioner(window)        the step's command, its model lists filled for the scheme
-//   runCommand()                       the page; places the first expander at a position without one
-//   expanderModelName / expanderModelIndex / fillExpanderSelector
-//                                      the lists behind the selector (modelNames; secondModelNames, the
-//                                      K3811 used off the anterior position in schemes 39-41)
-//   expanderModelMesh, expanderClearanceBoxes, expanderConnectorsMesh, expanderHandlerPoints,
-//   expanderSupportsMesh               the catalogue parts of a variant at the current position
-//                                      (builders/expandervariants.h); null or empty where it has none
-//   preactivationText(index)           "None", "4 activations = 1mm" or "5 activations = 1mm"
+//   runCommand()                       the page; places the first expander at a position without one,
+//                                      shows a finished one
+//   positions                          schemeExpanderPositions (builders/expandervariants.h): the single
+//                                      expander at 0 (the mini schemes' at 3 or 4), the pairs, 5-7 in
+//                                      schemes 39-41; the page starts at the first
+//   onChangeExpander()                 the four position buttons: finishes the edited expander, opens the
+//                                      position's (placing one where there is none)
+//   applyRPE()                         the edited expander finished; false, with a scene message, while
+//                                      it collides in a single-expander scheme with the checks on
+//   editExpander(select), redefineExpander()
+//                                      a finished expander back into editing, rebuilt at its pose
+//   expanderModelName / expanderModelIndex / fillExpanderSelector, expanderModelMesh ...
+//                                      the variants (builders/expandervariants.h)
 //   placeExpander(model, withCollision)  a fresh catalogue body placed from scratch
 //                                      (builders/expanderplacement.h); false, with a message and nothing
 //                                      changed, without the reference point, a screw the position's rule
 //                                      reads, or the working arch
-//   onExpanderChangedInternal(model)   the edited expander swapped for another variant at the same pose,
-//                                      lowered onto the arch again when the user agrees
-//   onResetExpanderPosition()          the edited expander placed again from scratch
-//   isDefined(), isCompleted()         an expander stands at the position, in editing or finished
+//   onExpanderChanged(model)           the selector: the single expander swapped, a pair swapped together
+//   handler* slots, onMovementChange   the handles' read-outs and the typed moves (Sagittal negated)
+//   isDefined()                        every position has an expander, in editing or finished
+//   isCompleted()                      every position has a finished body
+//   leaveCommand()                     finishes the edited expander (a refused one stays in editing)
+//   cleanResults()                     every expander part out of the scene
 //
-// The arch is the scene's working arch (Wizard::workingArchName), looked up at each use; the command owns
-// no scene element and forgets the edited expander when the scene destroys it. Questions go through
-// Command::confirm. Finishing an expander into its named parts, the position buttons, the handle
-// read-outs, the reference plane and the parameters belong to the rest of the page. GUI thread only.
+// The arch is the scene's working arch (Wizard::workingArchName), taken at the start, where its KD-tree is
+// built for the collision test that runs at every handle move; the command owns no scene element and
+// forgets the edited expander and the arch when the scene destroys them. Questions go through
+// Command::confirm. The reference plane, the arm parameters, the security checks and the preference
+// buttons have no slots yet: their controls stay disabled. GUI thread only.
 #pragma once
 
 #include <QList>
@@ -57,6 +66,16 @@ public:
     // Entering the step runs the command once; leaving it allows the next entry.
     void initWithPreselections() override;
     void leaveCommand() override;
+    void cleanResults() override;
+
+    // --- positions and life cycle ---
+    // The edited expander finished into the parts of the current position; false when there is none to
+    // finish or it was refused (it then stays in editing).
+    bool applyRPE();
+    void editExpander(bool selectInSelector);
+    // The positions of the scheme and the code a position button gives in it.
+    std::vector<int> positions() const;
+    int buttonPosition(const QObject* button) const;
 
     // --- model variants ---
     // Model names are "expander_" followed by the model code.
@@ -80,6 +99,10 @@ public:
     // --- placement ---
     bool placeExpander(int model, bool setUpCollision);
 
+    // --- handles and read-outs ---
+    static QString handlerKindLabel(int kind);
+    void updateReadouts(int kind, float dx, float value, float dz);
+
     int position() const { return expanderPosition; }
     Object3D* editedExpander() const { return activeExpander; }
     const QStringList& firstModelNames() const { return modelNames; }
@@ -91,11 +114,24 @@ public:
 
 public slots:
     void runCommand() override;
+    // Finishes the edited expander; a refused one stays in editing and the scene says why.
+    void onApply() override;
+    void setUIforStep(int step);
     void setMovementUI(int type);
     // The selector: in the single-expander schemes the swap asks about the vertical position again.
     void onExpanderChanged(int model);
     void onExpanderChangedInternal(int model);
+    void onChangeExpander();
+    void redefineExpander();
     void onResetExpanderPosition();
+    void handlerSelected(int hid);
+    void handlerTranslation(int hid, float val);
+    void handlerRotation(int hid, float rad);
+    void handlerMovement(int hid, float dx, float dy, float dz);
+    void handlerMovementCompleted(int hid);
+    // A typed move through the field's handle: the difference to the value shown; nothing for a change
+    // that is not finite.
+    void onMovementChange(double value);
 
 protected:
     void objectDestroyed(Object3D* object) override;
@@ -106,7 +142,14 @@ protected:
     const QStringList& modelList(int position) const;
     static int modelIndexIn(const QStringList& list, const QString& name);
     ExpanderVariant variant() const;
+    // The working arch taken at the start, or looked up when there is none.
     Object3D* archModel() const;
+    void takeArchModel();
+    // The buttons of the positions, their checks following `position`.
+    void checkPositionButtons(int position);
+    void showPositionButtons();
+    // An expander move made: the GPU records into the mesh, which the scene's queries read.
+    void commitExpanderMove();
     // The edited expander and its handles out of the scene.
     void removeActiveExpander();
     // The body into the scene as the edited expander; with collision it gets its boxes and partners
@@ -125,10 +168,12 @@ protected:
     QStringList secondModelNames;
     Object3D* activeExpander = nullptr;
     int activeModel = -1;  // the edited expander's variant
+    Object3D* archObject = nullptr;
     // A partner tested instead of the arch; none here.
     Object3D* collisionObject = nullptr;
     int readoutMode = 0;
     float readoutValues[3] = {0, 0, 0};
+    int currentHandlerKind = -1;
     Handler3D* handleTrnX = nullptr;
     Handler3D* handleTrnY = nullptr;
     Handler3D* handleTrnZ = nullptr;
@@ -138,6 +183,9 @@ protected:
     Handler3D* handleViewPan = nullptr;
     bool askVerticalCorrection = false;
     int expanderPosition = 0;
+    // A pair's model changed while its partner had no expander: the partner is placed with it.
+    int unplacedPartner = -1;
+    int unplacedPartnerModel = -1;
     QList<QMetaObject::Connection> pageConnections;
 };
 

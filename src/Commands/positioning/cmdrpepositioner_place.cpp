@@ -1,14 +1,12 @@
 // The positioner's placement: a catalogue body placed from the reference point and the screws, the
-// edited expander with its collision set-up and handles, and the reset of its position.
+// edited expander with its collision set-up, and the reset of its position.
 #include <easylogging++.h>
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <array>
 
-#include "3DObjects/Handler3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
@@ -21,14 +19,8 @@
 using meshkernel::Mesh;
 using meshkernel::point;
 
-namespace {
-
-// The handle kinds of the edited expander, in the order they are made.
-enum HandleKind { ViewPan = 0, RotXY = 2, RotYZ = 3, RotZX = 4, TrnX = 5, TrnY = 6, TrnZ = 7 };
-
-}  // namespace
-
 void CmdRPEPositioner::objectDestroyed(Object3D* object) {
+    if (object == archObject) archObject = nullptr;
     if (object != activeExpander) return;
     // Its handles went with it.
     activeExpander = nullptr;
@@ -38,30 +30,9 @@ void CmdRPEPositioner::objectDestroyed(Object3D* object) {
 
 void CmdRPEPositioner::setActiveExpander(Object3D* object) {
     if (activeExpander == object) return;
-    if (activeExpander) activeExpander->removeWatcher(this);
+    if (activeExpander && activeExpander != archObject) activeExpander->removeWatcher(this);
     activeExpander = object;
     if (activeExpander) activeExpander->addWatcher(this);
-}
-
-void CmdRPEPositioner::removeHandlers() {
-    if (scene && activeExpander) scene->removeObjectHandlers(activeExpander);
-    handleTrnX = handleTrnY = handleTrnZ = handleRotXY = handleRotYZ = handleRotZX = handleViewPan = nullptr;
-}
-
-void CmdRPEPositioner::createHandlers() {
-    if (!scene || !activeExpander) return;
-    removeHandlers();
-    const std::array<std::pair<int, Handler3D**>, 7> handles = {{{TrnX, &handleTrnX},
-                                                                 {TrnY, &handleTrnY},
-                                                                 {TrnZ, &handleTrnZ},
-                                                                 {RotXY, &handleRotXY},
-                                                                 {RotYZ, &handleRotYZ},
-                                                                 {RotZX, &handleRotZX},
-                                                                 {ViewPan, &handleViewPan}}};
-    for (const auto& [kind, slot] : handles) {
-        *slot = scene->addObjectHandler(activeExpander, kind, true);
-        if (*slot) (*slot)->setSeeThrough(true);
-    }
 }
 
 void CmdRPEPositioner::removeActiveExpander() {
@@ -152,32 +123,11 @@ bool CmdRPEPositioner::placeExpander(int model, bool setUpCollision) {
 void CmdRPEPositioner::onResetExpanderPosition() {
     if (!activeExpander || !ui) return;
     if (!placeExpander(ui->cbExpanderSelector->currentIndex(), true)) return;
+    // The values shown go with the fields: a typed move counts from the zero the fields show.
     for (QDoubleSpinBox* field : {ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE}) {
         const QSignalBlocker block(field);
         field->setValue(0.0);
     }
-    setMovementUI(2);
-}
-
-void CmdRPEPositioner::setMovementUI(int type) {
-    if (!ui) return;
-    readoutMode = type;
-    QWidget* const all[] = {ui->lbTransf0_RPE,  ui->lbTransf1_RPE,  ui->lbTransf2_RPE,
-                            ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE};
-    if (type == 2) {
-        for (QWidget* w : all)
-            w->setVisible(true);
-        ui->lbTransf1_RPE->setText(tr("Longitudinal"));
-        ui->dsbTransf1_RPE->setSuffix(tr("mm"));
-        return;
-    }
-    if (type == 1) {
-        for (QWidget* w : all)
-            w->setVisible(w == ui->lbTransf1_RPE || w == ui->dsbTransf1_RPE);
-        ui->dsbTransf1_RPE->setSuffix(QStringLiteral("\u00b0"));
-        return;
-    }
-    for (QWidget* w : all)
-        w->setVisible(false);
     readoutValues[0] = readoutValues[1] = readoutValues[2] = 0.0f;
+    setMovementUI(2);
 }

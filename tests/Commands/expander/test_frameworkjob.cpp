@@ -467,6 +467,10 @@ TEST_F(FrameworkJobTest, ExpanderListsStayPairedWhenAnObjectIsMissing) {
         {36, {"con-l", "han-l", "con-r", "han-r"}, {27, 27}, {true, true}},
         {39, {"con-a", "han-a", "con-l", "han-l", "con-r", "han-r"}, {0, 27, 27}, {false, true, true}},
         {40, {"con-a", "con-l", "han-l", "con-r", "han-r"}, {27, 27}, {true, true}},  // no anterior handlers
+        // The mini schemes' expander stands on its side.
+        {56, {"con-l", "han-l", "con-r", "han-r"}, {56}, {true}},
+        {59, {"con-l", "han-l", "con-r", "han-r"}, {59}, {true}},
+        {57, {"connectors", "handlers"}, {}, {}},
     };
     for (Case c : cases) {
         if (c.scheme == 12) {

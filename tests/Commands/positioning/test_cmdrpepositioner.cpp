@@ -3,111 +3,9 @@
 // placement from the reference point and the screws with its refusals, the edited expander's collision
 // set-up and handles, the swap of variants at the same pose with and without the vertical correction, and
 // the reset.
-#include <gtest/gtest.h>
+#include "positioner_fixture.h"
 
-#include <QComboBox>
-#include <QDoubleSpinBox>
-#include <QLabel>
-#include <QStackedWidget>
-#include <memory>
-
-#include "3DObjects/Handler3D.h"
-#include "3DObjects/Marker3D.h"
-#include "3DObjects/Object3D.h"
-#include "Commands/positioning/cmdrpepositioner.h"
-#include "MeshKernel/XForm.h"
-#include "MeshKernel/box_query.h"
-#include "MeshKernel/filter.h"
-#include "builders/expanderplacement.h"
-#include "builders/expandervariants.h"
-#include "catalogue/expandermodels.h"
-#include "command_test_support.h"
-#include "mainwindow_test_support.h"
-#include "signal_record.h"
-#include "synthetic_arch.h"
-#include "synthetic_palate.h"
-
-#ifndef TAVRO_TEST_CACHE
-#define TAVRO_TEST_CACHE "synthetic"
-#endif
-
-namespace {
-
-using meshkernel::Mesh;
-using meshkernel::point;
-using meshkernel::xform;
-
-// The command's state, for the checks.
-class Positioner : public CmdRPEPositioner {
-public:
-    using CmdRPEPositioner::CmdRPEPositioner;
-    using CmdRPEPositioner::expanderPosition;
-    using CmdRPEPositioner::handleRotXY;
-    using CmdRPEPositioner::handleTrnX;
-    using CmdRPEPositioner::handleViewPan;
-};
-
-// The marker under the palate, between the first molars.
-const point kMarker(0, -9, -22);
-
-class RPEPositionerTest : public CommandTest {
-protected:
-    void SetUp() override {
-        const synthetic::ArchParams params;
-        std::unique_ptr<Mesh> arch = synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
-        ASSERT_NE(arch, nullptr) << "the synthetic arch union failed";
-        synthetic::appendPalate(*arch, true, 0.5f);
-        archMesh = *arch;
-        scene.addObject3D(arch.release(), "upperArch", false, false);
-    }
-    void TearDown() override { command.reset(); }
-
-    // The command of the scheme, with questions answered by `answer`.
-    Positioner& make(int scheme, bool answer = false) {
-        wizard.setScheme(scheme);
-        command = std::make_unique<Positioner>(nullptr, nullptr, false, 0, 0, &window);
-        command->setConfirmation([this, answer](const QString& text, const QString& info) {
-            questions << text + " | " + info;
-            return answer;
-        });
-        return *command;
-    }
-    void addMarker(const point& at = kMarker) {
-        Marker3D* m = scene.addMarker3D(at, 0.2f, Qt::darkMagenta, "expRefPts", "", "", 1.0f);
-        m->setVisible(false);
-    }
-    void addScrew(int n, const point& origin) {
-        Mesh* m = octahedron(origin, 0.5f);
-        m->setFrame(origin, origin, point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
-        scene.addObject3D(m, QString("screw_%1").arg(n), false, false);
-    }
-    Object3D* expander() { return scene.getObject3D("Expander"); }
-
-    // Brute force over the arch: some vertex within the search's reach lies inside some box of the
-    // edited expander, moved by offset.
-    bool boxesHoldArchVertex(Object3D* e, const point& offset) {
-        const Mesh& body = *e->mesh;
-        const point axes[3] = {body.getFrameAxisX(), body.getFrameAxisY(), body.getFrameAxisZ()};
-        const point centre = body.bounding_sphere.center + offset;
-        const float reach = expanderplacement::kQueryReach * body.bounding_sphere.r;
-        for (const point& v : archMesh.vertices)
-            if (meshkernel::dist2(v, centre) < reach * reach)
-                for (const Object3D::CollisionBox& b : e->collisionBoxes)
-                    if (meshkernel::pointInBox(v, b.centre + offset, b.halfExtents, axes)) return true;
-        return false;
-    }
-
-    Mesh archMesh;
-    std::unique_ptr<Positioner> command;
-    QStringList questions;
-};
-
-void expectNear(const point& a, const point& b, const char* what, float tol = 1e-3f) {
-    EXPECT_LT(meshkernel::dist(a, b), tol) << what << ": (" << a[0] << ", " << a[1] << ", " << a[2]
-                                           << ") against (" << b[0] << ", " << b[1] << ", " << b[2] << ")";
-}
-
-}  // namespace
+using namespace positionertest;
 
 TEST_F(RPEPositionerTest, ListsFollowTheSchemeAndThePosition) {
     Positioner& c = make(40);
@@ -241,19 +139,24 @@ TEST_F(RPEPositionerTest, RunPlacesTheFirstExpanderUnderThePalate) {
     EXPECT_EQ(ui.lbPreactivation_RPE->text(), "None");
     EXPECT_TRUE(c.asksVerticalCorrection());
     EXPECT_TRUE(c.isDefined());
+    EXPECT_FALSE(c.isCompleted());
     EXPECT_EQ(added.count(), 1);
     EXPECT_TRUE(window.isModified());
     c.initWithPreselections();
     EXPECT_EQ(added.count(), 1);
 
-    // Leaving keeps the expander in editing without its handles; coming back gives them back.
+    // Leaving finishes it; coming back shows the finished expander, nothing placed again.
     c.leaveCommand();
-    EXPECT_EQ(expander(), e);
-    EXPECT_FALSE(scene.hasObjectHandlers(e));
+    EXPECT_EQ(expander(), nullptr);
+    const QString finished = "expander_" + c.firstModelNames()[0].mid(9);
+    ASSERT_NE(scene.getObject3D(finished), nullptr);
+    EXPECT_TRUE(c.isCompleted());
     c.initWithPreselections();
-    EXPECT_EQ(expander(), e);
-    EXPECT_TRUE(scene.hasObjectHandlers(e));
-    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(expander(), nullptr);
+    EXPECT_EQ(c.editedExpander(), nullptr);
+    EXPECT_TRUE(ui.pbRedefineExpander->isEnabled());
+    EXPECT_FALSE(ui.cbExpanderSelector->isEnabled());
+    EXPECT_EQ(added.count(), 2);
 }
 
 TEST_F(RPEPositionerTest, PlacementRefusesWithoutItsInputs) {
