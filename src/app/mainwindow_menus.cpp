@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <optional>
 
 #include "3DObjects/Object3D.h"
 #include "3DTools/Tools3d.h"
@@ -21,6 +22,7 @@
 #include "3DView/devices/spacemousedevice.h"
 #include "3DView/overlays/overlaylogframe.h"
 #include "Commands/bonding/cmdbrackets.h"
+#include "Commands/busycursor.h"
 #include "Commands/cmdannotations.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
@@ -228,10 +230,14 @@ bool MainWindow::reImportModel(const QString& path) {
             QMessageBox::Ok);
         return false;
     }
+    // The read and the scene's rebuild of a scan-sized model hold the window for most of a second; the box
+    // of a failed read is shown with the user's own cursor.
+    std::optional<BusyCursor> busy(std::in_place);
     // Read before anything is removed: a file that cannot be read leaves the document as it was.
     meshkernel::ErrorLines errors;
     meshkernel::Mesh* mesh = meshkernel::Mesh::load(QFile::encodeName(path).constData());
     if (!mesh) {
+        busy.reset();
         LOG(WARNING) << "ReImport: cannot read " << path.toStdString();
         QString text = tr("The selected file cannot be read: the model has not been changed.");
         // The reader's own reason tells the user what is wrong with the file.

@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStackedWidget>
 #include <QUrlQuery>
 
 #include "3DObjects/Object3D.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
+#include "app/mainwindow.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "scene_test_support.h"
@@ -201,6 +203,51 @@ TEST_F(ReImport, AnUnreadableFileOrAnUnknownNameChangesNothing) {
     EXPECT_EQ(boxes.seen[1].informative,
               "The selected model dont exist into the document and cannot be re-imported");
     EXPECT_EQ(scene()->getObjects3D(false).size(), 1);
+}
+
+// Notes the override cursor when the window's title changes (the re-import's last step) and when a
+// message box shows.
+class CursorWatch : public QObject {
+public:
+    bool waitAtTitle = false, waitAtBox = false;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        const bool wait = c && c->shape() == Qt::WaitCursor;
+        if (event->type() == QEvent::WindowTitleChange && qobject_cast<MainWindow*>(watched))
+            waitAtTitle = waitAtTitle || wait;
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            waitAtBox = waitAtBox || wait;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The read and the scene's rebuild run under the wait cursor; a failed read's box shows without it, and
+// no wait cursor stays behind.
+TEST_F(ReImport, RunsUnderTheWaitCursorButNotItsBox) {
+    struct Case {
+        const char* what;
+        bool readable;
+    };
+    for (const Case& c : {Case{"a readable model", true}, Case{"an unreadable file", false}}) {
+        SCOPED_TRACE(c.what);
+        window->resetDocument();
+        scene()->addObject3D(octahedron({0, 0, 0}, 1), "upperArch", false, false);
+        QString path = modelFile("upperArch.stl");
+        if (!c.readable) {
+            QFile broken(path = file("upperArch.ply"));
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write("ply\nformat nonsense\n");
+        }
+        CursorWatch watch;
+        qApp->installEventFilter(&watch);
+        EXPECT_EQ(window->reImportModel(path), c.readable);
+        qApp->removeEventFilter(&watch);
+        EXPECT_EQ(watch.waitAtTitle, c.readable);
+        EXPECT_FALSE(watch.waitAtBox);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        QFile::remove(path);
+    }
+    EXPECT_EQ(boxes.seen.size(), 1);
 }
 
 TEST_F(MainWindowTest, ARejectedOrderUnlockedWithYesMarksTheDocumentChanged) {

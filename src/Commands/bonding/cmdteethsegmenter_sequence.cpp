@@ -13,6 +13,7 @@
 #include "3DTools/Tools3d.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/bonding/cmdteethsegmenter.h"
+#include "Commands/busycursor.h"
 #include "Commands/checkquietly.h"
 #include "builders/brackets/bracketmarkers.h"
 #include "builders/brackets/toothids.h"
@@ -136,7 +137,12 @@ void CmdTeethSegmentation::onPointPickedOnMesh(meshkernel::point p, int, QString
     QString failure;
     if (second) {
         const QString tooth = toothQueue[currentTooth];
-        if (identifyTooth()) {
+        // Fitting the template to a scan-sized arch holds the window for seconds.
+        const bool identified = [this] {
+            const BusyCursor busy;
+            return identifyTooth();
+        }();
+        if (identified) {
             setCheckedQuietly(queueButtons[currentTooth], true);
             // The buttons are the tooth's own, whichever list the queue was built from.
             const int i = indexOfTooth(tooth);

@@ -205,6 +205,25 @@ TEST_F(SegmentationTest, SegmentsTheWholeUpperArchByPicks) {
     EXPECT_TRUE(ui->stackedWidgetArches->isEnabled());
 }
 
+// The template's fit after the second pick runs under the wait cursor (seen when the tooth is added),
+// which goes again after it, placed or not.
+TEST_F(SegmentationTest, ThePlacementRunsUnderTheWaitCursor) {
+    loadArch();
+    start();
+    int changes = 0, busy = 0;
+    QObject::connect(command.get(), &CmdTeethSegmentation::definitionChanged, command.get(), [&] {
+        ++changes;
+        const QCursor* c = QGuiApplication::overrideCursor();
+        busy += c && c->shape() == Qt::WaitCursor;
+    });
+    ui->pbStartSegmentation->click();
+    segmentCurrent();
+    EXPECT_TRUE(hasToothElements("17"));
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(busy, changes);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(SegmentationTest, SkipAndBackDiscardThePointPickedForTheToothLeft) {
     loadArch();
     start();
