@@ -7,10 +7,12 @@
 //     read_ms           from the open to the reader's record back on the GUI thread
 //     rebuild_ms        the scene rebuilt from the record (elements, their buffers, the view fitted)
 //     workflow_ms       the hand-over to the workflow (its step started)
-//     first_frame_ms    from the rebuild to the first frame swapped that shows both arches (the
-//                       workflow's start may draw it: it overlaps workflow_ms)
+//     first_frame_ms    from the rebuild to the first frame of the view (its paint, then the swap) that
+//                       began with both arches in the scene; the workflow's start may draw it, so it
+//                       overlaps workflow_ms
 //     open_ms           from the open to that frame
-//     settled_ms        from the open to the last frame it asked for (none for a second after)
+//     settled_ms        from the open to the last frame of the view it asked for (none for a second after)
+//     frames            the frames of the view with both arches until then
 //   beside, on the same file and meshes (each the least over the opens):
 //     decode_ms         the file's bytes read and decoded alone, no normals
 //     normals_ms        then the normals of the decoded meshes, one after the other
@@ -304,11 +306,11 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         // What the open still asks of the view once the first frame is up: the frames it requested,
         // until none has been drawn for a second.
-        for (int seen = paints.frames(); limit.restart() >= 0;) {
+        for (int seen = paints.frames();; seen = paints.frames()) {
+            limit.restart();
             while (paints.frames() == seen && limit.elapsed() < 1000)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (paints.frames() == seen) break;
-            seen = paints.frames();
         }
         const Clock::time_point firstFrame = paints.firstModelFrame, settled = paints.lastFrame;
         const bool modelDrawn = paints.modelDrawn();
