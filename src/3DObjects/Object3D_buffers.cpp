@@ -243,10 +243,32 @@ void splitVertexLayout(const Mesh& mesh, std::vector<int>& marks, int extra,
     }
 }
 
+namespace {
+
+// The main list of a mesh without a selection whose corners all name records: the faces as they are,
+// copied whole (a scan of a million faces rebuilt on opening a project). False, nothing filled, otherwise.
+bool copyWholeFaceList(const std::vector<Mesh::Face>& faces, const BitList& faceSelection,
+                       std::size_t recordCount, TriangleMain main, IndexLists& out) {
+    static_assert(sizeof(Mesh::Face) == 3 * sizeof(std::uint32_t));
+    if (main != TriangleMain::All || faceSelection.count() > 0) return false;
+    const long n = long(faces.size());
+    bool usable = true;
+#pragma omp parallel for reduction(&& : usable) schedule(static)
+    for (long f = 0; f < n; ++f)
+        usable = usable && cornersBelow(faces[std::size_t(f)], recordCount);
+    if (!usable) return false;
+    out.main.resize(3 * faces.size());
+    std::memcpy(out.main.data(), faces.data(), faces.size() * sizeof(Mesh::Face));
+    return true;
+}
+
+}  // namespace
+
 void triangleIndexLists(const std::vector<Mesh::Face>& faces, const BitList& faceSelection,
                         std::size_t recordCount, TriangleMain main, IndexLists& out) {
     out.main.clear();
     out.selection.clear();
+    if (copyWholeFaceList(faces, faceSelection, recordCount, main, out)) return;
     if (main != TriangleMain::None) out.main.reserve(3 * faces.size());
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const Mesh::Face& face = faces[f];

@@ -170,6 +170,7 @@ bool CmdImportModel::loadFile(const QString& path) {
 void CmdImportModel::startReader() {
     const QString baseName = QFileInfo(filePath).baseName();
     const ReaderKind kind = readerKindFor(filePath);
+    if (pendingLoads == 0) marks.clear();
     if (pendingLoads == 0)
         mainWindow->setBusy(true, kind == ReaderKind::Project ? tr("Loading file") : tr("Importing file"),
                             true, false);

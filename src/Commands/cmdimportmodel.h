@@ -22,12 +22,17 @@
 // parts, "<name>-from", "-to", "-label") is read under the first free "<name>_<i>", with a log line, and is
 // saved back under that name. Otherwise the scene would hand it the other's markers.
 //
+// loadMarks() names the end of each stage of the last open with its time, for the open benchmark.
+//
 // GUI thread only; the readers touch only their own record.
 #pragma once
 
 #include <QFutureWatcher>
 #include <QList>
 #include <QString>
+#include <chrono>
+#include <utility>
+#include <vector>
 
 #include "Commands/command.h"
 #include "documents/projecttransport.h"
@@ -57,6 +62,8 @@ public:
     // True when a reader was started: not refused, the open document may go (project mode).
     bool loadFile(const QString& path);
     bool isLoading() const { return pendingLoads > 0; }
+    using LoadMark = std::pair<const char*, std::chrono::steady_clock::time_point>;
+    const std::vector<LoadMark>& loadMarks() const { return marks; }
 
 public slots:
     void runCommand() override;
@@ -99,4 +106,6 @@ private:
     ProcessPrefs loadedPrefs;
     FrolixData loadedFrolix;
     QList<note*> loadedNotes;
+    std::vector<LoadMark> marks;
+    void mark(const char* stage) { marks.emplace_back(stage, std::chrono::steady_clock::now()); }
 };

@@ -90,13 +90,16 @@ void CmdImportModel::processCompleted() {
     watcher->deleteLater();
 
     const bool read = data && data->error.isEmpty();
+    mark("read_ms");
     if (read) {
         rebuildScene(*data);
         rememberOpened(data->fileName);
+        mark("rebuild_ms");
     }
     if (pendingLoads == 0) {
         if (read) {
             finishLastLoad();
+            mark("workflow_ms");
         } else {
             mainWindow->setBusy(false, QString(), true, false);
         }

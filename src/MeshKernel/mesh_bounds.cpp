@@ -95,12 +95,22 @@ void Mesh::need_bounding_box(bool force) {
     if (force) bounding_box.valid = false;
     if (vertices.empty() || bounding_box.valid) return;
     verbose_printf("Computing bounding box... ");
-    for (const point& p : vertices)
-        if (isFinite(p)) bounding_box.add(p);
-    if (!bounding_box.valid) {
+    // One thread walks the vertices: the box's own add serialises every update for threads that share it.
+    BoundingBox box;
+    for (const point& p : vertices) {
+        if (!isFinite(p)) continue;
+        if (!box.valid) {
+            box.min = box.max = p;
+            box.valid = true;
+        }
+        box.min = box.min.min(p);
+        box.max = box.max.max(p);
+    }
+    if (!box.valid) {
         verbose_printf("Done.\n");
         return;
     }
+    bounding_box = box;
     printBox(bounding_box);
 }
 

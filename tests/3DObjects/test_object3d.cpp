@@ -289,6 +289,32 @@ TEST(IndexLists, StaleSelectionBitsAndMissingVerticesAreLeftOut) {
     EXPECT_EQ(lists.selection, (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
+TEST(IndexLists, WithoutASelectionEveryFaceOfRecordsIsListedInOrder) {
+    // A face out of use (-1) and one naming a record that does not exist are left out, whether the
+    // selection is empty or only clear.
+    const std::vector<Mesh::Face> faces = {{0, 1, 2}, {1, 2, 3}, {2, 3, 7}};
+    const std::vector<Mesh::Face> withUnused = {{0, 1, 2}, {-1, -1, -1}, {1, 2, 3}, {2, 3, 7}};
+    const struct {
+        const char* name;
+        const std::vector<Mesh::Face>& faces;
+        std::size_t records;
+        meshkernel::BitList selection;
+        std::vector<std::uint32_t> main;
+    } cases[] = {
+        {"every corner a record", faces, 8, {}, {0, 1, 2, 1, 2, 3, 2, 3, 7}},
+        {"a clear selection", faces, 8, meshkernel::BitList(3), {0, 1, 2, 1, 2, 3, 2, 3, 7}},
+        {"a corner past the records", faces, 4, {}, {0, 1, 2, 1, 2, 3}},
+        {"a face out of use", withUnused, 8, {}, {0, 1, 2, 1, 2, 3, 2, 3, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        IndexLists lists;
+        triangleIndexLists(c.faces, c.selection, c.records, TriangleMain::All, lists);
+        EXPECT_EQ(lists.main, c.main);
+        EXPECT_TRUE(lists.selection.empty());
+    }
+}
+
 TEST(IndexLists, PointSetsListEveryPointUnlessAFaceIsSelected) {
     IndexLists lists;
     pointIndexLists({}, bits(64, {3}), 10, lists);

@@ -46,8 +46,9 @@ CmdTeethSegmentation* createTeethSegmentation(MainWindow* mainWindow) {
     archFrame(2, 1) = -1, archFrame(2, 2) = 0;
     library->setFrames(archFrame, meshkernel::xform());
     library->setVerticalDirection(point(0, 1, 0));
+    // The arches are bound where a placement needs them: their search trees are not built for a step
+    // that may never place a tooth (the workflow makes its steps as a project opens).
     command->setTemplates(std::move(library));
-    command->bindTemplatesToArches();
     command->collectButtons();
     command->setSelectionMode(0);
     return command;
@@ -63,7 +64,6 @@ void CmdTeethSegmentation::bindTemplatesToArches() {
 
 void CmdTeethSegmentation::initWithPreselections() {
     if (started) return;
-    bindTemplatesToArches();
     runCommand();
 }
 

@@ -46,15 +46,17 @@ public:
     // Deletes the tooth's crown, margin line, axis, bracket, jig, cut and flags, without repainting.
     static void removeToothElements(CustomOpenGLScene* scene, const QString& tooth);
 
-    // The workflow step: entering it points the templates at the arches the scene holds now (the step is
-    // made with the workflow, before the arches are defined, and a redefinition replaces them) and shows
-    // the page; leaving it ends a running sequence or edit and drops the page's connections.
+    // The workflow step: entering it shows the page; leaving it ends a running sequence or edit and drops
+    // the page's connections.
     void initWithPreselections() override;
     void leaveCommand() override;
 
     // What the factory sets up.
     void setTemplates(std::unique_ptr<ToothTemplateLibrary> library) { templates = std::move(library); }
-    // The library's arches: the scene's "upperArch" and "lowerArch" with their KD-trees.
+    // Points the library at the arches the scene holds now, the scene's "upperArch" and "lowerArch" with
+    // their KD-trees (built here on first use). Called before each placement and recut: the step is made
+    // with the workflow, before the arches are defined or as a project opens, and a redefinition replaces
+    // them.
     void bindTemplatesToArches();
     void setSelectionMode(int mode) { selectionMode = mode; }
     int getSelectionMode() const { return selectionMode; }

@@ -148,6 +148,7 @@ void CmdTeethSegmentation::onEditMarginLine(bool mode) {
         for (Marker3D* m : scene->getMarkers3DContaining(kHandlePrefix))
             scene->removeMarker3D(m, false);
         if (marginLineModified && templates) {
+            bindTemplatesToArches();
             std::vector<point> outline = line->getPoints(false);
             meshkernel::Mesh* cut = templates->cutToothRegion(toothids::quadrantOf(editToothId),
                                                               toothids::typeOf(editToothId), outline);

@@ -175,6 +175,7 @@ bool CmdTeethSegmentation::identifyTooth() {
     Marker3D* buccal = scene->getMarker3D(pointMarkerName(0));
     Marker3D* lingual = scene->getMarker3D(pointMarkerName(1));
     if (!buccal || !lingual || !templates) return false;
+    bindTemplatesToArches();
     const QString number = QStringLiteral("%1.%2").arg(q).arg(k);
     // A placement that failed, or gave no crown, leaves the tooth as it was: it stays to be segmented.
     std::unique_ptr<meshkernel::Mesh> crownMesh;

@@ -258,13 +258,28 @@ TEST_F(SegmentationTest, SkipAndBackDiscardThePointPickedForTheToothLeft) {
     EXPECT_FALSE(ui->pbStartSegmentation->isChecked());
 }
 
-TEST_F(SegmentationTest, AFailedPlacementLeavesTheToothToBeSegmented) {
-    // The library is made before the arch exists, so it has no arch to place on.
+// The workflow makes its steps while a project opens, and a redefinition replaces the arches: a placement
+// goes onto the arches the scene holds when it is made.
+TEST_F(SegmentationTest, AStepMadeBeforeTheArchPlacesOnTheArchAddedLater) {
     start();
     loadArch();
     ASSERT_TRUE(QMetaObject::invokeMethod(command.get(), "runCommand"));
     ui->pbStartSegmentation->click();
     segmentCurrent();
+    EXPECT_EQ(command->sequenceTooth(), "16");
+    ASSERT_TRUE(hasToothElements("17"));
+    EXPECT_LT(cutOffset("17"), kCutTolerance);
+    EXPECT_TRUE(bracketmarkers::hasFlag(scene(), "toothUsed_17"));
+}
+
+TEST_F(SegmentationTest, AFailedPlacementLeavesTheToothToBeSegmented) {
+    loadArch();
+    start();
+    ui->pbStartSegmentation->click();
+    // Two points far off the arch: no outline can be traced there.
+    const point away = tooth("17").origin + point(0, 200, 0);
+    pick(away);
+    pick(away + point(5, 0, 0));
     EXPECT_EQ(command->sequenceTooth(), "16");
     EXPECT_EQ(scene()->getObject3D("tooth_17"), nullptr);
     EXPECT_FALSE(bracketmarkers::hasFlag(scene(), "toothUsed_17"));
