@@ -70,8 +70,26 @@ Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell,
     return mesh;
 }
 
-// The cut meshes joined in order; null when a union failed, there is nothing to join or the build stops.
-std::unique_ptr<Mesh> joinedOpenings(const std::vector<Mesh*>& cuts, const std::atomic<bool>* stop) {
+// A build stopped at any point gives nothing, whatever stage it had reached.
+void dropIfStopped(const std::atomic<bool>& stop, QString& error, std::initializer_list<Mesh**> results) {
+    if (!isStopRequested(&stop)) return;
+    for (Mesh** result : results) {
+        delete *result;
+        *result = nullptr;
+    }
+    error = kBuildStoppedText;
+}
+
+}  // namespace
+
+Mesh* transferBiteBlock(Object3D* bite, Object3D* undercut, double cell, QString& error,
+                        const std::atomic<bool>* stop) {
+    meshkernel::SDFGarbageCollector nodes;
+    return biteMesh(bite, modelField(undercut, nodes), cell, nodes, error, stop);
+}
+
+std::unique_ptr<Mesh> joinTransferBiteOpenings(const std::vector<Mesh*>& cuts,
+                                               const std::atomic<bool>* stop) {
     if (cuts.empty() || !cuts.front()) return nullptr;
     auto openings = std::make_unique<Mesh>();
     openings->vertices = cuts.front()->vertices;
@@ -84,8 +102,7 @@ std::unique_ptr<Mesh> joinedOpenings(const std::vector<Mesh*>& cuts, const std::
     return openings;
 }
 
-// Subtracts the openings from a bite; a bite whose openings failed is dropped, not passed on as good.
-void cutOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
+void cutTransferBiteOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
     if (!bite) return;
     std::unique_ptr<Mesh> cut;
     if (openings && !isStopRequested(stop))
@@ -98,18 +115,6 @@ void cutOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<
     }
     meshkernel::keepLargestComponent(bite);
 }
-
-// A build stopped at any point gives nothing, whatever stage it had reached.
-void dropIfStopped(const std::atomic<bool>& stop, QString& error, std::initializer_list<Mesh**> results) {
-    if (!isStopRequested(&stop)) return;
-    for (Mesh** result : results) {
-        delete *result;
-        *result = nullptr;
-    }
-    error = kBuildStoppedText;
-}
-
-}  // namespace
 
 void prepareTransferBite(WorkerMakeTransferBite* record) {
     if (!record) return;
@@ -131,15 +136,14 @@ WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
     record->error.clear();
     const std::atomic<bool>* stop = &record->stop;
     if (record->bite && record->undercutModel) {
-        meshkernel::SDFGarbageCollector nodes;
-        record->result = biteMesh(record->bite, modelField(record->undercutModel, nodes), record->cellSize,
-                                  nodes, record->error, stop);
+        record->result =
+            transferBiteBlock(record->bite, record->undercutModel, record->cellSize, record->error, stop);
     } else {
         record->error = kTransferBiteInputsMissingText;
     }
     if (record->result && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        const std::unique_ptr<Mesh> openings = joinedOpenings(record->cutMeshes, stop);
-        cutOpenings(record->result, openings.get(), record->error, stop);
+        const std::unique_ptr<Mesh> openings = joinTransferBiteOpenings(record->cutMeshes, stop);
+        cutTransferBiteOpenings(record->result, openings.get(), record->error, stop);
     }
     dropIfStopped(record->stop, record->error, {&record->result});
     clock.printElapsed("-> workerTransferBite build time", true);
@@ -167,9 +171,9 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
     if (!record->undercutModel || (!record->leftBite && !record->rightBite))
         record->error = kTransferBiteInputsMissingText;
     if ((record->leftResult || record->rightResult) && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        const std::unique_ptr<Mesh> openings = joinedOpenings(record->cutMeshes, stop);
-        cutOpenings(record->leftResult, openings.get(), record->error, stop);
-        cutOpenings(record->rightResult, openings.get(), record->error, stop);
+        const std::unique_ptr<Mesh> openings = joinTransferBiteOpenings(record->cutMeshes, stop);
+        cutTransferBiteOpenings(record->leftResult, openings.get(), record->error, stop);
+        cutTransferBiteOpenings(record->rightResult, openings.get(), record->error, stop);
     }
     dropIfStopped(record->stop, record->error, {&record->leftResult, &record->rightResult});
     clock.printElapsed("-> workerDigitalDistalizerTransferBite build time", true);
