@@ -12,7 +12,12 @@
 // Frame - M stands twice in the body: the second ask for a point takes the first one's answer.
 #include "builders/workers/fullframeworkworker.h"
 
+#include <omp.h>
+
 #include <QDebug>
+#include <QFuture>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <cstdint>
 
@@ -146,6 +151,32 @@ double fullFrameworkCell(const WorkerMakeFramework& record) {
 
 FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild& build) {
     meshkernel::SDFGarbageCollector& nodes = *build.nodes;
+
+    // The retention centres need only the patches: they are placed on a pool thread while the rest of the
+    // tree is built here. The caches the shells and surfaces would fill in the patches are made first, so
+    // that nothing writes into a patch the centres read.
+    QFuture<std::vector<point>> centres;
+    float retentionRadius = record.retentionRadius;
+    if (record.retentionsEnabled) {
+        for (const BandPatch& p : build.patches) {
+            if (!p.mesh || p.mesh->vertices.empty()) continue;
+            p.mesh->need_normals(false);
+            p.mesh->need_vertex_neighbors(false);
+            p.mesh->need_vertex_faces(false);
+        }
+        // A pool thread has its own OpenMP thread count: it takes this thread's for the while.
+        const int threads = omp_get_max_threads();
+        centres =
+            QtConcurrent::run(QThreadPool::globalInstance(), [&build, &record, &retentionRadius, threads] {
+                const int before = omp_get_max_threads();
+                omp_set_num_threads(threads);
+                std::vector<point> placed =
+                    makeRetentionCenters(build.patches, retentionRadius, record.retentionDepth,
+                                         record.bandIntOffset, record.extensionIntOffset);
+                omp_set_num_threads(before);
+                return placed;
+            });
+    }
     const bool tadArmsWithDefinitions = !record.tadArmDefinitions.empty() && !record.tadArms.empty();
 
     auto* supports = made<SDF_union>(nodes);
@@ -218,10 +249,9 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
     auto* holes = made<SDF_union>(nodes);
     if (record.retentionsEnabled) {
         // The builder fits the radius to the depth; the spheres take the radius it leaves.
-        const std::vector<point> centres =
-            makeRetentionCenters(build.patches, record.retentionRadius, record.retentionDepth,
-                                 record.bandIntOffset, record.extensionIntOffset);
-        for (const point& c : centres)
+        const std::vector<point> placed = centres.result();
+        record.retentionRadius = retentionRadius;
+        for (const point& c : placed)
             holes->addChild(made<meshkernel::SDF_Sphere>(nodes, c, record.retentionRadius));
     }
     if (!record.frameworkArmDefinitions.empty())
