@@ -12,12 +12,7 @@
 // Frame - M stands twice in the body: the second ask for a point takes the first one's answer.
 #include "builders/workers/fullframeworkworker.h"
 
-#include <omp.h>
-
 #include <QDebug>
-#include <QFuture>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 #include <cstdint>
 
@@ -32,6 +27,7 @@
 #include "builders/frameworkconstructors/tadringsolids.h"
 #include "builders/schemetraits.h"
 #include "builders/workers/frameworkpostprocess.h"
+#include "builders/workers/pooltask.h"
 
 using namespace frameworkconstructors;
 using meshkernel::Mesh;
@@ -164,18 +160,10 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
             p.mesh->need_vertex_neighbors(false);
             p.mesh->need_vertex_faces(false);
         }
-        // A pool thread has its own OpenMP thread count: it takes this thread's for the while.
-        const int threads = omp_get_max_threads();
-        centres =
-            QtConcurrent::run(QThreadPool::globalInstance(), [&build, &record, &retentionRadius, threads] {
-                const int before = omp_get_max_threads();
-                omp_set_num_threads(threads);
-                std::vector<point> placed =
-                    makeRetentionCenters(build.patches, retentionRadius, record.retentionDepth,
-                                         record.bandIntOffset, record.extensionIntOffset);
-                omp_set_num_threads(before);
-                return placed;
-            });
+        centres = onPool([&build, &record, &retentionRadius] {
+            return makeRetentionCenters(build.patches, retentionRadius, record.retentionDepth,
+                                        record.bandIntOffset, record.extensionIntOffset);
+        });
     }
     const bool tadArmsWithDefinitions = !record.tadArmDefinitions.empty() && !record.tadArms.empty();
 

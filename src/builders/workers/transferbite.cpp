@@ -9,6 +9,7 @@
 #include "MeshKernel/components.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/workers/buildstop.h"
+#include "builders/workers/pooltask.h"
 
 using meshkernel::BooleanOp;
 using meshkernel::Mesh;
@@ -68,6 +69,17 @@ Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell,
     Mesh* mesh = frameworkconstructors::polygoniseBody(field, cell, &error, stop);
     if (mesh && !isStopRequested(stop)) meshkernel::keepLargestComponent(mesh);
     return mesh;
+}
+
+// The record's cut meshes joined on the pool while the bites are polygonised; none without cut meshes.
+template <class Record>
+QFuture<Mesh*> joinOnPool(const Record& record) {
+    if (record.cutMeshes.empty()) return {};
+    return onPool([&record] { return joinTransferBiteOpenings(record.cutMeshes, &record.stop).release(); });
+}
+
+Mesh* joined(QFuture<Mesh*>& joining) {
+    return joining.isValid() ? joining.result() : nullptr;
 }
 
 // A build stopped at any point gives nothing, whatever stage it had reached.
@@ -135,16 +147,16 @@ WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
     record->result = nullptr;
     record->error.clear();
     const std::atomic<bool>* stop = &record->stop;
+    QFuture<Mesh*> joining = joinOnPool(*record);
     if (record->bite && record->undercutModel) {
         record->result =
             transferBiteBlock(record->bite, record->undercutModel, record->cellSize, record->error, stop);
     } else {
         record->error = kTransferBiteInputsMissingText;
     }
-    if (record->result && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        const std::unique_ptr<Mesh> openings = joinTransferBiteOpenings(record->cutMeshes, stop);
+    const std::unique_ptr<Mesh> openings(joined(joining));
+    if (record->result && !record->cutMeshes.empty() && !isStopRequested(stop))
         cutTransferBiteOpenings(record->result, openings.get(), record->error, stop);
-    }
     dropIfStopped(record->stop, record->error, {&record->result});
     clock.printElapsed("-> workerTransferBite build time", true);
     return record;
@@ -158,6 +170,7 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
     record->leftResult = record->rightResult = nullptr;
     record->error.clear();
     const std::atomic<bool>* stop = &record->stop;
+    QFuture<Mesh*> joining = joinOnPool(*record);
     if (record->undercutModel) {
         meshkernel::SDFGarbageCollector nodes;
         meshkernel::SDF_Base* model = modelField(record->undercutModel, nodes);
@@ -170,10 +183,21 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
     }
     if (!record->undercutModel || (!record->leftBite && !record->rightBite))
         record->error = kTransferBiteInputsMissingText;
+    const std::unique_ptr<Mesh> openings(joined(joining));
     if ((record->leftResult || record->rightResult) && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        const std::unique_ptr<Mesh> openings = joinTransferBiteOpenings(record->cutMeshes, stop);
-        cutTransferBiteOpenings(record->leftResult, openings.get(), record->error, stop);
-        cutTransferBiteOpenings(record->rightResult, openings.get(), record->error, stop);
+        // The two cuts at once, the right one on the pool with openings of its own (a boolean fills its
+        // operands' caches); a failure's reason is kept as the cuts one after the other kept it.
+        const std::unique_ptr<Mesh> rightOpenings(openings ? new Mesh(*openings) : nullptr);
+        QFuture<QString> right = onPool([&record, &rightOpenings, stop] {
+            QString error;
+            cutTransferBiteOpenings(record->rightResult, rightOpenings.get(), error, stop);
+            return error;
+        });
+        QString leftError;
+        cutTransferBiteOpenings(record->leftResult, openings.get(), leftError, stop);
+        const QString rightError = right.result();
+        for (const QString& e : {leftError, rightError})
+            if (!e.isEmpty()) record->error = e;
     }
     dropIfStopped(record->stop, record->error, {&record->leftResult, &record->rightResult});
     clock.printElapsed("-> workerDigitalDistalizerTransferBite build time", true);
