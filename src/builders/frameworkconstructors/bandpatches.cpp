@@ -141,7 +141,8 @@ std::unique_ptr<Mesh> areaPatch(const Mesh& areaMesh, const Mesh& w, const std::
             drop.set(f);
     }
     if (kept == 0) return nullptr;
-    auto patch = std::make_unique<Mesh>(w);
+    // Positions, normals, colours and faces only: several areas are cut at once, each from a copy of W.
+    auto patch = std::make_unique<Mesh>(&w, false, false);
     patch->clearSelections();
     meshkernel::erase_faces(patch.get(), drop);
     meshkernel::erase_unused_vertices(patch.get());
