@@ -170,7 +170,8 @@ void runStages(benchmark::State& state, Variant v, const std::string& family) {
             return state.SkipWithError(record->error.toStdString().c_str());
         times["s_patches"] = seconds(t);
         if (record->retentionsEnabled) {
-            // Timed apart as well (the tree build makes them again): the one serial builder of weight.
+            // Timed apart as well: the tree build makes them again, on a pool thread beside its other
+            // builders, so that s_tree shows what is left of them there.
             float radius = record->retentionRadius;
             t = std::chrono::steady_clock::now();
             frameworkconstructors::makeRetentionCenters(build.patches, radius, record->retentionDepth,

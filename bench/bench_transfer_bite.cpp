@@ -2,6 +2,8 @@
 // synthetic, not clinical), 500 k triangles (TAVRO_BENCH_SMALL=1: resolution 16, a few thousand):
 //   TransferBite/threads   workerTransferBite with a bite block over the crowns and ten openings at cell
 //                          0.4 (bite field, polygonise, largest component, openings union, difference)
+//   TransferBiteStages/threads   the same worker's stages one by one, each timed: the bite block (field,
+//                          polygonisation, largest component), the openings joined, the openings cut
 //   FixBands/threads       fixBands with four band areas painted on the refined model (refinement, lookups,
 //                          repair)
 //   NearestOnce            the working copy's nearest refined vertices looked up once, as fixBands does,
@@ -14,6 +16,7 @@
 #include <omp.h>
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -137,6 +140,46 @@ void BM_TransferBite(benchmark::State& state) {
     setCommon(state, "TransferBite", hash, faces);
 }
 
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The worker's stages in its order, each timed; the last iteration's figures are reported.
+void BM_TransferBiteStages(benchmark::State& state) {
+    Data& d = data();
+    if (!d.ok) return state.SkipWithError("the synthetic arch could not be made");
+    omp_set_num_threads(int(state.range(0)));
+    std::map<std::string, double> times;
+    std::uint64_t hash = 0;
+    std::size_t faces = 0;
+    for (auto _ : state) {
+        WorkerMakeTransferBite record;
+        record.undercutModel = d.undercut.get();
+        record.bite = d.bite.get();
+        for (const Mesh& m : d.openings)
+            record.cutMeshes.push_back(new Mesh(m));
+        prepareTransferBite(&record);
+        auto t = std::chrono::steady_clock::now();
+        Mesh* bite =
+            transferBiteBlock(record.bite, record.undercutModel, record.cellSize, record.error, nullptr);
+        times["s_block"] = seconds(t);
+        t = std::chrono::steady_clock::now();
+        const std::unique_ptr<Mesh> openings = joinTransferBiteOpenings(record.cutMeshes, nullptr);
+        times["s_openings_join"] = seconds(t);
+        t = std::chrono::steady_clock::now();
+        cutTransferBiteOpenings(bite, openings.get(), record.error, nullptr);
+        times["s_openings_cut"] = seconds(t);
+        record.result = bite;
+        if (!bite) return state.SkipWithError(record.error.toStdString().c_str());
+        hash = meshhash::of(bite);
+        faces = bite->faces.size();
+    }
+    for (const auto& [name, s] : times)
+        state.counters[name] = s;
+    // The same hash as the whole worker's.
+    setCommon(state, "TransferBite", hash, faces);
+}
+
 void BM_FixBands(benchmark::State& state) {
     Data& d = data();
     if (!d.ok) return state.SkipWithError("the synthetic arch could not be made");
@@ -195,6 +238,12 @@ void threadCounts(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_TransferBite)
+    ->Apply(threadCounts)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(int(benchdata::size(3, 1)));
+BENCHMARK(BM_TransferBiteStages)
     ->Apply(threadCounts)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()

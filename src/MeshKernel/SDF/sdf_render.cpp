@@ -94,8 +94,11 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
     const std::int64_t nx = grid.nx, ny = grid.ny, nz = grid.nz;
     double* values = grid.values.get();
     const dpoint origin = grid.origin, c = grid.cell;
-    // An OpenMP loop cannot be left early: once stopped, the remaining slices are skipped.
-#pragma omp parallel for schedule(static)
+    // An OpenMP loop cannot be left early: once stopped, the remaining slices are skipped. Slices cost
+    // very differently (most of the work lies where the pieces are) and a thread may be held up by other
+    // programs, so each free thread takes the next slice; every sample lands in its own place, so the
+    // grid is the same on any thread count.
+#pragma omp parallel for schedule(dynamic, 1)
     for (std::int64_t i = 0; i < nx; ++i) {
         if (stopped(stop)) continue;
         for (std::int64_t j = 0; j < ny; ++j)

@@ -1,9 +1,11 @@
 #include "builders/frameworkconstructors/bandpatches.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/BitList.h"
@@ -108,6 +110,46 @@ bool repairPatch(Mesh* patch) {
     return true;
 }
 
+// The patch of one area cut from the refined working copy W, repaired; null when the area marks no face
+// of W or nothing is left after the repair. `nearest` holds the refined vertex nearest each vertex of W.
+std::unique_ptr<Mesh> areaPatch(const Mesh& areaMesh, const Mesh& w, const std::vector<int>& nearest,
+                                const Object3D& refinedModel) {
+    const Mesh& refined = *refinedModel.mesh;
+    std::vector<std::uint8_t> inBand(refined.vertices.size(), 0);
+    for (const meshkernel::point& p : areaMesh.vertices) {
+        const int r = refinedModel.getNearestVertex(p, kAreaMatch2);
+        if (r >= 0) inBand[r] = 1;
+    }
+    markRefinedOnFaces(areaMesh, refined, inBand);
+    const int wVertices = int(w.vertices.size());
+    std::vector<std::uint8_t> vertexIn(w.vertices.size());
+    bool any = false;
+    for (int v = 0; v < wVertices; ++v) {
+        vertexIn[v] = nearest[v] >= 0 && inBand[nearest[v]];
+        any = any || vertexIn[v];
+    }
+    if (!any) return nullptr;
+
+    const int wFaces = int(w.faces.size());
+    BitList drop(w.faces.size());
+    std::size_t kept = 0;
+    for (int f = 0; f < wFaces; ++f) {
+        const Mesh::Face& face = w.faces[f];
+        if (vertexIn[face[0]] && vertexIn[face[1]] && vertexIn[face[2]])
+            ++kept;
+        else
+            drop.set(f);
+    }
+    if (kept == 0) return nullptr;
+    // Positions, normals, colours and faces only: several areas are cut at once, each from a copy of W.
+    auto patch = std::make_unique<Mesh>(&w, false, false);
+    patch->clearSelections();
+    meshkernel::erase_faces(patch.get(), drop);
+    meshkernel::erase_unused_vertices(patch.get());
+    if (!repairPatch(patch.get())) return nullptr;
+    return patch;
+}
+
 }  // namespace
 
 std::vector<BandPatch> fixBands(const std::vector<Object3D*>& bandAreas, const Mesh* workingModel,
@@ -151,53 +193,29 @@ std::vector<BandPatch> fixBands(const std::vector<Object3D*>& bandAreas, const M
     for (int v = 0; v < wVertices; ++v)
         nearest[v] = refinedModel->getNearestVertex(w.vertices[v], 0.0f);
 
-    std::vector<std::uint8_t> inBand(refined->vertices.size());
-    std::vector<std::uint8_t> vertexIn(wVertices);
-    // One byte per face: neighbouring faces are flagged by different threads.
-    std::vector<std::uint8_t> faceIn(w.faces.size());
-    const int wFaces = int(w.faces.size());
-    for (const Object3D* area : bandAreas) {
-        if (isStopRequested(stop)) {
-            fail(error, kBuildStoppedText);
-            return {};
+    // The areas are independent: each free thread takes the next one (the loops inside then run on that
+    // thread alone), and the patches are kept in the areas' order, so they are the same on any thread
+    // count.
+    const int areas = int(bandAreas.size());
+    std::vector<std::unique_ptr<Mesh>> patches(bandAreas.size());
+    std::atomic<bool> stopped{false};
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int a = 0; a < areas; ++a) {
+        if (stopped.load(std::memory_order_relaxed) || isStopRequested(stop)) {
+            stopped.store(true, std::memory_order_relaxed);
+            continue;
         }
-        const Mesh* areaMesh = area ? area->mesh : nullptr;
-        if (!areaMesh || areaMesh->vertices.empty()) continue;
-
-        std::fill(inBand.begin(), inBand.end(), 0);
-        for (const meshkernel::point& p : areaMesh->vertices) {
-            const int r = refinedModel->getNearestVertex(p, kAreaMatch2);
-            if (r >= 0) inBand[r] = 1;
-        }
-        markRefinedOnFaces(*areaMesh, *refined, inBand);
-        bool any = false;
-        for (int v = 0; v < wVertices; ++v) {
-            vertexIn[v] = nearest[v] >= 0 && inBand[nearest[v]];
-            any = any || vertexIn[v];
-        }
-        if (!any) continue;
-#pragma omp parallel for schedule(static)
-        for (int f = 0; f < wFaces; ++f) {
-            const Mesh::Face& face = w.faces[f];
-            faceIn[f] = vertexIn[face[0]] && vertexIn[face[1]] && vertexIn[face[2]];
-        }
-
-        auto patch = std::make_unique<Mesh>(w);
-        BitList drop(w.faces.size());
-        std::size_t kept = 0;
-        for (int f = 0; f < wFaces; ++f) {
-            if (faceIn[f])
-                ++kept;
-            else
-                drop.set(f);
-        }
-        if (kept == 0) continue;
-        patch->clearSelections();
-        meshkernel::erase_faces(patch.get(), drop);
-        meshkernel::erase_unused_vertices(patch.get());
-        if (!repairPatch(patch.get())) continue;
-        result.push_back({area->name, std::move(patch)});
+        const Object3D* area = bandAreas[std::size_t(a)];
+        if (area && area->mesh && !area->mesh->vertices.empty())
+            patches[std::size_t(a)] = areaPatch(*area->mesh, w, nearest, *refinedModel);
     }
+    if (stopped) {
+        fail(error, kBuildStoppedText);
+        return {};
+    }
+    for (int a = 0; a < areas; ++a)
+        if (patches[std::size_t(a)])
+            result.push_back({bandAreas[std::size_t(a)]->name, std::move(patches[std::size_t(a)])});
     return result;
 }
 

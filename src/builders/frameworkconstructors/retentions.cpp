@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <cmath>
+#include <vector>
 
 #include "3DObjects/Curve3D.h"
 #include "MeshKernel/kdtree.h"
@@ -108,10 +109,19 @@ std::vector<point> makeRetentionCenters(const std::vector<BandPatch>& patches, f
     }
     const float c = std::fabs(cy);
     qDebug() << "Retentions" << r << h << 3 * r << c;
-    for (const BandPatch& patch : patches) {
+    // The patches are independent and of very different sizes: each free thread takes the next one, and
+    // their rows are joined in the patches' order, so the centres come out the same on any thread count.
+    std::vector<std::vector<point>> rows(patches.size());
+    const int count = int(patches.size());
+#pragma omp parallel for schedule(dynamic, 1)
+    for (int i = 0; i < count; ++i) {
+        const BandPatch& patch = patches[std::size_t(i)];
         if (!patch.mesh) continue;
-        placeRows(*patch.mesh, r, c, innerOffsetOf(patch.name, bandOffset, extensionOffset), centres);
+        placeRows(*patch.mesh, r, c, innerOffsetOf(patch.name, bandOffset, extensionOffset),
+                  rows[std::size_t(i)]);
     }
+    for (const std::vector<point>& placed : rows)
+        centres.insert(centres.end(), placed.begin(), placed.end());
     radius = c + h;
     qDebug() << "Centers evaluated" << centres.size();
     return centres;

@@ -7,11 +7,14 @@
 //            rings, spherical support ends)
 //
 // with M the model clearance over the bands' box and S the band surfaces; the supports are polygonised
-// apart as U(support tubes, TAD bars cut back at the rings) - S. Every builder is serial, so the tree,
-// and with it the mesh, is the same on any thread count.
+// apart as U(support tubes, TAD bars cut back at the rings) - S. The builders that run on several threads
+// gather their pieces in a fixed order, so the tree, and with it the mesh, is the same on any thread count.
+// Frame - M stands twice in the body: the second ask for a point takes the first one's answer.
 #include "builders/workers/fullframeworkworker.h"
 
 #include <QDebug>
+#include <atomic>
+#include <cstdint>
 
 #include "3DObjects/Curve3D.h"
 #include "MeshKernel/base/messages.h"
@@ -24,6 +27,7 @@
 #include "builders/frameworkconstructors/tadringsolids.h"
 #include "builders/schemetraits.h"
 #include "builders/workers/frameworkpostprocess.h"
+#include "builders/workers/pooltask.h"
 
 using namespace frameworkconstructors;
 using meshkernel::Mesh;
@@ -36,6 +40,41 @@ namespace {
 constexpr float kSupportEndRadius = 0.95f;
 
 using frameworkconstructors::made;
+
+// A node that stands more than once in one tree. The polygoniser asks the whole tree for one point at a
+// time on each thread, so the last answer of this thread is kept: asked again for the same point, the
+// node gives it without evaluating its subtree again. The answer is the subtree's own, bit for bit.
+// The box is this node's own, taken from the subtree, so that growing it in a rounded union changes
+// what it changed before.
+class SharedNode final : public meshkernel::SDF_Base {
+public:
+    explicit SharedNode(const SDF_Base* node) : node_(node), id_(nextId()) {
+        setBoundsFrom(node->getBounds());
+    }
+    double distance(const meshkernel::dpoint& p) const override {
+        // Keyed by an id no other node ever had: a node freed and another made at its address must not
+        // read the old answer.
+        thread_local struct {
+            std::uint64_t id = 0;
+            meshkernel::dpoint p;
+            double value = 0.0;
+        } last;
+        if (last.id == id_ && last.p == p) return last.value;
+        const double value = node_->distance(p);
+        last.id = id_;
+        last.p = p;
+        last.value = value;
+        return value;
+    }
+
+private:
+    static std::uint64_t nextId() {
+        static std::atomic<std::uint64_t> counter{0};
+        return ++counter;
+    }
+    const SDF_Base* node_;
+    std::uint64_t id_;
+};
 
 // A tube along the given points; null, with a log line, when a curve has none (a tube needs a sample).
 meshkernel::SDF_Tube* tubeAlong(const std::vector<point>& path, float radius, const Curve3D* curve,
@@ -108,6 +147,24 @@ double fullFrameworkCell(const WorkerMakeFramework& record) {
 
 FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild& build) {
     meshkernel::SDFGarbageCollector& nodes = *build.nodes;
+
+    // The retention centres need only the patches: they are placed on a pool thread while the rest of the
+    // tree is built here. The caches the shells and surfaces would fill in the patches are made first, so
+    // that nothing writes into a patch the centres read.
+    QFuture<std::vector<point>> centres;
+    float retentionRadius = record.retentionRadius;
+    if (record.retentionsEnabled) {
+        for (const BandPatch& p : build.patches) {
+            if (!p.mesh || p.mesh->vertices.empty()) continue;
+            p.mesh->need_normals(false);
+            p.mesh->need_vertex_neighbors(false);
+            p.mesh->need_vertex_faces(false);
+        }
+        centres = onPool([&build, &record, &retentionRadius] {
+            return makeRetentionCenters(build.patches, retentionRadius, record.retentionDepth,
+                                        record.bandIntOffset, record.extensionIntOffset);
+        });
+    }
     const bool tadArmsWithDefinitions = !record.tadArmDefinitions.empty() && !record.tadArms.empty();
 
     auto* supports = made<SDF_union>(nodes);
@@ -147,8 +204,10 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
     auto* frame = made<SDF_union>(nodes);
     frame->addChild(bands);
     SDF_Base* clearance = buildModelClearance(record, bands, record.bandIntOffset, nodes);
-    SDF_Base* d =
-        clearance ? static_cast<SDF_Base*>(made<meshkernel::SDF_difference>(nodes, frame, clearance)) : frame;
+    // Without a clearance Frame itself stands twice and keeps its own box, which the rounded union grows.
+    SDF_Base* d = clearance
+                      ? made<SharedNode>(nodes, made<meshkernel::SDF_difference>(nodes, frame, clearance))
+                      : static_cast<SDF_Base*>(frame);
 
     // A frame without a piece is an empty union, whose box is a point at the origin: joined to the body
     // it would stretch the grid from the pieces to the origin, wherever the scan puts that, and it adds
@@ -178,10 +237,9 @@ FullFrameworkTree buildFullFrameworkTree(WorkerMakeFramework& record, BodyBuild&
     auto* holes = made<SDF_union>(nodes);
     if (record.retentionsEnabled) {
         // The builder fits the radius to the depth; the spheres take the radius it leaves.
-        const std::vector<point> centres =
-            makeRetentionCenters(build.patches, record.retentionRadius, record.retentionDepth,
-                                 record.bandIntOffset, record.extensionIntOffset);
-        for (const point& c : centres)
+        const std::vector<point> placed = centres.result();
+        record.retentionRadius = retentionRadius;
+        for (const point& c : placed)
             holes->addChild(made<meshkernel::SDF_Sphere>(nodes, c, record.retentionRadius));
     }
     if (!record.frameworkArmDefinitions.empty())

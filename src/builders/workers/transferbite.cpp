@@ -9,6 +9,7 @@
 #include "MeshKernel/components.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/workers/buildstop.h"
+#include "builders/workers/pooltask.h"
 
 using meshkernel::BooleanOp;
 using meshkernel::Mesh;
@@ -70,33 +71,15 @@ Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell,
     return mesh;
 }
 
-// The cut meshes joined in order; null when a union failed, there is nothing to join or the build stops.
-std::unique_ptr<Mesh> joinedOpenings(const std::vector<Mesh*>& cuts, const std::atomic<bool>* stop) {
-    if (cuts.empty() || !cuts.front()) return nullptr;
-    auto openings = std::make_unique<Mesh>();
-    openings->vertices = cuts.front()->vertices;
-    openings->faces = cuts.front()->faces;
-    for (std::size_t i = 1; i < cuts.size(); ++i) {
-        if (isStopRequested(stop)) return nullptr;
-        openings = meshkernel::booleanToMesh(BooleanOp::Union, openings.get(), cuts[i]);
-        if (!openings) return nullptr;
-    }
-    return openings;
+// The record's cut meshes joined on the pool while the bites are polygonised; none without cut meshes.
+template <class Record>
+QFuture<Mesh*> joinOnPool(const Record& record) {
+    if (record.cutMeshes.empty()) return {};
+    return onPool([&record] { return joinTransferBiteOpenings(record.cutMeshes, &record.stop).release(); });
 }
 
-// Subtracts the openings from a bite; a bite whose openings failed is dropped, not passed on as good.
-void cutOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
-    if (!bite) return;
-    std::unique_ptr<Mesh> cut;
-    if (openings && !isStopRequested(stop))
-        cut = meshkernel::booleanToMesh(BooleanOp::Difference, bite, openings);
-    delete bite;
-    bite = cut.release();
-    if (!bite) {
-        error = kTransferBiteOpeningsFailedText;
-        return;
-    }
-    meshkernel::keepLargestComponent(bite);
+Mesh* joined(QFuture<Mesh*>& joining) {
+    return joining.isValid() ? joining.result() : nullptr;
 }
 
 // A build stopped at any point gives nothing, whatever stage it had reached.
@@ -110,6 +93,40 @@ void dropIfStopped(const std::atomic<bool>& stop, QString& error, std::initializ
 }
 
 }  // namespace
+
+Mesh* transferBiteBlock(Object3D* bite, Object3D* undercut, double cell, QString& error,
+                        const std::atomic<bool>* stop) {
+    meshkernel::SDFGarbageCollector nodes;
+    return biteMesh(bite, modelField(undercut, nodes), cell, nodes, error, stop);
+}
+
+std::unique_ptr<Mesh> joinTransferBiteOpenings(const std::vector<Mesh*>& cuts,
+                                               const std::atomic<bool>* stop) {
+    if (cuts.empty() || !cuts.front()) return nullptr;
+    auto openings = std::make_unique<Mesh>();
+    openings->vertices = cuts.front()->vertices;
+    openings->faces = cuts.front()->faces;
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+        if (isStopRequested(stop)) return nullptr;
+        openings = meshkernel::booleanToMesh(BooleanOp::Union, openings.get(), cuts[i]);
+        if (!openings) return nullptr;
+    }
+    return openings;
+}
+
+void cutTransferBiteOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
+    if (!bite) return;
+    std::unique_ptr<Mesh> cut;
+    if (openings && !isStopRequested(stop))
+        cut = meshkernel::booleanToMesh(BooleanOp::Difference, bite, openings);
+    delete bite;
+    bite = cut.release();
+    if (!bite) {
+        error = kTransferBiteOpeningsFailedText;
+        return;
+    }
+    meshkernel::keepLargestComponent(bite);
+}
 
 void prepareTransferBite(WorkerMakeTransferBite* record) {
     if (!record) return;
@@ -130,17 +147,16 @@ WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record) {
     record->result = nullptr;
     record->error.clear();
     const std::atomic<bool>* stop = &record->stop;
+    QFuture<Mesh*> joining = joinOnPool(*record);
     if (record->bite && record->undercutModel) {
-        meshkernel::SDFGarbageCollector nodes;
-        record->result = biteMesh(record->bite, modelField(record->undercutModel, nodes), record->cellSize,
-                                  nodes, record->error, stop);
+        record->result =
+            transferBiteBlock(record->bite, record->undercutModel, record->cellSize, record->error, stop);
     } else {
         record->error = kTransferBiteInputsMissingText;
     }
-    if (record->result && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        const std::unique_ptr<Mesh> openings = joinedOpenings(record->cutMeshes, stop);
-        cutOpenings(record->result, openings.get(), record->error, stop);
-    }
+    const std::unique_ptr<Mesh> openings(joined(joining));
+    if (record->result && !record->cutMeshes.empty() && !isStopRequested(stop))
+        cutTransferBiteOpenings(record->result, openings.get(), record->error, stop);
     dropIfStopped(record->stop, record->error, {&record->result});
     clock.printElapsed("-> workerTransferBite build time", true);
     return record;
@@ -154,6 +170,7 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
     record->leftResult = record->rightResult = nullptr;
     record->error.clear();
     const std::atomic<bool>* stop = &record->stop;
+    QFuture<Mesh*> joining = joinOnPool(*record);
     if (record->undercutModel) {
         meshkernel::SDFGarbageCollector nodes;
         meshkernel::SDF_Base* model = modelField(record->undercutModel, nodes);
@@ -166,10 +183,21 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
     }
     if (!record->undercutModel || (!record->leftBite && !record->rightBite))
         record->error = kTransferBiteInputsMissingText;
+    const std::unique_ptr<Mesh> openings(joined(joining));
     if ((record->leftResult || record->rightResult) && !record->cutMeshes.empty() && !isStopRequested(stop)) {
-        const std::unique_ptr<Mesh> openings = joinedOpenings(record->cutMeshes, stop);
-        cutOpenings(record->leftResult, openings.get(), record->error, stop);
-        cutOpenings(record->rightResult, openings.get(), record->error, stop);
+        // The two cuts at once, the right one on the pool with openings of its own (a boolean fills its
+        // operands' caches); a failure's reason is kept as the cuts one after the other kept it.
+        const std::unique_ptr<Mesh> rightOpenings(openings ? new Mesh(*openings) : nullptr);
+        QFuture<QString> right = onPool([&record, &rightOpenings, stop] {
+            QString error;
+            cutTransferBiteOpenings(record->rightResult, rightOpenings.get(), error, stop);
+            return error;
+        });
+        QString leftError;
+        cutTransferBiteOpenings(record->leftResult, openings.get(), leftError, stop);
+        const QString rightError = right.result();
+        for (const QString& e : {leftError, rightError})
+            if (!e.isEmpty()) record->error = e;
     }
     dropIfStopped(record->stop, record->error, {&record->leftResult, &record->rightResult});
     clock.printElapsed("-> workerDigitalDistalizerTransferBite build time", true);

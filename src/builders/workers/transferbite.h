@@ -25,6 +25,7 @@
 
 #include <QString>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 #include "MeshKernel/Mesh.h"
@@ -75,3 +76,17 @@ void prepareDistalizerTransferBite(WorkerMakeDigitalDistalizerTransferBite* reco
 WorkerMakeTransferBite* workerTransferBite(WorkerMakeTransferBite* record);
 WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
     WorkerMakeDigitalDistalizerTransferBite* record);
+
+// The workers' stages, apart so that each can be timed (bench_transfer_bite):
+//   transferBiteBlock(bite, undercut, cell, error, stop)   the bite field polygonised, largest component
+//                                                          kept; null with the reason in error
+//   joinTransferBiteOpenings(cuts, stop)                   the cut meshes joined in order; null when a
+//                                                          union failed, there is none or the build stops
+//   cutTransferBiteOpenings(bite, openings, error, stop)   bite minus openings, largest component kept; a
+//                                                          bite whose openings failed is deleted and null
+meshkernel::Mesh* transferBiteBlock(Object3D* bite, Object3D* undercut, double cell, QString& error,
+                                    const std::atomic<bool>* stop);
+std::unique_ptr<meshkernel::Mesh> joinTransferBiteOpenings(const std::vector<meshkernel::Mesh*>& cuts,
+                                                           const std::atomic<bool>* stop);
+void cutTransferBiteOpenings(meshkernel::Mesh*& bite, meshkernel::Mesh* openings, QString& error,
+                             const std::atomic<bool>* stop);

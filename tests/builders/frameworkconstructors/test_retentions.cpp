@@ -2,6 +2,7 @@
 // curves: depths against the radius, patches smaller than the strip or closed, offsets by patch name,
 // spacings too small to strip a face, point counts, the contact point and curve ends.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,38 @@ TEST(Retentions, CentresLieUnderTheInnerSurfaceByTheCapDepthAndOffsetOfTheirPatc
             innermost = std::min(innermost, std::max(std::fabs(p[0]), std::fabs(p[1])));
         EXPECT_LT(innermost, 1.5f);
     }
+}
+
+TEST(Retentions, CentresComeInThePatchesOrderOnAnyThreadCount) {
+    // Patches of very different sizes, the largest first: on several threads the small ones are done
+    // first, yet their centres must follow the large one's, as one patch at a time gives them.
+    const float sides[] = {6.0f, 2.5f, 3.0f, 2.5f};
+    const auto patches = [&] {
+        std::vector<BandPatch> all;
+        for (int i = 0; i < 4; ++i) {
+            const float s = sides[i], x = 20.0f * float(i);
+            all.push_back({QStringLiteral("selection_%1").arg(i),
+                           std::unique_ptr<Mesh>(flatArea(x - s, x + s, -s, s, 0.1f))});
+        }
+        return all;
+    }();
+    std::vector<point> oneByOne;
+    for (const BandPatch& p : patches) {
+        std::vector<BandPatch> single;
+        single.push_back({p.name, std::make_unique<Mesh>(*p.mesh)});
+        float radius = 0.5f;
+        const std::vector<point> c = makeRetentionCenters(single, radius, 0.5f, kBand, kExtension);
+        ASSERT_FALSE(c.empty()) << p.name.toStdString();
+        oneByOne.insert(oneByOne.end(), c.begin(), c.end());
+    }
+    const int before = omp_get_max_threads();
+    for (int threads : {1, 3, 4, 8}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        float radius = 0.5f;
+        EXPECT_EQ(makeRetentionCenters(patches, radius, 0.5f, kBand, kExtension), oneByOne);
+    }
+    omp_set_num_threads(before);
 }
 
 TEST(Retentions, PatchesWithoutABorderLeftGiveNoCentre) {

@@ -325,7 +325,7 @@ TEST(FullFramework, RetentionsAreDimplesOfTheRadiusTheBuilderLeaves) {
     EXPECT_EQ(with->body(arm[arm.size() / 2]), without->body(arm[arm.size() / 2]));
 }
 
-TEST(FullFramework, SameMeshesOnOneAndEightThreads) {
+TEST(FullFramework, SameMeshesOnOneAndSeveralThreads) {
     Options tadArms = fullScheme();
     tadArms.tadScrews = tadArms.frameworkTadArms = tadArms.tadToTadArm = tadArms.tadBars = true;
     const struct {
@@ -342,7 +342,9 @@ TEST(FullFramework, SameMeshesOnOneAndEightThreads) {
         const auto d = design(c.options);
         ASSERT_NE(d, nullptr);
         std::vector<std::pair<std::uint64_t, std::uint64_t>> hashes;
-        for (int threads : {1, 8}) {
+        // An odd count as well: pieces handed out by count would then split differently.
+        const int counts[] = {1, 3, 8};
+        for (int threads : counts) {
             omp_set_num_threads(threads);
             auto record = d->record();
             record->retentionsEnabled = c.worker;
@@ -361,7 +363,8 @@ TEST(FullFramework, SameMeshesOnOneAndEightThreads) {
             expectClosedOutward(*b.supports);
             hashes.emplace_back(meshhash::of(b.body.get()), meshhash::of(b.supports.get()));
         }
-        EXPECT_EQ(hashes[0], hashes[1]);
+        for (std::size_t i = 1; i < hashes.size(); ++i)
+            EXPECT_EQ(hashes[0], hashes[i]) << "on " << counts[i] << " threads";
     }
     omp_set_num_threads(before);
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "3DObjects/Object3D.h"
@@ -179,6 +180,31 @@ TEST(TransferBite, TheSameBiteOnAnyThreadCountAndNoneWithoutItsInputs) {
     ASSERT_FALSE(one.faces.empty());
     EXPECT_EQ(one.vertices, many.vertices);
     EXPECT_EQ(one.faces, many.faces);
+
+    // The distalizer's two sides are cut at once: each side is the same as on one thread, and the left
+    // one the same as the single bite of the same block.
+    const auto sides = [&](int threads) {
+        omp_set_num_threads(threads);
+        WorkerMakeDigitalDistalizerTransferBite record;
+        record.undercutModel = f.undercut.get();
+        record.leftBite = f.left.get();
+        record.rightBite = f.right.get();
+        record.cutMeshes.push_back(box(point(0, 4, 0), point(0.5f, 3, 0.5f)));
+        prepareDistalizerTransferBite(&record);
+        workerDigitalDistalizerTransferBite(&record);
+        std::pair<Mesh, Mesh> out;
+        if (record.leftResult) out.first = *record.leftResult;
+        if (record.rightResult) out.second = *record.rightResult;
+        return out;
+    };
+    const auto sidesOne = sides(1), sidesMany = sides(4);
+    omp_set_num_threads(threads);
+    ASSERT_FALSE(sidesOne.first.faces.empty());
+    ASSERT_FALSE(sidesOne.second.faces.empty());
+    EXPECT_EQ(sidesOne.first.faces, sidesMany.first.faces);
+    EXPECT_EQ(sidesOne.second.faces, sidesMany.second.faces);
+    EXPECT_EQ(sidesOne.second.vertices, sidesMany.second.vertices);
+    EXPECT_EQ(sidesOne.first.vertices, one.vertices);
 
     WorkerMakeTransferBite noBite;
     noBite.undercutModel = f.undercut.get();
