@@ -211,6 +211,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_NE(preview, nullptr);
     EXPECT_GT(preview->mesh->faces.size(), 0u);
     EXPECT_TRUE(preview->isVisible());
+    const std::size_t bandsPreviewFaces = preview->mesh->faces.size();
 
     const auto bandEnd = [&](const char* band, bool front) {
         const std::vector<point>& v = scene()->getObject3D(band)->mesh->vertices;
@@ -256,19 +257,27 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     }
     EXPECT_TRUE(arms->isDefined());
     EXPECT_FALSE(arms->isCompleted()) << "the editor is open";
-    // The arm in its editor is finished as the workflow moves on.
+    // With an editor open the supports' step button waits; the arm in its editor is finished as the
+    // workflow moves on.
+    EXPECT_FALSE(stepButton(stepOfKind(StepKind::Supports) - 1)->isEnabled());
     ASSERT_TRUE(ui().tbNext->isEnabled());
     ui().tbNext->click();
     settle();
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Supports));
     EXPECT_TRUE(arms->isCompleted());
     std::vector<std::vector<point>> armPoints;
     for (int arm = 0; arm < 4; ++arm)
         armPoints.push_back(armDefinition(arm)->mesh->vertices);
+    // Back on the arms page through the bar, every arm offers editing; no editor opens by itself.
+    ASSERT_TRUE(clickStep(StepKind::Arms));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
+    for (QPushButton* button : armButtons)
+        EXPECT_EQ(button->text(), "Edit");
+    EXPECT_TRUE(arms->isCompleted());
 
     // The supports: two bars picked across the palate between the band ends nearest the front and the
     // back, clear of the expander placed by its step, and the preview with its separate supports body.
-    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Supports));
-    ASSERT_TRUE(stepButton(stepOfKind(StepKind::Supports) - 1)->isEnabled());
+    ASSERT_TRUE(clickStep(StepKind::Supports));
     auto* supports = stepCommand<CmdSupports>(StepKind::Supports);
     ASSERT_NE(supports, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSupports);
@@ -286,6 +295,10 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     for (const char* name : {"frameWork_preview", "supports_preview"})
         EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+    // The framework now holds the arms beside the bands.
+    ASSERT_NE(scene()->getObject3D("frameWork_preview"), nullptr);
+    EXPECT_TRUE(scene()->getObject3D("frameWork_preview")->isVisible());
+    EXPECT_GT(scene()->getObject3D("frameWork_preview")->mesh->faces.size(), bandsPreviewFaces);
 
     // Saved, a new document, the project opened again: the bands are back.
     CmdExportModel* save = saveCommand();
