@@ -265,9 +265,13 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     settle();
     EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Supports));
     EXPECT_TRUE(arms->isCompleted());
+    // An arm's definition: its points and, as colours, the directions along it.
     std::vector<std::vector<point>> armPoints;
-    for (int arm = 0; arm < 4; ++arm)
+    std::vector<std::vector<meshkernel::Color>> armDirections;
+    for (int arm = 0; arm < 4; ++arm) {
         armPoints.push_back(armDefinition(arm)->mesh->vertices);
+        armDirections.push_back(armDefinition(arm)->mesh->colors);
+    }
     // Back on the arms page through the bar, every arm offers editing; no editor opens by itself.
     ASSERT_TRUE(clickStep(StepKind::Arms));
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
@@ -326,6 +330,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
         SCOPED_TRACE(arm);
         ASSERT_NE(armDefinition(arm), nullptr);
         EXPECT_EQ(armDefinition(arm)->mesh->vertices, armPoints[std::size_t(arm)]);
+        EXPECT_EQ(armDefinition(arm)->mesh->colors, armDirections[std::size_t(arm)]);
         EXPECT_NE(scene()->getCurve3D(QStringLiteral("arm_%1").arg(arm)), nullptr);
     }
     ASSERT_NE(scene()->getObject3D(expanderName), nullptr);
