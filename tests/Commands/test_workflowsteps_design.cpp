@@ -345,6 +345,19 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(archMesh().face_selection == painted);
     EXPECT_TRUE(reopened->isCompleted());
     reopened->leaveCommand();
+    // The stored arms and supports reached through the bar: the arms offered for editing, both steps done.
+    ASSERT_TRUE(clickStep(StepKind::Arms));
+    auto* reopenedArms = stepCommand<CmdArms>(StepKind::Arms);
+    ASSERT_NE(reopenedArms, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
+    for (QPushButton* button : armButtons)
+        EXPECT_EQ(button->text(), "Edit");
+    EXPECT_TRUE(reopenedArms->isCompleted());
+    ASSERT_TRUE(clickStep(StepKind::Supports));
+    auto* reopenedSupports = stepCommand<CmdSupports>(StepKind::Supports);
+    ASSERT_NE(reopenedSupports, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSupports);
+    EXPECT_TRUE(reopenedSupports->isDefined());
     // The stored expander is shown finished and, redefined, taken back into editing at its stored pose.
     ASSERT_TRUE(clickStep(StepKind::Expander));
     auto* positioner = stepCommand<CmdRPEPositioner>(StepKind::Expander);
