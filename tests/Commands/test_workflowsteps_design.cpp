@@ -231,6 +231,9 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
         return scene()->getObject3D(QStringLiteral("arm_def%1_0").arg(arm));
     };
     QPushButton* const armButtons[] = {ui().pbArm0, ui().pbArm1, ui().pbArm2, ui().pbArm3};
+    // The right side of the standard frame is at negative x, as the arms' side rule reads it.
+    EXPECT_LT(bandEnd("band_0", true)[0], 0.0f) << "band_0 is the right band";
+    EXPECT_GT(bandEnd("band_1", true)[0], 0.0f) << "band_1 is the left band";
     for (int arm = 0; arm < 4; ++arm) {
         SCOPED_TRACE(arm);
         armButtons[arm]->click();
@@ -304,7 +307,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(scene()->getObject3D("frameWork_preview")->isVisible());
     EXPECT_GT(scene()->getObject3D("frameWork_preview")->mesh->faces.size(), bandsPreviewFaces);
 
-    // Saved, a new document, the project opened again: the bands are back.
+    // Saved, a new document, the project opened again: the bands, arms and supports are back.
     CmdExportModel* save = saveCommand();
     ASSERT_NE(save, nullptr);
     FileDialogAnswerer dialogs;
@@ -345,7 +348,8 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(archMesh().face_selection == painted);
     EXPECT_TRUE(reopened->isCompleted());
     reopened->leaveCommand();
-    // The stored arms and supports reached through the bar: the arms offered for editing, both steps done.
+    // The stored arms and supports reached through the bar: the arms offered for editing and done, the bars
+    // defined.
     ASSERT_TRUE(clickStep(StepKind::Arms));
     auto* reopenedArms = stepCommand<CmdArms>(StepKind::Arms);
     ASSERT_NE(reopenedArms, nullptr);
