@@ -1,13 +1,15 @@
 // A design walked through the step bar of the real main window, as the technician works: a new document,
 // the workflow step with scheme 0 and the synthetic arches (turned_arch.h; synthetic, not clinical)
 // defined through it, the orientation from five picked reference points, its acceptance, the band areas
-// painted and previewed as a framework, two support bars picked between the bands and previewed; then the
-// project saved, opened again, and its bands and supports back.
+// painted and previewed as a framework, the expander finished, arms 0-3 picked on the bands and one of them
+// edited, two support bars picked between the bands and previewed; then the project saved, opened again,
+// and its bands, arms and supports back.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdwizardchoice.h"
+#include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
@@ -208,6 +211,76 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_NE(preview, nullptr);
     EXPECT_GT(preview->mesh->faces.size(), 0u);
     EXPECT_TRUE(preview->isVisible());
+    const std::size_t bandsPreviewFaces = preview->mesh->faces.size();
+
+    const auto bandEnd = [&](const char* band, bool front) {
+        const std::vector<point>& v = scene()->getObject3D(band)->mesh->vertices;
+        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
+            return front ? a[1] < b[1] : a[1] > b[1];
+        });
+    };
+
+    // The arms: each of arms 0-3 picked at its band end (anterior: 0 right, 1 left; posterior: 2 right,
+    // 3 left), from the expander's arm exit points; the last one, still in its editor, gets a point
+    // inserted on its curve.
+    ASSERT_TRUE(clickStep(StepKind::Arms));
+    auto* arms = stepCommand<CmdArms>(StepKind::Arms);
+    ASSERT_NE(arms, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
+    const auto armDefinition = [&](int arm) {
+        return scene()->getObject3D(QStringLiteral("arm_def%1_0").arg(arm));
+    };
+    QPushButton* const armButtons[] = {ui().pbArm0, ui().pbArm1, ui().pbArm2, ui().pbArm3};
+    // The right side of the standard frame is at negative x, as the arms' side rule reads it.
+    EXPECT_LT(bandEnd("band_0", true)[0], 0.0f) << "band_0 is the right band";
+    EXPECT_GT(bandEnd("band_1", true)[0], 0.0f) << "band_1 is the left band";
+    for (int arm = 0; arm < 4; ++arm) {
+        SCOPED_TRACE(arm);
+        armButtons[arm]->click();
+        ASSERT_TRUE(arms->isWaitingForPick());
+        const char* band = arm % 2 == 0 ? "band_0" : "band_1";
+        emit scene()->pointPickedOnObject(bandEnd(band, arm < 2), 0, band);
+        EXPECT_FALSE(arms->isWaitingForPick());
+        ASSERT_NE(armDefinition(arm), nullptr);
+        ASSERT_NE(arms->editor(), nullptr);
+        EXPECT_NE(scene()->getCurve3D(QStringLiteral("arm_%1").arg(arm)), nullptr);
+    }
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    {
+        // The middle of the longest stretch, which the editor's thinning keeps.
+        const std::vector<point> picked = armDefinition(3)->mesh->vertices;
+        ASSERT_GE(picked.size(), 2u);
+        std::size_t longest = 0;
+        for (std::size_t i = 1; i + 1 < picked.size(); ++i)
+            if (meshkernel::dist(picked[i], picked[i + 1]) >
+                meshkernel::dist(picked[longest], picked[longest + 1]))
+                longest = i;
+        emit scene()->pointPickedOnCurve((picked[longest] + picked[longest + 1]) / 2.0f, "arm_3");
+        EXPECT_EQ(armDefinition(3)->mesh->vertices.size(), picked.size() + 1);
+    }
+    EXPECT_TRUE(arms->isDefined());
+    EXPECT_FALSE(arms->isCompleted()) << "the editor is open";
+    // With an editor open the supports' step button waits; the arm in its editor is finished as the
+    // workflow moves on.
+    EXPECT_FALSE(stepButton(stepOfKind(StepKind::Supports) - 1)->isEnabled());
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Supports));
+    EXPECT_TRUE(arms->isCompleted());
+    // An arm's definition: its points and, as colours, the directions along it.
+    std::vector<std::vector<point>> armPoints;
+    std::vector<std::vector<meshkernel::Color>> armDirections;
+    for (int arm = 0; arm < 4; ++arm) {
+        armPoints.push_back(armDefinition(arm)->mesh->vertices);
+        armDirections.push_back(armDefinition(arm)->mesh->colors);
+    }
+    // Back on the arms page through the bar, every arm offers editing; no editor opens by itself.
+    ASSERT_TRUE(clickStep(StepKind::Arms));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
+    for (QPushButton* button : armButtons)
+        EXPECT_EQ(button->text(), "Edit");
+    EXPECT_TRUE(arms->isCompleted());
 
     // The supports: two bars picked across the palate between the band ends nearest the front and the
     // back, clear of the expander placed by its step, and the preview with its separate supports body.
@@ -215,12 +288,6 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     auto* supports = stepCommand<CmdSupports>(StepKind::Supports);
     ASSERT_NE(supports, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSupports);
-    const auto bandEnd = [&](const char* band, bool front) {
-        const std::vector<point>& v = scene()->getObject3D(band)->mesh->vertices;
-        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
-            return front ? a[1] < b[1] : a[1] > b[1];
-        });
-    };
     for (int support : {0, 1}) {
         (support == 0 ? ui().pbSupport0 : ui().pbSupport1)->click();
         emit scene()->pointPickedOnObject(bandEnd("band_0", support == 0), 0, "band_0");
@@ -235,8 +302,12 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     for (const char* name : {"frameWork_preview", "supports_preview"})
         EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+    // The framework now holds the arms beside the bands.
+    ASSERT_NE(scene()->getObject3D("frameWork_preview"), nullptr);
+    EXPECT_TRUE(scene()->getObject3D("frameWork_preview")->isVisible());
+    EXPECT_GT(scene()->getObject3D("frameWork_preview")->mesh->faces.size(), bandsPreviewFaces);
 
-    // Saved, a new document, the project opened again: the bands are back.
+    // Saved, a new document, the project opened again: the bands, arms and supports are back.
     CmdExportModel* save = saveCommand();
     ASSERT_NE(save, nullptr);
     FileDialogAnswerer dialogs;
@@ -258,6 +329,13 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_EQ(scene()->getObject3D("band_2"), nullptr);
     for (const char* name : {"bar_0", "bar_1"})
         EXPECT_NE(scene()->getCurve3D(name), nullptr) << name;
+    for (int arm = 0; arm < 4; ++arm) {
+        SCOPED_TRACE(arm);
+        ASSERT_NE(armDefinition(arm), nullptr);
+        EXPECT_EQ(armDefinition(arm)->mesh->vertices, armPoints[std::size_t(arm)]);
+        EXPECT_EQ(armDefinition(arm)->mesh->colors, armDirections[std::size_t(arm)]);
+        EXPECT_NE(scene()->getCurve3D(QStringLiteral("arm_%1").arg(arm)), nullptr);
+    }
     ASSERT_NE(scene()->getObject3D(expanderName), nullptr);
     EXPECT_TRUE(scene()->getObject3D(expanderName)->positioned);
     for (const char* name : {"connectors", "handlers"})
@@ -270,6 +348,20 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(archMesh().face_selection == painted);
     EXPECT_TRUE(reopened->isCompleted());
     reopened->leaveCommand();
+    // The stored arms and supports reached through the bar: the arms offered for editing and done, the bars
+    // defined.
+    ASSERT_TRUE(clickStep(StepKind::Arms));
+    auto* reopenedArms = stepCommand<CmdArms>(StepKind::Arms);
+    ASSERT_NE(reopenedArms, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
+    for (QPushButton* button : armButtons)
+        EXPECT_EQ(button->text(), "Edit");
+    EXPECT_TRUE(reopenedArms->isCompleted());
+    ASSERT_TRUE(clickStep(StepKind::Supports));
+    auto* reopenedSupports = stepCommand<CmdSupports>(StepKind::Supports);
+    ASSERT_NE(reopenedSupports, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSupports);
+    EXPECT_TRUE(reopenedSupports->isDefined());
     // The stored expander is shown finished and, redefined, taken back into editing at its stored pose.
     ASSERT_TRUE(clickStep(StepKind::Expander));
     auto* positioner = stepCommand<CmdRPEPositioner>(StepKind::Expander);
