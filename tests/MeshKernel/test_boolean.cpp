@@ -364,6 +364,30 @@ TEST(CorkMeshBoolean, IgnoresWritesOutsideTheAllocatedOperand) {
     EXPECT_NEAR(volume(toMesh(v, t)), 1.0 / 6.0, 1e-6);
 }
 
+// Rounded to floats, the ends of a very short edge of CGAL's result can fall on one point: the edge is
+// collapsed and its triangle goes. A vertex that only shares its position with another, with no edge
+// between them, stays apart.
+TEST(CorkMeshBoolean, CollapsesTheEdgesThatRoundingLeftWithoutLength) {
+    CorkMeshRecord r;
+    r.vertices = {0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, -1, 0, -1, 0, 0};
+    r.vertexCount = 8;
+    // 1 and 2 lie on one point and share an edge; 5 lies where 0 does, in a triangle of its own.
+    r.triangles = {0, 1, 3, 1, 2, 3, 2, 4, 3, 5, 7, 6};
+    r.triangleCount = 4;
+    collapseRoundedEdges(r);
+    EXPECT_EQ(r.vertexCount, 7u);
+    EXPECT_EQ(r.vertices,
+              (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0, -1, 0, -1, 0, 0}));
+    EXPECT_EQ(r.triangleCount, 3u);
+    EXPECT_EQ(r.triangles, (std::vector<std::uint32_t>{0, 1, 2, 1, 3, 2, 4, 6, 5}));
+
+    // Nothing to collapse: the record stays as it is.
+    const CorkMeshRecord before = r;
+    collapseRoundedEdges(r);
+    EXPECT_EQ(r.vertices, before.vertices);
+    EXPECT_EQ(r.triangles, before.triangles);
+}
+
 // --- meshBoolean ---
 
 TEST(MeshBoolean, ClosedMeshesGoToCgalWithNormals) {

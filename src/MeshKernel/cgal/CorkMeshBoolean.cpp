@@ -1,6 +1,9 @@
 #include "MeshKernel/cgal/CorkMeshBoolean.h"
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <numeric>
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/cgal/cork_kit.h"
@@ -41,6 +44,63 @@ void CorkMeshBoolean::setTriangle(bool first, int i, int a, int b, int c) {
     t[2] = std::uint32_t(c);
 }
 
+void collapseRoundedEdges(CorkMeshRecord& record) {
+    const std::size_t n = record.vertexCount;
+    std::vector<std::uint32_t> root(n);
+    std::iota(root.begin(), root.end(), 0u);
+    const auto find = [&](std::uint32_t v) {
+        while (root[v] != v)
+            v = root[v] = root[root[v]];
+        return v;
+    };
+    const auto same = [&](std::uint32_t a, std::uint32_t b) {
+        return std::memcmp(&record.vertices[3 * std::size_t(a)], &record.vertices[3 * std::size_t(b)],
+                           3 * sizeof(float)) == 0;
+    };
+    bool collapsed = false;
+    for (std::size_t t = 0; t < record.triangleCount; ++t)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t a = record.triangles[3 * t + k], b = record.triangles[3 * t + (k + 1) % 3];
+            if (a == b || !same(a, b)) continue;
+            const std::uint32_t ra = find(a), rb = find(b);
+            if (ra == rb) continue;
+            root[std::max(ra, rb)] = std::min(ra, rb);
+            collapsed = true;
+        }
+    if (!collapsed) return;
+    // The first vertex of each collapsed edge stands for it; triangles left with a repeated corner go,
+    // and so do the vertices no triangle uses any more. Both keep their order.
+    std::vector<std::uint32_t> triangles;
+    triangles.reserve(record.triangles.size());
+    std::vector<bool> used(n, false);
+    for (std::size_t t = 0; t < record.triangleCount; ++t) {
+        std::uint32_t c[3];
+        for (std::size_t k = 0; k < 3; ++k)
+            c[k] = find(record.triangles[3 * t + k]);
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) continue;
+        for (const std::uint32_t v : c) {
+            used[v] = true;
+            triangles.push_back(v);
+        }
+    }
+    std::vector<std::uint32_t> slot(n, 0);
+    std::vector<float> vertices;
+    vertices.reserve(record.vertices.size());
+    std::uint32_t count = 0;
+    for (std::size_t v = 0; v < n; ++v) {
+        if (!used[v]) continue;
+        slot[v] = count++;
+        vertices.insert(vertices.end(), record.vertices.begin() + std::ptrdiff_t(3 * v),
+                        record.vertices.begin() + std::ptrdiff_t(3 * v + 3));
+    }
+    for (std::uint32_t& v : triangles)
+        v = slot[v];
+    record.vertices.swap(vertices);
+    record.triangles.swap(triangles);
+    record.vertexCount = count;
+    record.triangleCount = std::uint32_t(record.triangles.size() / 3);
+}
+
 bool CorkMeshBoolean::run(Entry entry, std::vector<meshkernel::point>& vertices,
                           std::vector<Triangle>& triangles) const {
     vertices.clear();
@@ -54,7 +114,10 @@ bool CorkMeshBoolean::run(Entry entry, std::vector<meshkernel::point>& vertices,
     } catch (...) {
         error_printf("Mesh boolean: CGAL failed\n");
     }
-    if (ok) copyResult(result, vertices, triangles);
+    if (ok) {
+        collapseRoundedEdges(result);
+        copyResult(result, vertices, triangles);
+    }
     return ok;
 }
 

@@ -23,6 +23,10 @@
 // solid operations, an operand that is not closed or does not bound a volume; for the cuts only B
 // must bound a volume. A result without triangles is a success with both vectors empty.
 //
+// CGAL works in doubles; the corners are rounded to floats only in the result. Where both ends of an edge
+// round to the same point, the edge is collapsed (collapseRoundedEdges), since a triangle without area
+// would make the result unfit for the next operation.
+//
 // In the output of resolveIntersections every triangle that has a corner off the intersection curves
 // starts at such a corner, and within each operand those triangles come first: the lowest-index
 // triangle of a piece then starts at a vertex of its own operand wherever the piece has one.
@@ -39,6 +43,11 @@ struct CorkMeshRecord {
     std::vector<std::uint32_t> triangles;  // 3 per triangle
     std::vector<float> vertices;           // 3 per vertex
 };
+
+// Merges the two ends of every edge whose corners have the very same coordinates, drops the triangles
+// left with a repeated corner and the vertices no triangle uses; the rest keep their order and their
+// corners' order. Every index must name a vertex of the record, as in the operations' results.
+void collapseRoundedEdges(CorkMeshRecord& record);
 
 class CorkMeshBoolean {
 public:

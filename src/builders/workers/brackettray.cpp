@@ -57,6 +57,8 @@ const Pass kPasses[2] = {
 // A rim ray that passes beside the crown, as at the sides of a piece on a crowded front, ends on the
 // arch vertex nearest its rim vertex when that lies this close.
 constexpr float kNearestReach = 3.0f;
+// How far beyond the arch surface a rim ray's band ends.
+constexpr float kBeyondSurface = 0.2f;
 
 // The piece's rim extended by a band out to the arch surface. False when a rim vertex reached the arch
 // neither along its ray nor within kNearestReach (the piece then stays without its band).
@@ -89,14 +91,23 @@ bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch, const Mesh& arc
             if (nearest >= 0) {
                 // Into the arch along its outward normal there, as the hits go 0.2 beyond the surface.
                 outer.push_back(archMesh.vertices[std::size_t(nearest)] -
-                                archMesh.normals[std::size_t(nearest)] * 0.2f);
+                                archMesh.normals[std::size_t(nearest)] * kBeyondSurface);
                 continue;
             }
             qDebug() << "there is a problem!!!";
             missed = true;
             continue;
         }
-        outer.push_back(meshkernel::dist(hit, origin) > 3.0f ? hit + normal * 0.2f : v + normal * 0.1f);
+        if (meshkernel::dist(hit, origin) <= 3.0f) {
+            outer.push_back(v + normal * 0.1f);
+            continue;
+        }
+        // 0.2 beyond the surface, or halfway through where the ray grazes a part of the arch thinner than
+        // twice that: there the point would leave the arch again, and the band would not cut it.
+        float depth = kBeyondSurface;
+        if (point exit; arch.hitPoint(hit, normal, exit, 1e-4f, 2.0f * kBeyondSurface))
+            depth = 0.5f * meshkernel::dist(exit, hit);
+        outer.push_back(hit + normal * depth);
     }
     if (!missed)
         if (Mesh* band = meshkernel::MeshGenerator().loft(inner, outer, true, 0))
@@ -283,15 +294,22 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
                                     .arg(refused.join(QStringLiteral(", "))));
         united = piecesIn(*result, *tray, pieces);
     }
-    meshkernel::keepLargestComponent(result.get());
-    meshkernel::cleanMesh(result.get());
-    meshkernel::keepLargestComponent(result.get());
-    for (int round = 0; round < 2; ++round) {
-        meshkernel::HoleFiller holes(result.get());
-        if (holes.holeCount() == 0) continue;
-        fillEveryHole(result.get());
+    // Vertices the unions left apart at one position are one vertex in the written file, as for any
+    // reader of it: they are merged here, and the faces around what that makes singular go, before the
+    // holes are filled.
+    const auto settle = [&] {
+        result.reset(meshkernel::weldMesh(result.release(), false, false, 0.0f));
         meshkernel::cleanMesh(result.get());
         meshkernel::keepLargestComponent(result.get());
+    };
+    meshkernel::keepLargestComponent(result.get());
+    settle();
+    // A fill can leave a vertex where another lies, whose faces then go with the next settling: one more
+    // round than the holes of the union themselves need.
+    for (int round = 0; round < 3; ++round) {
+        if (meshkernel::HoleFiller(result.get()).holeCount() == 0) break;
+        fillEveryHole(result.get());
+        settle();
     }
     if (!united.empty()) notePieces(record, pieces, united, piecesIn(*result, *tray, pieces));
     return result;

@@ -130,17 +130,20 @@ TEST_F(TrayExportTest, ThePiecesOfThePlacedBracketsAreJoinedToTheirArchOrNamed) 
         QString leftOut;
         for (const QString& line : report.split('\n'))
             if (line.contains("left out of the tray")) leftOut += line;
+        // The union refuses only a piece that intersects itself: of these, only the two pushed onto their
+        // neighbours, whose bands fold.
+        for (const QString& line : report.split('\n'))
+            if (line.contains("could not be united with the arch model"))
+                EXPECT_TRUE(crowded && line.endsWith(": 3.2, 4.2.")) << line.toStdString();
         EXPECT_FALSE(report.contains("could not be united with an arch model")) << report.toStdString();
         EXPECT_FALSE(report.contains("Not written")) << report.toStdString();
         for (const char* name : {"tray_lower.stl", "tray_upper.stl"}) {
             SCOPED_TRACE(name);
             meshkernel::Mesh tray;
             ASSERT_TRUE(meshkernel::Mesh::read_file((folder + '/' + name).toLocal8Bit().constData(), &tray));
-            const auto edges = meshchecks::directedEdges(tray);
-            int border = 0;
-            for (const auto& [edge, count] : edges)
-                border += !edges.count({edge.second, edge.first});
-            EXPECT_EQ(border, 0);
+            // Read back with its equal points merged, as any reader of the file does: closed, and no
+            // directed edge used twice.
+            EXPECT_EQ(meshchecks::borderEdges(tray), 0);
             std::vector<int> parts, sizes;
             meshkernel::findComponents(&tray, parts, sizes, 0);
             EXPECT_EQ(sizes.size(), 1u);
