@@ -31,9 +31,10 @@ inline CmdImportModel* openCommand(MainWindow& window) {
     return nullptr;
 }
 
-// True once every load of the command has completed.
+// True once every load of the command has completed. A project's open rebuilds bands and refined models,
+// which on a loaded machine takes far longer than the usual wait; the wait ends as soon as the loads do.
 inline bool waitForLoads(CmdImportModel* command) {
-    return command && waitUntil([&] { return !command->isLoading(); });
+    return command && waitUntil([&] { return !command->isLoading(); }, 60000);
 }
 
 // An opened project resumes where its completed steps end; the review is chosen on the bar, as the user
