@@ -36,7 +36,9 @@ void mapUndercuts(const Mesh& mesh, const point& direction, const Color& colour,
     if (colours.empty()) return;
     const EmbreeScene scene(&mesh);
     const long nv = long(mesh.vertices.size());
-#pragma omp parallel for schedule(static)
+    // Rays through the teeth cost more than rays that leave at once, and a shared desktop holds some
+    // threads back: chunks handed out as threads come free keep the team from waiting on the slowest.
+#pragma omp parallel for schedule(dynamic, 2048)
     for (long i = 0; i < nv; ++i)
         if (scene.hits(mesh.vertices[i], direction, 1e-6f, 1e30f)) colours[i] = colour;
 }
