@@ -24,16 +24,23 @@ void mapUndercuts(Mesh* mesh, const point& direction, const Color& colour) {
         return;
     }
     if (mesh->colors.empty()) return;
-    if (mesh->colors.size() != mesh->vertices.size()) {
-        error_printf("mapUndercuts: %zu colours for %zu vertices\n", mesh->colors.size(),
-                     mesh->vertices.size());
+    mapUndercuts(*mesh, direction, colour, mesh->colors);
+}
+
+void mapUndercuts(const Mesh& mesh, const point& direction, const Color& colour,
+                  std::vector<Color>& colours) {
+    if (colours.size() != mesh.vertices.size()) {
+        error_printf("mapUndercuts: %zu colours for %zu vertices\n", colours.size(), mesh.vertices.size());
         return;
     }
-    const EmbreeScene scene(mesh);
-    const long nv = long(mesh->vertices.size());
-#pragma omp parallel for schedule(static)
+    if (colours.empty()) return;
+    const EmbreeScene scene(&mesh);
+    const long nv = long(mesh.vertices.size());
+    // Rays through the teeth cost more than rays that leave at once, and a shared desktop holds some
+    // threads back: chunks handed out as threads come free keep the team from waiting on the slowest.
+#pragma omp parallel for schedule(dynamic, 2048)
     for (long i = 0; i < nv; ++i)
-        if (scene.hits(mesh->vertices[i], direction, 1e-6f, 1e30f)) mesh->colors[i] = colour;
+        if (scene.hits(mesh.vertices[i], direction, 1e-6f, 1e30f)) colours[i] = colour;
 }
 
 namespace {

@@ -5,6 +5,9 @@
 //       paints every vertex whose ray along d (t from 1e-6 to 1e30, either side of a face) meets the mesh
 //       again; the others keep their colour. A mesh without colours is left alone; colours of another
 //       count than the vertices, or a null mesh, are refused with an error line.
+//   mapUndercuts(mesh, d, colour, colours)
+//       the same into a colour list of the caller's (one entry per vertex, else refused with an error
+//       line); the mesh is only read, so a pool thread may run it while the mesh stays in the scene.
 //   rebuildUndercutModel(model, tree, d, inPly, outPly)
 //       a new mesh (owned by the caller): the part of the model visible along d (unit length), a curtain of
 //       points hung from its edge back along -d for as long as it stays outside the model, and a surface
@@ -30,6 +33,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "MeshKernel/Color.h"
 #include "MeshKernel/Mesh.h"
@@ -38,6 +42,7 @@
 namespace meshkernel {
 
 void mapUndercuts(Mesh* mesh, const point& direction, const Color& colour);
+void mapUndercuts(const Mesh& mesh, const point& direction, const Color& colour, std::vector<Color>& colours);
 
 Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& direction,
                            const std::string& inputPlyPath, const std::string& outputPlyPath);

@@ -163,6 +163,7 @@ void CmdManualSelection::connectPage() {
         << connect(ui->dsbIntOffset_Extensions, &QDoubleSpinBox::valueChanged, this,
                    &Self::onChangeIntOff_Extensions)
         << connect(ui->cbDisableUndercutCorrection, &QCheckBox::toggled, this, &Self::onDisableUndercuts)
+        << connect(ui->cbShowUndercuts, &QCheckBox::toggled, this, &Self::onShowUndercuts)
         << connect(ui->pbSavePrefs_Bands, &QPushButton::clicked, this, &Self::onSavePrefs)
         << connect(ui->pbResetPrefs_Bands, &QPushButton::clicked, this, &Self::onResetPrefs)
         << connect(ui->pbRedefineSelection, &QPushButton::clicked, this, &Self::onRedefine)
@@ -200,6 +201,7 @@ void CmdManualSelection::runCommand() {
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageSelection);
     fillOffsets();
     setCheckedQuietly(ui->cbDisableUndercutCorrection, wizard->undercutsCorrectionDisabled());
+    setCheckedQuietly(ui->cbShowUndercuts, undercutsShown());
     // The form leaves the preset buttons empty: they show the percentages they set.
     if (preferences) {
         ui->pbPrefRadius1_Bands->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref1()));
@@ -234,6 +236,9 @@ void CmdManualSelection::showKindInEdit() {
 void CmdManualSelection::leaveCommand() {
     if (started && ui && scene && wizard) {
         if (unbuiltStrokes) makeBands(-1);
+        // The colouring is no part of the design: the arch leaves the step with its own colours.
+        setCheckedQuietly(ui->cbShowUndercuts, false);
+        switchOffUndercuts();
         stopPainting();
         clearArchSelection();
         disconnectPage();

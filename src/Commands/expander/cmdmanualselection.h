@@ -18,11 +18,15 @@
 // (redefine to paint again). Leaving builds the kind in edit when strokes were painted since it was last
 // built, then drops the marks, the brush and the page connections.
 //
+// Undercuts: "Show undercuts" colours the working arch's undercuts on the pool (undercuts.h) and draws
+// its vertex colours; switching off gives the scan's own colours back (or none, as it came), and so does
+// leaving the step, which unchecks the box.
+//
 // Questions go through Command::confirm; refusals of the preview job are shown as warnings.
 //
 // Files: cmdmanualselection.cpp (page, life cycle, parameters, clean and redefine),
 // cmdmanualselection_brush.cpp (radius, brush strokes), cmdmanualselection_bands.cpp (band elements,
-// kinds, the preview and post-processing jobs).
+// kinds, the preview and post-processing jobs), cmdmanualselection_undercuts.cpp (the undercut colouring).
 //
 // GUI thread only.
 #pragma once
@@ -32,13 +36,17 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "Commands/brushselection.h"
 #include "Commands/command.h"
+#include "MeshKernel/Color.h"
 #include "MeshKernel/Vec.h"
 
 class Marker3D;
 struct WorkerMakeFramework;
+struct WorkerUndercuts;
 
 class CmdManualSelection : public Command {
     Q_OBJECT
@@ -72,10 +80,12 @@ public:
     void leaveCommand() override;
     void cleanResults() override;
 
-    // For the tests: the painting step (1) or not, the brush cursor, a job under way.
+    // For the tests: the painting step (1) or not, the brush cursor, a job under way, the undercuts
+    // coloured (or being computed).
     int uiStep() const { return step; }
     Marker3D* brushMarker() const;
     bool isJobRunning() const { return jobRunning; }
+    bool undercutsShown() const { return scanColours.has_value(); }
     const BrushSelection& brush() const { return brushState; }
 
 public slots:
@@ -103,6 +113,7 @@ private slots:
     void onDisableUndercuts(bool mode);
     void onSavePrefs();
     void onResetPrefs();
+    void onShowUndercuts(bool mode);
     void onRadiusDefault();
     void onRadiusPref1();
     void onRadiusPref2();
@@ -111,6 +122,9 @@ private:
     // The completions of the two jobs, on the GUI thread; they own the record.
     void previewCompleted(std::unique_ptr<WorkerMakeFramework> job);
     void postProcessCompleted(std::unique_ptr<WorkerMakeFramework> job);
+    void undercutsCompleted(std::unique_ptr<WorkerUndercuts> job);
+    // Gives the arch the colours it had before the colouring; nothing when none was shown.
+    void switchOffUndercuts();
     // Collects and launches a framework job; false, with the refusal shown, when none started.
     bool startFrameworkJob(bool bandsOnly);
     void endJob();
@@ -163,6 +177,9 @@ private:
     bool unbuiltStrokes = false;
     bool jobRunning = false;
     int step = 0;
+    // While the undercuts are coloured (or being computed): the arch's own colours and its mesh.
+    std::optional<std::vector<meshkernel::Color>> scanColours;
+    const meshkernel::Mesh* colouredMesh = nullptr;
     QList<QMetaObject::Connection> pageConnections;
 };
 
