@@ -111,7 +111,8 @@ void CmdOrthoModelsOrienter::onResetMovements() {
 // --- redefinition ---
 
 void CmdOrthoModelsOrienter::redefineOrientation() {
-    if (!scene || !wizard || !ui) return;
+    // A running job still reads the model or the copy.
+    if (!scene || !wizard || !ui || isEvaluating() || isRefining()) return;
     if (!confirm(tr("Redefine orientation?"),
                  tr("Are you sure to redefine the models orientation?\nAll elements build later using this "
                     "element will be deleted.")))

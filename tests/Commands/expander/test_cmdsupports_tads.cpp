@@ -193,6 +193,24 @@ TEST_F(SupportTadsTest, TheDistalizerLinesNeedTheirSchemeSupportOneAndFiveSource
     }
 }
 
+// While support 0 is edited its changes draw the lines again, to the inner points of "bar_def_1".
+TEST_F(SupportTadsTest, EditingSupportZeroRedrawsTheLinesToTheDefinitionOfSupportOne) {
+    wizard->setScheme(16);
+    start();
+    pickSupport(0, 2.0f);
+    supportOne();
+    answers = {true};
+    ui->pbSupport0->click();
+    scEditableCurve* editor = command->editor();
+    ASSERT_NE(editor, nullptr);
+    scene()->removeCurve3D(scene()->getCurve3D("bar_2"), false);
+    editor->setPoint(0, point(-20, 3, 0));
+    Curve3D* left = scene()->getCurve3D("bar_2");
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(near(left->getPoints(false).back(), point(-4, -8, 0)));
+    EXPECT_TRUE(near(scene()->getCurve3D("bar_3")->getPoints(false).back(), point(4, -6, 0)));
+}
+
 // Scheme 7: four TAD arms, no distalizer. The edited support 1 keeps its ends on the rings of screws 2
 // and 3.
 TEST_F(SupportTadsTest, TheEditedSupportsEndsReturnToTheRings) {
