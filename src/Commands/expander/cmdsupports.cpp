@@ -144,8 +144,8 @@ void CmdSupports::runCommand() {
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageSupports);
     showRingType();
     showPageDiameter();
-    // The generated TAD support and the tubes are not built by this step yet.
-    ui->frTadRingSupport->setEnabled(false);
+    // The generated TAD support joins TAD screws; the tubes are not built by this step yet.
+    ui->frTadRingSupport->setEnabled(wizard->isTadScheme());
     for (QWidget* w : std::initializer_list<QWidget*>{ui->frTubeType, ui->pbPickTubePosition_supports,
                                                       ui->pbRemoveTubes_supports, ui->pbMoveTubeLeft_supports,
                                                       ui->pbMoveTubeRight_supports, ui->gbTubeGeneric})
@@ -346,17 +346,4 @@ void CmdSupports::previewCompleted(std::unique_ptr<WorkerMakeFramework> job) {
     if (!built)
         showWarning(tr("The framework preview has not been built."),
                     error.isEmpty() ? tr("The build gave no framework.") : error);
-}
-
-// ---------------------------------------------------------------- the later steps' members
-
-void CmdSupports::onGenerateAutomaticTADBar() {}
-
-void CmdSupports::generateDistalizerSupport() {}
-
-void CmdSupports::supportTadsChanged() {}
-
-void CmdSupports::setEndHandleFromScrew(int pointIndex, int screwIndex) {
-    Q_UNUSED(pointIndex);
-    Q_UNUSED(screwIndex);
 }

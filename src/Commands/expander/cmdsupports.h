@@ -20,12 +20,17 @@
 // refusal changes nothing and puts the control that asked back with its signals blocked. "supports" without
 // a framework is the Mini Quillon expander's own element and stays.
 //
-// Questions go through Command::confirm. The automatic TAD and distalizer supports and the tubes come
-// later: their members do nothing yet and the tube controls stay disabled.
+// TAD schemes: "Anterior support" generates support 0 around the rings of "screw_0" and "screw_1"; in the
+// four-TAD-arm schemes the ends of the edited support 1 stay on the rings of "screw_2" and "screw_3".
+// Distalizer and K2720K3811 schemes: the green lines "bar_2" and "bar_3" join the middle of support 0 (or
+// of "arm_6") to the inner points of support 1.
+//
+// Questions go through Command::confirm. The tubes come later: their controls stay disabled.
 //
 // Files: cmdsupports.cpp (page, life cycle, parameters, ring type, construction view, preview),
 // cmdsupports_editor.cpp (the support buttons and the editor), cmdsupports_picks.cpp (end-point picks and
-// the collision test). GUI thread only.
+// the collision test), cmdsupports_tads.cpp (the generated TAD support, the ring ends, the distalizer
+// lines). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -84,10 +89,12 @@ private slots:
     void onResetPrefs();
     void onPrefChanged(double val);
     void onChangeRing();
-    // The automatic TAD support and the distalizer support arrive with the framework build; until then
-    // these do nothing.
+    // Support 0 removed, and generated again when "Anterior support" is checked.
     void onGenerateAutomaticTADBar();
+    // "bar_2" and "bar_3" from the middle of support 0 (or "arm_6") to the inner points of support 1;
+    // nothing in the schemes without one, without support 1, or with fewer than five source points.
     void generateDistalizerSupport();
+    // The two ends of the edited support back on the rings of screws 2 and 3.
     void supportTadsChanged();
 
 private:
@@ -106,8 +113,13 @@ private:
     // False, with a message and no editor, when the definition element is missing.
     bool openSupportEditor(const QString& editorName, const QString& definitionName, const QString& curveName,
                            float radius);
-    // Nothing yet: the screw frames of the end handles come with the automatic TAD supports.
+    // The editor's handle pointIndex moves across the screw's axis; nothing without the screw.
     void setEndHandleFromScrew(int pointIndex, int screwIndex);
+    // Support 0 between screws 0 and 1; false, with a message and nothing built, without them.
+    bool buildAutomaticTadBar();
+    // End endIndex of the edited support 0.3 outside the screw's reduced ring, on the side of point
+    // innerIndex; false, with a scene message, when the screw is missing.
+    bool snapEndToRing(int innerIndex, int endIndex, int screwIndex);
     void showConstructionView();
 
     // A built or sculpted framework is in the scene.

@@ -131,6 +131,8 @@ void CmdOrthoModelsOrienter::runCommand() {
 
 void CmdOrthoModelsOrienter::setSignedRanges() {
     movementfields::setSignedRanges({ui->dsbTransf0_Orient, ui->dsbTransf1_Orient, ui->dsbTransf2_Orient});
+    readouts.attach({ui->lbTransf0_Orient, ui->lbTransf1_Orient, ui->lbTransf2_Orient},
+                    {ui->dsbTransf0_Orient, ui->dsbTransf1_Orient, ui->dsbTransf2_Orient});
 }
 
 void CmdOrthoModelsOrienter::connectPage() {
@@ -141,6 +143,18 @@ void CmdOrthoModelsOrienter::connectPage() {
                                &CmdOrthoModelsOrienter::onResetRefPoints)
                     << connect(scene, &CustomOpenGLScene::pointPickedOnObject, this,
                                &CmdOrthoModelsOrienter::onPointPickedOnMesh);
+    using Self = CmdOrthoModelsOrienter;
+    pageConnections << connect(ui->pbResetMovements, &QPushButton::clicked, this, &Self::onResetMovements)
+                    << connect(ui->pbRedefineOrientation, &QPushButton::clicked, this,
+                               &Self::redefineOrientation)
+                    << connect(scene, &CustomOpenGLScene::handlerSelected, this, &Self::handlerSelected)
+                    << connect(scene, &CustomOpenGLScene::handlerTranslation, this, &Self::handlerTranslation)
+                    << connect(scene, &CustomOpenGLScene::handlerRotation, this, &Self::handlerRotation)
+                    << connect(scene, &CustomOpenGLScene::handlerMovement, this, &Self::handlerMovement)
+                    << connect(scene, &CustomOpenGLScene::handlerMovementCompleted, this,
+                               &Self::handlerMovementCompleted);
+    for (QDoubleSpinBox* field : {ui->dsbTransf0_Orient, ui->dsbTransf1_Orient, ui->dsbTransf2_Orient})
+        pageConnections << connect(field, &QDoubleSpinBox::valueChanged, this, &Self::onMovementChange);
 }
 
 void CmdOrthoModelsOrienter::disconnectPage() {

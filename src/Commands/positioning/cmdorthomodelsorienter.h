@@ -17,7 +17,13 @@
 // element of the same name and names a model it could not build; it ends with completedPostProcessing().
 // The step is completed once those models exist.
 //
-// Page modes (setMode): 0 ready, 1 accepted (only "Redefine orientation" offered), 3 picking.
+// The copy's handles move it (the scene does the moving); the "Movements" fields show what the last handle
+// did and take typed moves through the same handles. "Reset position" gives back the evaluated copy;
+// "Redefine orientation" deletes what was built on the accepted orientation and starts a new copy of the
+// model with handles.
+//
+// Page modes (setMode): 0 ready, 1 accepted (only "Redefine orientation" offered), 3 picking, 4 a
+// redefined copy in hand.
 // Jobs hold the scene for reading (no open, import or drop meanwhile) under the busy page; destroying
 // the command mid-job waits for the job and frees its record. Element pointers are checked against the
 // scene before use, so a document change leaves none dangling. GUI thread only.
@@ -32,6 +38,7 @@
 #include <optional>
 
 #include "Commands/command.h"
+#include "Commands/positioning/movementfields.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
 
@@ -71,6 +78,9 @@ public:
     // The models an accepted orientation builds: both refined models in the Wexa scheme, else the refined
     // and the undercut model of the working arch.
     static QStringList derivedModelNames(bool upper, bool wexa);
+    // The read-outs: mode, the values shown, the kind of the last handle; the handle of a kind.
+    const movementfields::Readouts& readoutState() const { return readouts; }
+    Handler3D* handlerOfKind(int kind) const;
 
 public slots:
     void runCommand() override;
@@ -83,6 +93,14 @@ public slots:
     void postProcessRefineCompleted();
     void postProcessCompleted();
     void postProcess2Completed();
+    void handlerSelected(int hid);
+    void handlerTranslation(int hid, float val);
+    void handlerRotation(int hid, float rad);
+    void handlerMovement(int hid, float dx, float dy, float dz);
+    void handlerMovementCompleted(int);
+    void onMovementChange(double x);
+    void onResetMovements();
+    void redefineOrientation();
 
 protected:
     enum class RefineJob {
@@ -121,6 +139,9 @@ private:
     void evaluateSymmetryPlane();
     void evaluateFaceSymmetryPlane();
     void createHandlers();
+    // The copy's frame as made, which "Reset position" gives back.
+    void rememberCopyFrame();
+    void setReadoutMode(int mode, bool reset);
     void showReferencePlanes();
     void endBusy();
 
@@ -153,10 +174,9 @@ private:
     Plane3D* planeXZ = nullptr;
     Plane3D* planeYZ = nullptr;
     meshkernel::point viewVector;
-    int readoutMode = 0;
-    std::array<float, 3> readoutValues{};
-    int currentHandlerKind = -1;  // none yet: the first handle selection always updates the read-outs
+    movementfields::Readouts readouts{"CmdOrthoModelsOrienter"};
     std::array<Handler3D*, 7> handlers{};
+    std::array<meshkernel::point, 5> copyFrame{};
 
     bool navigationLocked = false;
     // Set once this command has moved the models into the standard frame.

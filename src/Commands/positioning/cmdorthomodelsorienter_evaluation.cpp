@@ -19,14 +19,6 @@
 
 using meshkernel::point;
 
-namespace {
-
-// The handle kinds of the oriented copy, in the order they are made: the translations along X, Y and Z,
-// the rotations about Z, X and Y, the free movement.
-constexpr std::array<int, 7> kHandleKinds = {5, 6, 7, 2, 3, 4, 0};
-
-}  // namespace
-
 void CmdOrthoModelsOrienter::evaluateSymmetryPlane() {
     forgetStaleElements();
     // The model went while the points were picked: the series cannot end.
@@ -118,6 +110,7 @@ void CmdOrthoModelsOrienter::processSymmetryCompleted() {
                                       scene->uniqueObject3DName(QStringLiteral("Obj")), false, false);
     orientedCopy->persistent = false;
     orientedCopy->setColor(QColor(230, 230, 230));
+    rememberCopyFrame();
     createHandlers();
     showReferencePlanes();
     removeReferencePoints();
@@ -140,15 +133,6 @@ void CmdOrthoModelsOrienter::processSymmetryCompleted() {
     if (navigationLocked) lockNavigation(false);
     navigationLocked = false;
     wizard->updateBar();
-}
-
-void CmdOrthoModelsOrienter::createHandlers() {
-    handlers.fill(nullptr);
-    if (!orientedCopy) return;
-    for (std::size_t i = 0; i < kHandleKinds.size(); ++i) {
-        handlers[i] = scene->addObjectHandler(orientedCopy, kHandleKinds[i], true);
-        if (handlers[i]) handlers[i]->setSeeThrough(true);
-    }
 }
 
 void CmdOrthoModelsOrienter::showReferencePlanes() {

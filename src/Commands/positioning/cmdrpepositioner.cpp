@@ -117,6 +117,8 @@ void CmdRPEPositioner::runCommand() {
     started = true;
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageRPEPositioner);
     movementfields::setSignedRanges({ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE});
+    readouts.attach({ui->lbTransf0_RPE, ui->lbTransf1_RPE, ui->lbTransf2_RPE},
+                    {ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE});
     takeArchModel();
     // Nothing placed yet (a new document, or the results cleaned): the scheme's first position again.
     if (!activeExpander && !hasAnyExpander()) expanderPosition = initialPosition();

@@ -45,6 +45,7 @@
 
 #include "3DObjects/Object3DWatcher.h"
 #include "Commands/command.h"
+#include "Commands/positioning/movementfields.h"
 #include "catalogue/expanderpoints.h"
 
 class Handler3D;
@@ -171,9 +172,7 @@ protected:
     Object3D* archObject = nullptr;
     // A partner tested instead of the arch; none here.
     Object3D* collisionObject = nullptr;
-    int readoutMode = 0;
-    float readoutValues[3] = {0, 0, 0};
-    int currentHandlerKind = -1;
+    movementfields::Readouts readouts{"CmdRPEPositioner"};
     Handler3D* handleTrnX = nullptr;
     Handler3D* handleTrnY = nullptr;
     Handler3D* handleTrnZ = nullptr;

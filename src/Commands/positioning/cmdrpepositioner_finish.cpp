@@ -124,8 +124,8 @@ void CmdRPEPositioner::cleanResults() {
     removeActiveExpander();
     removeExpanderObjects();
     unplacedPartner = unplacedPartnerModel = -1;
-    currentHandlerKind = -1;
-    readoutValues[0] = readoutValues[1] = readoutValues[2] = 0.0f;
+    readouts.currentKind = -1;
+    readouts.values = {0.0f, 0.0f, 0.0f};
     Command::cleanResults();
 }
 

@@ -14,19 +14,7 @@
 #include "Commands/positioning/cmdrpepositioner.h"
 #include "forms/mainwindowform.h"
 
-namespace {
-
-// The handle kinds of the edited expander.
-enum HandleKind { ViewPan = 0, RotXY = 2, RotYZ = 3, RotZX = 4, TrnX = 5, TrnY = 6, TrnZ = 7 };
-
-bool isRotation(int kind) {
-    return kind == RotXY || kind == RotYZ || kind == RotZX;
-}
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-
-}  // namespace
+using namespace movementfields;
 
 void CmdRPEPositioner::removeHandlers() {
     if (scene && activeExpander) scene->removeObjectHandlers(activeExpander);
@@ -56,100 +44,26 @@ void CmdRPEPositioner::commitExpanderMove() {
 }
 
 void CmdRPEPositioner::setMovementUI(int type) {
-    if (!ui) return;
-    readoutMode = type;
-    QWidget* const all[] = {ui->lbTransf0_RPE,  ui->lbTransf1_RPE,  ui->lbTransf2_RPE,
-                            ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE};
-    if (type == 2) {
-        for (QWidget* w : all)
-            w->setVisible(true);
-        ui->lbTransf1_RPE->setText(tr("Longitudinal"));
-        ui->dsbTransf1_RPE->setSuffix(tr("mm"));
-        return;
-    }
-    if (type == 1) {
-        for (QWidget* w : all)
-            w->setVisible(w == ui->lbTransf1_RPE || w == ui->dsbTransf1_RPE);
-        ui->dsbTransf1_RPE->setSuffix(QStringLiteral("\u00b0"));
-        return;
-    }
-    for (QWidget* w : all)
-        w->setVisible(false);
-    readoutValues[0] = readoutValues[1] = readoutValues[2] = 0.0f;
+    readouts.setMode(type, false);
 }
 
 QString CmdRPEPositioner::handlerKindLabel(int kind) {
-    switch (kind) {
-        case ViewPan:
-            return tr("Movement");
-        case RotXY:
-            return tr("Sagittal angle");
-        case RotYZ:
-            return tr("Transversal angle");
-        case RotZX:
-            return tr("Longitudinal angle");
-        case TrnX:
-            return tr("Transversal");
-        case TrnY:
-            return tr("Longitudinal");
-        case TrnZ:
-            return tr("Sagittal");
-        default:
-            return QString();
-    }
+    return movementfields::Readouts("CmdRPEPositioner").label(kind);
 }
 
 void CmdRPEPositioner::updateReadouts(int kind, float dx, float value, float dz) {
-    if (!ui) return;
-    QDoubleSpinBox* const fields[3] = {ui->dsbTransf0_RPE, ui->dsbTransf1_RPE, ui->dsbTransf2_RPE};
-    const QSignalBlocker b0(fields[0]), b1(fields[1]), b2(fields[2]);
-    if (kind != currentHandlerKind) {
-        const bool wasRotation = isRotation(currentHandlerKind);
-        currentHandlerKind = kind;
-        if (isRotation(kind)) ui->lbTransf1_RPE->setText(handlerKindLabel(kind));
-        // Angles and distances never add up in one field.
-        if (isRotation(kind) || wasRotation)
-            for (int i = 0; i < 3; ++i) {
-                fields[i]->setValue(0.0);
-                readoutValues[i] = 0.0f;
-            }
-    }
-    const auto show = [&](int i, float v) {
-        fields[i]->setValue(v);
-        readoutValues[i] = v;
-    };
-    switch (kind) {
-        case ViewPan:
-            show(0, dx);
-            show(1, value);
-            show(2, dz);
-            break;
-        case RotXY:
-        case RotYZ:
-        case RotZX:
-        case TrnY:
-            show(1, value);
-            break;
-        case TrnX:
-            show(0, value);
-            break;
-        case TrnZ:
-            show(2, -value);
-            break;
-        default:
-            break;
-    }
+    readouts.show(kind, dx, value, dz);
 }
 
 void CmdRPEPositioner::handlerSelected(int hid) {
-    if (hid != currentHandlerKind) setMovementUI(isRotation(hid) ? 1 : 2);
+    if (hid != readouts.currentKind) setMovementUI(isRotation(hid) ? 1 : 2);
     updateReadouts(hid, 0, 0, 0);
 }
 
 void CmdRPEPositioner::handlerTranslation(int hid, float val) {
     setMovementUI(2);
     updateReadouts(hid, 0, val, 0);
-    if (scene) scene->updateMessage(tr("%1 %2 mm").arg(handlerKindLabel(hid)).arg(val, 0, 'f', 2));
+    if (scene) scene->updateMessage(readouts.translationMessage(hid, val));
     emit definitionAdded();
     markModified();
 }
@@ -158,7 +72,7 @@ void CmdRPEPositioner::handlerRotation(int hid, float rad) {
     setMovementUI(1);
     const float degrees = float(double(rad) * kDegreesPerRadian);
     updateReadouts(hid, 0, degrees, 0);
-    if (scene) scene->updateMessage(tr("%1 %2 deg").arg(handlerKindLabel(hid)).arg(degrees, 0, 'f', 2));
+    if (scene) scene->updateMessage(readouts.rotationMessage(hid, degrees));
     emit definitionAdded();
     markModified();
 }
@@ -166,12 +80,7 @@ void CmdRPEPositioner::handlerRotation(int hid, float rad) {
 void CmdRPEPositioner::handlerMovement(int hid, float dx, float dy, float dz) {
     setMovementUI(2);
     updateReadouts(hid, dx, dy, dz);
-    if (scene)
-        scene->updateMessage(tr("%1 (%2,%3,%4)mm")
-                                 .arg(handlerKindLabel(hid))
-                                 .arg(dx, 0, 'f', 2)
-                                 .arg(dy, 0, 'f', 2)
-                                 .arg(dz, 0, 'f', 2));
+    if (scene) scene->updateMessage(readouts.movementMessage(hid, dx, dy, dz));
     emit definitionAdded();
     markModified();
 }
@@ -188,38 +97,16 @@ void CmdRPEPositioner::handlerMovementCompleted(int) {
 // a caller can pass one) moves nothing and is not kept as the value shown.
 void CmdRPEPositioner::onMovementChange(double value) {
     if (!ui) return;
-    if (!std::isfinite(value)) {
-        LOG(WARNING) << "Expander movement: a value that is not finite moves nothing";
-        return;
-    }
-    const QObject* field = sender();
+    int kind = -1;
     double change = 0.0;
-    Handler3D* handle = nullptr;
-    if (field == ui->dsbTransf0_RPE) {
-        change = value - double(readoutValues[0]);
-        currentHandlerKind = TrnX;
-        readoutValues[0] = float(value);
-        handle = handleTrnX;
-    } else if (field == ui->dsbTransf1_RPE) {
-        change = value - double(readoutValues[1]);
-        if (isRotation(currentHandlerKind)) {
-            change *= kRadiansPerDegree;
-            handle = currentHandlerKind == RotXY   ? handleRotXY
-                     : currentHandlerKind == RotYZ ? handleRotYZ
-                                                   : handleRotZX;
-        } else {
-            currentHandlerKind = TrnY;
-            handle = handleTrnY;
-        }
-        readoutValues[1] = float(value);
-    } else if (field == ui->dsbTransf2_RPE) {
-        change = -(value - double(readoutValues[2]));
-        currentHandlerKind = TrnZ;
-        readoutValues[2] = float(value);
-        handle = handleTrnZ;
-    }
-    if (handle && std::isfinite(change) && change != 0.0 && scene &&
-        scene->moveByHandler(handle, false, float(change)))
+    if (!readouts.typedMove(sender(), value, kind, change)) return;
+    Handler3D* const handle = kind == TrnX    ? handleTrnX
+                              : kind == TrnY  ? handleTrnY
+                              : kind == TrnZ  ? handleTrnZ
+                              : kind == RotXY ? handleRotXY
+                              : kind == RotYZ ? handleRotYZ
+                                              : handleRotZX;
+    if (handle && change != 0.0 && scene && scene->moveByHandler(handle, false, float(change)))
         commitExpanderMove();
     emit definitionAdded();
     markModified();

@@ -128,6 +128,6 @@ void CmdRPEPositioner::onResetExpanderPosition() {
         const QSignalBlocker block(field);
         field->setValue(0.0);
     }
-    readoutValues[0] = readoutValues[1] = readoutValues[2] = 0.0f;
+    readouts.values = {0.0f, 0.0f, 0.0f};
     setMovementUI(2);
 }

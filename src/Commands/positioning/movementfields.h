@@ -1,16 +1,36 @@
-// The movement fields of the positioning pages take the signed read-outs of their handles, millimetres
-// and degrees: the form leaves them at the spin box's default range of 0 to 99.99.
+// The movement fields of the positioning pages: three fields ("Transversal", the middle field,
+// "Sagittal") that show what the last handle of the edited element has done, millimetres for the
+// translations and degrees for a rotation, and take typed moves. The form leaves the fields at the spin
+// box's default range of 0 to 99.99: they get signed ranges here.
+//
+// Readouts keeps what the fields show: the mode (1 rotation, only the middle field; 2 translation, all
+// three; else none), the value last shown in each field and the kind of the last handle. The Sagittal
+// field shows the Z translation negated. The commands own the handles and do the moves; texts are
+// translated in the context the command gives.
 #pragma once
 
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
+#include <QString>
+#include <array>
 #include <initializer_list>
+
+class QLabel;
 
 namespace movementfields {
 
 constexpr double kRange = 999.99;
 constexpr int kDecimals = 2;
 constexpr double kStep = 0.1;
+constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// The handle kinds of the edited elements.
+enum HandleKind { ViewPan = 0, RotXY = 2, RotYZ = 3, RotZX = 4, TrnX = 5, TrnY = 6, TrnZ = 7 };
+
+inline bool isRotation(int kind) {
+    return kind == RotXY || kind == RotYZ || kind == RotZX;
+}
 
 inline void setSignedRanges(std::initializer_list<QDoubleSpinBox*> fields) {
     for (QDoubleSpinBox* box : fields) {
@@ -20,5 +40,39 @@ inline void setSignedRanges(std::initializer_list<QDoubleSpinBox*> fields) {
         box->setSingleStep(kStep);
     }
 }
+
+class Readouts {
+public:
+    explicit Readouts(const char* context) : context(context) {}
+    void attach(std::array<QLabel*, 3> labelWidgets, std::array<QDoubleSpinBox*, 3> fieldWidgets);
+
+    // "Movement", "Sagittal angle", ... for the kind; empty for a kind without a label.
+    QString label(int kind) const;
+    // reset: the fields to 0 first. Modes other than 1 and 2 hide everything and forget the values.
+    void setMode(int newMode, bool reset);
+    // What a handle event shows, the fields' signals blocked; a change between a rotation and any other
+    // kind starts the fields from 0.
+    void show(int kind, float dx, float value, float dz);
+    // A value typed into one of the fields: the kind of the handle to move and the change (radians after
+    // a rotation), the value kept as shown. False, keeping nothing, for another sender or a value that is
+    // not finite.
+    bool typedMove(const QObject* field, double value, int& handleKind, double& change);
+    // The scene messages of a drag.
+    QString translationMessage(int kind, float value) const;
+    QString rotationMessage(int kind, float degrees) const;
+    QString movementMessage(int kind, float dx, float dy, float dz) const;
+
+    int mode = 0;
+    std::array<float, 3> values{};
+    // None yet: the first handle selection always updates the read-outs.
+    int currentKind = -1;
+
+private:
+    QString text(const char* source) const;
+
+    const char* context;
+    std::array<QLabel*, 3> labels{};
+    std::array<QDoubleSpinBox*, 3> fields{};
+};
 
 }  // namespace movementfields

@@ -42,7 +42,6 @@ using meshkernel::xform;
 class Positioner : public CmdRPEPositioner {
 public:
     using CmdRPEPositioner::CmdRPEPositioner;
-    using CmdRPEPositioner::currentHandlerKind;
     using CmdRPEPositioner::expanderPosition;
     using CmdRPEPositioner::handleRotXY;
     using CmdRPEPositioner::handleRotYZ;
@@ -51,7 +50,7 @@ public:
     using CmdRPEPositioner::handleTrnY;
     using CmdRPEPositioner::handleTrnZ;
     using CmdRPEPositioner::handleViewPan;
-    using CmdRPEPositioner::readoutValues;
+    using CmdRPEPositioner::readouts;
 };
 
 // The marker under the palate, between the first molars.

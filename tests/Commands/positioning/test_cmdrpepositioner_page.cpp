@@ -288,7 +288,7 @@ TEST_F(PositionerPageTest, ReadoutsAndTypedMoves) {
     before = boxCentre();
     ui.dsbTransf1_RPE->setValue(0.75);
     expectNear(boxCentre(), before + Y * 0.75f, "typed Longitudinal");
-    EXPECT_EQ(c.currentHandlerKind, 6);
+    EXPECT_EQ(c.readouts.currentKind, 6);
 
     // A rotation read-out: only the middle field, in degrees, the others zeroed.
     emit scene.handlerRotation(3, 0.1f);
@@ -325,7 +325,7 @@ TEST_F(PositionerPageTest, ReadoutsAndTypedMoves) {
         before = boxCentre();
         emit ui.dsbTransf0_RPE->valueChanged(odd);
         expectNear(boxCentre(), before, "not finite");
-        EXPECT_EQ(c.readoutValues[0], 1.0f);
+        EXPECT_EQ(c.readouts.values[0], 1.0f);
     }
     before = boxCentre();
     ui.dsbTransf0_RPE->setValue(1.25);
