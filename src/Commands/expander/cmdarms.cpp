@@ -309,29 +309,26 @@ void CmdArms::runCommand() {
     updateArmButtons();
     rebuildAdditionalArmsList(true);
     updateHookButtons(true);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->lwAdditionalsArms, ui->pbAddArm, ui->pbAddConformedArm,
+                                         ui->pbAddShortArm, ui->frAddArmsOptions})
+        w->setEnabled(true);
+    updateAdditionalArmControls(false);
     disableStandInControls();
     repaint();
 }
 
 void CmdArms::disableStandInControls() {
     if (!ui) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->lwAdditionalsArms, ui->pbAddArm,
-                                                      ui->pbAddConformedArm, ui->pbAddShortArm,
-                                                      ui->frAddArmsOptions, ui->frHooks, ui->pbPreview_Arms})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->frHooks, ui->pbPreview_Arms})
         w->setEnabled(false);
 }
 
 // Leaving ends a pending pick and commits the arm in edit.
 void CmdArms::leaveCommand() {
     if (started && ui && scene && wizard) {
-        if (waitingForPick || pickingAdditionalArm) {
-            if (pickingAdditionalArm) removePickMarkers();
-            pickingAdditionalArm = addingAdditionalArm = false;
-            shortArmPending = conformedArmPending = false;
-            pickCount = 0;
-            activeAdditionalArm = -1;
-            endPicking();
-        }
+        cancelAdditionalArm();
+        if (waitingForPick) endPicking();
         closeArmEditor();
         stopHookEditing();
         clearPreview();
@@ -615,18 +612,9 @@ bool CmdArms::openAutomaticArm(int arm, const std::vector<point>& points) {
 
 void CmdArms::clearPreview() {}
 void CmdArms::stopHookEditing() {}
-void CmdArms::rebuildAdditionalArmsList(bool) {}
 void CmdArms::updateHookButtons(bool) {}
 void CmdArms::onPreview() {}
 void CmdArms::previewCompleted() {}
-void CmdArms::onChangeAdditionalArm(QListWidgetItem*) {}
-void CmdArms::onAddArm() {}
-void CmdArms::onAddConformedArm() {}
-void CmdArms::onAddShortArm() {}
-void CmdArms::onRemoveArm() {}
-void CmdArms::onAdditionalArmConformedArmChange(double) {}
-void CmdArms::onAdditionalArmRadiusChange(double) {}
-void CmdArms::onAdditionalArmDistanceChange(double) {}
 void CmdArms::onPickHookPosition() {}
 void CmdArms::onEditHook(bool) {}
 void CmdArms::onRemoveHooks() {}

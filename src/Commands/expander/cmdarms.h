@@ -17,12 +17,16 @@
 // lacks a screw or the expander's handlers show a scene message and change nothing. Questions go through
 // Command::confirm.
 //
-// Not built yet, and kept so (controls disabled, members doing nothing): starting, selecting, removing
-// and reshaping additional arms from the page, hooks and the framework preview. Additional-arm picks and
-// their building work once an addition is pending.
+// Additional arms are listed in lwAdditionalsArms as "Arm <i>" in plain name order (Arm 10 before Arm 2);
+// a stored definition is given its curve again when the command starts, if its first point lies on a
+// band (within its radius + 0.5 mm) or the scheme is a Mirvo one. Leaving between the picks of an
+// addition drops the pending arm and gives the page back.
+//
+// Not built yet, and kept so (controls disabled, members doing nothing): hooks and the framework preview.
 //
 // Files: cmdarms.cpp (page, life cycle, buttons, define, reset), cmdarms_picking.cpp (end-point picks),
-// cmdarms_editing.cpp (the curve editor, points and segments). GUI thread only.
+// cmdarms_editing.cpp (the curve editor, points and segments), cmdarms_additional.cpp (the additional
+// arms' list, parameters and restoration). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -76,6 +80,16 @@ public:
     scEditableCurve* editor() const { return armEditor.get(); }
     bool isWaitingForPick() const { return waitingForPick; }
 
+    // "armAdd_def_<n>_<radius>_<distance>", the numbers as QString::arg writes them with six significant
+    // digits.
+    static QString additionalArmDefinitionName(int n, float radius, float distance);
+    // Index, radius and distance of a definition name; a name without its distance reads with distance 0.
+    // False for anything but those four or five parts.
+    static bool parseAdditionalArmDefinition(const QString& name, int& index, float& radius, float& distance);
+    // The index of a curve "armAdd_<n>" (0 when not a number) and of a list item "Arm <n>" (-1 for none).
+    static int additionalArmIndex(const QString& curveName);
+    static int itemArmIndex(const QListWidgetItem* item);
+
 public slots:
     void runCommand() override;
 
@@ -87,17 +101,19 @@ protected slots:
     void previewCompleted();
     void onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_name);
     void onEditArm();
-    // Additional arms from the page, and hooks: not yet, they do nothing.
+    // Selects the item's arm for editing; null, or the arm in edit again, ends the edit.
     void onChangeAdditionalArm(QListWidgetItem* item);
     void onAddArm();
     void onAddConformedArm();
     void onAddShortArm();
     void onRemoveArm();
+    // Renames the definition after the two boxes without conforming the curve again; no control drives it.
     void onAdditionalArmConformedArmChange(double);
     void onAdditionalArmRadiusChange(double);
     void onAdditionalArmDistanceChange(double);
     void onAddSegment();
     void onSubSegment();
+    // Hooks: not yet, they do nothing.
     void onPickHookPosition();
     void onEditHook(bool mode);
     void onRemoveHooks();
@@ -152,11 +168,22 @@ protected:
     // The same for an insertion after which the editor dropped points: `before` holds the points before it.
     static void followThinnedInsertion(meshkernel::Mesh* mesh, const std::vector<meshkernel::point>& before);
     Object3D* additionalArmDefinition(int index) const;
+    // The editor goes without writing anything back.
+    void dropArmEditor();
+
+    // --- additional arms (cmdarms_additional.cpp) ---
+    // The smallest index no "armAdd_" curve has.
+    int freeAdditionalArmIndex() const;
+    void rebuildAdditionalArmsList(bool restore);
+    void updateAdditionalArmControls(bool alsoPreview);
+    void setAdditionalArmPickLock(bool locked);
+    void cancelAdditionalArm();
+    void applyAdditionalArmParameters(float radius, float distance, bool conform);
+    bool startsOnBand(const Object3D* definition, float radius);
 
     // --- the parts not built yet ---
     void clearPreview();
     void stopHookEditing();
-    void rebuildAdditionalArmsList(bool restore);
     void updateHookButtons(bool enable);
     // The controls of those parts stay disabled.
     void disableStandInControls();
