@@ -311,7 +311,7 @@ void CmdArms::runCommand() {
     updateHookButtons(true);
     for (QWidget* w :
          std::initializer_list<QWidget*>{ui->lwAdditionalsArms, ui->pbAddArm, ui->pbAddConformedArm,
-                                         ui->pbAddShortArm, ui->frAddArmsOptions})
+                                         ui->pbAddShortArm, ui->frAddArmsOptions, ui->pbPreview_Arms})
         w->setEnabled(true);
     updateAdditionalArmControls(false);
     disableStandInControls();
@@ -320,8 +320,7 @@ void CmdArms::runCommand() {
 
 void CmdArms::disableStandInControls() {
     if (!ui) return;
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->frHooks, ui->pbPreview_Arms})
-        w->setEnabled(false);
+    ui->frHooks->setEnabled(false);
 }
 
 // Leaving ends a pending pick and commits the arm in edit.
@@ -469,6 +468,8 @@ void CmdArms::endPicking() {
     scene->hideMessage();
     waitingForPick = false;
     lockNavigation(false);
+    ui->pbPreview_Arms->setEnabled(true);
+    ui->frHooks->setEnabled(true);
     disableStandInControls();
     wizard->updateBar();
 }
@@ -610,11 +611,8 @@ bool CmdArms::openAutomaticArm(int arm, const std::vector<point>& points) {
 
 // ---------------------------------------------------------------- the parts not built yet
 
-void CmdArms::clearPreview() {}
 void CmdArms::stopHookEditing() {}
 void CmdArms::updateHookButtons(bool) {}
-void CmdArms::onPreview() {}
-void CmdArms::previewCompleted() {}
 void CmdArms::onPickHookPosition() {}
 void CmdArms::onEditHook(bool) {}
 void CmdArms::onRemoveHooks() {}

@@ -22,11 +22,14 @@
 // band (within its radius + 0.5 mm) or the scheme is a Mirvo one. Leaving between the picks of an
 // addition drops the pending arm and gives the page back.
 //
-// Not built yet, and kept so (controls disabled, members doing nothing): hooks and the framework preview.
+// The preview ("Framework preview") collects the design as the framework build does and shows what the
+// scheme's builder makes of it; starting any arm, additional arm or hook removes it again.
+//
+// Not built yet, and kept so (controls disabled, members doing nothing): hooks.
 //
 // Files: cmdarms.cpp (page, life cycle, buttons, define, reset), cmdarms_picking.cpp (end-point picks),
 // cmdarms_editing.cpp (the curve editor, points and segments), cmdarms_additional.cpp (the additional
-// arms' list, parameters and restoration). GUI thread only.
+// arms' list, parameters and restoration), cmdarms_preview.cpp (the preview). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -39,6 +42,7 @@
 
 #include "Commands/command.h"
 #include "MeshKernel/Vec.h"
+#include "builders/workers/frameworkrecord.h"
 
 class Curve3D;
 class Marker3D;
@@ -79,6 +83,7 @@ public:
     int currentPosition() const { return activePosition; }
     scEditableCurve* editor() const { return armEditor.get(); }
     bool isWaitingForPick() const { return waitingForPick; }
+    bool isPreviewRunning() const { return previewRunning; }
 
     // "armAdd_def_<n>_<radius>_<distance>", the numbers as QString::arg writes them with six significant
     // digits.
@@ -96,9 +101,8 @@ public slots:
 protected slots:
     void onApply() override;
     void onCancel() override;
-    // The framework preview is built by the framework step; here it does nothing.
+    // The framework preview of what is defined so far, built on the pool behind the busy page.
     void onPreview() override;
-    void previewCompleted();
     void onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_name);
     void onEditArm();
     // Selects the item's arm for editing; null, or the arm in edit again, ends the edit.
@@ -181,8 +185,13 @@ protected:
     void applyAdditionalArmParameters(float radius, float distance, bool conform);
     bool startsOnBand(const Object3D* definition, float radius);
 
-    // --- the parts not built yet ---
+    // --- the preview (cmdarms_preview.cpp) ---
+    // Removes both preview elements; the working arch back at 50 %, the other at 0 %.
     void clearPreview();
+    // The job's end on the GUI thread: the previews replaced, the busy page ended, the panel reset.
+    void previewCompleted(std::unique_ptr<WorkerMakeFramework> job);
+
+    // --- the parts not built yet ---
     void stopHookEditing();
     void updateHookButtons(bool enable);
     // The controls of those parts stay disabled.
@@ -221,6 +230,7 @@ protected:
     bool waitingForPick = false;
     // curveChanged() moves the fixed ends itself, which rebuilds the curve again.
     bool holdingRingEnds = false;
+    bool previewRunning = false;
     QList<QMetaObject::Connection> pageConnections;
 };
 

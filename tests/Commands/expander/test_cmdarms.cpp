@@ -19,9 +19,11 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/editors/scEditableCurve.h"
 #include "Commands/expander/cmdarms.h"
 #include "MeshKernel/Mesh.h"
+#include "builders/workers/frameworkrecord.h"
 #include "command_test_support.h"
 
 namespace {
@@ -42,6 +44,7 @@ public:
     using CmdArms::onSubSegment;
     using CmdArms::openArmEditor;
     using CmdArms::pickingAdditionalArm;
+    using CmdArms::previewCompleted;
     using CmdArms::resetArm;
     using CmdArms::ringRadius;
     using CmdArms::shortArmPending;
@@ -153,6 +156,7 @@ protected:
     Object3D* definition(int arm) {
         return scene.getObject3D(QStringLiteral("arm_def%1_%2").arg(arm).arg(wizard.scheme()));
     }
+    TreeViewFrame* treeViewFrame() { return scene.getTreeViewFrame(); }
     void pick(point p, const QString& on) { emit scene.pointPickedOnObject(p, 0, on); }
 
     std::unique_ptr<Arms> command;
@@ -501,8 +505,7 @@ TEST_F(ArmsTest, TheStepIsDefinedWithEveryNamedArmButTheOptionalOnesAndCompleted
     command->closeArmEditor();
     EXPECT_TRUE(command->isCompleted());
     // The parts not built yet keep their controls disabled.
-    for (QWidget* w : {static_cast<QWidget*>(ui.frHooks), static_cast<QWidget*>(ui.pbPreview_Arms)})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(ui.frHooks->isEnabled());
 }
 
 TEST_F(ArmsTest, TheParameterBoxesShowTheProjectsValuesDisabledAndTheEditorsTakeItsCornerParameter) {
@@ -958,6 +961,80 @@ TEST(ArmsNames, AdditionalArmNamesAndItemsReadBack) {
     QListWidgetItem item("Arm 10");
     EXPECT_EQ(CmdArms::itemArmIndex(&item), 10);
     EXPECT_EQ(CmdArms::itemArmIndex(nullptr), -1);
+}
+
+// ---------------------------------------------------------------- preview
+
+TEST_F(ArmsTest, APreviewReplacesTheOldOneAndSetsTheFrameworkAndExpanderGroups) {
+    struct Case {
+        const char* what;
+        bool framework, supports;
+    };
+    const Case cases[] = {
+        {"framework and supports", true, true},
+        {"no supports: the older supports preview goes", true, false},
+        {"nothing built: the scene stays", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0);
+        // The old previews sit at the origin, the new ones above it.
+        add("frameWork_preview");
+        add("supports_preview");
+        const auto isNew = [](const Object3D* o) {
+            return std::any_of(o->mesh->vertices.begin(), o->mesh->vertices.end(),
+                               [](const point& v) { return v[2] > 1.5f; });
+        };
+        auto job = std::make_unique<WorkerMakeFramework>();
+        if (c.framework) job->frameworkMesh.reset(octahedron({0, 0, 5}, 3));
+        if (c.supports) job->supportsMesh.reset(octahedron({0, 0, 8}, 1));
+        job->error = "no bands";
+        command->previewCompleted(std::move(job));
+        Object3D* framework = scene.getObject3D("frameWork_preview");
+        Object3D* supports = scene.getObject3D("supports_preview");
+        ASSERT_NE(framework, nullptr);
+        if (!c.framework) {
+            EXPECT_FALSE(isNew(framework));
+            ASSERT_NE(supports, nullptr);
+            EXPECT_FALSE(isNew(supports));
+            EXPECT_EQ(sceneMessage(), "The framework preview has not been built:\nno bands");
+        } else {
+            EXPECT_TRUE(isNew(framework));
+            EXPECT_EQ(framework->getColor(), QColor(202, 53, 83));
+            EXPECT_TRUE(framework->creaseMode);
+            EXPECT_FALSE(framework->persistent);
+            EXPECT_EQ(supports != nullptr, c.supports);
+            if (supports) {
+                EXPECT_TRUE(isNew(supports));
+                EXPECT_EQ(supports->getColor(), QColor(100, 100, 100));
+                EXPECT_FALSE(supports->persistent);
+            }
+        }
+        ASSERT_NE(treeViewFrame(), nullptr);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(ExpanderGroup), 20.0f);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(FrameWorkGroup), 100.0f);
+        EXPECT_FALSE(command->isPreviewRunning());
+        command->leaveCommand();
+        scene.clearAll();
+    }
+}
+
+TEST_F(ArmsTest, StartingAnArmRemovesThePreviewAndShowsTheWorkingArchAtHalf) {
+    for (const char* which : {"fixed", "additional"}) {
+        SCOPED_TRACE(which);
+        start(0);
+        add("frameWork_preview");
+        add("supports_preview");
+        treeViewFrame()->setGroupOpacity(UpperArchGroup, 20, true);
+        treeViewFrame()->setGroupOpacity(LowerArchGroup, 70, true);
+        (which == std::string("fixed") ? ui.pbArm0 : ui.pbAddArm)->click();
+        EXPECT_EQ(scene.getObject3D("frameWork_preview"), nullptr);
+        EXPECT_EQ(scene.getObject3D("supports_preview"), nullptr);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(UpperArchGroup), 50.0f);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(LowerArchGroup), 0.0f);
+        command->leaveCommand();
+        scene.clearAll();
+    }
 }
 
 }  // namespace
