@@ -12,6 +12,7 @@
 
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/ObjectTransformer.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/editors/scEditableCurve.h"
 #include "Commands/wizard.h"
@@ -309,24 +310,19 @@ void CmdArms::runCommand() {
     updateArmButtons();
     rebuildAdditionalArmsList(true);
     updateHookButtons(true);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{ui->lwAdditionalsArms, ui->pbAddArm, ui->pbAddConformedArm,
-                                         ui->pbAddShortArm, ui->frAddArmsOptions, ui->pbPreview_Arms})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->lwAdditionalsArms, ui->pbAddArm,
+                                                      ui->pbAddConformedArm, ui->pbAddShortArm,
+                                                      ui->frAddArmsOptions, ui->pbPreview_Arms, ui->frHooks})
         w->setEnabled(true);
     updateAdditionalArmControls(false);
-    disableStandInControls();
     repaint();
-}
-
-void CmdArms::disableStandInControls() {
-    if (!ui) return;
-    ui->frHooks->setEnabled(false);
 }
 
 // Leaving ends a pending pick and commits the arm in edit.
 void CmdArms::leaveCommand() {
     if (started && ui && scene && wizard) {
         cancelAdditionalArm();
+        cancelHookPlacement();
         if (waitingForPick) endPicking();
         closeArmEditor();
         stopHookEditing();
@@ -470,7 +466,6 @@ void CmdArms::endPicking() {
     lockNavigation(false);
     ui->pbPreview_Arms->setEnabled(true);
     ui->frHooks->setEnabled(true);
-    disableStandInControls();
     wizard->updateBar();
 }
 
@@ -610,12 +605,3 @@ bool CmdArms::openAutomaticArm(int arm, const std::vector<point>& points) {
 }
 
 // ---------------------------------------------------------------- the parts not built yet
-
-void CmdArms::stopHookEditing() {}
-void CmdArms::updateHookButtons(bool) {}
-void CmdArms::onPickHookPosition() {}
-void CmdArms::onEditHook(bool) {}
-void CmdArms::onRemoveHooks() {}
-void CmdArms::onRemoveHook() {}
-void CmdArms::onFlipHook() {}
-void CmdArms::onConvertHook() {}

@@ -25,11 +25,14 @@
 // The preview ("Framework preview") collects the design as the framework build does and shows what the
 // scheme's builder makes of it; starting any arm, additional arm or hook removes it again.
 //
-// Not built yet, and kept so (controls disabled, members doing nothing): hooks.
+// Hooks: "hook_left" and "hook_right", each a hidden Object3D of twelve control points with the hook's
+// frame and the Curve3D of the same name; a click at x < 0 places the right hook, anything else the left
+// one. onRemoveHooks has no control of its own.
 //
 // Files: cmdarms.cpp (page, life cycle, buttons, define, reset), cmdarms_picking.cpp (end-point picks),
 // cmdarms_editing.cpp (the curve editor, points and segments), cmdarms_additional.cpp (the additional
-// arms' list, parameters and restoration), cmdarms_preview.cpp (the preview). GUI thread only.
+// arms' list, parameters and restoration), cmdarms_preview.cpp (the preview),
+// cmdarms_hooks.cpp (the hooks). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -42,6 +45,7 @@
 
 #include "Commands/command.h"
 #include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
 #include "builders/workers/frameworkrecord.h"
 
 class Curve3D;
@@ -117,7 +121,6 @@ protected slots:
     void onAdditionalArmDistanceChange(double);
     void onAddSegment();
     void onSubSegment();
-    // Hooks: not yet, they do nothing.
     void onPickHookPosition();
     void onEditHook(bool mode);
     void onRemoveHooks();
@@ -191,11 +194,21 @@ protected:
     // The job's end on the GUI thread: the previews replaced, the busy page ended, the panel reset.
     void previewCompleted(std::unique_ptr<WorkerMakeFramework> job);
 
-    // --- the parts not built yet ---
+    // --- hooks (cmdarms_hooks.cpp) ---
     void stopHookEditing();
     void updateHookButtons(bool enable);
-    // The controls of those parts stay disabled.
-    void disableStandInControls();
+    // The hook placement of a pick while pickingHook is set.
+    void placeHook(meshkernel::point p, const QString& objName);
+    void cancelHookPlacement();
+    void flipHook(const QString& side);
+    void removeHook(const QString& side);
+    void removeHooks(const QStringList& sides);
+    void clearArmSelection();
+    void setArmActionsEnabled(bool on);
+    // "hook_left" or "hook_right" by the button that sent the signal; empty for any other sender.
+    QString hookSideOfSender() const;
+    static void transformHook(Object3D* hook, Curve3D* curve, const meshkernel::xform& x, bool frame,
+                              bool points);
 
     Object3D* findWorkingArch() const;
     void markModified();
@@ -225,7 +238,7 @@ protected:
     // The first pick of the pending additional arm was on an arm's curve.
     bool startedOnArm = false;
     float ringRadius = 0.0f;
-    ObjectTransformer* hookTransformer = nullptr;
+    std::unique_ptr<ObjectTransformer> hookTransformer;
     // A fixed arm waits for its end point: the navigation is locked meanwhile.
     bool waitingForPick = false;
     // curveChanged() moves the fixed ends itself, which rebuilds the curve again.

@@ -174,10 +174,7 @@ void CmdArms::setAdditionalArmPickLock(bool locked) {
         ui->frAddArmsOptions->setEnabled(true);
     }
     lockNavigation(locked);
-    if (on) {
-        disableStandInControls();
-        wizard->updateBar();
-    }
+    if (on) wizard->updateBar();
 }
 
 // Leaving between the picks: the arm was never built, so its item and markers go and the page comes back.

@@ -32,8 +32,10 @@ constexpr float kShortArmLength = 3.0f;
 
 void CmdArms::onPointPickedOnMesh(meshkernel::point p, int, QString obj_name) {
     if (!scene || !wizard || !ui) return;
-    // Hook placement is not built yet: its pick mode is never set.
-    if (pickingHook) return;
+    if (pickingHook) {
+        placeHook(p, obj_name);
+        return;
+    }
     if (pickingAdditionalArm) {
         pickAdditionalArmPoint(p, obj_name);
         return;

@@ -3,7 +3,8 @@
 // lower-arch swap, the end-point prompts and the refused picks, the screw-centred end, the resets per
 // family and their refusal, the ring ends, point removal by Shift-click, the Mirvo arms committed on
 // close, the direction list at its ends, the step's state queries, the additional-arm picks, and the
-// additional arms of the page: addition, list, selection, parameters, removal and restoration.
+// additional arms of the page (addition, list, selection, parameters, removal, restoration), the preview's
+// completion and the hooks (placement by side, flips, moves, removal, conversion).
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
@@ -504,8 +505,6 @@ TEST_F(ArmsTest, TheStepIsDefinedWithEveryNamedArmButTheOptionalOnesAndCompleted
     EXPECT_FALSE(command->isCompleted());
     command->closeArmEditor();
     EXPECT_TRUE(command->isCompleted());
-    // The parts not built yet keep their controls disabled.
-    EXPECT_FALSE(ui.frHooks->isEnabled());
 }
 
 TEST_F(ArmsTest, TheParameterBoxesShowTheProjectsValuesDisabledAndTheEditorsTakeItsCornerParameter) {
@@ -1035,6 +1034,140 @@ TEST_F(ArmsTest, StartingAnArmRemovesThePreviewAndShowsTheWorkingArchAtHalf) {
         command->leaveCommand();
         scene.clearAll();
     }
+}
+
+// ---------------------------------------------------------------- hooks
+
+class HooksTest : public ArmsTest {
+protected:
+    // A hook placed by the page's button and a click on the plate.
+    void placeHook(point p) {
+        ui.pbPickHookPosition->click();
+        ASSERT_EQ(sceneMessage(), "Please select a point\nwhere place the hook");
+        ASSERT_FALSE(ui.wizardframe->isEnabled());
+        pick(p, "upperArch");
+    }
+    std::vector<point> hookPoints(const QString& side) {
+        Object3D* hook = scene.getObject3D(side);
+        return hook && hook->mesh ? hook->mesh->vertices : std::vector<point>{};
+    }
+    // The drawn curve starts where the hook's points do: it moved with them.
+    void expectCurveFollows(const QString& side) {
+        const std::vector<point> points = hookPoints(side);
+        Curve3D* curve = scene.getCurve3D(side);
+        ASSERT_NE(curve, nullptr);
+        const std::vector<point> drawn = curve->getPoints(false);
+        ASSERT_FALSE(points.empty() || drawn.empty());
+        EXPECT_LT(meshkernel::dist(drawn.front(), points.front()), 1e-3f);
+    }
+};
+
+TEST_F(HooksTest, AClickPlacesTheHookOfItsSideReplacingTheOldOne) {
+    start(0);
+    EXPECT_EQ(ui.pbPickHookPosition->text(), "Add hook");
+    placeHook(point(-10, 10, 0));
+    ASSERT_EQ(hookPoints("hook_right").size(), 12u);
+    EXPECT_NE(scene.getCurve3D("hook_right"), nullptr);
+    EXPECT_EQ(scene.getObject3D("hook"), nullptr);
+    EXPECT_EQ(scene.getCurve3D("hook"), nullptr);
+    EXPECT_FALSE(scene.getObject3D("hook_right")->isVisible()) << "the definition is hidden";
+    EXPECT_TRUE(ui.wizardframe->isEnabled());
+    EXPECT_TRUE(ui.pbEditRightHook->isEnabled());
+    EXPECT_FALSE(ui.pbEditLeftHook->isEnabled());
+    EXPECT_EQ(ui.pbPickHookPosition->text(), "Add hook") << "one hook";
+    expectCurveFollows("hook_right");
+    // Placed on the surface: every point lies within the outline's size of the click, above the plate.
+    for (const point& v : hookPoints("hook_right"))
+        EXPECT_LT(meshkernel::dist(v, point(-10, 10, 1)), 6.0f);
+
+    placeHook(point(-5, 10, 0));
+    EXPECT_EQ(scene.getObjects3DContaining("hook_right").size(), 1);
+    EXPECT_EQ(scene.getCurves3DContaining("hook_right").size(), 1);
+    for (const point& v : hookPoints("hook_right"))
+        EXPECT_LT(meshkernel::dist(v, point(-5, 10, 1)), 6.0f) << "replaced at the new click";
+
+    placeHook(point(0, 10, 0));
+    EXPECT_EQ(hookPoints("hook_left").size(), 12u) << "x = 0 is the left side";
+    EXPECT_EQ(ui.pbPickHookPosition->text(), "Redefine hook");
+}
+
+TEST_F(HooksTest, TwoFlipsRestoreTheHook) {
+    start(0);
+    placeHook(point(10, 10, 0));
+    const std::vector<point> placed = hookPoints("hook_left");
+    ASSERT_EQ(placed.size(), 12u);
+    ui.pbFlipLeftHook->click();
+    EXPECT_NE(hookPoints("hook_left"), placed);
+    expectCurveFollows("hook_left");
+    ui.pbFlipLeftHook->click();
+    const std::vector<point> back = hookPoints("hook_left");
+    ASSERT_EQ(back.size(), placed.size());
+    for (std::size_t i = 0; i < back.size(); ++i)
+        EXPECT_LT(meshkernel::dist(back[i], placed[i]), 1e-4f) << i;
+}
+
+TEST_F(HooksTest, WhileAHookIsMovedTheOtherHookActionsWait) {
+    start(0);
+    placeHook(point(10, 10, 0));
+    placeHook(point(-10, 10, 0));
+    ui.pbEditLeftHook->click();
+    ASSERT_TRUE(ui.pbEditLeftHook->isChecked());
+    for (QPushButton* b : {ui.pbFlipLeftHook, ui.pbFlipRightHook, ui.pbConvertLeftHook, ui.pbConvertRightHook,
+                           ui.pbRemoveLeftHook, ui.pbRemoveRightHook, ui.pbAddArm, ui.pbPickHookPosition})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    ui.pbEditLeftHook->click();
+    EXPECT_FALSE(ui.pbEditLeftHook->isChecked());
+    for (QPushButton* b : {ui.pbFlipLeftHook, ui.pbFlipRightHook, ui.pbConvertLeftHook, ui.pbConvertRightHook,
+                           ui.pbRemoveLeftHook, ui.pbRemoveRightHook, ui.pbAddArm, ui.pbPickHookPosition})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(HooksTest, RemovingAHookAsksFirst) {
+    start(0);
+    placeHook(point(10, 10, 0));
+    answer = false;
+    ui.pbRemoveLeftHook->click();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), "Remove the left hook?");
+    EXPECT_NE(scene.getObject3D("hook_left"), nullptr);
+    answer = true;
+    ui.pbRemoveLeftHook->click();
+    EXPECT_EQ(scene.getObject3D("hook_left"), nullptr);
+    EXPECT_EQ(scene.getCurve3D("hook_left"), nullptr);
+    EXPECT_FALSE(ui.pbEditLeftHook->isEnabled());
+}
+
+TEST_F(HooksTest, AConvertedHookBecomesTheNextAdditionalArm) {
+    storeAdditionalArm(scene, "armAdd_def_0_0.5_0", armFrom(0), true);
+    storeAdditionalArm(scene, "armAdd_def_1_0.5_0", armFrom(0), true);
+    start(0);
+    placeHook(point(10, 10, 0));
+    const std::vector<point> hook = hookPoints("hook_left");
+    ui.pbConvertLeftHook->click();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), "Convert the hook?");
+    EXPECT_EQ(scene.getObject3D("hook_left"), nullptr);
+    EXPECT_EQ(scene.getCurve3D("hook_left"), nullptr);
+    ASSERT_NE(scene.getCurve3D("armAdd_2"), nullptr);
+    Object3D* definition = scene.getObject3D("armAdd_def_2_0.6_0.4");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->mesh->vertices, hook);
+    for (QPushButton* b : {ui.pbEditLeftHook, ui.pbFlipLeftHook, ui.pbConvertLeftHook, ui.pbRemoveLeftHook})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(listTexts(ui.lwAdditionalsArms), (QStringList{"Arm 0", "Arm 1", "Arm 2"}));
+    ASSERT_NE(ui.lwAdditionalsArms->currentItem(), nullptr);
+    EXPECT_EQ(ui.lwAdditionalsArms->currentItem()->text(), "Arm 2");
+}
+
+TEST_F(HooksTest, LeavingBeforeTheClickPlacesNothingAndGivesThePageBack) {
+    start(0);
+    ui.pbPickHookPosition->click();
+    command->leaveCommand();
+    EXPECT_TRUE(ui.wizardframe->isEnabled());
+    EXPECT_TRUE(ui.pbPickHookPosition->isEnabled());
+    command->initWithPreselections();
+    pick(point(10, 10, 0), "upperArch");
+    EXPECT_EQ(scene.getObject3D("hook_left"), nullptr) << "the click after re-entry places nothing";
 }
 
 }  // namespace
