@@ -22,11 +22,8 @@ protected:
 };
 
 TEST_F(ArmsPreviewTest, TheFrameworkPreviewIsBuiltWithAHookOnTheArch) {
-    addSyntheticArch();
-    start();
-    paintMolars();
-    command->leaveCommand();  // the painted bands become their elements
-    ASSERT_TRUE(has("band_0") && has("band_1"));
+    paintMolarBands();
+    if (HasFatalFailure()) return;
 
     arms.reset(qobject_cast<CmdArms*>(createArms(window.get())));
     ASSERT_NE(arms, nullptr);
