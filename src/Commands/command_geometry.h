@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
 
 namespace commandgeometry {
 
@@ -27,6 +28,17 @@ inline point rotated(const point& v, const point& axis, double angle) {
     const meshkernel::dpoint r =
         w * c + meshkernel::cross(k, w) * s + k * (meshkernel::dot(k, w) * (1.0 - c));
     return point(float(r[0]), float(r[1]), float(r[2]));
+}
+
+// The transform of that turn about an axis through the origin.
+inline meshkernel::xform rotation(const point& axis, double angle) {
+    meshkernel::xform r;
+    const point columns[] = {rotated(point(1, 0, 0), axis, angle), rotated(point(0, 1, 0), axis, angle),
+                             rotated(point(0, 0, 1), axis, angle)};
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row)
+            r(row, c) = double(columns[c][row]);
+    return r;
 }
 
 }  // namespace commandgeometry

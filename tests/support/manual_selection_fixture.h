@@ -171,6 +171,14 @@ protected:
         setRadiusSlider(int(std::lround(3.0f * 4000.0f / archMesh().bounding_sphere.r)));
         stroke({molar("16"), molar("26")});
     }
+    // The synthetic arch with both molar bands painted and made elements, as the later steps start from.
+    void paintMolarBands() {
+        addSyntheticArch();
+        start();
+        paintMolars();
+        command->leaveCommand();  // the painted bands become their elements
+        ASSERT_TRUE(has("band_0") && has("band_1"));
+    }
     // Runs the event loop until the job has ended; the limit only keeps a hang from blocking the suite.
     bool jobEnded() {
         QElapsedTimer clock;

@@ -12,6 +12,7 @@
 
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/ObjectTransformer.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/editors/scEditableCurve.h"
 #include "Commands/wizard.h"
@@ -309,29 +310,20 @@ void CmdArms::runCommand() {
     updateArmButtons();
     rebuildAdditionalArmsList(true);
     updateHookButtons(true);
-    disableStandInControls();
-    repaint();
-}
-
-void CmdArms::disableStandInControls() {
-    if (!ui) return;
     for (QWidget* w : std::initializer_list<QWidget*>{ui->lwAdditionalsArms, ui->pbAddArm,
                                                       ui->pbAddConformedArm, ui->pbAddShortArm,
-                                                      ui->frAddArmsOptions, ui->frHooks, ui->pbPreview_Arms})
-        w->setEnabled(false);
+                                                      ui->frAddArmsOptions, ui->pbPreview_Arms, ui->frHooks})
+        w->setEnabled(true);
+    updateAdditionalArmControls(false);
+    repaint();
 }
 
 // Leaving ends a pending pick and commits the arm in edit.
 void CmdArms::leaveCommand() {
     if (started && ui && scene && wizard) {
-        if (waitingForPick || pickingAdditionalArm) {
-            if (pickingAdditionalArm) removePickMarkers();
-            pickingAdditionalArm = addingAdditionalArm = false;
-            shortArmPending = conformedArmPending = false;
-            pickCount = 0;
-            activeAdditionalArm = -1;
-            endPicking();
-        }
+        cancelAdditionalArm();
+        cancelHookPlacement();
+        if (waitingForPick) endPicking();
         closeArmEditor();
         stopHookEditing();
         clearPreview();
@@ -472,7 +464,8 @@ void CmdArms::endPicking() {
     scene->hideMessage();
     waitingForPick = false;
     lockNavigation(false);
-    disableStandInControls();
+    ui->pbPreview_Arms->setEnabled(true);
+    ui->frHooks->setEnabled(true);
     wizard->updateBar();
 }
 
@@ -612,24 +605,3 @@ bool CmdArms::openAutomaticArm(int arm, const std::vector<point>& points) {
 }
 
 // ---------------------------------------------------------------- the parts not built yet
-
-void CmdArms::clearPreview() {}
-void CmdArms::stopHookEditing() {}
-void CmdArms::rebuildAdditionalArmsList(bool) {}
-void CmdArms::updateHookButtons(bool) {}
-void CmdArms::onPreview() {}
-void CmdArms::previewCompleted() {}
-void CmdArms::onChangeAdditionalArm(QListWidgetItem*) {}
-void CmdArms::onAddArm() {}
-void CmdArms::onAddConformedArm() {}
-void CmdArms::onAddShortArm() {}
-void CmdArms::onRemoveArm() {}
-void CmdArms::onAdditionalArmConformedArmChange(double) {}
-void CmdArms::onAdditionalArmRadiusChange(double) {}
-void CmdArms::onAdditionalArmDistanceChange(double) {}
-void CmdArms::onPickHookPosition() {}
-void CmdArms::onEditHook(bool) {}
-void CmdArms::onRemoveHooks() {}
-void CmdArms::onRemoveHook() {}
-void CmdArms::onFlipHook() {}
-void CmdArms::onConvertHook() {}

@@ -17,12 +17,22 @@
 // lacks a screw or the expander's handlers show a scene message and change nothing. Questions go through
 // Command::confirm.
 //
-// Not built yet, and kept so (controls disabled, members doing nothing): starting, selecting, removing
-// and reshaping additional arms from the page, hooks and the framework preview. Additional-arm picks and
-// their building work once an addition is pending.
+// Additional arms are listed in lwAdditionalsArms as "Arm <i>" in plain name order (Arm 10 before Arm 2);
+// a stored definition is given its curve again when the command starts, if its first point lies on a
+// band (within its radius + 0.5 mm) or the scheme is a Mirvo one. Leaving between the picks of an
+// addition drops the pending arm and gives the page back.
+//
+// The preview ("Framework preview") collects the design as the framework build does and shows what the
+// scheme's builder makes of it; starting any arm, additional arm or hook removes it again.
+//
+// Hooks: "hook_left" and "hook_right", each a hidden Object3D of twelve control points with the hook's
+// frame and the Curve3D of the same name; a click at x < 0 places the right hook, anything else the left
+// one. onRemoveHooks has no control of its own.
 //
 // Files: cmdarms.cpp (page, life cycle, buttons, define, reset), cmdarms_picking.cpp (end-point picks),
-// cmdarms_editing.cpp (the curve editor, points and segments). GUI thread only.
+// cmdarms_editing.cpp (the curve editor, points and segments), cmdarms_additional.cpp (the additional
+// arms' list, parameters and restoration), cmdarms_preview.cpp (the preview),
+// cmdarms_hooks.cpp (the hooks). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -35,6 +45,8 @@
 
 #include "Commands/command.h"
 #include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
+#include "builders/workers/frameworkrecord.h"
 
 class Curve3D;
 class Marker3D;
@@ -75,6 +87,17 @@ public:
     int currentPosition() const { return activePosition; }
     scEditableCurve* editor() const { return armEditor.get(); }
     bool isWaitingForPick() const { return waitingForPick; }
+    bool isPreviewRunning() const { return previewRunning; }
+
+    // "armAdd_def_<n>_<radius>_<distance>", the numbers as QString::arg writes them with six significant
+    // digits.
+    static QString additionalArmDefinitionName(int n, float radius, float distance);
+    // Index, radius and distance of a definition name; a name without its distance reads with distance 0.
+    // False for anything but those four or five parts.
+    static bool parseAdditionalArmDefinition(const QString& name, int& index, float& radius, float& distance);
+    // The index of a curve "armAdd_<n>" (0 when not a number) and of a list item "Arm <n>" (-1 for none).
+    static int additionalArmIndex(const QString& curveName);
+    static int itemArmIndex(const QListWidgetItem* item);
 
 public slots:
     void runCommand() override;
@@ -82,17 +105,17 @@ public slots:
 protected slots:
     void onApply() override;
     void onCancel() override;
-    // The framework preview is built by the framework step; here it does nothing.
+    // The framework preview of what is defined so far, built on the pool behind the busy page.
     void onPreview() override;
-    void previewCompleted();
     void onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_name);
     void onEditArm();
-    // Additional arms from the page, and hooks: not yet, they do nothing.
+    // Selects the item's arm for editing; null, or the arm in edit again, ends the edit.
     void onChangeAdditionalArm(QListWidgetItem* item);
     void onAddArm();
     void onAddConformedArm();
     void onAddShortArm();
     void onRemoveArm();
+    // Renames the definition after the two boxes without conforming the curve again; no control drives it.
     void onAdditionalArmConformedArmChange(double);
     void onAdditionalArmRadiusChange(double);
     void onAdditionalArmDistanceChange(double);
@@ -152,14 +175,40 @@ protected:
     // The same for an insertion after which the editor dropped points: `before` holds the points before it.
     static void followThinnedInsertion(meshkernel::Mesh* mesh, const std::vector<meshkernel::point>& before);
     Object3D* additionalArmDefinition(int index) const;
+    // The editor goes without writing anything back.
+    void dropArmEditor();
 
-    // --- the parts not built yet ---
-    void clearPreview();
-    void stopHookEditing();
+    // --- additional arms (cmdarms_additional.cpp) ---
+    // The smallest index no "armAdd_" curve has.
+    int freeAdditionalArmIndex() const;
     void rebuildAdditionalArmsList(bool restore);
+    void updateAdditionalArmControls(bool alsoPreview);
+    void setAdditionalArmPickLock(bool locked);
+    void cancelAdditionalArm();
+    void applyAdditionalArmParameters(float radius, float distance, bool conform);
+    bool startsOnBand(const Object3D* definition, float radius);
+
+    // --- the preview (cmdarms_preview.cpp) ---
+    // Removes both preview elements; the working arch back at 50 %, the other at 0 %.
+    void clearPreview();
+    // The job's end on the GUI thread: the previews replaced, the busy page ended, the panel reset.
+    void previewCompleted(std::unique_ptr<WorkerMakeFramework> job);
+
+    // --- hooks (cmdarms_hooks.cpp) ---
+    void stopHookEditing();
     void updateHookButtons(bool enable);
-    // The controls of those parts stay disabled.
-    void disableStandInControls();
+    // The hook placement of a pick while pickingHook is set.
+    void placeHook(meshkernel::point p, const QString& objName);
+    void cancelHookPlacement();
+    void flipHook(const QString& side);
+    void removeHook(const QString& side);
+    void removeHooks(const QStringList& sides);
+    void clearArmSelection();
+    void setArmActionsEnabled(bool on);
+    // "hook_left" or "hook_right" by the button that sent the signal; empty for any other sender.
+    QString hookSideOfSender() const;
+    static void transformHook(Object3D* hook, Curve3D* curve, const meshkernel::xform& x, bool frame,
+                              bool points);
 
     Object3D* findWorkingArch() const;
     void markModified();
@@ -189,11 +238,12 @@ protected:
     // The first pick of the pending additional arm was on an arm's curve.
     bool startedOnArm = false;
     float ringRadius = 0.0f;
-    ObjectTransformer* hookTransformer = nullptr;
+    std::unique_ptr<ObjectTransformer> hookTransformer;
     // A fixed arm waits for its end point: the navigation is locked meanwhile.
     bool waitingForPick = false;
     // curveChanged() moves the fixed ends itself, which rebuilds the curve again.
     bool holdingRingEnds = false;
+    bool previewRunning = false;
     QList<QMetaObject::Connection> pageConnections;
 };
 

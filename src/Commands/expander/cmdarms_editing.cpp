@@ -35,10 +35,7 @@ void CmdArms::openArmEditor(const QString& id, const std::vector<point>& points,
                             float radius) {
     if (!scene || !wizard) return;
     // The callers close the open editor first; one left over is dropped without writing it back.
-    for (const QMetaObject::Connection& c : editorConnections)
-        disconnect(c);
-    editorConnections.clear();
-    armEditor.reset();
+    dropArmEditor();
 
     Object3D* target = workingArch;
     // Arms 0 and 1 of these TAD schemes run free of the arch.
@@ -78,6 +75,10 @@ void CmdArms::closeArmEditor() {
         activeAdditionalArm = -1;
     }
     if (scene) scene->setPickCurveMode(false);
+    dropArmEditor();
+}
+
+void CmdArms::dropArmEditor() {
     for (const QMetaObject::Connection& c : editorConnections)
         disconnect(c);
     editorConnections.clear();

@@ -32,8 +32,10 @@ constexpr float kShortArmLength = 3.0f;
 
 void CmdArms::onPointPickedOnMesh(meshkernel::point p, int, QString obj_name) {
     if (!scene || !wizard || !ui) return;
-    // Hook placement is not built yet: its pick mode is never set.
-    if (pickingHook) return;
+    if (pickingHook) {
+        placeHook(p, obj_name);
+        return;
+    }
     if (pickingAdditionalArm) {
         pickAdditionalArmPoint(p, obj_name);
         return;
@@ -270,10 +272,7 @@ void CmdArms::buildAdditionalArm() {
 
     auto* mesh = new meshkernel::Mesh;
     mesh->vertices = points;
-    const QString name = QStringLiteral("armAdd_def_%1_%2_%3")
-                             .arg(activeAdditionalArm)
-                             .arg(double(diameter / 2.0f), 0, 'g', 6)
-                             .arg(double(distance), 0, 'g', 6);
+    const QString name = additionalArmDefinitionName(activeAdditionalArm, diameter / 2.0f, distance);
     scene->removeObject3DNamed(name, false);
     if (!scene->addObject3D(mesh, name, false, true)) delete mesh;
     openArmEditor(QString::number(activeAdditionalArm), points,
@@ -285,12 +284,8 @@ void CmdArms::buildAdditionalArm() {
     scene->setPickPointMode(false);
     pickCount = 0;
     removePickMarkers();
-    for (QPushButton* b : {ui->pbArm0, ui->pbArm1, ui->pbArm2, ui->pbArm3})
-        b->setEnabled(true);
     markModified();
-    lockNavigation(false);
-    disableStandInControls();
-    wizard->updateBar();
+    setAdditionalArmPickLock(false);
     pickingAdditionalArm = addingAdditionalArm = false;
     scene->showMessage(
         tr("Edit the arm moving the handers, adding or removing segments.\nConfirm the edit by "

@@ -100,16 +100,17 @@ bool collectArms(const CustomOpenGLScene& scene, const Wizard& wizard, Command& 
     return true;
 }
 
-// "armAdd_def_<side>_<arm>[_<radius>]": the arm number is part 3, the radius part 4 (0 when absent).
+// "armAdd_def_<index>_<radius>_<distance>" (the arms step's names): the index is part 2, the radius part
+// 3; a name without its distance gets one appended.
 void collectAdditionalArms(const CustomOpenGLScene& scene, WorkerMakeFramework& record) {
     for (Object3D* definition : scene.getObjects3DContaining(QStringLiteral("armAdd_def_"))) {
         QStringList parts = definition->name.split(QLatin1Char('_'), Qt::KeepEmptyParts);
         if (parts.size() <= 4) parts << QStringLiteral("0.0");
         if (parts.size() != 5) continue;
-        Curve3D* arm = scene.getCurve3D(QStringLiteral("armAdd_%1").arg(parts[3].toInt()));
+        Curve3D* arm = scene.getCurve3D(QStringLiteral("armAdd_%1").arg(parts[2].toInt()));
         if (!arm) continue;
         record.extraArms.push_back(arm);
-        record.extraArmRadii.push_back(parts[4].toFloat());
+        record.extraArmRadii.push_back(parts[3].toFloat());
     }
     for (Curve3D* hook : scene.getCurves3DContaining(QStringLiteral("hook"))) {
         record.extraArms.push_back(hook);

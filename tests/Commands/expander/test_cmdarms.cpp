@@ -2,12 +2,15 @@
 // bands, the expander's arm exit points and TAD screws built in code: the buttons per scheme family and the
 // lower-arch swap, the end-point prompts and the refused picks, the screw-centred end, the resets per
 // family and their refusal, the ring ends, point removal by Shift-click, the Mirvo arms committed on
-// close, the direction list at its ends, the step's state queries and the additional-arm picks.
+// close, the direction list at its ends, the step's state queries, the additional-arm picks, and the
+// additional arms of the page (addition, list, selection, parameters, removal, restoration), the preview's
+// completion and the hooks (placement by side, flips, moves, removal, conversion).
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
 #include <QFrame>
 #include <QGraphicsItem>
+#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 #include <array>
@@ -17,9 +20,11 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/editors/scEditableCurve.h"
 #include "Commands/expander/cmdarms.h"
 #include "MeshKernel/Mesh.h"
+#include "builders/workers/frameworkrecord.h"
 #include "command_test_support.h"
 
 namespace {
@@ -35,10 +40,12 @@ public:
     using CmdArms::conformedArmPending;
     using CmdArms::curveChanged;
     using CmdArms::editDefinitionDirections;
+    using CmdArms::onAdditionalArmConformedArmChange;
     using CmdArms::onAddSegment;
     using CmdArms::onSubSegment;
     using CmdArms::openArmEditor;
     using CmdArms::pickingAdditionalArm;
+    using CmdArms::previewCompleted;
     using CmdArms::resetArm;
     using CmdArms::ringRadius;
     using CmdArms::shortArmPending;
@@ -150,6 +157,7 @@ protected:
     Object3D* definition(int arm) {
         return scene.getObject3D(QStringLiteral("arm_def%1_%2").arg(arm).arg(wizard.scheme()));
     }
+    TreeViewFrame* treeViewFrame() { return scene.getTreeViewFrame(); }
     void pick(point p, const QString& on) { emit scene.pointPickedOnObject(p, 0, on); }
 
     std::unique_ptr<Arms> command;
@@ -497,10 +505,6 @@ TEST_F(ArmsTest, TheStepIsDefinedWithEveryNamedArmButTheOptionalOnesAndCompleted
     EXPECT_FALSE(command->isCompleted());
     command->closeArmEditor();
     EXPECT_TRUE(command->isCompleted());
-    // The parts not built yet keep their controls disabled.
-    for (QWidget* w : {static_cast<QWidget*>(ui.pbAddArm), static_cast<QWidget*>(ui.frHooks),
-                       static_cast<QWidget*>(ui.pbPreview_Arms), static_cast<QWidget*>(ui.lwAdditionalsArms)})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 }
 
 TEST_F(ArmsTest, TheParameterBoxesShowTheProjectsValuesDisabledAndTheEditorsTakeItsCornerParameter) {
@@ -700,6 +704,470 @@ TEST_F(ArmsTest, AnAdditionalArmStartsHalfItsDiameterOffTheBandOrIsRefusedWithou
         "Please select the starting point\nof the additional arm on one of the bands, TADs or along an arm");
     EXPECT_EQ(scene.getMarker3D("Pick0"), nullptr);
     EXPECT_EQ(scene.getFirstObject3DContaining("armAdd_def_1_"), nullptr);
+}
+
+// ---------------------------------------------------------------- additional arms from the page
+
+// A stored additional arm: its hidden definition and, with a curve, the curve it had when saved.
+Object3D* storeAdditionalArm(CustomOpenGLScene& scene, const QString& name, std::vector<point> points,
+                             bool withCurve) {
+    auto* m = new Mesh;
+    m->vertices = points;
+    Object3D* definition = scene.addObject3D(m, name, false, false);
+    if (withCurve) {
+        const QString index = name.section('_', 2, 2);
+        scene.addCurve3D(points, Qt::cyan, "armAdd_" + index, 1);
+    }
+    return definition;
+}
+
+// From the band's outer corner (-17, 0, 1) along -x, then over the plate.
+std::vector<point> armFrom(float offBand) {
+    return {point(-17 - offBand, 0, 1), point(-10, 0, 0.5f), point(-5, 0, 0.5f)};
+}
+
+QStringList listTexts(QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// A click on the item of that text, as the list gives it: selected, then reported; null when none.
+QListWidgetItem* clickItem(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    if (found.isEmpty()) return nullptr;
+    list->setCurrentItem(found.first());
+    emit list->itemClicked(found.first());
+    return found.first();
+}
+
+TEST_F(ArmsTest, StoredAdditionalArmsGetTheirCurvesBackWhenTheyStartOnABandOrInMirvo) {
+    struct Case {
+        const char* what;
+        int scheme;
+        const char* name;
+        float offBand;
+        const char* restoredAs;  // null: the definition is dropped
+        bool listed;
+    };
+    const Case cases[] = {
+        {"on the band", 0, "armAdd_def_0_0.6_0.4", 0.0f, "armAdd_def_0_0.6_0.4", true},
+        {"within radius + 0.5", 0, "armAdd_def_1_0.6_0.4", 1.0f, "armAdd_def_1_0.6_0.4", true},
+        {"beyond radius + 0.5", 0, "armAdd_def_2_0.6_0.4", 1.2f, "armAdd_def_2_0.6_0.4", false},
+        {"a Mirvo arm anywhere", 21, "armAdd_def_2_0.6_0.4", 5.0f, "armAdd_def_2_0.6_0.4", true},
+        {"four parts: distance 0", 0, "armAdd_def_3_0.6", 0.0f, "armAdd_def_3_0.6_0", true},
+        {"three parts", 0, "armAdd_def_4", 0.0f, nullptr, false},
+        {"six parts", 0, "armAdd_def_4_0.6_0.4_1", 0.0f, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        wizard.setScheme(c.scheme);
+        storeAdditionalArm(scene, c.name, armFrom(c.offBand), false);
+        // A curve whose definition is gone is a left-over.
+        scene.addCurve3D({point(0, 0, 0), point(1, 0, 0)}, Qt::cyan, "armAdd_7", 1);
+        start(c.scheme);
+        EXPECT_EQ(scene.getCurve3D("armAdd_7"), nullptr);
+        Object3D* definition = scene.getFirstObject3DContaining("armAdd_def_");
+        if (!c.restoredAs) {
+            EXPECT_EQ(definition, nullptr);
+        } else {
+            ASSERT_NE(definition, nullptr);
+            EXPECT_EQ(definition->name, c.restoredAs);
+        }
+        const QString index = QString(c.name).section('_', 2, 2);
+        EXPECT_EQ(scene.getCurve3D("armAdd_" + index) != nullptr, c.listed);
+        EXPECT_EQ(listTexts(ui.lwAdditionalsArms), c.listed ? QStringList{"Arm " + index} : QStringList{});
+        EXPECT_EQ(command->editor(), nullptr) << "the restoring editor is gone";
+        command->leaveCommand();
+        scene.clearAll();
+    }
+}
+
+TEST_F(ArmsTest, TheAdditionalArmsAreListedInNameOrder) {
+    for (int n = 0; n <= 10; ++n)
+        storeAdditionalArm(scene, QStringLiteral("armAdd_def_%1_0.5_0").arg(n), armFrom(0), true);
+    start(0);
+    EXPECT_EQ(listTexts(ui.lwAdditionalsArms),
+              (QStringList{"Arm 0", "Arm 1", "Arm 10", "Arm 2", "Arm 3", "Arm 4", "Arm 5", "Arm 6", "Arm 7",
+                           "Arm 8", "Arm 9"}));
+    EXPECT_TRUE(ui.lwAdditionalsArms->selectedItems().isEmpty());
+    EXPECT_FALSE(ui.pbRemoveArm->isEnabled()) << "nothing selected";
+}
+
+TEST_F(ArmsTest, AnAdditionTakesTheSmallestFreeIndexAndLocksThePageUntilItsArmIsBuilt) {
+    storeAdditionalArm(scene, "armAdd_def_0_0.5_0", armFrom(0), true);
+    storeAdditionalArm(scene, "armAdd_def_2_0.5_0", armFrom(0), true);
+    preferences.setAdditionalArmsRadius(0.7f);
+    start(0);
+    ui.pbAddConformedArm->click();
+    EXPECT_EQ(command->activeAdditionalArm, 1);
+    EXPECT_EQ(listTexts(ui.lwAdditionalsArms), (QStringList{"Arm 0", "Arm 2", "Arm 1"}));
+    ASSERT_NE(ui.lwAdditionalsArms->currentItem(), nullptr);
+    EXPECT_EQ(ui.lwAdditionalsArms->currentItem()->text(), "Arm 1");
+    EXPECT_NEAR(ui.dsbCurrentArmDiameter->value(), 1.4, 1e-6);
+    EXPECT_EQ(ui.dsbMinAddArmDistance->value(), 0.0);
+    EXPECT_TRUE(command->conformedArmPending);
+    EXPECT_TRUE(command->pickingAdditionalArm);
+    EXPECT_EQ(
+        sceneMessage(),
+        "Please select the starting point\nof the additional arm on one of the bands, TADs or along an arm");
+    for (QWidget* w : {static_cast<QWidget*>(ui.lwAdditionalsArms), static_cast<QWidget*>(ui.pbAddArm),
+                       static_cast<QWidget*>(ui.pbArm0), static_cast<QWidget*>(ui.pbRemoveArm),
+                       static_cast<QWidget*>(ui.wizardframe)})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(ui.dsbCurrentArmDiameter->isEnabled())
+        << "a conformed arm's diameter is set before the picks";
+    EXPECT_TRUE(ui.dsbMinAddArmDistance->isEnabled());
+    // Its parameters change nothing while no definition exists.
+    ui.dsbCurrentArmDiameter->setValue(1.2);
+    EXPECT_EQ(scene.getFirstObject3DContaining("armAdd_def_1_"), nullptr);
+
+    pick(point(-17, 0, 1), "band_0");
+    pick(point(-5, 0, 0), "upperArch");
+    Object3D* made = scene.getFirstObject3DContaining("armAdd_def_1_");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name, "armAdd_def_1_0.6_0");
+    ASSERT_NE(command->editor(), nullptr);
+    EXPECT_EQ(command->editor()->getCurveName(), "armAdd_1");
+    for (QWidget* w : {static_cast<QWidget*>(ui.lwAdditionalsArms), static_cast<QWidget*>(ui.pbAddArm),
+                       static_cast<QWidget*>(ui.pbArm0), static_cast<QWidget*>(ui.pbRemoveArm),
+                       static_cast<QWidget*>(ui.wizardframe), static_cast<QWidget*>(ui.dsbMinAddArmDistance)})
+        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+}
+
+TEST_F(ArmsTest, LeavingAPendingAdditionDropsItsItemAndMarkersAndGivesThePageBack) {
+    for (int picks : {0, 1}) {
+        SCOPED_TRACE(picks);
+        start(0);
+        ui.pbAddShortArm->click();
+        ASSERT_TRUE(command->shortArmPending);
+        command->shortArmPending = picks == 0;  // one pick would build a short arm
+        command->conformedArmPending = picks == 1;
+        if (picks == 1) pick(point(-17, 0, 1), "band_0");
+        EXPECT_EQ(scene.getMarker3D("Pick0") != nullptr, picks == 1);
+        command->leaveCommand();
+        EXPECT_EQ(scene.getMarker3D("Pick0"), nullptr);
+        EXPECT_TRUE(listTexts(ui.lwAdditionalsArms).isEmpty());
+        EXPECT_FALSE(command->shortArmPending);
+        EXPECT_FALSE(command->conformedArmPending);
+        EXPECT_FALSE(command->pickingAdditionalArm);
+        EXPECT_EQ(command->activeAdditionalArm, -1);
+        EXPECT_EQ(scene.getFirstObject3DContaining("armAdd_def_"), nullptr);
+        for (QWidget* w : {static_cast<QWidget*>(ui.lwAdditionalsArms), static_cast<QWidget*>(ui.pbAddArm),
+                           static_cast<QWidget*>(ui.pbArm0), static_cast<QWidget*>(ui.wizardframe)})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_FALSE(ui.frameNavigation->sizePolicy().retainSizeWhenHidden());
+        scene.clearAll();
+    }
+}
+
+TEST_F(ArmsTest, SelectingAnAdditionalArmOpensItsEditorAndItsBoxesRenameItsDefinition) {
+    storeAdditionalArm(scene, "armAdd_def_3_0.6_0.4", armFrom(0), true);
+    start(0);
+    QListWidgetItem* item = clickItem(ui.lwAdditionalsArms, "Arm 3");
+    ASSERT_NE(item, nullptr);
+    ASSERT_NE(command->editor(), nullptr);
+    EXPECT_EQ(command->editor()->getCurveName(), "armAdd_3");
+    EXPECT_EQ(command->activeAdditionalArm, 3);
+    EXPECT_NEAR(ui.dsbCurrentArmDiameter->value(), 1.2, 1e-6);
+    EXPECT_NEAR(ui.dsbMinAddArmDistance->value(), 0.4, 1e-6);
+    EXPECT_TRUE(ui.pbRemoveArm->isEnabled());
+    EXPECT_TRUE(scene.isPickCurveMode());
+
+    const std::vector<point> before = command->editor()->getPoints();
+    ui.dsbCurrentArmDiameter->setValue(1.4);
+    Object3D* definition = scene.getFirstObject3DContaining("armAdd_def_3_");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->name, "armAdd_def_3_0.7_0.4");
+    // Conformed again at 0.7 + 0.4 mm: the points 0.5 over the plate are pushed off to that distance.
+    const std::vector<point> conformed = command->editor()->getPoints();
+    ASSERT_EQ(conformed.size(), before.size());
+    for (std::size_t i = 1; i < conformed.size(); ++i)
+        EXPECT_GE(conformed[i][2], 1.1f - 1e-3f) << i;
+    ui.dsbMinAddArmDistance->setValue(0.5);
+    EXPECT_EQ(definition->name, "armAdd_def_3_0.7_0.5");
+    // The unconnected slot renames only.
+    {
+        const QSignalBlocker block(ui.dsbMinAddArmDistance);
+        ui.dsbMinAddArmDistance->setValue(2.0);
+    }
+    const std::vector<point> kept = command->editor()->getPoints();
+    command->onAdditionalArmConformedArmChange(0.0);
+    EXPECT_EQ(definition->name, "armAdd_def_3_0.7_2");
+    EXPECT_EQ(command->editor()->getPoints(), kept);
+
+    // A second click on the arm in edit ends the edit.
+    emit ui.lwAdditionalsArms->itemClicked(item);
+    EXPECT_EQ(command->editor(), nullptr);
+    EXPECT_TRUE(ui.lwAdditionalsArms->selectedItems().isEmpty());
+    EXPECT_EQ(command->activeAdditionalArm, -1);
+    EXPECT_FALSE(ui.pbRemoveArm->isEnabled());
+    EXPECT_EQ(definition->mesh->vertices, kept) << "the edit is written back";
+}
+
+TEST_F(ArmsTest, RemovingAnAdditionalArmAsksAndDropsItsCurveAndDefinition) {
+    storeAdditionalArm(scene, "armAdd_def_0_0.5_0", armFrom(0), true);
+    storeAdditionalArm(scene, "armAdd_def_1_0.5_0", armFrom(0), true);
+    start(0);
+    QListWidgetItem* item = clickItem(ui.lwAdditionalsArms, "Arm 1");
+    ASSERT_NE(item, nullptr);
+    answer = false;
+    ui.pbRemoveArm->click();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), "Remove this arm?");
+    EXPECT_NE(scene.getCurve3D("armAdd_1"), nullptr) << "declined";
+    EXPECT_NE(command->editor(), nullptr);
+    answer = true;
+    ui.pbRemoveArm->click();
+    EXPECT_EQ(scene.getCurve3D("armAdd_1"), nullptr);
+    EXPECT_EQ(scene.getFirstObject3DContaining("armAdd_def_1_"), nullptr);
+    EXPECT_NE(scene.getCurve3D("armAdd_0"), nullptr);
+    EXPECT_EQ(listTexts(ui.lwAdditionalsArms), QStringList{"Arm 0"});
+    EXPECT_EQ(command->editor(), nullptr);
+    EXPECT_TRUE(ui.pbAddArm->isEnabled());
+    EXPECT_FALSE(ui.pbRemoveArm->isEnabled());
+}
+
+TEST(ArmsNames, AdditionalArmNamesAndItemsReadBack) {
+    EXPECT_EQ(CmdArms::additionalArmDefinitionName(3, 0.7f, 0.4f), "armAdd_def_3_0.7_0.4");
+    EXPECT_EQ(CmdArms::additionalArmDefinitionName(0, 0.6f, 0.0f), "armAdd_def_0_0.6_0");
+    struct Case {
+        const char* name;
+        bool ok;
+        int index;
+        float radius, distance;
+    };
+    const Case cases[] = {
+        {"armAdd_def_3_0.6_0.4", true, 3, 0.6f, 0.4f},
+        {"armAdd_def_3_0.6", true, 3, 0.6f, 0.0f},
+        {"armAdd_def_3", false, 0, 0, 0},
+        {"armAdd_def_3_0.6_0.4_1", false, 0, 0, 0},
+        {"arm_def_3_0.6_0.4", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int index = -1;
+        float radius = -1, distance = -1;
+        EXPECT_EQ(CmdArms::parseAdditionalArmDefinition(c.name, index, radius, distance), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(index, c.index);
+        EXPECT_FLOAT_EQ(radius, c.radius);
+        EXPECT_FLOAT_EQ(distance, c.distance);
+    }
+    EXPECT_EQ(CmdArms::additionalArmIndex("armAdd_12"), 12);
+    EXPECT_EQ(CmdArms::additionalArmIndex("armAdd_x"), 0);
+    QListWidgetItem item("Arm 10");
+    EXPECT_EQ(CmdArms::itemArmIndex(&item), 10);
+    EXPECT_EQ(CmdArms::itemArmIndex(nullptr), -1);
+}
+
+// ---------------------------------------------------------------- preview
+
+TEST_F(ArmsTest, APreviewReplacesTheOldOneAndSetsTheFrameworkAndExpanderGroups) {
+    struct Case {
+        const char* what;
+        bool framework, supports;
+    };
+    const Case cases[] = {
+        {"framework and supports", true, true},
+        {"no supports: the older supports preview goes", true, false},
+        {"nothing built: the scene stays", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0);
+        // The old previews sit at the origin, the new ones above it.
+        add("frameWork_preview");
+        add("supports_preview");
+        const auto isNew = [](const Object3D* o) {
+            return std::any_of(o->mesh->vertices.begin(), o->mesh->vertices.end(),
+                               [](const point& v) { return v[2] > 1.5f; });
+        };
+        auto job = std::make_unique<WorkerMakeFramework>();
+        if (c.framework) job->frameworkMesh.reset(octahedron({0, 0, 5}, 3));
+        if (c.supports) job->supportsMesh.reset(octahedron({0, 0, 8}, 1));
+        job->error = "no bands";
+        command->previewCompleted(std::move(job));
+        Object3D* framework = scene.getObject3D("frameWork_preview");
+        Object3D* supports = scene.getObject3D("supports_preview");
+        ASSERT_NE(framework, nullptr);
+        if (!c.framework) {
+            EXPECT_FALSE(isNew(framework));
+            ASSERT_NE(supports, nullptr);
+            EXPECT_FALSE(isNew(supports));
+            EXPECT_EQ(sceneMessage(), "The framework preview has not been built:\nno bands");
+        } else {
+            EXPECT_TRUE(isNew(framework));
+            EXPECT_EQ(framework->getColor(), QColor(202, 53, 83));
+            EXPECT_TRUE(framework->creaseMode);
+            EXPECT_FALSE(framework->persistent);
+            EXPECT_EQ(supports != nullptr, c.supports);
+            if (supports) {
+                EXPECT_TRUE(isNew(supports));
+                EXPECT_EQ(supports->getColor(), QColor(100, 100, 100));
+                EXPECT_FALSE(supports->persistent);
+            }
+        }
+        ASSERT_NE(treeViewFrame(), nullptr);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(ExpanderGroup), 20.0f);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(FrameWorkGroup), 100.0f);
+        EXPECT_FALSE(command->isPreviewRunning());
+        command->leaveCommand();
+        scene.clearAll();
+    }
+}
+
+TEST_F(ArmsTest, StartingAnArmRemovesThePreviewAndShowsTheWorkingArchAtHalf) {
+    for (const char* which : {"fixed", "additional"}) {
+        SCOPED_TRACE(which);
+        start(0);
+        add("frameWork_preview");
+        add("supports_preview");
+        treeViewFrame()->setGroupOpacity(UpperArchGroup, 20, true);
+        treeViewFrame()->setGroupOpacity(LowerArchGroup, 70, true);
+        (which == std::string("fixed") ? ui.pbArm0 : ui.pbAddArm)->click();
+        EXPECT_EQ(scene.getObject3D("frameWork_preview"), nullptr);
+        EXPECT_EQ(scene.getObject3D("supports_preview"), nullptr);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(UpperArchGroup), 50.0f);
+        EXPECT_FLOAT_EQ(treeViewFrame()->getGroupOpacity(LowerArchGroup), 0.0f);
+        command->leaveCommand();
+        scene.clearAll();
+    }
+}
+
+// ---------------------------------------------------------------- hooks
+
+class HooksTest : public ArmsTest {
+protected:
+    // A hook placed by the page's button and a click on the plate.
+    void placeHook(point p) {
+        ui.pbPickHookPosition->click();
+        ASSERT_EQ(sceneMessage(), "Please select a point\nwhere place the hook");
+        ASSERT_FALSE(ui.wizardframe->isEnabled());
+        pick(p, "upperArch");
+    }
+    std::vector<point> hookPoints(const QString& side) {
+        Object3D* hook = scene.getObject3D(side);
+        return hook && hook->mesh ? hook->mesh->vertices : std::vector<point>{};
+    }
+    // The drawn curve starts where the hook's points do: it moved with them.
+    void expectCurveFollows(const QString& side) {
+        const std::vector<point> points = hookPoints(side);
+        Curve3D* curve = scene.getCurve3D(side);
+        ASSERT_NE(curve, nullptr);
+        const std::vector<point> drawn = curve->getPoints(false);
+        ASSERT_FALSE(points.empty() || drawn.empty());
+        EXPECT_LT(meshkernel::dist(drawn.front(), points.front()), 1e-3f);
+    }
+};
+
+TEST_F(HooksTest, AClickPlacesTheHookOfItsSideReplacingTheOldOne) {
+    start(0);
+    EXPECT_EQ(ui.pbPickHookPosition->text(), "Add hook");
+    placeHook(point(-10, 10, 0));
+    ASSERT_EQ(hookPoints("hook_right").size(), 12u);
+    EXPECT_NE(scene.getCurve3D("hook_right"), nullptr);
+    EXPECT_EQ(scene.getObject3D("hook"), nullptr);
+    EXPECT_EQ(scene.getCurve3D("hook"), nullptr);
+    EXPECT_FALSE(scene.getObject3D("hook_right")->isVisible()) << "the definition is hidden";
+    EXPECT_TRUE(ui.wizardframe->isEnabled());
+    EXPECT_TRUE(ui.pbEditRightHook->isEnabled());
+    EXPECT_FALSE(ui.pbEditLeftHook->isEnabled());
+    EXPECT_EQ(ui.pbPickHookPosition->text(), "Add hook") << "one hook";
+    expectCurveFollows("hook_right");
+    // Placed on the surface: every point lies within the outline's size of the click, above the plate.
+    for (const point& v : hookPoints("hook_right"))
+        EXPECT_LT(meshkernel::dist(v, point(-10, 10, 1)), 6.0f);
+
+    placeHook(point(-5, 10, 0));
+    EXPECT_EQ(scene.getObjects3DContaining("hook_right").size(), 1);
+    EXPECT_EQ(scene.getCurves3DContaining("hook_right").size(), 1);
+    for (const point& v : hookPoints("hook_right"))
+        EXPECT_LT(meshkernel::dist(v, point(-5, 10, 1)), 6.0f) << "replaced at the new click";
+
+    placeHook(point(0, 10, 0));
+    EXPECT_EQ(hookPoints("hook_left").size(), 12u) << "x = 0 is the left side";
+    EXPECT_EQ(ui.pbPickHookPosition->text(), "Redefine hook");
+}
+
+TEST_F(HooksTest, TwoFlipsRestoreTheHook) {
+    start(0);
+    placeHook(point(10, 10, 0));
+    const std::vector<point> placed = hookPoints("hook_left");
+    ASSERT_EQ(placed.size(), 12u);
+    ui.pbFlipLeftHook->click();
+    EXPECT_NE(hookPoints("hook_left"), placed);
+    expectCurveFollows("hook_left");
+    ui.pbFlipLeftHook->click();
+    const std::vector<point> back = hookPoints("hook_left");
+    ASSERT_EQ(back.size(), placed.size());
+    for (std::size_t i = 0; i < back.size(); ++i)
+        EXPECT_LT(meshkernel::dist(back[i], placed[i]), 1e-4f) << i;
+}
+
+TEST_F(HooksTest, WhileAHookIsMovedTheOtherHookActionsWait) {
+    start(0);
+    placeHook(point(10, 10, 0));
+    placeHook(point(-10, 10, 0));
+    ui.pbEditLeftHook->click();
+    ASSERT_TRUE(ui.pbEditLeftHook->isChecked());
+    for (QPushButton* b : {ui.pbFlipLeftHook, ui.pbFlipRightHook, ui.pbConvertLeftHook, ui.pbConvertRightHook,
+                           ui.pbRemoveLeftHook, ui.pbRemoveRightHook, ui.pbAddArm, ui.pbPickHookPosition})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    ui.pbEditLeftHook->click();
+    EXPECT_FALSE(ui.pbEditLeftHook->isChecked());
+    for (QPushButton* b : {ui.pbFlipLeftHook, ui.pbFlipRightHook, ui.pbConvertLeftHook, ui.pbConvertRightHook,
+                           ui.pbRemoveLeftHook, ui.pbRemoveRightHook, ui.pbAddArm, ui.pbPickHookPosition})
+        EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+}
+
+TEST_F(HooksTest, RemovingAHookAsksFirst) {
+    start(0);
+    placeHook(point(10, 10, 0));
+    answer = false;
+    ui.pbRemoveLeftHook->click();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), "Remove the left hook?");
+    EXPECT_NE(scene.getObject3D("hook_left"), nullptr);
+    answer = true;
+    ui.pbRemoveLeftHook->click();
+    EXPECT_EQ(scene.getObject3D("hook_left"), nullptr);
+    EXPECT_EQ(scene.getCurve3D("hook_left"), nullptr);
+    EXPECT_FALSE(ui.pbEditLeftHook->isEnabled());
+}
+
+TEST_F(HooksTest, AConvertedHookBecomesTheNextAdditionalArm) {
+    storeAdditionalArm(scene, "armAdd_def_0_0.5_0", armFrom(0), true);
+    storeAdditionalArm(scene, "armAdd_def_1_0.5_0", armFrom(0), true);
+    start(0);
+    placeHook(point(10, 10, 0));
+    const std::vector<point> hook = hookPoints("hook_left");
+    ui.pbConvertLeftHook->click();
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last(), "Convert the hook?");
+    EXPECT_EQ(scene.getObject3D("hook_left"), nullptr);
+    EXPECT_EQ(scene.getCurve3D("hook_left"), nullptr);
+    ASSERT_NE(scene.getCurve3D("armAdd_2"), nullptr);
+    Object3D* definition = scene.getObject3D("armAdd_def_2_0.6_0.4");
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->mesh->vertices, hook);
+    for (QPushButton* b : {ui.pbEditLeftHook, ui.pbFlipLeftHook, ui.pbConvertLeftHook, ui.pbRemoveLeftHook})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(listTexts(ui.lwAdditionalsArms), (QStringList{"Arm 0", "Arm 1", "Arm 2"}));
+    ASSERT_NE(ui.lwAdditionalsArms->currentItem(), nullptr);
+    EXPECT_EQ(ui.lwAdditionalsArms->currentItem()->text(), "Arm 2");
+}
+
+TEST_F(HooksTest, LeavingBeforeTheClickPlacesNothingAndGivesThePageBack) {
+    start(0);
+    ui.pbPickHookPosition->click();
+    command->leaveCommand();
+    EXPECT_TRUE(ui.wizardframe->isEnabled());
+    EXPECT_TRUE(ui.pbPickHookPosition->isEnabled());
+    command->initWithPreselections();
+    pick(point(10, 10, 0), "upperArch");
+    EXPECT_EQ(scene.getObject3D("hook_left"), nullptr) << "the click after re-entry places nothing";
 }
 
 }  // namespace

@@ -32,11 +32,8 @@ protected:
 };
 
 TEST_F(SupportsPreviewTest, ASupportBetweenTheMolarBandsIsPreviewedWithTheFramework) {
-    addSyntheticArch();
-    start();
-    paintMolars();
-    command->leaveCommand();  // the painted bands become their elements
-    ASSERT_TRUE(has("band_0") && has("band_1"));
+    paintMolarBands();
+    if (HasFatalFailure()) return;
 
     startSupports();
     ui->pbSupport0->click();

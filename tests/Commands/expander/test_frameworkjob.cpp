@@ -280,11 +280,12 @@ TEST_F(FrameworkJobTest, AdditionalArmsAndHooks) {
     Curve3D* arm4 = curve(QStringLiteral("armAdd_4"));
     curve(QStringLiteral("armAdd_5"));
     Curve3D* hook = curve(QStringLiteral("hook_1"));
-    add(QStringLiteral("armAdd_def_L_3"));        // four parts: radius 0.0 appended
-    add(QStringLiteral("armAdd_def_R_4_0.8"));    // five parts
-    add(QStringLiteral("armAdd_def_5"));          // three parts: skipped
-    add(QStringLiteral("armAdd_def_R_5_0.8_x"));  // six parts: skipped
-    add(QStringLiteral("armAdd_def_L_9_0.7"));    // no curve "armAdd_9"
+    // "armAdd_def_<index>_<radius>_<distance>", as the arms step names them.
+    add(QStringLiteral("armAdd_def_3_0.5"));        // four parts: a distance appended
+    add(QStringLiteral("armAdd_def_4_0.8_0.4"));    // five parts
+    add(QStringLiteral("armAdd_def_5"));            // three parts: skipped
+    add(QStringLiteral("armAdd_def_5_0.8_0.4_1"));  // six parts: skipped
+    add(QStringLiteral("armAdd_def_9_0.7_0"));      // no curve "armAdd_9"
     const auto r = collected();
     ASSERT_TRUE(r);
     ASSERT_EQ(r->extraArms.size(), 3u);
@@ -292,7 +293,7 @@ TEST_F(FrameworkJobTest, AdditionalArmsAndHooks) {
     EXPECT_EQ(r->extraArms[1], arm4);
     EXPECT_EQ(r->extraArms[2], hook);
     ASSERT_EQ(r->extraArmRadii.size(), 3u);
-    EXPECT_FLOAT_EQ(r->extraArmRadii[0], 0.0f);
+    EXPECT_FLOAT_EQ(r->extraArmRadii[0], 0.5f);
     EXPECT_FLOAT_EQ(r->extraArmRadii[1], 0.8f);
     EXPECT_FLOAT_EQ(r->extraArmRadii[2], 0.65f);
 }

@@ -1,0 +1,55 @@
+// The arms step on bands painted on the first molars of the synthetic upper arch (synthetic_arch.h;
+// synthetic, not clinical): a hook placed on the arch and the framework preview built on the pool with it.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+
+#include "3DObjects/Curve3D.h"
+#include "3DView/overlays/treeviewframe.h"
+#include "Commands/expander/cmdarms.h"
+#include "manual_selection_fixture.h"
+
+namespace {
+
+class ArmsPreviewTest : public ManualSelectionJobTest {
+protected:
+    void TearDown() override {
+        if (arms) arms->leaveCommand();
+        arms.reset();
+        ManualSelectionJobTest::TearDown();
+    }
+    std::unique_ptr<CmdArms> arms;
+};
+
+TEST_F(ArmsPreviewTest, TheFrameworkPreviewIsBuiltWithAHookOnTheArch) {
+    paintMolarBands();
+    if (HasFatalFailure()) return;
+
+    arms.reset(qobject_cast<CmdArms*>(createArms(window.get())));
+    ASSERT_NE(arms, nullptr);
+    arms->initWithPreselections();
+    settle();
+    ui->pbPickHookPosition->click();
+    emit scene()->pointPickedOnObject(molar("26"), 0, wizard->workingArchName());
+    ASSERT_NE(scene()->getCurve3D("hook_left"), nullptr);
+
+    ASSERT_TRUE(ui->pbPreview_Arms->isEnabled());
+    ui->pbPreview_Arms->click();
+    EXPECT_TRUE(arms->isPreviewRunning());
+    ASSERT_TRUE(waitUntil([this] { return !arms->isPreviewRunning(); }, 240000));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    Object3D* preview = scene()->getObject3D("frameWork_preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(preview->mesh->faces.size(), 0u);
+    EXPECT_EQ(preview->getColor(), QColor(202, 53, 83));
+    EXPECT_FALSE(preview->persistent);
+    EXPECT_FALSE(window->isCommandRunning()) << "the busy page has ended";
+    EXPECT_FLOAT_EQ(scene()->getTreeViewFrame()->getGroupOpacity(ExpanderGroup), 20.0f);
+
+    // The next hook action starts a new design step: the preview goes.
+    ui->pbPickHookPosition->click();
+    EXPECT_FALSE(has("frameWork_preview"));
+}
+
+}  // namespace
