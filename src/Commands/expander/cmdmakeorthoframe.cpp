@@ -308,14 +308,14 @@ void CmdMakeOrthoFrame::showResultPanel() {
     treeViewFrame->setAnnotationsEnabled(true);
     treeViewFrame->setHelp(false, QString());
     treeViewFrame->resetFromScene(tads, false);
-    treeViewFrame->setGroupVisible(2, wizard->hasExpander());
-    treeViewFrame->setGroupVisible(6, true);
+    treeViewFrame->setGroupVisible(ExpanderGroup, wizard->hasExpander());
+    treeViewFrame->setGroupVisible(SupportsGroup, true);
     treeViewFrame->enableGroups(true, true, true, true, tads, tads && !manual, true, false, false, false,
                                 false, false, false, false, false, true);
-    treeViewFrame->setGroupOpacity(wizard->isUpperArchScheme() ? 1 : 0, 0, true);
+    treeViewFrame->setGroupOpacity(wizard->isUpperArchScheme() ? LowerArchGroup : UpperArchGroup, 0, true);
     if (tads) {
-        treeViewFrame->setGroupOpacity(4, 100, true);
-        treeViewFrame->setGroupOpacity(5, manual ? 0 : 50, true);
+        treeViewFrame->setGroupOpacity(TadsGroup, 100, true);
+        treeViewFrame->setGroupOpacity(FastenerGroup, manual ? 0 : 50, true);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Marker3D.h"
+#include "Commands/checkquietly.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "builders/workers/frameworkrecord.h"
 #include "manual_selection_fixture.h"
@@ -322,6 +323,53 @@ TEST_F(FrameworkCommandTest, RetainerControlsOnlyInTheRetainerSchemes) {
         EXPECT_EQ(frame->holesCompensation()->isVisibleTo(ui->pageOrthoFramework), retainer);
         frame->leaveCommand();
     }
+}
+
+// Each page control reaches its own field of the state the build reads, and no other.
+TEST_F(FrameworkCommandTest, ThePageStateIsWhatTheBuildReads) {
+    addArch();
+    startFrame();
+    frame->setConfirmation([](const QString&, const QString&) { return true; });
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<bool(const FrameworkPageState&)> field;
+    };
+    const std::vector<Case> cases = {
+        {"common direction", [&] { setCheckedQuietly(ui->cbUseSingleTadsDirection, true); },
+         [](const FrameworkPageState& s) { return s.cbUseSingleTadsDirection; }},
+        {"compaction", [&] { setCheckedQuietly(ui->cbExportCompacted, true); },
+         [](const FrameworkPageState& s) { return s.cbExportCompacted; }},
+        {"retentions", [&] { setCheckedQuietly(frame->retentions(), true); },
+         [](const FrameworkPageState& s) { return s.retentionsEnabled; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Case& other : cases)
+            EXPECT_FALSE(other.field(frame->pageState())) << other.name;
+        c.set();
+        for (const Case& other : cases)
+            EXPECT_EQ(other.field(frame->pageState()), &other == &c) << other.name;
+        for (QCheckBox* box : {ui->cbUseSingleTadsDirection, ui->cbExportCompacted, frame->retentions()})
+            setCheckedQuietly(box, false);
+    }
+    frame->retentionHeight()->setValue(0.35);
+    EXPECT_DOUBLE_EQ(frame->pageState().retentionDepth, 0.35);
+}
+
+TEST_F(FrameworkCommandTest, HolesCompensationIsStoredAndTheCleanUpRemovesTheBuild) {
+    addArch();
+    wizard->setScheme(14);
+    startFrame();
+    frame->holesCompensation()->setValue(0.25);
+    EXPECT_FLOAT_EQ(preferences->getHolesCompensation(), 0.25f);
+    for (const char* name : {"frameWork", "frameWork_refined", "supports", "band_0"})
+        addPlaceholder(name);
+    EXPECT_TRUE(frame->isCompleted());
+    frame->cleanResults();
+    EXPECT_FALSE(has("frameWork") || has("frameWork_refined") || has("supports"));
+    EXPECT_TRUE(has("band_0"));
+    EXPECT_FALSE(frame->isCompleted());
 }
 
 }  // namespace
