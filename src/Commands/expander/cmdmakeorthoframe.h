@@ -21,7 +21,9 @@
 #include <QList>
 #include <QMap>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
+#include <QTabWidget>
 #include <memory>
 
 #include "Commands/command.h"
@@ -32,7 +34,6 @@ class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
 class QPushButton;
-class QTabWidget;
 class QWidget;
 class ObjectTransformer;
 struct WorkerExporter;
@@ -120,7 +121,8 @@ private:
     // The "use_retention" marker's values into the retention controls.
     void restoreRetentions();
 
-    QTabWidget* toolTabs = nullptr;
+    // The page owns the tabs; the window may take the page down before the command goes.
+    QPointer<QTabWidget> toolTabs;
     QMap<QString, int> toolTabIndex;
     int labelTabIndex = -1;
     int modelLabelTabIndex = -1;
