@@ -8,6 +8,7 @@
 #include "Commands/bonding/cmdtransferbite.h"
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/expander/cmdarms.h"
+#include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
@@ -19,6 +20,11 @@ namespace {
 
 bool everyScheme(int) {
     return true;
+}
+
+// The expander schemes, the Mirvo schemes and the retainers build a framework.
+bool hasFrameworkStep(int id) {
+    return schemetraits::hasSupportsStep(id) || schemetraits::isPellam(id);
 }
 
 Command* createWorkflowChoice(MainWindow* mainWindow) {
@@ -53,6 +59,8 @@ const StepRegistration kSteps[] = {
     {StepKind::Arms, QT_TRANSLATE_NOOP("Wizard", "Arms\ndefinition"), schemetraits::hasArmsStep, createArms},
     {StepKind::Supports, QT_TRANSLATE_NOOP("Wizard", "Supports\ndefinition"), schemetraits::hasSupportsStep,
      createSupports},
+    {StepKind::Framework, QT_TRANSLATE_NOOP("Wizard", "Framework\ncreation"), hasFrameworkStep,
+     createMakeOrthoFrame},
     {StepKind::Brackets, QT_TRANSLATE_NOOP("Wizard", "Brackets\nplacement"), schemetraits::isBracket,
      windowBrackets, StepOwner::Window},
     {StepKind::TransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"), schemetraits::isIndirectBonding,

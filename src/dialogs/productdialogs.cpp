@@ -228,6 +228,14 @@ void PellamDialog::onReject() {
     reject();
 }
 
+bool askPellamCase(QWidget* parent, const PellamAnswerer& answerer, PellamCase& answer) {
+    if (answerer) return answerer(answer);
+    PellamDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    answer = {dialog.getPatientName(), dialog.getCaseID(), dialog.getColor()};
+    return true;
+}
+
 K2710xxDDialog::K2710xxDDialog(QWidget* parent, bool k2710) : QDialog(parent), form(new Ui_K2710xxDDialog) {
     form->setupUi(this);
     setStyleSheet(productStyleSheet(objectName(), true, "1.5em", "5em"));

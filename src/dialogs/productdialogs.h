@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QList>
 #include <QMetaObject>
+#include <QString>
+#include <functional>
 
 class Ui_PellamDialog;
 class Ui_K2710xxDDialog;
@@ -34,6 +36,18 @@ private:
     Ui_PellamDialog* form;
     QList<QMetaObject::Connection> formConnections;
 };
+
+// The case information of a case file, as the case dialog asks it.
+struct PellamCase {
+    QString patientName;
+    QString caseId;
+    QString colour;
+};
+// Answers the case dialog instead of showing it (tests answer there): fills the case and returns true
+// to go on, false to cancel.
+using PellamAnswerer = std::function<bool(PellamCase& answer)>;
+// The answerer when one is set, else the dialog, modal on `parent`. False when cancelled.
+bool askPellamCase(QWidget* parent, const PellamAnswerer& answerer, PellamCase& answer);
 
 class K2710xxDDialog : public QDialog {
     Q_OBJECT

@@ -139,6 +139,7 @@ public:
     void setSupportsRadius(float v) { setBuild(SupportsRadius, v); }
     float getSupportsTADSRadius() const { return m_build[SupportsTADSRadius]; }
     void setSupportsTADSRadius(float v) { setBuild(SupportsTADSRadius, v); }
+    float getHolesCompensation() const { return m_build[HolesCompensation]; }
     void setHolesCompensation(float v) { setBuild(HolesCompensation, v); }
     float getRetainerExtOffset() const { return m_build[RetainerExtOffset]; }
     void setRetainerExtOffset(float v) { setBuild(RetainerExtOffset, v); }

@@ -47,9 +47,9 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation,
-                                    K::Expander,       K::Bands,       K::Arms,
-                                    K::Supports,       K::Brackets,    K::TransferBite};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander,
+                                    K::Bands,          K::Arms,        K::Supports,     K::Framework,
+                                    K::Brackets,       K::TransferBite};
 
 struct Family {
     const char* name;
@@ -64,13 +64,13 @@ const Family kFamilies[] = {
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
-    {"the Pellam retainers", {10, 14}, {K::WorkflowChoice, K::Orientation, K::Bands}},
+    {"the Pellam retainers", {10, 14}, {K::WorkflowChoice, K::Orientation, K::Bands, K::Framework}},
     {"the Mirvo frameworks",
      {21, 22, 29, 30, 31},
-     {K::WorkflowChoice, K::Orientation, K::Bands, K::Arms, K::Supports}},
+     {K::WorkflowChoice, K::Orientation, K::Bands, K::Arms, K::Supports, K::Framework}},
     {"the expander appliances",
      {},
-     {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands, K::Arms, K::Supports}},
+     {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands, K::Arms, K::Supports, K::Framework}},
 };
 
 const Family& familyOf(int scheme) {
@@ -106,7 +106,7 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
     for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands, K::Arms,
-                          K::Supports, K::Brackets, K::TransferBite})
+                          K::Supports, K::Framework, K::Brackets, K::TransferBite})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -156,6 +156,8 @@ protected:
                 return {ui().pageArms, nullptr};
             case K::Supports:
                 return {ui().pageSupports, nullptr};
+            case K::Framework:
+                return {ui().pageOrthoFramework, nullptr};
             case K::Brackets:
                 return {ui().pageTeethSegmenter, ui().frBrackets};
             case K::TransferBite:

@@ -121,7 +121,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_EQ(wizard().scheme(), 0);
     ASSERT_EQ(wizard().variableStepKinds(),
               (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Expander,
-                               StepKind::Bands, StepKind::Arms, StepKind::Supports}));
+                               StepKind::Bands, StepKind::Arms, StepKind::Supports, StepKind::Framework}));
     QString nextFile;
     choice->setFileChooser([&](const QString&, const QString&, const QString&) { return nextFile; });
     for (const auto& [button, path] :

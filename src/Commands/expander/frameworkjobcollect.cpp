@@ -314,9 +314,17 @@ bool startFrameworkJob(Command& command, MainWindow& window, const Wizard& wizar
                        const QString& busyTitle, const QString& refusedText,
                        const std::function<void(WorkerMakeFramework&)>& trim,
                        std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion) {
+    return startFrameworkJob(command, window, wizard, tessellation, FrameworkPageState{}, busyTitle,
+                             refusedText, trim, std::move(completion));
+}
+
+bool startFrameworkJob(Command& command, MainWindow& window, const Wizard& wizard, float tessellation,
+                       const FrameworkPageState& page, const QString& busyTitle, const QString& refusedText,
+                       const std::function<void(WorkerMakeFramework&)>& trim,
+                       std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion) {
     QString refusal;
     std::unique_ptr<WorkerMakeFramework> job =
-        collectFrameworkJob(*window.getScene(), wizard, command, tessellation, FrameworkPageState{}, refusal);
+        collectFrameworkJob(*window.getScene(), wizard, command, tessellation, page, refusal);
     if (!job) {
         command.showWarning(refusedText, refusal);
         return false;

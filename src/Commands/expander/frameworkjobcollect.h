@@ -16,7 +16,7 @@
 //       busyTitle. `completion` gets the record on the GUI thread while `command` lives; a command gone
 //       meanwhile (a new scheme) gets nothing, and the busy page is ended for it. False when nothing
 //       started: a refusal is shown as the command's warning refusedText with the reason, and a failed
-//       launch ends the busy page.
+//       launch ends the busy page. An overload takes the framework page's states.
 #pragma once
 
 #include <QString>
@@ -48,5 +48,10 @@ std::unique_ptr<WorkerMakeFramework> collectFrameworkJob(const CustomOpenGLScene
 
 bool startFrameworkJob(Command& command, MainWindow& window, const Wizard& wizard, float tessellation,
                        const QString& busyTitle, const QString& refusedText,
+                       const std::function<void(WorkerMakeFramework&)>& trim,
+                       std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion);
+// The same with the framework page's states instead of the defaults.
+bool startFrameworkJob(Command& command, MainWindow& window, const Wizard& wizard, float tessellation,
+                       const FrameworkPageState& page, const QString& busyTitle, const QString& refusedText,
                        const std::function<void(WorkerMakeFramework&)>& trim,
                        std::function<void(std::unique_ptr<WorkerMakeFramework>)> completion);

@@ -1,0 +1,158 @@
+// The framework step: the whole design gathered into one build record, built on the pool by the scheme's
+// builder, and shown with its supports; the build options that discard and rebuild it; the export of the
+// framework, with the arch models when asked, as mesh files or as a case file. Its page is
+// pageOrthoFramework of the main window form; the tool tabs below the page's controls are built here.
+//
+// Elements: "frameWork" and "supports", the built framework and its supports body (replaced by every
+// build); "frameWork_refined", the sculpted framework, which the result view and the export prefer;
+// "use_retention", the hidden persistent marker whose presence means retentions on, its position carrying
+// (diameter, height, 0).
+//
+// A rebuild drops the sculpt: it asks first when one exists, and a refusal builds nothing. Questions go
+// through Command::confirm, the case dialog through the case answerer when one is set.
+//
+// Stand-ins until the periphery design lands: the label, model-label and tubes tabs stay disabled and the
+// analogs are not shown; "Sculpture" starts the window's local changes.
+//
+// Files: cmdmakeorthoframe.cpp (page, options, views), cmdmakeorthoframe_build.cpp (the build request and
+// its completion), cmdmakeorthoframe_export.cpp (the export). GUI thread only.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QTabWidget>
+#include <memory>
+
+#include "Commands/command.h"
+#include "Commands/expander/frameworkjobcollect.h"
+#include "dialogs/productdialogs.h"
+
+class QCheckBox;
+class QDoubleSpinBox;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class ObjectTransformer;
+struct WorkerExporter;
+template <typename T>
+class QFutureWatcher;
+
+class CmdMakeOrthoFrame : public Command {
+    Q_OBJECT
+
+public:
+    CmdMakeOrthoFrame(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
+                      MainWindow* mainWindow);
+    ~CmdMakeOrthoFrame() override;
+
+    // "frameWork" exists.
+    bool isDefined() override;
+    bool isCompleted() override;
+    void initWithPreselections() override;
+    void leaveCommand() override;
+    // Removes "frameWork", "frameWork_refined" and "supports".
+    void cleanResults() override;
+
+    // Starts one build behind the busy page; nothing starts when a sculpt exists and the user keeps it,
+    // or when the design lacks an element the build needs (the warning names it).
+    void makeFramework();
+    // The build's completion on the GUI thread: the busy page ends; the result replaces "frameWork" and
+    // "supports", or, null, leaves the scene as it was and shows the record's reason.
+    void buildCompleted(std::unique_ptr<WorkerMakeFramework> job);
+    // Removes the built objects, shows the TAD rings and the construction view.
+    void discardFramework();
+    // Shows the framework (the sculpt before the plain one) when built, else the parts it is built from.
+    void showResultView();
+    // Each of "Sculpture", "ModelLabel", "Analogs" enabled when it is `name`, or when not exclusive.
+    void setToolTabsEnabled(const QString& name, bool exclusive);
+    // 0 mesh files, 1 case file; any other value does nothing.
+    void exportImplementation(int exp_scheme = 0);
+
+    // The page's states that the build reads.
+    FrameworkPageState pageState() const;
+    void setCaseAnswerer(PellamAnswerer answer) { caseAnswerer = std::move(answer); }
+
+    // For the tests.
+    bool isJobRunning() const { return jobRunning || exportWatcher; }
+    QTabWidget* tools() const { return toolTabs; }
+    QCheckBox* retentions() const { return retentionsCheck; }
+    QDoubleSpinBox* retentionDiameter() const { return retentionDiameterSpin; }
+    QDoubleSpinBox* retentionHeight() const { return retentionHeightSpin; }
+    QDoubleSpinBox* analogOffset() const { return analogOffsetSpin; }
+    QDoubleSpinBox* holesCompensation() const { return holesCompensationSpin; }
+    QCheckBox* tubes() const { return tubesCheck; }
+    // The text of the last export's report; empty before one.
+    QString lastExportReport() const { return exportReport; }
+
+public slots:
+    void runCommand() override;
+
+private slots:
+    void onChangeRing();
+    void onEnableCommonTadsDirection();
+    void onToggleExportCompacted(bool state);
+    void onToggleRetentions(bool mode);
+    void onRetentionChangeValue(double);
+    void onHolesCompensationChanged(double value);
+    void onFrameToolsChanged(int idx);
+    void onRefineFrameWork();
+    void onExportFramework();
+    void onExportPellam3DK();
+    void onToggleExportArches(bool state);
+    void onToggleExportArchesSupports(bool state);
+
+private:
+    void buildToolTabs();
+    void connectPage();
+    void disconnectPage();
+    void showRingType();
+    void showParameters();
+    // The result-view panel state, shared with the export's completion.
+    void showResultPanel();
+    void exportCompleted();
+    void endExport();
+    bool hasFramework() const;
+    void removeObject(const QString& name);
+    void markModified();
+    void updateRetentionMarker();
+    // The "use_retention" marker's values into the retention controls.
+    void restoreRetentions();
+
+    // The page owns the tabs; the window may take the page down before the command goes.
+    QPointer<QTabWidget> toolTabs;
+    QMap<QString, int> toolTabIndex;
+    int labelTabIndex = -1;
+    int modelLabelTabIndex = -1;
+    QLineEdit* labelEdit = nullptr;
+    QPushButton* removeLabelButton = nullptr;
+    QLineEdit* modelLabelEdit = nullptr;
+    QPushButton* removeModelLabelButton = nullptr;
+    QCheckBox* tubesCheck = nullptr;
+    QPushButton* pickTubeButton = nullptr;
+    QPushButton* removeTubesButton = nullptr;
+    QPushButton* editLeftTubeButton = nullptr;
+    QPushButton* editRightTubeButton = nullptr;
+    QPushButton* sculptButton = nullptr;
+    QDoubleSpinBox* analogOffsetSpin = nullptr;
+    QCheckBox* retentionsCheck = nullptr;
+    QDoubleSpinBox* retentionDiameterSpin = nullptr;
+    QDoubleSpinBox* retentionHeightSpin = nullptr;
+    QWidget* retentionWidget = nullptr;
+    QDoubleSpinBox* holesCompensationSpin = nullptr;
+    QWidget* holesCompensationRow = nullptr;
+    // Tubes on the framework arrive with the periphery design: always null here.
+    ObjectTransformer* tubeTransformer = nullptr;
+    bool tubePickingClosed = true;
+
+    bool jobRunning = false;
+    QFutureWatcher<WorkerExporter*>* exportWatcher = nullptr;
+    bool exportingCaseFile = false;
+    PellamAnswerer caseAnswerer;
+    QString exportReport;
+    QList<QMetaObject::Connection> pageConnections;
+};
+
+Command* createMakeOrthoFrame(MainWindow* mainWindow);

@@ -1,0 +1,375 @@
+// The framework step on the real main window: the build request from the page, its completion and its
+// refusals, the build options with their questions, the result view and the tool tabs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QTabWidget>
+#include <algorithm>
+#include <functional>
+
+#include "3DObjects/Axis3D.h"
+#include "3DObjects/Marker3D.h"
+#include "Commands/checkquietly.h"
+#include "Commands/expander/cmdmakeorthoframe.h"
+#include "builders/workers/frameworkrecord.h"
+#include "manual_selection_fixture.h"
+#include "scene_test_support.h"
+
+namespace {
+
+using meshkernel::point;
+
+class FrameworkCommandTest : public ManualSelectionJobTest {
+protected:
+    void TearDown() override {
+        if (frame) frame->leaveCommand();
+        frame.reset();
+        ManualSelectionJobTest::TearDown();
+    }
+    void startFrame() {
+        frame.reset(qobject_cast<CmdMakeOrthoFrame*>(createMakeOrthoFrame(window.get())));
+        ASSERT_NE(frame, nullptr);
+        frame->setConfirmation([this](const QString& text, const QString& info) {
+            asked << text + " | " + info;
+            return answers.isEmpty() ? true : answers.takeFirst();
+        });
+        frameAdded = std::make_unique<SignalRecord<>>(frame.get(), &Command::definitionAdded);
+        frame->initWithPreselections();
+        settle();
+    }
+    // The limit only keeps a hang from blocking the suite.
+    bool buildEnded() {
+        const bool ended = waitUntil([this] { return !frame->isJobRunning(); }, 240000);
+        settle();
+        return ended;
+    }
+    Object3D* addPlaceholder(const QString& name) {
+        return scene()->addObject3D(octahedron(point(0, 0, 0), 1), name, false, false);
+    }
+    // Without the working model the build is refused before launch: a quick sign that a rebuild ran.
+    bool rebuildWasAsked() {
+        return std::any_of(boxes.seen.begin(), boxes.seen.end(),
+                           [](const SeenBox& box) { return box.text == "The framework cannot be built."; });
+    }
+
+    std::unique_ptr<CmdMakeOrthoFrame> frame;
+    std::unique_ptr<SignalRecord<>> frameAdded;
+};
+
+TEST_F(FrameworkCommandTest, TheMolarBandsAreBuiltIntoTheFramework) {
+    addSyntheticArch();
+    start();
+    paintMolars();
+    command->leaveCommand();
+    ASSERT_TRUE(has("selection_0") && has("selection_1"));
+
+    startFrame();
+    EXPECT_FALSE(frame->isCompleted());
+    ui->pbRebuildFrameWork->click();
+    EXPECT_TRUE(frame->isJobRunning());
+    EXPECT_TRUE(window->isCommandRunning()) << "the busy page holds the controls";
+    ASSERT_TRUE(buildEnded());
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    EXPECT_FALSE(window->isCommandRunning());
+    Object3D* framework = scene()->getObject3D("frameWork");
+    ASSERT_NE(framework, nullptr);
+    EXPECT_GT(framework->mesh->faces.size(), 0u);
+    EXPECT_EQ(framework->getColor(), QColor(202, 53, 83));
+    EXPECT_TRUE(framework->isVisible());
+    if (Object3D* supports = scene()->getObject3D("supports"))
+        EXPECT_EQ(supports->getColor(), QColor(100, 100, 100));
+    EXPECT_EQ(frameAdded->count(), 1);
+    EXPECT_TRUE(frame->isCompleted());
+    for (Object3D* band : scene()->getObjects3DContaining("band_"))
+        EXPECT_FALSE(band->isVisible()) << "the result view hides the construction parts";
+
+    // A sculpt kept: nothing is rebuilt.
+    addPlaceholder("frameWork_refined");
+    answers << false;
+    ui->pbRebuildFrameWork->click();
+    EXPECT_FALSE(frame->isJobRunning());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith("Rebuild the framework?"));
+    EXPECT_TRUE(has("frameWork_refined"));
+
+    // The sculpt given up: it goes before the build, and the new framework is the one shown and exported.
+    ui->pbRebuildFrameWork->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_FALSE(has("frameWork_refined"));
+    ASSERT_TRUE(buildEnded());
+    EXPECT_TRUE(has("frameWork"));
+    EXPECT_FALSE(has("frameWork_refined"));
+    EXPECT_EQ(frameAdded->count(), 2);
+}
+
+TEST_F(FrameworkCommandTest, ARefusedBuildNamesTheElementAndDropsTheBusyPage) {
+    addArch();
+    scene()->addObject3D(bandPad(), "upper_undercut", false, true);
+    start();
+    setRadiusSlider(200);
+    stroke({point(-6, 0, 0)});
+    command->leaveCommand();
+    startFrame();
+    boxes.queue(QMessageBox::Ok);
+    ui->pbRebuildFrameWork->click();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen[0].text, "The framework cannot be built.");
+    EXPECT_TRUE(boxes.seen[0].informative.contains("upper_refined"))
+        << boxes.seen[0].informative.toStdString();
+    EXPECT_FALSE(frame->isJobRunning());
+    EXPECT_FALSE(window->isCommandRunning());
+}
+
+TEST_F(FrameworkCommandTest, ACompletionWithoutResultKeepsTheSceneAndSaysWhy) {
+    addArch();
+    startFrame();
+    Object3D* old = addPlaceholder("frameWork");
+    auto job = std::make_unique<WorkerMakeFramework>();
+    job->error = "The bands could not be offset.";
+    boxes.queue(QMessageBox::Ok);
+    frame->buildCompleted(std::move(job));
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "The framework has not been built.");
+    EXPECT_EQ(boxes.seen[0].informative, "The bands could not be offset.");
+    EXPECT_EQ(scene()->getObject3D("frameWork"), old);
+    EXPECT_EQ(frameAdded->count(), 0);
+
+    // A result replaces the old framework, the sculpt and the supports.
+    addPlaceholder("frameWork_refined");
+    addPlaceholder("supports");
+    job = std::make_unique<WorkerMakeFramework>();
+    job->frameworkMesh.reset(octahedron(point(5, 0, 0), 1));
+    frame->buildCompleted(std::move(job));
+    ASSERT_TRUE(has("frameWork"));
+    EXPECT_GE(scene()->getObject3D("frameWork")->mesh->vertices[0][0], 4.0f) << "the new mesh, about x = 5";
+    EXPECT_FALSE(has("frameWork_refined"));
+    EXPECT_FALSE(has("supports")) << "a result without supports leaves none of the old ones";
+    EXPECT_EQ(frameAdded->count(), 1);
+}
+
+// Each option discards the framework and rebuilds when accepted; refused, the scene and the control stay.
+TEST_F(FrameworkCommandTest, OptionQuestionsAcceptedAndRefused) {
+    addArch();
+    wizard->setScheme(29);  // a TAD scheme: the ring type and the common direction matter
+    startFrame();
+    struct Case {
+        const char* name;
+        const char* question;
+        std::function<void()> act;
+        std::function<bool()> restored;  // the control back to its state before the click
+    };
+    const int ring = wizard->processPrefs.tadRingType;
+    const std::vector<Case> cases = {
+        {"ring type", "Ring type change", [&] { ui->cbRingOvalized_FrameWorks->click(); },
+         [&] {
+             return ui->cbRingTolerant_FrameWorks->isChecked() == (ring == 1) &&
+                    !ui->cbRingOvalized_FrameWorks->isChecked() && wizard->processPrefs.tadRingType == ring;
+         }},
+        {"common direction", "Common TADs axis direction change",
+         [&] { ui->cbUseSingleTadsDirection->click(); },
+         [&] { return !ui->cbUseSingleTadsDirection->isChecked(); }},
+        {"compaction", "Spaces reduction", [&] { ui->cbExportCompacted->click(); },
+         [&] { return !ui->cbExportCompacted->isChecked(); }},
+    };
+    ASSERT_NE(ring, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        addPlaceholder("frameWork");
+        asked.clear();
+        boxes.seen.clear();
+        answers << false;
+        c.act();
+        settle();
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].startsWith(c.question)) << asked[0].toStdString();
+        EXPECT_TRUE(asked[0].endsWith("Any changes previously made to the framework will be deleted."));
+        EXPECT_TRUE(c.restored());
+        EXPECT_TRUE(has("frameWork"));
+        EXPECT_FALSE(rebuildWasAsked());
+
+        asked.clear();
+        boxes.queue(QMessageBox::Ok);
+        c.act();
+        settle();
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_FALSE(c.restored());
+        EXPECT_FALSE(has("frameWork"));
+        EXPECT_TRUE(rebuildWasAsked());
+    }
+    EXPECT_EQ(wizard->processPrefs.tadRingType, 2);
+
+    // The ring type already chosen asks nothing.
+    asked.clear();
+    ui->cbRingOvalized_FrameWorks->click();
+    EXPECT_TRUE(asked.isEmpty());
+}
+
+TEST_F(FrameworkCommandTest, CommonDirectionShowsOrHidesTheTadAxes) {
+    addArch();
+    wizard->setScheme(29);
+    Axis3D* axis =
+        scene()->addAxis3D(point(0, 0, 0), point(0, 1, 0), 5.0f, QColor(0, 255, 0), 1, "tad_axis_0");
+    ASSERT_NE(axis, nullptr);
+    axis->setVisible(false);
+    startFrame();
+    boxes.queue(QMessageBox::Ok);
+    ui->cbUseSingleTadsDirection->click();
+    EXPECT_TRUE(axis->isVisible());
+    EXPECT_TRUE(frame->pageState().cbUseSingleTadsDirection);
+    boxes.queue(QMessageBox::Ok);
+    ui->cbUseSingleTadsDirection->click();
+    EXPECT_FALSE(axis->isVisible());
+}
+
+TEST_F(FrameworkCommandTest, RetentionsOnDiscardOnlyAndOffRebuild) {
+    addArch();
+    startFrame();
+    EXPECT_FALSE(frame->retentionDiameter()->isEnabled());
+    addPlaceholder("frameWork");
+    frame->retentions()->click();
+    settle();
+    EXPECT_FALSE(has("frameWork"));
+    EXPECT_FALSE(rebuildWasAsked()) << "the user sets the values, then rebuilds";
+    EXPECT_TRUE(frame->retentionDiameter()->isEnabled());
+    Marker3D* marker = scene()->getMarker3D("use_retention");
+    ASSERT_NE(marker, nullptr);
+    EXPECT_FALSE(marker->isVisible());
+    EXPECT_TRUE(marker->isPersistent());
+    EXPECT_FLOAT_EQ(marker->getPosition()[0], 1.0f);
+    EXPECT_FLOAT_EQ(marker->getPosition()[1], 0.2f);
+
+    addPlaceholder("frameWork");
+    frame->retentionDiameter()->setValue(1.4);
+    EXPECT_FLOAT_EQ(marker->getPosition()[0], 1.4f);
+    EXPECT_FALSE(has("frameWork"));
+    EXPECT_FALSE(rebuildWasAsked());
+
+    // The page's state reaches the record: the retention cell whatever the preference, half the diameter.
+    scene()->addObject3D(bandPad(), "upper_undercut", false, true);
+    QString refusal;
+    const auto record = collectFrameworkJob(*scene(), *wizard, *frame, 0.3f, frame->pageState(), refusal);
+    ASSERT_TRUE(record) << refusal.toStdString();
+    EXPECT_TRUE(record->retentionsEnabled);
+    EXPECT_EQ(record->cellSize, kRetentionCellSize);
+    EXPECT_FLOAT_EQ(record->retentionRadius, 0.7f);
+    scene()->removeObject3DNamed("upper_undercut", false);
+
+    // A new command on the same scene takes the values back from the marker.
+    frame->leaveCommand();
+    startFrame();
+    EXPECT_TRUE(frame->retentions()->isChecked());
+    EXPECT_DOUBLE_EQ(frame->retentionDiameter()->value(), 1.4);
+
+    boxes.queue(QMessageBox::Ok);
+    frame->retentions()->click();
+    settle();
+    EXPECT_EQ(scene()->getMarker3D("use_retention"), nullptr);
+    EXPECT_TRUE(rebuildWasAsked());
+    EXPECT_FALSE(frame->retentionDiameter()->isEnabled());
+}
+
+TEST_F(FrameworkCommandTest, TheResultViewShowsTheSculptOverThePlainFramework) {
+    addArch();
+    startFrame();
+    Object3D* plain = addPlaceholder("frameWork");
+    Object3D* sculpt = addPlaceholder("frameWork_refined");
+    Object3D* band = addPlaceholder("band_0");
+    frame->showResultView();
+    EXPECT_FALSE(plain->isVisible());
+    EXPECT_TRUE(sculpt->isVisible());
+    EXPECT_FALSE(band->isVisible());
+    frame->discardFramework();
+    EXPECT_FALSE(has("frameWork") || has("frameWork_refined"));
+    EXPECT_TRUE(band->isVisible()) << "without a framework the construction view";
+}
+
+TEST_F(FrameworkCommandTest, ToolTabs) {
+    addArch();
+    startFrame();
+    QTabWidget* tabs = frame->tools();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->parentWidget(), ui->pageOrthoFramework);
+    QStringList names;
+    for (int i = 0; i < tabs->count(); ++i)
+        names << tabs->tabText(i);
+    EXPECT_EQ(names, QStringList({"Sculpture", "ModelLabel", "Analogs", "Tavro tubes", "Label"}));
+    EXPECT_FALSE(tabs->isTabEnabled(3)) << "tubes come with the periphery design";
+    EXPECT_FALSE(tabs->isTabEnabled(4));
+    EXPECT_EQ(frame->retentionDiameter()->minimum(), 0.5);
+    EXPECT_EQ(frame->retentionDiameter()->maximum(), 1.5);
+    EXPECT_EQ(frame->retentionHeight()->value(), 0.2);
+    EXPECT_EQ(frame->analogOffset()->value(), 0.1);
+
+    frame->setToolTabsEnabled("Analogs", true);
+    EXPECT_EQ(QList<bool>({tabs->isTabEnabled(0), tabs->isTabEnabled(1), tabs->isTabEnabled(2)}),
+              QList<bool>({false, false, true}));
+    frame->setToolTabsEnabled("Tavro tubes", true);
+    EXPECT_EQ(QList<bool>({tabs->isTabEnabled(0), tabs->isTabEnabled(1), tabs->isTabEnabled(2)}),
+              QList<bool>({false, false, false}));
+    frame->setToolTabsEnabled("Tavro tubes", false);
+    EXPECT_EQ(QList<bool>({tabs->isTabEnabled(0), tabs->isTabEnabled(1), tabs->isTabEnabled(2)}),
+              QList<bool>({true, true, true}));
+}
+
+TEST_F(FrameworkCommandTest, RetainerControlsOnlyInTheRetainerSchemes) {
+    addArch();
+    for (int scheme : {0, 10, 14, 22}) {
+        SCOPED_TRACE(scheme);
+        wizard->setScheme(scheme);
+        startFrame();
+        const bool retainer = scheme == 10 || scheme == 14;
+        EXPECT_EQ(ui->pbExport3DW->isVisibleTo(ui->pageOrthoFramework), retainer);
+        EXPECT_EQ(frame->holesCompensation()->isVisibleTo(ui->pageOrthoFramework), retainer);
+        frame->leaveCommand();
+    }
+}
+
+// Each page control reaches its own field of the state the build reads, and no other.
+TEST_F(FrameworkCommandTest, ThePageStateIsWhatTheBuildReads) {
+    addArch();
+    startFrame();
+    frame->setConfirmation([](const QString&, const QString&) { return true; });
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        std::function<bool(const FrameworkPageState&)> field;
+    };
+    const std::vector<Case> cases = {
+        {"common direction", [&] { setCheckedQuietly(ui->cbUseSingleTadsDirection, true); },
+         [](const FrameworkPageState& s) { return s.cbUseSingleTadsDirection; }},
+        {"compaction", [&] { setCheckedQuietly(ui->cbExportCompacted, true); },
+         [](const FrameworkPageState& s) { return s.cbExportCompacted; }},
+        {"retentions", [&] { setCheckedQuietly(frame->retentions(), true); },
+         [](const FrameworkPageState& s) { return s.retentionsEnabled; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Case& other : cases)
+            EXPECT_FALSE(other.field(frame->pageState())) << other.name;
+        c.set();
+        for (const Case& other : cases)
+            EXPECT_EQ(other.field(frame->pageState()), &other == &c) << other.name;
+        for (QCheckBox* box : {ui->cbUseSingleTadsDirection, ui->cbExportCompacted, frame->retentions()})
+            setCheckedQuietly(box, false);
+    }
+    frame->retentionHeight()->setValue(0.35);
+    EXPECT_DOUBLE_EQ(frame->pageState().retentionDepth, 0.35);
+}
+
+TEST_F(FrameworkCommandTest, HolesCompensationIsStoredAndTheCleanUpRemovesTheBuild) {
+    addArch();
+    wizard->setScheme(14);
+    startFrame();
+    frame->holesCompensation()->setValue(0.25);
+    EXPECT_FLOAT_EQ(preferences->getHolesCompensation(), 0.25f);
+    for (const char* name : {"frameWork", "frameWork_refined", "supports", "band_0"})
+        addPlaceholder(name);
+    EXPECT_TRUE(frame->isCompleted());
+    frame->cleanResults();
+    EXPECT_FALSE(has("frameWork") || has("frameWork_refined") || has("supports"));
+    EXPECT_TRUE(has("band_0"));
+    EXPECT_FALSE(frame->isCompleted());
+}
+
+}  // namespace
