@@ -211,6 +211,7 @@ void CmdMakeOrthoFrame::connectPage() {
                    &Self::onHolesCompensationChanged)
         << connect(toolTabs, &QTabWidget::currentChanged, this, &Self::onFrameToolsChanged)
         << connect(sculptButton, &QPushButton::clicked, this, &Self::onRefineFrameWork);
+    connectLabelTabs();
 }
 
 void CmdMakeOrthoFrame::disconnectPage() {
@@ -222,6 +223,7 @@ void CmdMakeOrthoFrame::disconnectPage() {
 void CmdMakeOrthoFrame::initWithPreselections() {
     if (started) return;
     restoreRetentions();
+    restoreLabels();
     runCommand();
 }
 
@@ -239,10 +241,10 @@ void CmdMakeOrthoFrame::runCommand() {
         const QSignalBlocker block(holesCompensationSpin);
         holesCompensationSpin->setValue(double(preferences->getHolesCompensation()));
     }
-    // The label, model-label and tubes tabs come with the periphery design.
-    setToolTabsEnabled(QStringLiteral("Sculpture"), true);
+    // The tubes tab comes with the periphery design.
+    setToolTabsEnabled(QString(), false);
     toolTabs->setTabEnabled(toolTabIndex.value(QStringLiteral("Tavro tubes")), false);
-    toolTabs->setTabEnabled(labelTabIndex, false);
+    toolTabs->setTabEnabled(labelTabIndex, true);
     toolTabs->setCurrentIndex(toolTabIndex.value(QStringLiteral("Sculpture")));
     showResultView();
 }

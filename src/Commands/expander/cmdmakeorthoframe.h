@@ -6,16 +6,19 @@
 // Elements: "frameWork" and "supports", the built framework and its supports body (replaced by every
 // build); "frameWork_refined", the sculpted framework, which the result view and the export prefer;
 // "use_retention", the hidden persistent marker whose presence means retentions on, its position carrying
-// (diameter, height, 0).
+// (diameter, height, 0); "label_" + text, the framework label (frameworklabel.h); "name_" + text, the
+// hidden persistent marker of the model label; "analog_0" .. "analog_5", the TAD analogs shown while the
+// arch models are to be exported, never stored.
 //
 // A rebuild drops the sculpt: it asks first when one exists, and a refusal builds nothing. Questions go
 // through Command::confirm, the case dialog through the case answerer when one is set.
 //
-// Stand-ins until the periphery design lands: the label, model-label and tubes tabs stay disabled and the
-// analogs are not shown; "Sculpture" starts the window's local changes.
+// Stand-ins until the periphery design lands: the tubes tab stays disabled; "Sculpture" starts the
+// window's local changes.
 //
 // Files: cmdmakeorthoframe.cpp (page, options, views), cmdmakeorthoframe_build.cpp (the build request and
-// its completion), cmdmakeorthoframe_export.cpp (the export). GUI thread only.
+// its completion), cmdmakeorthoframe_export.cpp (the export), cmdmakeorthoframe_label.cpp (label, model
+// label, analogs). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -30,6 +33,7 @@
 #include "Commands/expander/frameworkjobcollect.h"
 #include "dialogs/productdialogs.h"
 
+class Marker3D;
 class QCheckBox;
 class QDoubleSpinBox;
 class QLineEdit;
@@ -86,6 +90,20 @@ public:
     QCheckBox* tubes() const { return tubesCheck; }
     // The text of the last export's report; empty before one.
     QString lastExportReport() const { return exportReport; }
+    QLineEdit* label() const { return labelEdit; }
+    QPushButton* removeLabel() const { return removeLabelButton; }
+    QLineEdit* modelLabel() const { return modelLabelEdit; }
+    QPushButton* removeModelLabel() const { return removeModelLabelButton; }
+
+    // --- label, model label, analogs ---
+    // Every object whose name contains "label" out, repainting when there was one.
+    void removeLabels();
+    // The label of the text (the warning sign added while the checks are disabled) replaces the old one.
+    void buildLabel(const QString& text);
+    // Creates, renames or (empty text) removes the model-label marker.
+    void setModelLabel(const QString& text);
+    // The six analogs out; with show, one at each screw there is.
+    void updateAnalogs(bool show);
 
 public slots:
     void runCommand() override;
@@ -103,6 +121,11 @@ private slots:
     void onExportPellam3DK();
     void onToggleExportArches(bool state);
     void onToggleExportArchesSupports(bool state);
+    // The texts are read from their edits; one holding "_" is refused.
+    void onLabelChanges(const QString&);
+    void onRemoveLabel(bool);
+    void onModelLabelChanges(const QString&);
+    void onRemoveModelLabel(bool);
 
 private:
     void buildToolTabs();
@@ -120,6 +143,12 @@ private:
     void updateRetentionMarker();
     // The "use_retention" marker's values into the retention controls.
     void restoreRetentions();
+    void connectLabelTabs();
+    // The label and model-label edits from the scene.
+    void restoreLabels();
+    Marker3D* modelLabelMarker() const;
+    // A text holding "_" goes back to the accepted one, with a scene message: true.
+    bool refuseUnderscore(QLineEdit* edit, const QString& accepted);
 
     // The page owns the tabs; the window may take the page down before the command goes.
     QPointer<QTabWidget> toolTabs;
@@ -130,6 +159,8 @@ private:
     QPushButton* removeLabelButton = nullptr;
     QLineEdit* modelLabelEdit = nullptr;
     QPushButton* removeModelLabelButton = nullptr;
+    QString acceptedLabel;
+    QString acceptedModelLabel;
     QCheckBox* tubesCheck = nullptr;
     QPushButton* pickTubeButton = nullptr;
     QPushButton* removeTubesButton = nullptr;

@@ -177,8 +177,7 @@ void CmdMakeOrthoFrame::onToggleExportArches(bool state) {
     for (int i = 0; i < 6; ++i)
         if (Object3D* screw = scene->getObject3D(QStringLiteral("screw_%1").arg(i)))
             screw->setVisible(!state);
-    // The analogs come with the periphery design; nothing is shown for them yet.
-    scene->update();
+    updateAnalogs(state);
 }
 
 void CmdMakeOrthoFrame::onToggleExportArchesSupports(bool state) {
