@@ -15,6 +15,7 @@
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
+#include "Commands/checkquietly.h"
 #include "Commands/positioning/movementfields.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/XForm.h"
@@ -104,6 +105,7 @@ void CmdRPEPositioner::connectPage() {
         << connect(scene, &CustomOpenGLScene::handlerMovement, this, &CmdRPEPositioner::handlerMovement)
         << connect(scene, &CustomOpenGLScene::handlerMovementCompleted, this,
                    &CmdRPEPositioner::handlerMovementCompleted);
+    connectReferencePage();
 }
 
 void CmdRPEPositioner::disconnectPage() {
@@ -162,6 +164,9 @@ void CmdRPEPositioner::leaveCommand() {
     disconnectPage();
     if (activeExpander) applyRPE();
     removeHandlers();
+    // The plane serves this page only, and no other page could hide it.
+    if (ui) setCheckedQuietly(ui->cbRefGrid, false);
+    removeReferencePlane();
     if (scene) scene->hideCommandTip();
     Command::leaveCommand();
 }

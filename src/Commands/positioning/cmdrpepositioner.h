@@ -33,13 +33,15 @@
 // The arch is the scene's working arch (Wizard::workingArchName), taken at the start, where its KD-tree is
 // built for the collision test that runs at every handle move; the command owns no scene element and
 // forgets the edited expander and the arch when the scene destroys them. Questions go through
-// Command::confirm. The reference plane, the arm parameters, the security checks and the preference
-// buttons have no slots yet: their controls stay disabled. GUI thread only.
+// Command::confirm. The page also shows the reference plane "RPE_RefPlane" (not stored) with its
+// millimetre grid, edits the Wizard's arm parameters, saves or resets them and switches the security
+// checks (cmdrpepositioner_reference.cpp). GUI thread only.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -133,6 +135,15 @@ public slots:
     // A typed move through the field's handle: the difference to the value shown; nothing for a change
     // that is not finite.
     void onMovementChange(double value);
+    // --- reference plane, arm parameters, checks ---
+    void onRefGrid(bool enabled);
+    void onRefPlaneChange(bool);
+    // The sender's parameter into the Wizard; the expander in editing rebuilt at its pose.
+    void onChangeArmParams(double value);
+    // mode true disables the checks, after a question.
+    void onToggleSecurityChecks(bool mode);
+    void onSavePrefs();
+    void onResetPrefs();
 
 protected:
     void objectDestroyed(Object3D* object) override;
@@ -161,7 +172,15 @@ protected:
     void createHandlers();
     void removeHandlers();
     void connectPage();
+    void connectReferencePage();
     void disconnectPage();
+    // 0 occlusal, 1 sagittal, 2 coronal; replaces the one shown. None without the reference point.
+    void showReferencePlane(int kind);
+    void removeReferencePlane();
+    std::array<QPushButton*, 3> referencePlaneButtons() const;
+    // The parameter fields and the checks box from the Wizard, all enabled.
+    void showReferenceControls();
+    void showArmParams();
     void markModified();
 
     int defaultModelIndex = 0;

@@ -84,14 +84,7 @@ void CmdRPEPositioner::setUIforStep(int step) {
                                 ui->l6_RPE};
     for (QWidget* w : editors)
         w->setEnabled(editing);
-    // The reference plane, the arm parameters, the security checks and the preferences have no slots
-    // yet: enabled, they would look as if they worked.
-    QWidget* const unserved[] = {
-        ui->dsbArmsDiameter_RPE, ui->dsbMinDistance_RPE, ui->dsbTArmsWidth_RPE, ui->cbDisableSecurityChecks,
-        ui->pbSavePrefs_RPE,     ui->pbResetPrefs_RPE,   ui->cbRefGrid,         ui->pbRefOcclusal,
-        ui->pbRefSagittal,       ui->pbRefCoronal};
-    for (QWidget* w : unserved)
-        w->setEnabled(false);
+    showReferenceControls();
     ui->lbPreactivation_RPE->setText(activationSchemeText(expanderPosition));
     ui->pbRedefineExpander->setEnabled(!editing);
     ui->pbRedefineExpander->setVisible(!editing && !wizard->isPairedExpanderScheme() &&
