@@ -93,6 +93,13 @@ protected:
         m->setFrame(origin, origin, point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
         scene.addObject3D(m, QString("screw_%1").arg(n), false, false);
     }
+    // The marker and screws for every scheme's rules: the front pair at z -15, the back pair at z -30.
+    void addMarkerAndScrews() {
+        addMarker();
+        const point screws[4] = {{-10, -9, -15}, {10, -9, -15}, {10, -9, -30}, {-10, -9, -30}};
+        for (int n = 0; n < 4; ++n)
+            if (!scene.getObject3D(QString("screw_%1").arg(n))) addScrew(n, screws[n]);
+    }
     Object3D* expander() { return scene.getObject3D("Expander"); }
     // The scene's notice while it shows, else empty.
     QString sceneMessage() {

@@ -17,12 +17,8 @@ namespace {
 
 class PositionerPageTest : public RPEPositionerTest {
 protected:
-    // Marker and screws for every scheme's rules: the front pair at z -15, the back pair at z -30.
     Positioner& start(int scheme, bool answer = true) {
-        addMarker();
-        const point screws[4] = {{-10, -9, -15}, {10, -9, -15}, {10, -9, -30}, {-10, -9, -30}};
-        for (int n = 0; n < 4; ++n)
-            if (!scene.getObject3D(QString("screw_%1").arg(n))) addScrew(n, screws[n]);
+        addMarkerAndScrews();
         Positioner& c = make(scheme, answer);
         c.runCommand();
         return c;
