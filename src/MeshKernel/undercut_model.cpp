@@ -39,15 +39,27 @@ struct OrientedPoints {
     bool empty() const { return positions.empty(); }
 };
 
-// Keeps the faces of w that face d and whose corners all see along d unobstructed by the model, then
-// drops what cleaning leaves and the crumbs of five faces or fewer.
-void keepVisibleSurface(Mesh* w, const Mesh* model, const point& d) {
+}  // namespace
+
+void keepVisibleFaces(Mesh* w, const Mesh* model, const point& d) {
+    if (!w) return;
     w->fitSelections();
+    const long nv = long(w->vertices.size());
+    // One flag per vertex: the bit list packs 32 vertices into a word that threads would share.
+    std::vector<unsigned char> occluded(std::size_t(nv), 0);
     {
-        rtCore rt(model);
-        for (std::size_t v = 0; v < w->vertices.size(); ++v)
-            w->vertex_selection.set(v, rt.intersect(w->vertices[v].data(), d.data(), 1e-6f, 1e30f, true));
+        const rtCore rt(model);
+#pragma omp parallel
+        {
+            const std::unique_ptr<rtCore> rays = rt.share();
+#pragma omp for schedule(dynamic, 2048)
+            for (long v = 0; v < nv; ++v)
+                occluded[std::size_t(v)] =
+                    rays->intersect(w->vertices[std::size_t(v)].data(), d.data(), 1e-6f, 1e30f, true);
+        }
     }
+    for (std::size_t v = 0; v < occluded.size(); ++v)
+        w->vertex_selection.set(v, occluded[v] != 0);
     for (std::size_t f = 0; f < w->faces.size(); ++f) {
         const Mesh::Face& t = w->faces[f];
         // A face naming a vertex that does not exist goes too: it has no normal to test.
@@ -59,8 +71,9 @@ void keepVisibleSurface(Mesh* w, const Mesh* model, const point& d) {
     erase_unused_vertices(w);
     w->clearSelections();
     cleanMesh(w);
-    dropSmallComponents(w, 5);
 }
+
+namespace {
 
 // The border vertices of w in index order, then the points that fill border edges longer than h across
 // the x-z plane (two per edge, at a third and two thirds); center is the mean of the border vertices.
@@ -186,7 +199,9 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
     model->need_normals();
 
     auto work = std::make_unique<Mesh>(*model);
-    keepVisibleSurface(work.get(), model, direction);
+    keepVisibleFaces(work.get(), model, direction);
+    // The crumbs of five faces or fewer would hang curtains of their own.
+    dropSmallComponents(work.get(), 5);
     if (work->faces.empty()) {
         error_printf("rebuildUndercutModel: no part of the model is visible along the direction\n");
         return nullptr;
