@@ -134,6 +134,26 @@ TEST_F(OrienterFace, PicksSeenAlongThePogonionFrontalLineAreRefused) {
 }
 
 TEST_F(OrienterFace, TheLandmarksOfADocumentStandForAnAcceptedOrientation) {
+    {
+        SCOPED_TRACE("those of an evaluation cancelled do not");
+        const turnedface::Face face = turnedface::makeFace(32, 40);
+        Object3D* model = loadFace(face);
+        start(kFaceScheme);
+        ui->pbPickRefsPoints->click();
+        pickFace(face.picks, face.view);
+        ASSERT_TRUE(jobsEnded());
+        ASSERT_NE(command->orientedCopyObject(), nullptr);
+        command->onCancel();
+        settle();
+        EXPECT_EQ(command->orientedCopyObject(), nullptr);
+        EXPECT_NE(scene()->getMarker3D("refPogonionPt"), nullptr);
+        EXPECT_FALSE(command->isCompleted());
+        EXPECT_EQ(command->mode(), 0);
+        command->leaveCommand();
+        scene()->removeObject3D(model, false);
+        for (const char* name : {"refFrontPt", "refPogonionPt"})
+            scene()->removeMarker3D(scene()->getMarker3D(name), false);
+    }
     add(octahedron({0, 0, 0}, 10), "face");
     const struct {
         const char* what;
