@@ -41,25 +41,28 @@ struct OrientedPoints {
 
 }  // namespace
 
+std::vector<unsigned char> verticesHiddenAlong(const Mesh& w, const Mesh* model, const point& d) {
+    const long nv = long(w.vertices.size());
+    // One flag per vertex: a bit list packs 32 vertices into a word that threads would share.
+    std::vector<unsigned char> hidden(std::size_t(nv), 0);
+    const rtCore rt(model);
+#pragma omp parallel
+    {
+        const std::unique_ptr<rtCore> rays = rt.share();
+#pragma omp for schedule(dynamic, 2048)
+        for (long v = 0; v < nv; ++v)
+            hidden[std::size_t(v)] =
+                rays->intersect(w.vertices[std::size_t(v)].data(), d.data(), 1e-6f, 1e30f, true);
+    }
+    return hidden;
+}
+
 void keepVisibleFaces(Mesh* w, const Mesh* model, const point& d) {
     if (!w) return;
     w->fitSelections();
-    const long nv = long(w->vertices.size());
-    // One flag per vertex: the bit list packs 32 vertices into a word that threads would share.
-    std::vector<unsigned char> occluded(std::size_t(nv), 0);
-    {
-        const rtCore rt(model);
-#pragma omp parallel
-        {
-            const std::unique_ptr<rtCore> rays = rt.share();
-#pragma omp for schedule(dynamic, 2048)
-            for (long v = 0; v < nv; ++v)
-                occluded[std::size_t(v)] =
-                    rays->intersect(w->vertices[std::size_t(v)].data(), d.data(), 1e-6f, 1e30f, true);
-        }
-    }
-    for (std::size_t v = 0; v < occluded.size(); ++v)
-        w->vertex_selection.set(v, occluded[v] != 0);
+    const std::vector<unsigned char> corners = verticesHiddenAlong(*w, model, d);
+    for (std::size_t v = 0; v < corners.size(); ++v)
+        w->vertex_selection.set(v, corners[v] != 0);
     for (std::size_t f = 0; f < w->faces.size(); ++f) {
         const Mesh::Face& t = w->faces[f];
         // A face naming a vertex that does not exist goes too: it has no normal to test.
