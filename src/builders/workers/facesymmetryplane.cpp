@@ -66,7 +66,8 @@ void fillFaceSymmetryGuess(WorkerSymmetryPlane& record, const FacePlaneGuess& g,
 
 std::unique_ptr<meshkernel::Mesh> visibleSurfaceCopy(const meshkernel::Mesh* mesh, const point& direction) {
     if (!mesh) return nullptr;
-    auto crop = std::make_unique<meshkernel::Mesh>(*mesh);
+    // Positions, normals and faces only: the removal drops the connectivity anyway.
+    auto crop = std::make_unique<meshkernel::Mesh>(mesh, false, false);
     meshkernel::keepVisibleFaces(crop.get(), mesh, direction);
     meshkernel::keepLargestComponent(crop.get());
     return crop;
