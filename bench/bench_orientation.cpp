@@ -1,5 +1,6 @@
-// The orientation's two pool jobs on the synthetic upper arch of the tests (tests/support/synthetic_arch.h;
-// synthetic, not clinical), turned by a known motion away from the standard frame it is built in:
+// The orientation's pool jobs: the two of the arch on the synthetic upper arch of the tests
+// (tests/support/synthetic_arch.h; synthetic, not clinical), turned by a known motion away from the
+// standard frame it is built in, and the crop of the face job:
 //
 //   symmetry  our worker (mirror copy, two ICP registrations, the plane through the midpoints, the copy
 //             moved into the standard frame) at 1 .. all OpenMP threads, from the guess of five picked
@@ -10,9 +11,18 @@
 //   refine    our refined copy (midpoint levels until the mean edge is at most 0.195, normals, vertex-to-
 //             face maps) beside Open3D's SubdivideMidpoint by the same number of levels and its vertex
 //             normals, on a coarser arch that needs three levels. Aim: 1.0x.
+//   face      the face job's crop (visibleSurfaceCopy: one ray per vertex against the whole scan, the faces
+//             seen kept, cleaned, the largest piece) on the synthetic face with its nose
+//             (tests/support/synthetic_face.h), seen from in front and above, at 1 .. all OpenMP threads;
+//             its rays alone (verticesHiddenAlong, ray scene built inside the timing) beside Open3D's
+//             RaycastingScene::CastRays on the same rays, its scene built inside the timing too. CastRays
+//             has no near limit, so its rays start 1e-4 along the direction; it counts hits on either side
+//             of a face where ours counts faces turned towards the ray. Counters: hidden vertices, the
+//             share on which the two agree, the crop's faces. Aim: our rays 1.0x Open3D.
 //
-// Sizes: the 500 k-triangle arch (resolution 245) and, for the refinement, resolution 64; with
-// TAVRO_BENCH_SMALL=1 resolutions 16 and 24. The unions are cached in the build folder. Open3D stays in this
+// Sizes: the 500 k-triangle arch (resolution 245) and, for the refinement, resolution 64; the face of
+// 500 k triangles (512 around, 490 rings); with TAVRO_BENCH_SMALL=1 resolutions 16 and 24 and a face of
+// 32 x 40. The unions are cached in the build folder. Open3D stays in this
 // program: it carries its own copies of libraries the application uses.
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -31,11 +41,15 @@
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/fits.h"
+#include "MeshKernel/specialtools.h"
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
+#include "bench_open3d_rays.h"
+#include "builders/workers/facesymmetryplane.h"
 #include "builders/workers/refinedmodels.h"
 #include "builders/workers/symmetryplane.h"
 #include "documents/projectreader.h"
+#include "synthetic_face.h"
 #include "turned_arch.h"
 
 namespace {
@@ -201,6 +215,62 @@ void BM_Open3dRefinement(benchmark::State& state) {
     state.counters["faces_out"] = double(faces);
 }
 
+constexpr float kOpen3dStart = 1e-4f;
+
+struct FaceData {
+    std::unique_ptr<Mesh> face;
+    point view;
+    benchdata::Open3dRays peer;
+    std::vector<unsigned char> ours;  // the vertices our rays hide, for the agreement counter
+};
+
+FaceData* faceData() {
+    static std::unique_ptr<FaceData> d = [] {
+        meshkernel::enable_messages(false);
+        auto data = std::make_unique<FaceData>();
+        data->face.reset(syntheticface::faceMesh(int(benchdata::size(512, 32)), int(benchdata::size(490, 40)),
+                                                 point(), true));
+        data->view = meshkernel::normalized(point(0, 1, 0.5f));
+        data->peer = benchdata::open3dRays(*data->face, data->view, kOpen3dStart);
+        return data;
+    }();
+    return d.get();
+}
+
+void BM_FaceCrop(benchmark::State& state) {
+    FaceData* d = faceData();
+    omp_set_num_threads(int(state.range(0)));
+    std::size_t faces = 0;
+    for (auto _ : state) {
+        const std::unique_ptr<Mesh> crop = visibleSurfaceCopy(d->face.get(), d->view);
+        faces = crop->faces.size();
+        benchmark::DoNotOptimize(crop.get());
+    }
+    omp_set_num_threads(kAllThreads);
+    if (faces == 0 || faces >= d->face->faces.size()) state.SkipWithError("the crop kept nothing or all");
+    state.counters["faces_in"] = double(d->face->faces.size());
+    state.counters["faces_kept"] = double(faces);
+}
+
+void BM_FaceCropRays(benchmark::State& state) {
+    FaceData* d = faceData();
+    omp_set_num_threads(int(state.range(0)));
+    std::vector<unsigned char> hidden;
+    for (auto _ : state) {
+        hidden = meshkernel::verticesHiddenAlong(*d->face, d->face.get(), d->view);
+        benchmark::DoNotOptimize(hidden.data());
+    }
+    omp_set_num_threads(kAllThreads);
+    d->ours = hidden;
+    state.counters["vertices"] = double(hidden.size());
+    state.counters["hidden"] = double(std::count(hidden.begin(), hidden.end(), 1));
+}
+
+void BM_Open3dFaceRays(benchmark::State& state) {
+    FaceData* d = faceData();
+    benchdata::timeOpen3dCastRays(state, d->peer, d->ours, "hidden");
+}
+
 void threadCounts(benchmark::internal::Benchmark* b) {
     for (int t = 1; t < kAllThreads; t *= 2)
         b->Arg(t);
@@ -211,6 +281,9 @@ BENCHMARK(BM_SymmetryWorker)->Apply(threadCounts)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Open3dMirrorICP)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefinedModelCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open3dRefinement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FaceCrop)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FaceCropRays)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Open3dFaceRays)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

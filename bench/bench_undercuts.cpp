@@ -11,14 +11,12 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
-#include <open3d/core/Tensor.h>
-#include <open3d/t/geometry/RaycastingScene.h>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "MeshKernel/base/messages.h"
 #include "bench_meshes.h"
+#include "bench_open3d_rays.h"
 #include "builders/workers/undercuts.h"
 #include "synthetic_arch.h"
 
@@ -29,14 +27,13 @@
 namespace {
 
 using meshkernel::Mesh;
-namespace core = open3d::core;
 
 const int kAllThreads = omp_get_max_threads();
 constexpr float kOpen3dStart = 1e-4f;
 
 struct Data {
     std::unique_ptr<Mesh> arch;
-    core::Tensor vertices, triangles, rays;
+    benchdata::Open3dRays peer;
     std::vector<bool> ours;  // the vertices our job paints, for the agreement counter
 };
 
@@ -48,20 +45,7 @@ Data* data() {
         auto out = std::make_unique<Data>();
         out->arch = synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
         if (!out->arch) return nullptr;
-        const Mesh& m = *out->arch;
-        const auto nv = int64_t(m.vertices.size()), nf = int64_t(m.faces.size());
-        std::vector<float> v, r;
-        std::vector<uint32_t> f;
-        const meshkernel::point d0(0, -1, 0);
-        for (const auto& p : m.vertices) {
-            v.insert(v.end(), {p[0], p[1], p[2]});
-            r.insert(r.end(), {p[0], p[1] - kOpen3dStart, p[2], d0[0], d0[1], d0[2]});
-        }
-        for (const auto& t : m.faces)
-            f.insert(f.end(), {uint32_t(t[0]), uint32_t(t[1]), uint32_t(t[2])});
-        out->vertices = core::Tensor(std::move(v), {nv, 3});
-        out->rays = core::Tensor(std::move(r), {nv, 6});
-        out->triangles = core::Tensor(std::move(f), {nf, 3});
+        out->peer = benchdata::open3dRays(*out->arch, meshkernel::point(0, -1, 0), kOpen3dStart);
         return out;
     }();
     return d.get();
@@ -93,24 +77,7 @@ void BM_UndercutsJob(benchmark::State& state) {
 void BM_Open3dCastRays(benchmark::State& state) {
     Data* d = data();
     if (!d) return state.SkipWithError("the synthetic arch could not be made");
-    const int threads = int(state.range(0));
-    core::Tensor hits;
-    for (auto _ : state) {
-        open3d::t::geometry::RaycastingScene scene(threads);
-        scene.AddTriangles(d->vertices, d->triangles);
-        hits = scene.CastRays(d->rays, threads)["t_hit"];
-        benchmark::DoNotOptimize(hits.GetDataPtr());
-    }
-    const float* t = hits.GetDataPtr<float>();
-    const auto n = std::size_t(hits.NumElements());
-    long found = 0, agree = 0;
-    for (std::size_t v = 0; v < n; ++v) {
-        const bool hit = std::isfinite(t[v]);
-        found += hit;
-        if (v < d->ours.size()) agree += hit == d->ours[v];
-    }
-    state.counters["undercuts"] = double(found);
-    if (!d->ours.empty()) state.counters["agree"] = double(agree) / double(n);
+    benchdata::timeOpen3dCastRays(state, d->peer, d->ours, "undercuts");
 }
 
 void threadCounts(benchmark::internal::Benchmark* b) {

@@ -27,6 +27,11 @@ bool hasFrameworkStep(int id) {
     return schemetraits::hasSupportsStep(id) || schemetraits::isPellam(id);
 }
 
+// The arches are oriented on their symmetry plane; in the face-mask scheme the face is.
+bool hasOrientationStep(int id) {
+    return schemetraits::hasModelOrientation(id) || schemetraits::isFaceMask(id);
+}
+
 Command* createWorkflowChoice(MainWindow* mainWindow) {
     return new CmdWizardChoice(nullptr, nullptr, false, 9, 0, mainWindow);
 }
@@ -48,8 +53,8 @@ Command* createTransferBite(MainWindow* mainWindow) {
 const StepRegistration kSteps[] = {
     {StepKind::WorkflowChoice, QT_TRANSLATE_NOOP("Wizard", "Workflow"), everyScheme, createWorkflowChoice,
      StepOwner::Wizard},
-    {StepKind::Orientation, QT_TRANSLATE_NOOP("Wizard", "Model\norientation"),
-     schemetraits::hasModelOrientation, createOrthoModelsOrienter},
+    {StepKind::Orientation, QT_TRANSLATE_NOOP("Wizard", "Model\norientation"), hasOrientationStep,
+     createOrthoModelsOrienter},
     {StepKind::Segmentation, QT_TRANSLATE_NOOP("Wizard", "Teeth\nsegmentation"),
      schemetraits::hasTeethSegmentation, createSegmentation},
     {StepKind::Expander, QT_TRANSLATE_NOOP("Wizard", "Expander\npositioning"), schemetraits::hasExpanderStep,

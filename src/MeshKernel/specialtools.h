@@ -8,6 +8,15 @@
 //   mapUndercuts(mesh, d, colour, colours)
 //       the same into a colour list of the caller's (one entry per vertex, else refused with an error
 //       line); the mesh is only read, so a pool thread may run it while the mesh stays in the scene.
+//   verticesHiddenAlong(w, model, d)
+//       one flag per vertex of w, set when the ray from the vertex along d (t from 1e-6 to 1e30) meets a
+//       triangle of model turned towards it; the rays are cast on every OpenMP thread. Both meshes are only
+//       read.
+//   keepVisibleFaces(w, model, d)
+//       keeps the faces of w that face d (unit normal against d not negative) and none of whose corners is
+//       hidden along d (verticesHiddenAlong). Then the vertices no face uses go, the selections are emptied
+//       and the mesh is cleaned (cleanMesh). w is usually a copy of model; model is only read. Null w:
+//       nothing happens.
 //   rebuildUndercutModel(model, tree, d, inPly, outPly)
 //       a new mesh (owned by the caller): the part of the model visible along d (unit length), a curtain of
 //       points hung from its edge back along -d for as long as it stays outside the model, and a surface
@@ -44,6 +53,8 @@ namespace meshkernel {
 void mapUndercuts(Mesh* mesh, const point& direction, const Color& colour);
 void mapUndercuts(const Mesh& mesh, const point& direction, const Color& colour, std::vector<Color>& colours);
 
+std::vector<unsigned char> verticesHiddenAlong(const Mesh& w, const Mesh* model, const point& direction);
+void keepVisibleFaces(Mesh* w, const Mesh* model, const point& direction);
 Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& direction,
                            const std::string& inputPlyPath, const std::string& outputPlyPath);
 

@@ -39,15 +39,30 @@ struct OrientedPoints {
     bool empty() const { return positions.empty(); }
 };
 
-// Keeps the faces of w that face d and whose corners all see along d unobstructed by the model, then
-// drops what cleaning leaves and the crumbs of five faces or fewer.
-void keepVisibleSurface(Mesh* w, const Mesh* model, const point& d) {
-    w->fitSelections();
+}  // namespace
+
+std::vector<unsigned char> verticesHiddenAlong(const Mesh& w, const Mesh* model, const point& d) {
+    const long nv = long(w.vertices.size());
+    // One flag per vertex: a bit list packs 32 vertices into a word that threads would share.
+    std::vector<unsigned char> hidden(std::size_t(nv), 0);
+    const rtCore rt(model);
+#pragma omp parallel
     {
-        rtCore rt(model);
-        for (std::size_t v = 0; v < w->vertices.size(); ++v)
-            w->vertex_selection.set(v, rt.intersect(w->vertices[v].data(), d.data(), 1e-6f, 1e30f, true));
+        const std::unique_ptr<rtCore> rays = rt.share();
+#pragma omp for schedule(dynamic, 2048)
+        for (long v = 0; v < nv; ++v)
+            hidden[std::size_t(v)] =
+                rays->intersect(w.vertices[std::size_t(v)].data(), d.data(), 1e-6f, 1e30f, true);
     }
+    return hidden;
+}
+
+void keepVisibleFaces(Mesh* w, const Mesh* model, const point& d) {
+    if (!w) return;
+    w->fitSelections();
+    const std::vector<unsigned char> corners = verticesHiddenAlong(*w, model, d);
+    for (std::size_t v = 0; v < corners.size(); ++v)
+        w->vertex_selection.set(v, corners[v] != 0);
     for (std::size_t f = 0; f < w->faces.size(); ++f) {
         const Mesh::Face& t = w->faces[f];
         // A face naming a vertex that does not exist goes too: it has no normal to test.
@@ -59,8 +74,9 @@ void keepVisibleSurface(Mesh* w, const Mesh* model, const point& d) {
     erase_unused_vertices(w);
     w->clearSelections();
     cleanMesh(w);
-    dropSmallComponents(w, 5);
 }
+
+namespace {
 
 // The border vertices of w in index order, then the points that fill border edges longer than h across
 // the x-z plane (two per edge, at a third and two thirds); center is the mean of the border vertices.
@@ -186,7 +202,9 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
     model->need_normals();
 
     auto work = std::make_unique<Mesh>(*model);
-    keepVisibleSurface(work.get(), model, direction);
+    keepVisibleFaces(work.get(), model, direction);
+    // The crumbs of five faces or fewer would hang curtains of their own.
+    dropSmallComponents(work.get(), 5);
     if (work->faces.empty()) {
         error_printf("rebuildUndercutModel: no part of the model is visible along the direction\n");
         return nullptr;

@@ -60,7 +60,7 @@ struct Family {
 const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
     {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation}},
-    {"the face mask", {35}, {K::WorkflowChoice}},
+    {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},

@@ -5,6 +5,9 @@
 //
 // Rings of constant height z run from the chin pole to the crown pole; each ring has `around` vertices
 // starting at the front (x = 0, y > 0), so the column at angle 0 is the front profile itself.
+//
+// With a nose (faceMesh's last argument), a narrow ridge stands out of the front about z = -5, its tip at
+// noseTip(): seen from above the front it hides the upper lip below it. The landmarks stay where they are.
 #pragma once
 
 #include <QColor>
@@ -55,8 +58,19 @@ inline point chinPoint() {
     return point(0, frontDepth(z), z);
 }
 
+inline constexpr float kNoseHeight = 18.0f;
+inline constexpr float kNoseZ = -5.0f;
+// What the nose adds to the front depth at height z and angle a (radians from the front, signed).
+inline float noseDepth(float z, double a) {
+    const float along = (z - kNoseZ) / 8.0f, across = float(a / 0.12);
+    return kNoseHeight * std::exp(-along * along - across * across);
+}
+inline point noseTip() {
+    return point(0, frontDepth(kNoseZ) + kNoseHeight, kNoseZ);
+}
+
 // around even (so that the back profile is a column too), rings >= 1; shifted by offset.
-inline meshkernel::Mesh* faceMesh(int around, int rings, point offset = point()) {
+inline meshkernel::Mesh* faceMesh(int around, int rings, point offset = point(), bool nose = false) {
     auto* m = new meshkernel::Mesh;
     m->vertices.push_back(point(0, 0, -kHalfHeight) + offset);
     for (int k = 1; k <= rings; ++k) {
@@ -64,8 +78,10 @@ inline meshkernel::Mesh* faceMesh(int around, int rings, point offset = point())
         for (int j = 0; j < around; ++j) {
             const double a = 2 * std::numbers::pi * j / around;
             const float s = j == 0 || 2 * j == around ? 0.0f : float(std::sin(a)), c = float(std::cos(a));
-            m->vertices.push_back(point(halfWidth(z) * s, (c > 0 ? frontDepth(z) : backDepth(z)) * c, z) +
-                                  offset);
+            const float front =
+                frontDepth(z) +
+                (nose ? noseDepth(z, a > std::numbers::pi ? a - 2 * std::numbers::pi : a) : 0.0f);
+            m->vertices.push_back(point(halfWidth(z) * s, (c > 0 ? front : backDepth(z)) * c, z) + offset);
         }
     }
     m->vertices.push_back(point(0, 0, kHalfHeight) + offset);

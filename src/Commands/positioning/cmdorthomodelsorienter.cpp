@@ -56,6 +56,13 @@ QStringList CmdOrthoModelsOrienter::derivedModelNames(bool upper, bool wexa) {
 
 bool CmdOrthoModelsOrienter::isAccepted() const {
     if (!scene || !wizard) return false;
+    if (wizard->isFaceMaskScheme()) {
+        // An evaluation in hand is not accepted yet.
+        if (faceSeriesPending || orientedCopy || pendingOrientation) return false;
+        // A reopened document keeps the landmarks of its accepted orientation.
+        return orientationApplied || (scene->getMarker3D(QStringLiteral("refFrontPt")) &&
+                                      scene->getMarker3D(QStringLiteral("refPogonionPt")));
+    }
     // A derived model is due only where its arch is: a Wexa case of one arch gets one refined model.
     bool due = false;
     for (const QString& name : derivedModelNames(wizard->isUpperArchScheme(), wizard->isWexaScheme())) {
@@ -106,13 +113,29 @@ void CmdOrthoModelsOrienter::forgetStaleElements() {
 }
 
 void CmdOrthoModelsOrienter::findModels() {
+    // A marker of the name that this command does not hold would be handed back unchanged when an
+    // evaluation places it.
+    if (!expRefMarker) expRefMarker = scene->getMarker3D(QStringLiteral("expRefPts"));
+    if (!frontMarker) frontMarker = scene->getMarker3D(QStringLiteral("refFrontPt"));
+    if (!pogonionMarker) pogonionMarker = scene->getMarker3D(QStringLiteral("refPogonionPt"));
+    if (wizard->isFaceMaskScheme()) {
+        // The face is oriented alone: the face-mask design works on it only.
+        modelObject = scene->getObject3D(QStringLiteral("face"));
+        secondObject = nullptr;
+        return;
+    }
     const QString working = wizard->workingArchName();
     const QString other =
         working == QLatin1String("upperArch") ? QStringLiteral("lowerArch") : QStringLiteral("upperArch");
     modelObject = scene->getObject3D(working);
     secondObject = scene->getObject3D(other);
-    // A stray marker of the name would be handed back unchanged when the evaluation places it.
-    if (!expRefMarker) expRefMarker = scene->getMarker3D(QStringLiteral("expRefPts"));
+}
+
+void CmdOrthoModelsOrienter::warnNoModel() {
+    if (wizard && wizard->isFaceMaskScheme())
+        showWarning(tr("There is no face model to orient."), tr("Import the face model first."));
+    else
+        showWarning(tr("There is no arch model to orient."), tr("Open or import the arch models first."));
 }
 
 // --- page ---
@@ -250,7 +273,7 @@ void CmdOrthoModelsOrienter::onPickRefPoints() {
     if (!scene) return;
     forgetStaleElements();
     if (!modelObject) {
-        showWarning(tr("There is no arch model to orient."), tr("Open or import the arch models first."));
+        warnNoModel();
         return;
     }
     restartPicking();
@@ -330,16 +353,6 @@ void CmdOrthoModelsOrienter::abandonPicks(const QString& text, const QString& in
     navigationLocked = false;
     setMode(0);
     showWarning(text, informativeText);
-}
-
-// The face model's orientation belongs to the face-mask design, which is not part of this step: the
-// series ends without an evaluation.
-void CmdOrthoModelsOrienter::evaluateFaceSymmetryPlane() {
-    LOG(WARNING) << "Orientation: the face model is not oriented by this step";
-    scene->hideCommandTip();
-    removeReferencePoints();
-    if (navigationLocked) lockNavigation(false);
-    navigationLocked = false;
 }
 
 // --- leaving ---

@@ -2,12 +2,19 @@
 // (mid-sagittal normal along X, occlusal direction along Y, antero-posterior direction along Z).
 //
 // The user double-clicks five reference points on the model (the interincisal point, then two posterior
-// points on the right and two on the left; three face points in the face-mask scheme). The points give a
-// first guess of the mid-sagittal plane and place the hidden expander reference marker "expRefPts"; a
-// pool job refines the plane against the model's mirror image and returns an oriented copy, shown with
-// its handles and the reference planes "XZ" and "YZ". Posterior points that do not lie two on each side,
-// or a four-TAD-arm scheme without "screw_2" or "screw_3", are refused with a message; the markers go and
-// picking starts again at the first point.
+// points on the right and two on the left). The points give a first guess of the mid-sagittal plane and
+// place the hidden expander reference marker "expRefPts"; a pool job refines the plane against the model's
+// mirror image and returns an oriented copy, shown with its handles and the reference planes "XZ" and
+// "YZ". Posterior points that do not lie two on each side, or a four-TAD-arm scheme without "screw_2" or
+// "screw_3", are refused with a message; the markers go and picking starts again at the first point.
+//
+// In the face-mask scheme the model is the face ("face", alone): three points (frontal point, nasal tip,
+// cutaneous pogonion) and the view vector of the picks give the guess, the hidden stored landmarks
+// "refFrontPt" and "refPogonionPt" keep the picked frontal point and pogonion, and the job refines the
+// plane on the part of the face seen along the view vector; the copy has the view vector along +Z and the
+// face's vertical along +Y. Points seen along the pogonion-frontal line are refused. Accepting moves the
+// face and its two landmarks; no derived models follow. The step is completed once the orientation was
+// accepted, or, on a document this command did not orient, once both landmarks are there.
 //
 // Accepting (postProcessing, which the workflow runs when it moves on, and onApply) moves the model, the
 // other arch and what was placed on them before (TAD screws, holders, rings, fasteners and axes, the
@@ -138,6 +145,13 @@ private:
     void abandonPicks(const QString& text, const QString& informativeText);
     void evaluateSymmetryPlane();
     void evaluateFaceSymmetryPlane();
+    // Builds the caches the job reads, holds the scene, starts the body on the pool and shows the busy
+    // page; processSymmetryCompleted takes the record back.
+    void launchSymmetryJob(std::unique_ptr<WorkerSymmetryPlane> record,
+                           WorkerSymmetryPlane* (*body)(WorkerSymmetryPlane*));
+    void warnNoModel();
+    // The hidden, stored landmark of the name at the point, replacing the previous one and any of the name.
+    Marker3D* placeFaceLandmark(Marker3D* previous, const QString& name, const meshkernel::point& at);
     void createHandlers();
     // The copy's frame as made, which "Reset position" gives back.
     void rememberCopyFrame();
@@ -181,6 +195,8 @@ private:
     bool navigationLocked = false;
     // Set once this command has moved the models into the standard frame.
     bool orientationApplied = false;
+    // The face landmarks of an evaluation not accepted yet: they do not stand for an accepted orientation.
+    bool faceSeriesPending = false;
     std::optional<meshkernel::xform> pendingOrientation;
     QList<QMetaObject::Connection> pageConnections;
     QFutureWatcher<WorkerSymmetryPlane*>* symmetryWatcher = nullptr;

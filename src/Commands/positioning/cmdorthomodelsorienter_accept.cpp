@@ -63,6 +63,10 @@ void CmdOrthoModelsOrienter::applyOrientation(const xform& t) {
             axis->setOriginAndDirection(t * origin, t * (origin + axis->getDirection()) - t * origin);
         }
     if (expRefMarker) expRefMarker->setPosition(t * expRefMarker->getPosition());
+    // The face's landmarks sit on the face: they move with it.
+    if (wizard->isFaceMaskScheme())
+        for (Marker3D* landmark : {frontMarker, pogonionMarker})
+            if (landmark) landmark->setPosition(t * landmark->getPosition());
     scene->update();
 }
 
@@ -78,9 +82,16 @@ bool CmdOrthoModelsOrienter::postProcessing() {
         clearEvaluation();
         applyOrientation(t);
         orientationApplied = true;
+        faceSeriesPending = false;
         emit definitionChanged();
         mainWindow->updateWindowTitle(QString(), false);
-    } else if (!orientationApplied || !derivedModelsMissing()) {
+        // The face-mask design needs no derived models: the step ends here.
+        if (wizard->isFaceMaskScheme()) {
+            if (started) setMode(1);
+            emit completedPostProcessing();
+            return true;
+        }
+    } else if (wizard->isFaceMaskScheme() || !orientationApplied || !derivedModelsMissing()) {
         return false;
     }
     // A refinement that left a model out is run again on the accepted orientation.

@@ -64,15 +64,18 @@ void CmdOrthoModelsOrienter::evaluateSymmetryPlane() {
     auto record = std::make_unique<WorkerSymmetryPlane>();
     record->model = modelObject;
     fillSymmetryGuess(*record, guess, P);
-    prepareSymmetryPlane(record.get());
+    launchSymmetryJob(std::move(record), symmetryPlaneWorker);
+}
 
+void CmdOrthoModelsOrienter::launchSymmetryJob(std::unique_ptr<WorkerSymmetryPlane> record,
+                                               WorkerSymmetryPlane* (*body)(WorkerSymmetryPlane*)) {
+    prepareSymmetryPlane(record.get());
     symmetryWatcher = new QFutureWatcher<WorkerSymmetryPlane*>();
     connect(symmetryWatcher, &QFutureWatcher<WorkerSymmetryPlane*>::finished, this,
             &CmdOrthoModelsOrienter::processSymmetryCompleted);
     // The worker reads the model: no document may replace it until the completion has run.
     mainWindow->holdSceneRead(true);
-    symmetryWatcher->setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), symmetryPlaneWorker, record.release()));
+    symmetryWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), body, record.release()));
 
     scene->hideCommandTip();
     mainWindow->setBusy(true, tr("Orientation\nevaluation"), true, false);
@@ -100,7 +103,8 @@ void CmdOrthoModelsOrienter::processSymmetryCompleted() {
         if (navigationLocked) lockNavigation(false);
         navigationLocked = false;
         showWarning(tr("The orientation could not be evaluated."),
-                    tr("The arch model is missing or has too few vertices."));
+                    wizard->isFaceMaskScheme() ? tr("The face model is missing or the points give no frame.")
+                                               : tr("The arch model is missing or has too few vertices."));
         wizard->updateBar();
         return;
     }

@@ -120,7 +120,7 @@ void CmdOrthoModelsOrienter::redefineOrientation() {
     forgetStaleElements();
     if (!modelObject) findModels();
     if (!modelObject || !modelObject->mesh) {
-        showWarning(tr("There is no arch model to orient."), tr("Open or import the arch models first."));
+        warnNoModel();
         return;
     }
     for (const QString& name : derivedModelNames(wizard->isUpperArchScheme(), wizard->isWexaScheme()))

@@ -64,6 +64,8 @@ struct WorkerSymmetryPlane {
     PlaneData plane;
     double smallestEigenvalue = 0.0;
     std::array<meshkernel::point, 3> facePoints{};
+    // The face's view vector of the picks (unit): the face worker's crop direction and its frame's X.
+    meshkernel::point viewVector;
     SymmetryFrame frame;
     bool refined = false;
 };

@@ -138,33 +138,53 @@ TEST_F(OrienterPage, PromptsFollowThePicksAndResetStartsAgain) {
 
 TEST_F(OrienterPage, TheFaceMaskSchemeAsksForThreeFacePoints) {
     add(octahedron({0, 0, 0}, 10), "upperArch");
+    add(octahedron({0, 0, 0}, 10), "face");
     start(35);
     ui->pbPickRefsPoints->click();
     const char* const prompts[] = {"Please pick the the frontal point\nwith a double click",
                                    "Please pick the the nasal tip point\nwith a double click",
                                    "Please pick the the cutaneous pogonion point\nwith a double click"};
+    // The face is the model: a point on an arch is no reference point.
+    pick(point(0, 0, 0), point(0, 0, -1), "upperArch");
+    EXPECT_EQ(command->referencePointCount(), 0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(sceneMessage(), QString::fromUtf8(prompts[i]));
-        pick(point(float(i), 0, 0), point(0, 0, -1), "upperArch");
+        pick(point(0, float(i), 0), point(0, 0, -1), "face");
     }
-    // The third point ends the series; the face model's evaluation is the face-mask design's.
+    // The third point starts the evaluation; six vertices are too few for it.
     EXPECT_EQ(command->mode(), 0);
     EXPECT_FALSE(scene()->isPickPointMode());
-    EXPECT_FALSE(command->isEvaluating());
+    EXPECT_TRUE(command->isEvaluating());
+    boxes.queue(QMessageBox::Ok);
+    ASSERT_TRUE(jobsEnded());
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "The orientation could not be evaluated.");
+    EXPECT_EQ(command->orientedCopyObject(), nullptr);
     EXPECT_EQ(command->referencePointCount(), 0);
     EXPECT_TRUE(navigationReleased());
 }
 
-TEST_F(OrienterPage, WithoutAnArchModelPickingDoesNotStart) {
-    start(0);
-    boxes.queue(QMessageBox::Ok);
-    ui->pbPickRefsPoints->click();
-    settle();
-    ASSERT_EQ(boxes.seen.size(), 1);
-    EXPECT_EQ(boxes.seen[0].text, "There is no arch model to orient.");
-    EXPECT_EQ(command->mode(), 0);
-    EXPECT_FALSE(scene()->isPickPointMode());
-    EXPECT_TRUE(navigationFree());
+TEST_F(OrienterPage, WithoutAModelPickingDoesNotStart) {
+    const struct {
+        int scheme;
+        const char* text;
+    } cases[] = {{0, "There is no arch model to orient."}, {35, "There is no face model to orient."}};
+    // An arch is no face.
+    add(octahedron({0, 0, 0}, 10), "lowerArch");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        start(c.scheme);
+        boxes.seen.clear();
+        boxes.queue(QMessageBox::Ok);
+        ui->pbPickRefsPoints->click();
+        settle();
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.seen[0].text, c.text);
+        EXPECT_EQ(command->mode(), 0);
+        EXPECT_FALSE(scene()->isPickPointMode());
+        EXPECT_TRUE(navigationFree());
+        command->leaveCommand();
+    }
 }
 
 TEST_F(OrienterPage, APickInTheAcceptedModeChoosesTheModel) {
