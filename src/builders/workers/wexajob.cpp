@@ -1,10 +1,12 @@
 #include "builders/workers/wexajob.h"
 
 #include <easylogging++.h>
+#include <omp.h>
 #include <QCoreApplication>
 
 #include "3DTools/Tools3d.h"
 #include "MeshKernel/boolean.h"
+#include "MeshKernel/holefiller.h"
 #include "builders/sweptbody.h"
 #include "builders/unloadingbar.h"
 
@@ -21,9 +23,21 @@ QString archWord(bool upper) {
     return upper ? tr("upper") : tr("lower");
 }
 
+// Notes are logged by the caller: the two arches may be made on two threads at once.
 void note(QStringList& notes, const QString& text) {
-    LOG(WARNING) << text.toStdString();
     notes.append(text);
+}
+
+// A scan is open at its border and gets a base; a model that is closed already is used as it is, since
+// the closing would only smooth it and could fold its narrow gaps into each other.
+std::unique_ptr<Mesh> closedCopy(const Mesh* arch, bool upper) {
+    auto copy = std::make_unique<Mesh>(arch, false, false);
+    if (meshkernel::HoleFiller(copy.get()).holeCount() == 0) return copy;
+    // The base goes on the far side from the teeth.
+    const point base(0, upper ? 1.0f : -1.0f, 0);
+    std::unique_ptr<Mesh> closed(Tools3D::closeModelWithBase(copy.release(), base, false, point()));
+    if (closed && closed->faces.empty()) closed.reset();
+    return closed;
 }
 
 }  // namespace
@@ -52,11 +66,8 @@ std::unique_ptr<Mesh> internalModel(const Mesh* arch, bool upper, const std::vec
             tr("The %1 refined model is missing: the %1 internal model was not built.").arg(archWord(upper)));
         return nullptr;
     }
-    // The base goes on the far side from the teeth.
-    const point base(0, upper ? 1.0f : -1.0f, 0);
-    std::unique_ptr<Mesh> model(
-        Tools3D::closeModelWithBase(new Mesh(arch, false, false), base, false, point()));
-    if (!model || model->faces.empty()) {
+    std::unique_ptr<Mesh> model = closedCopy(arch, upper);
+    if (!model) {
         note(notes, tr("The %1 arch model could not be closed with a base: the %1 internal model was not "
                        "built.")
                         .arg(archWord(upper)));
@@ -79,14 +90,27 @@ std::unique_ptr<Mesh> internalModel(const Mesh* arch, bool upper, const std::vec
 
 WorkerMakeWexa* workerInternalModels(WorkerMakeWexa* record) {
     if (!record) return record;
-    for (bool upper : {true, false}) {
+    // The arches share nothing: one thread each when there are two.
+    struct Arch {
+        bool upper;
+        std::unique_ptr<Mesh> model;
+        QStringList notes;
+    } arches[2] = {{true, nullptr, {}}, {false, nullptr, {}}};
+#pragma omp parallel for num_threads(2) schedule(static, 1) if (omp_get_max_threads() > 1)
+    for (int a = 0; a < 2; ++a) {
+        Arch& arch = arches[a];
         std::vector<std::vector<point>> bars;
         for (int i = 0; i < unloadingbar::kBarCount; ++i)
-            if (unloadingbar::isUpperBar(i) == upper) bars.push_back(record->pointLists[std::size_t(i)]);
-        std::unique_ptr<Mesh> model =
-            internalModel(upper ? record->upperArch : record->lowerArch, upper,
-                          upper ? record->upperShells : record->lowerShells, bars, record->notes);
-        (upper ? record->upperMesh : record->lowerMesh) = std::move(model);
+            if (unloadingbar::isUpperBar(i) == arch.upper) bars.push_back(record->pointLists[std::size_t(i)]);
+        arch.model = internalModel(arch.upper ? record->upperArch : record->lowerArch, arch.upper,
+                                   arch.upper ? record->upperShells : record->lowerShells, bars, arch.notes);
     }
+    record->upperMesh = std::move(arches[0].model);
+    record->lowerMesh = std::move(arches[1].model);
+    for (const Arch& arch : arches)
+        for (const QString& text : arch.notes) {
+            LOG(WARNING) << text.toStdString();
+            record->notes.append(text);
+        }
     return record;
 }

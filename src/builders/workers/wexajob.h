@@ -4,9 +4,11 @@
 //   WorkerMakeWexa            filled on the GUI thread, run by one pool thread, read and freed by the
 //                             completion on the GUI thread. The result meshes stay the record's until the
 //                             completion moves them into the scene, so a record freed unread frees them.
-//   workerInternalModels(r)   for each arch: a copy of its model closed with a base on the far side from
-//                             the teeth (Tools3D::closeModelWithBase), united with the arch's area shells
-//                             and the bodies of its bar definitions, one operand after another. An arch
+//   workerInternalModels(r)   for each arch (the two on two threads of their own when the OpenMP team
+//                             has two): a copy of its model, closed with a base on the far side from the
+//                             teeth (Tools3D::closeModelWithBase) unless it is closed already, united with
+//                             the arch's area shells and the bodies of its bar definitions, one operand
+//                             after another. An arch
 //                             with neither shells nor bars gets no model; an arch whose model is missing,
 //                             cannot be closed or whose union fails gets none either, and a note says why.
 //                             The result is a closed solid.

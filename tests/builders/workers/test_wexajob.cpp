@@ -91,6 +91,17 @@ TEST(WexaJob, EachArchGetsAClosedModelHoldingItsShellsAndBars) {
     }
 }
 
+TEST(WexaJob, AClosedArchModelIsUsedAsItIs) {
+    // A closing pass would smooth the box's corners away.
+    const std::unique_ptr<Mesh> closedArch = box(point(0, 0, 0), 5);
+    const std::unique_ptr<Mesh> shell = box(point(0, 5, 0), 1);
+    QStringList notes;
+    const std::unique_ptr<Mesh> model = internalModel(closedArch.get(), false, {shell.get()}, {}, notes);
+    ASSERT_TRUE(model) << notes.join('\n').toStdString();
+    meshchecks::expectClosedOutward(*model);
+    EXPECT_NEAR(meshchecks::signedVolume(*model), 1000.0 + 4.0, 1e-3);
+}
+
 TEST(WexaJob, ModelsThatCannotBeMadeAreLeftOutWithTheReason) {
     ArchParts p = parts(false);
     // Two boxes overlapping in one mesh: a self-intersecting shell no union takes.
