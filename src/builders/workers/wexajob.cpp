@@ -40,6 +40,13 @@ std::unique_ptr<Mesh> closedCopy(const Mesh* arch, bool upper) {
     return closed;
 }
 
+// A union never loses both operands: an empty result is a failure too.
+std::unique_ptr<Mesh> united(Mesh* a, Mesh* b) {
+    std::unique_ptr<Mesh> result = meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, a, b);
+    if (result && result->faces.empty()) result.reset();
+    return result;
+}
+
 }  // namespace
 
 WorkerMakeWexa::~WorkerMakeWexa() = default;
@@ -73,17 +80,17 @@ std::unique_ptr<Mesh> internalModel(const Mesh* arch, bool upper, const std::vec
                         .arg(archWord(upper)));
         return nullptr;
     }
-    for (std::unique_ptr<Mesh>& part : parts) {
-        std::unique_ptr<Mesh> united =
-            meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, model.get(), part.get());
-        // A union never loses the model: an empty result is a failure too.
-        if (!united || united->faces.empty()) {
-            note(notes, tr("The union with an unloading part failed on the %1 arch: the %1 internal model "
-                           "was not built.")
-                            .arg(archWord(upper)));
-            return nullptr;
-        }
-        model = std::move(united);
+    // The parts are small beside the arch: united among themselves first, they meet the arch in one
+    // union instead of one each.
+    std::unique_ptr<Mesh> unloading = std::move(parts.front());
+    for (std::size_t i = 1; i < parts.size() && unloading; ++i)
+        unloading = united(unloading.get(), parts[i].get());
+    model = unloading ? united(model.get(), unloading.get()) : nullptr;
+    if (!model) {
+        note(notes, tr("The union with an unloading part failed on the %1 arch: the %1 internal model was "
+                       "not built.")
+                        .arg(archWord(upper)));
+        return nullptr;
     }
     return model;
 }

@@ -7,8 +7,8 @@
 //   workerInternalModels(r)   for each arch (the two on two threads of their own when the OpenMP team
 //                             has two): a copy of its model, closed with a base on the far side from the
 //                             teeth (Tools3D::closeModelWithBase) unless it is closed already, united with
-//                             the arch's area shells and the bodies of its bar definitions, one operand
-//                             after another. An arch
+//                             the arch's area shells and the bodies of its bar definitions (those united
+//                             among themselves first). An arch
 //                             with neither shells nor bars gets no model; an arch whose model is missing,
 //                             cannot be closed or whose union fails gets none either, and a note says why.
 //                             The result is a closed solid.

@@ -384,3 +384,45 @@ TEST_F(UnloadingBarsTest, AFailedJobLeavesTheStepWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UnloadingBarsTest, TheViewShowsTheArchInEditWithItsBars) {
+    start();
+    drawBar(true, false, {0, 5, 0}, {4, 5, 0});
+    drawBar(false, false, {0, -5, 0}, {4, -5, 0});
+    const struct {
+        bool upper;
+        const char *shownArch, *hiddenArch, *shownBar, *hiddenBar;
+    } cases[] = {{true, "upperArch", "lowerArch", "bar_0", "bar_3"},
+                 {false, "lowerArch", "upperArch", "bar_3", "bar_0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownArch);
+        chooseArch(c.upper);
+        EXPECT_TRUE(scene()->getObject3D(c.shownArch)->isVisible());
+        EXPECT_FALSE(scene()->getObject3D(c.hiddenArch)->isVisible());
+        EXPECT_TRUE(scene()->getCurve3D(c.shownBar)->isVisible());
+        EXPECT_FALSE(scene()->getCurve3D(c.hiddenBar)->isVisible());
+        EXPECT_TRUE(scene()->getObject3D(c.shownBar)->isVisible());
+        EXPECT_FALSE(scene()->getObject3D(c.hiddenBar)->isVisible());
+    }
+}
+
+TEST_F(UnloadingBarsTest, LeavingDuringThePicksGivesEverythingBack) {
+    start();
+    chooseBar(true);
+    pick({0, 5, 0}, "upperArch");
+    ASSERT_NE(scene()->getMarker3D("Pick0"), nullptr);
+    ASSERT_TRUE(ui->frameNavigation->isHidden());
+    command->leaveCommand();
+    EXPECT_FALSE(ui->frameNavigation->isHidden());
+    EXPECT_FALSE(ui->frameNavigation->sizePolicy().retainSizeWhenHidden());
+    EXPECT_TRUE(ui->wizardframe->isEnabled());
+    EXPECT_FALSE(scene()->isPickObjectMode() || scene()->isPickPointMode() || scene()->isPickCurveMode());
+    EXPECT_TRUE(scene()->getMarkers3DContaining("Pick").isEmpty());
+    // The page is no longer connected: a pick does nothing.
+    pick({0, 5, 0}, "upperArch");
+    EXPECT_EQ(command->pickedCount(), 0);
+}
+
+}  // namespace
