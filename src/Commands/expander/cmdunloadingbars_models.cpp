@@ -72,6 +72,11 @@ void CmdUnloadingBars::postProcessCompleted(std::unique_ptr<WorkerMakeWexa> reco
         if (added) mainWindow->updateWindowTitle(QString(), false);
         mainWindow->setBusy(false, QString(), true, false);
     }
-    // The step is done only when a model was made; otherwise it stays, with the reason on the scene.
-    if (added) emit completedPostProcessing();
+    // The step is done only when a model was made. Otherwise the workflow stays on it, having left it
+    // before the job: its page is taken up again, with the reason on the scene.
+    if (added) {
+        emit completedPostProcessing();
+        return;
+    }
+    initWithPreselections();
 }

@@ -376,11 +376,16 @@ TEST_F(UnloadingBarsTest, AFailedJobLeavesTheStepWithTheReason) {
     // Bars but no refined model: nothing to close.
     drawBar(true, true, {0, 0, 0}, {4, 0, 0});
     SignalRecord<> completed(command.get(), &Command::completedPostProcessing);
+    // As the workflow moves on: the step is left, then post-processed.
+    command->leaveCommand();
     ASSERT_TRUE(command->postProcessing());
     ASSERT_TRUE(waitUntil([this] { return !command->isJobRunning(); }, 60000));
     EXPECT_EQ(completed.count(), 0);
     EXPECT_FALSE(command->isCompleted());
     EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageUnloadingBars);
+    // The page works again.
+    chooseBar(false);
+    EXPECT_EQ(command->currentBarIndex(), 0);
 }
 
 }  // namespace
