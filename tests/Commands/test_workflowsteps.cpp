@@ -47,9 +47,9 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander,
-                                    K::Bands,          K::Arms,        K::Supports,     K::Framework,
-                                    K::Brackets,       K::TransferBite};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,  K::Segmentation, K::Expander,
+                                    K::Bands,          K::Arms,         K::Supports,     K::Framework,
+                                    K::Brackets,       K::TransferBite, K::UnloadingBars};
 
 struct Family {
     const char* name;
@@ -59,7 +59,7 @@ struct Family {
 
 const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
-    {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation}},
+    {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingBars}},
     {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
@@ -106,7 +106,7 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
     for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands, K::Arms,
-                          K::Supports, K::Framework, K::Brackets, K::TransferBite})
+                          K::Supports, K::Framework, K::Brackets, K::TransferBite, K::UnloadingBars})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -162,6 +162,8 @@ protected:
                 return {ui().pageTeethSegmenter, ui().frBrackets};
             case K::TransferBite:
                 return {ui().pageTransferBite, nullptr};
+            case K::UnloadingBars:
+                return {ui().pageUnloadingBars, nullptr};
             default:
                 return {nullptr, nullptr};
         }
