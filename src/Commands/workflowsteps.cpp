@@ -11,6 +11,7 @@
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
+#include "Commands/expander/cmdunloadingareas.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
 #include "app/mainwindow.h"
@@ -56,6 +57,8 @@ const StepRegistration kSteps[] = {
      createRPEPositioner},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},
+    {StepKind::UnloadingAreas, QT_TRANSLATE_NOOP("Wizard", "Unloading\nareas"), schemetraits::isWexa,
+     createUnloadingAreas},
     {StepKind::Arms, QT_TRANSLATE_NOOP("Wizard", "Arms\ndefinition"), schemetraits::hasArmsStep, createArms},
     {StepKind::Supports, QT_TRANSLATE_NOOP("Wizard", "Supports\ndefinition"), schemetraits::hasSupportsStep,
      createSupports},
