@@ -11,9 +11,10 @@
 //   thickenPatches(patches, cell, error, stop)
 //       one closed shell over every patch: each patch thickened outward (the side its normals point to)
 //       by its own thickness, from the patch surface up, the shells united and polygonised at `cell`
-//       (marching cubes, welded). Null, with the reason in `error`, for no patch with faces, a thickness
-//       not above 0, a grid the polygoniser refuses, an empty surface or `stop` set. The patches gain
-//       normals and neighbour maps when they lack them, and are otherwise only read.
+//       (marching cubes, welded). Pieces of patches whose boxes lie more than two cells apart are
+//       polygonised on grids of their own and appended. Null, with the reason in `error`, for no patch
+//       with faces, a thickness not above 0, a grid the polygoniser refuses, an empty surface or `stop`
+//       set. The patches gain neighbour maps when they lack them, and are otherwise only read.
 //
 // Pure geometry, no scene: any thread, one call per set of patches; the evaluation runs an OpenMP team
 // joined before it returns.
