@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "3DObjects/Object3D.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/expander/cmdunloadingareas.h"
 #include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
@@ -53,7 +54,7 @@ protected:
         ASSERT_NE(command, nullptr);
         command->setConfirmation([this](const QString& text, const QString&) {
             asked << text;
-            return true;
+            return answers.isEmpty() ? true : answers.takeFirst();
         });
         added = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionAdded);
         done = std::make_unique<SignalRecord<>>(command.get(), &Command::completedPostProcessing);
@@ -89,6 +90,7 @@ protected:
     std::unique_ptr<CmdUnloadingAreas> command;
     std::unique_ptr<SignalRecord<>> added, done;
     QStringList asked;
+    QList<bool> answers;
 };
 
 TEST_F(UnloadingAreasTest, AnAreaBuiltWithAThicknessCarriesItInItsNamesAndGivesItBack) {
@@ -194,6 +196,61 @@ TEST_F(UnloadingAreasTest, ChangesToAnAreaDropOnlyThePreviewOfItsArch) {
         EXPECT_EQ(command->area(), 0);
         scene()->removeObject3DNamed("ldisc", false);
     }
+}
+
+// The arch in edit shows as its refined model; the other arch is hidden and its row brings back the
+// scan itself, never the other refined model.
+TEST_F(UnloadingAreasTest, TheViewShowsTheArchInEditAndTheOtherRowDrivesTheOtherScan) {
+    scene()->addObject3D(bandPad(), "upperArch", false, false);
+    scene()->addObject3D(bandPad(), "lowerArch", false, false);
+    addRefined();
+    start();
+    TreeViewFrame* panel = scene()->getTreeViewFrame();
+    ASSERT_NE(panel, nullptr);
+    const struct {
+        const char* name;
+        QPushButton* arch;
+        const char* inEdit;
+        const char* otherScan;
+        const char* otherRefined;
+        int otherRow;
+    } cases[] = {
+        {"upper", ui->pbUpperActiveBands, "upper_refined", "lowerArch", "lower_refined", LowerArchGroup},
+        {"lower", ui->pbLowerActiveBands, "lower_refined", "upperArch", "upper_refined", UpperArchGroup},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arch->click();
+        EXPECT_TRUE(find(c.inEdit)->isVisible());
+        EXPECT_FALSE(find(c.otherScan)->isVisible());
+        EXPECT_FALSE(find(c.otherRefined)->isVisible());
+        EXPECT_FALSE(find("upperArch")->isVisible() && find("lowerArch")->isVisible());
+        panel->setGroupOpacity(c.otherRow, 100, true);
+        EXPECT_TRUE(find(c.otherScan)->isVisible());
+        EXPECT_FALSE(find(c.otherRefined)->isVisible());
+    }
+    command->leaveCommand();
+    EXPECT_EQ(panel->upperArchName, QStringLiteral("upperArch")) << "the next step's rows drive the scans";
+}
+
+TEST_F(UnloadingAreasTest, RedefiningABuiltAreaAsksAndKeepsItsMarksForPainting) {
+    addRefined();
+    start();
+    stroke({0, 0, 0});
+    ui->pbSecondaryArea->click();
+    ui->pbPrincipalArea->click();
+    ASSERT_EQ(command->uiStep(), 0);
+    answers = {false};
+    ui->pbRedefineSelection_UBands->click();
+    EXPECT_EQ(asked, QStringList{"Redefine unloading area?"});
+    EXPECT_NE(firstContaining("selection_0"), nullptr) << "refused: nothing changes";
+    EXPECT_EQ(command->uiStep(), 0);
+    ui->pbRedefineSelection_UBands->click();
+    EXPECT_EQ(firstContaining("selection_0"), nullptr);
+    EXPECT_EQ(firstContaining("band_0"), nullptr);
+    EXPECT_EQ(command->uiStep(), 1);
+    EXPECT_TRUE(scene()->isContinuousPickMode());
+    EXPECT_TRUE(markedOn("upper_refined", {0, 0, 0})) << "the area is painted on from where it was";
 }
 
 TEST_F(UnloadingAreasTest, TheRadiusTipReadsMillimetres) {
