@@ -230,5 +230,6 @@ void CmdUnloadingAreas::previewCompleted(std::unique_ptr<UnloadingPreviewJob> jo
         initWithPreselections();
         return;
     }
-    setupArchView(false, false);
+    // A step left meanwhile has handed the view to the next one.
+    if (started) setupArchView(false, false);
 }
