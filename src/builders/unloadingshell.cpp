@@ -75,12 +75,16 @@ meshkernel::Mesh* thickenPatches(const std::vector<ThickPatch>& patches, double 
             Piece piece;
             piece.mesh.reset(component);
             // Inner face on the patch itself: the shell rises from the tooth by the area's thickness.
-            piece.shell = made<meshkernel::SDF_OffsetCustom>(nodes, piece.mesh.get(), p.thickness, 0.0f);
-            piece.box = piece.shell->getBounds();
+            auto* shell = made<meshkernel::SDF_OffsetCustom>(nodes, piece.mesh.get(), p.thickness, 0.0f);
+            // A speck narrower than the shell keeps no ball: it adds nothing, and on a grid of its own it
+            // would be an empty surface.
+            if (shell->shellPoints().empty()) continue;
+            piece.shell = shell;
+            piece.box = shell->getBounds();
             pieces.push_back(std::move(piece));
         }
     }
-    if (pieces.empty()) return fail(QStringLiteral("No unloading area has a surface to thicken."));
+    if (pieces.empty()) return fail(QStringLiteral("No unloading area is wide enough to thicken."));
 
     // Pieces whose boxes meet (a cell apart at most) share a grid, so that touching shells unite.
     const int count = int(pieces.size());
@@ -102,13 +106,17 @@ meshkernel::Mesh* thickenPatches(const std::vector<ThickPatch>& patches, double 
         auto* root = made<meshkernel::SDF_union>(nodes);
         for (int i = 0; i < count; ++i)
             if (rootOf(parent, i) == r) root->addChild(pieces[std::size_t(i)].shell);
-        Mesh* shell = frameworkconstructors::polygoniseBody(root, cell, error, stop);
+        QString why;
+        Mesh* shell = frameworkconstructors::polygoniseBody(root, cell, &why, stop);
+        // A piece too thin for the grid leaves no surface; the others still make the shell.
+        if (!shell && why == frameworkconstructors::kEmptyBodyText) continue;
         if (!shell) {
             dropShells();
-            return nullptr;
+            return fail(why);
         }
         shells.push_back(shell);
     }
+    if (shells.empty()) return fail(frameworkconstructors::kEmptyBodyText);
     if (shells.size() == 1) return shells.front();
     auto* united = new Mesh;
     meshkernel::appendMeshes(united, shells, true);

@@ -94,6 +94,18 @@ TEST(UnloadingShells, PatchesOfDifferentThicknessesGiveOneShellWithEachHeight) {
     EXPECT_NEAR(thickTop, 1.5f, 0.1f);
 }
 
+// A speck painted far from the rest (one face) adds nothing, and never costs the arch its shell.
+TEST(UnloadingShells, AFarSpeckDoesNotCostTheShell) {
+    std::unique_ptr<Mesh> patch = square(10, 10, 4);
+    const int first = int(patch->vertices.size());
+    patch->vertices.insert(patch->vertices.end(), {point(30, 0, 0), point(30, 0, 0.2f), point(30.2f, 0, 0)});
+    patch->faces.push_back({first, first + 1, first + 2});
+    QString error;
+    std::unique_ptr<Mesh> shell(unloading::thickenPatches({{patch.get(), 1.0f}}, 0.1, &error));
+    ASSERT_NE(shell, nullptr) << error.toStdString();
+    EXPECT_LT(boxOf(*shell).hi[0], 14.5f);
+}
+
 TEST(UnloadingShells, NothingToThickenOrNoThicknessIsRefusedWithAReason) {
     std::unique_ptr<Mesh> patch = square(0, 0, 4);
     Mesh empty;
