@@ -12,7 +12,8 @@
 //       one closed shell over every patch: each patch thickened outward (the side its normals point to)
 //       by its own thickness, from the patch surface up, the shells united and polygonised at `cell`
 //       (marching cubes, welded). Pieces of patches whose boxes lie more than two cells apart are
-//       polygonised on grids of their own and appended. Null, with the reason in `error`, for no patch
+//       polygonised on grids of their own and appended; a piece too narrow to hold a shell (no point
+//       half a thickness inside its border) adds nothing. Null, with the reason in `error`, for no patch
 //       with faces, a thickness not above 0, a grid the polygoniser refuses, an empty surface or `stop`
 //       set. The patches gain neighbour maps when they lack them, and are otherwise only read.
 //
