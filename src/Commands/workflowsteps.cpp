@@ -11,6 +11,7 @@
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
+#include "Commands/expander/cmdunloadingareas.h"
 #include "Commands/expander/cmdunloadingbars.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
@@ -62,6 +63,8 @@ const StepRegistration kSteps[] = {
      createRPEPositioner},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},
+    {StepKind::UnloadingAreas, QT_TRANSLATE_NOOP("Wizard", "Unloading\nareas"), schemetraits::isWexa,
+     createUnloadingAreas},
     {StepKind::UnloadingBars, QT_TRANSLATE_NOOP("Wizard", "Unloading\nbars"), schemetraits::isWexa,
      createUnloadingBars},
     {StepKind::Arms, QT_TRANSLATE_NOOP("Wizard", "Arms\ndefinition"), schemetraits::hasArmsStep, createArms},

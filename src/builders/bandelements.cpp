@@ -58,21 +58,31 @@ std::unique_ptr<Mesh> merged(std::vector<Mesh*>& parts) {
     return mesh;
 }
 
+// The selected faces by edge-connected component, each with its small holes closed; the caller owns them.
+std::vector<Mesh*> selectedComponents(const Mesh& working) {
+    std::unique_ptr<Mesh> selected(Tools3D::cloneSelection(&working));
+    if (selected->faces.empty()) return {};
+    std::vector<Mesh*> components = Tools3D::splitConnectedComponents(selected.get());
+    for (Mesh* component : components)
+        fillSmallHoles(*component);
+    return components;
+}
+
 }  // namespace
 
 AreaSides selectedAreaBySide(const Mesh& working) {
-    std::unique_ptr<Mesh> selected(Tools3D::cloneSelection(&working));
     std::vector<Mesh*> left, right;
-    if (!selected->faces.empty()) {
-        for (Mesh* component : Tools3D::splitConnectedComponents(selected.get())) {
-            fillSmallHoles(*component);
-            (component->barycenter()[0] > 0.0f ? right : left).push_back(component);
-        }
-    }
+    for (Mesh* component : selectedComponents(working))
+        (component->barycenter()[0] > 0.0f ? right : left).push_back(component);
     AreaSides sides;
     sides.left = merged(left);
     sides.right = merged(right);
     return sides;
+}
+
+std::unique_ptr<Mesh> selectedArea(const Mesh& working) {
+    std::vector<Mesh*> components = selectedComponents(working);
+    return merged(components);
 }
 
 int markNearestVertices(Mesh& working, const meshkernel::KDtree& tree, const Mesh& area, bool mark) {

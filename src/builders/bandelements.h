@@ -8,6 +8,9 @@
 //       kMaxFilledHole border vertices is closed; the component's own outer border (its longest border
 //       loop) never is, so that a tiny patch does not become a closed shell. Each mesh has its
 //       vertex-to-face map. `working` is only read.
+//   selectedArea(working)
+//       the same faces, holes closed alike, as one mesh whatever the side (an unloading area); null when no
+//       face is selected.
 //   smoothedBandCopy(area)   (MeshKernel/lmsmooth.h) the band body shown for an area
 //   markNearestVertices(working, tree, area, mark)
 //       sets (mark) or clears the vertex bit of the working vertex nearest to each vertex of `area`,
@@ -37,6 +40,7 @@ struct AreaSides {
 };
 
 AreaSides selectedAreaBySide(const meshkernel::Mesh& working);
+std::unique_ptr<meshkernel::Mesh> selectedArea(const meshkernel::Mesh& working);
 int markNearestVertices(meshkernel::Mesh& working, const meshkernel::KDtree& tree,
                         const meshkernel::Mesh& area, bool mark);
 

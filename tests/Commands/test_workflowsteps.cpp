@@ -47,9 +47,9 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,  K::Segmentation, K::Expander,
-                                    K::Bands,          K::Arms,         K::Supports,     K::Framework,
-                                    K::Brackets,       K::TransferBite, K::UnloadingBars};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,    K::Segmentation, K::Expander,
+                                    K::Bands,          K::UnloadingAreas, K::UnloadingBars, K::Arms,
+                                    K::Supports,       K::Framework,      K::Brackets,      K::TransferBite};
 
 struct Family {
     const char* name;
@@ -59,7 +59,7 @@ struct Family {
 
 const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
-    {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingBars}},
+    {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars}},
     {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
@@ -105,8 +105,9 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands, K::Arms,
-                          K::Supports, K::Framework, K::Brackets, K::TransferBite, K::UnloadingBars})
+    for (StepKind kind :
+         {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands, K::UnloadingAreas,
+          K::UnloadingBars, K::Arms, K::Supports, K::Framework, K::Brackets, K::TransferBite})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -152,6 +153,8 @@ protected:
                 return {ui().pageRPEPositioner, nullptr};
             case K::Bands:
                 return {ui().pageSelection, nullptr};
+            case K::UnloadingAreas:
+                return {ui().pageUnloadingArea, nullptr};
             case K::Arms:
                 return {ui().pageArms, nullptr};
             case K::Supports:

@@ -3,7 +3,7 @@
 // defined through it, the orientation from five picked reference points, its acceptance, the band areas
 // painted and previewed as a framework, the expander finished, arms 0-3 picked on the bands and one of them
 // edited, two support bars picked between the bands and previewed; then the project saved, opened again,
-// and its bands, arms and supports back.
+// and its bands, arms and supports back. A Wexa design walked the same way to its unloading area's shell.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -23,6 +23,7 @@
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
+#include "Commands/expander/cmdunloadingareas.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
 #include "Commands/wizard.h"
@@ -75,6 +76,23 @@ protected:
     C* stepCommand(StepKind kind) {
         return qobject_cast<C*>(wizard().stepCommand(stepOfKind(kind)));
     }
+    // The turned synthetic arches written to files and imported through the workflow step.
+    void importArches(CmdWizardChoice& choice, const turnedarch::Arch& upper, const turnedarch::Arch& lower) {
+        ASSERT_TRUE(upper.turned && lower.turned) << "the synthetic arch union failed";
+        const QString upperFile = file("upper.stl"), lowerFile = file("lower.stl");
+        ASSERT_TRUE(saveMeshFile(upperFile, *upper.turned));
+        ASSERT_TRUE(saveMeshFile(lowerFile, *lower.turned));
+        // The chooser outlives this call: it reads a member.
+        choice.setFileChooser([this](const QString&, const QString&, const QString&) { return nextFile; });
+        for (const auto& [button, path] :
+             {std::pair{ui().pbImportUpperArch, upperFile}, std::pair{ui().pbImportLowerArch, lowerFile}}) {
+            nextFile = path;
+            button->click();
+            ASSERT_TRUE(waitUntil([&] { return !choice.isLoading(); }, kJobLimitMs));
+        }
+        settle();
+    }
+    QString nextFile;
     CmdExportModel* saveCommand() {
         for (QObject* c : window->getCommands())
             if (auto* save = qobject_cast<CmdExportModel*>(c)) return save;
@@ -98,10 +116,6 @@ protected:
 TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     const turnedarch::Arch upper = turnedarch::makeArch(true);
     const turnedarch::Arch lower = turnedarch::makeArch(false);
-    ASSERT_TRUE(upper.turned && lower.turned) << "the synthetic arch union failed";
-    const QString upperFile = file("upper.stl"), lowerFile = file("lower.stl");
-    ASSERT_TRUE(saveMeshFile(upperFile, *upper.turned));
-    ASSERT_TRUE(saveMeshFile(lowerFile, *lower.turned));
 
     ASSERT_TRUE(window->newDocument(true));
     // The workflow step, scheme 0 (its product dialog accepted), and the arches defined through it.
@@ -122,15 +136,8 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_EQ(wizard().variableStepKinds(),
               (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Expander,
                                StepKind::Bands, StepKind::Arms, StepKind::Supports, StepKind::Framework}));
-    QString nextFile;
-    choice->setFileChooser([&](const QString&, const QString&, const QString&) { return nextFile; });
-    for (const auto& [button, path] :
-         {std::pair{ui().pbImportUpperArch, upperFile}, std::pair{ui().pbImportLowerArch, lowerFile}}) {
-        nextFile = path;
-        button->click();
-        ASSERT_TRUE(waitUntil([&] { return !choice->isLoading(); }, kJobLimitMs));
-    }
-    settle();
+    importArches(*choice, upper, lower);
+    if (HasFatalFailure()) return;
     ASSERT_NE(choice->model(0), nullptr);
     ASSERT_NE(choice->model(1), nullptr);
     EXPECT_TRUE(choice->isCompleted());
@@ -378,6 +385,80 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_LT(meshkernel::dist(edited->mesh->getFrameOrigin(), expanderOrigin), 1e-4f);
     EXPECT_LT(meshkernel::dist(edited->mesh->getFrameAxisY(), -expanderY), 1e-4f);
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+}
+
+// The Wexa: the arches imported through the workflow step, oriented on the upper arch and accepted, which
+// refines both; the upper principal unloading area painted over both first molars on the refined model
+// and previewed as its shell.
+TEST_F(DesignWalkTest, WexaArchesToAPreviewedUnloadingArea) {
+    const turnedarch::Arch upper = turnedarch::makeArch(true);
+    const turnedarch::Arch lower = turnedarch::makeArch(false);
+
+    ASSERT_TRUE(window->newDocument(true));
+    stepButton(0)->click();
+    settle();
+    CmdWizardChoice* choice = wizard().workflowChoice();
+    ASSERT_NE(choice, nullptr);
+    {
+        ModalAnswers answers(QMessageBox::Ok, true);
+        ui().tbWeXA->click();
+    }
+    ASSERT_EQ(wizard().scheme(), 23);
+    ASSERT_TRUE(wizard().variableStepKinds().contains(StepKind::UnloadingAreas));
+    importArches(*choice, upper, lower);
+    if (HasFatalFailure()) return;
+
+    ASSERT_TRUE(clickStep(StepKind::Orientation));
+    auto* orienter = stepCommand<CmdOrthoModelsOrienter>(StepKind::Orientation);
+    ASSERT_NE(orienter, nullptr);
+    Object3D* upperArch = scene()->getObject3D("upperArch");
+    ASSERT_NE(upperArch, nullptr);
+    std::vector<std::size_t> molars;
+    for (int number : {16, 26})
+        molars.push_back(
+            nearestVertex(*upperArch->mesh, upper.turn * turnedarch::tooth(upper.teeth, number)->origin));
+    ui().pbPickRefsPoints->click();
+    settle();
+    pickReferencePoints(*scene(), upper);
+    ASSERT_TRUE(waitUntil([&] { return !orienter->isEvaluating(); }, kJobLimitMs));
+    settle();
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    ASSERT_TRUE(waitUntil([&] { return !orienter->isRefining(); }, kJobLimitMs));
+    settle();
+    for (const char* name : {"upper_refined", "lower_refined"})
+        ASSERT_NE(scene()->getObject3D(name), nullptr) << name;
+    ASSERT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::UnloadingAreas));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageUnloadingArea);
+    auto* areas = stepCommand<CmdUnloadingAreas>(StepKind::UnloadingAreas);
+    ASSERT_NE(areas, nullptr);
+    EXPECT_EQ(areas->workingModel(), scene()->getObject3D("upper_refined"));
+    EXPECT_TRUE(scene()->isContinuousPickMode());
+
+    // A brush of about 3 mm over both first molars, as the oriented arch has them.
+    Mesh& refined = *scene()->getObject3D("upper_refined")->mesh;
+    refined.need_bounding_sphere();
+    ui().hsLocalSelectionRadius_UBands->setValue(
+        int(std::lround(3.0f * 4000.0f / refined.bounding_sphere.r)));
+    ui().dsbOffset_UBands->setValue(0.8);
+    for (std::size_t v : molars)
+        emit scene()->pointPicked(refined.vertices[nearestVertex(refined, upperArch->mesh->vertices[v])]);
+    emit scene()->pickContinuoslyEnd();
+    ASSERT_TRUE(areas->isDefined());
+    ui().pbPreview_UBands->click();
+    ASSERT_TRUE(waitUntil([&] { return !areas->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    EXPECT_NE(scene()->getObject3D("selection_0_0.8"), nullptr);
+    EXPECT_NE(scene()->getObject3D("band_0_0.8"), nullptr);
+    const Object3D* disc = scene()->getObject3D("udisc");
+    ASSERT_NE(disc, nullptr);
+    EXPECT_GT(disc->mesh->faces.size(), 0u);
+    EXPECT_EQ(scene()->getObject3D("ldisc"), nullptr) << "no lower area, no lower shell";
+    EXPECT_TRUE(disc->isVisible());
+    EXPECT_TRUE(areas->isCompleted());
+    EXPECT_FALSE(scene()->isContinuousPickMode()) << "the built area is shown, not painted";
+    EXPECT_EQ(areas->uiStep(), 0);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include <optional>
 #include <vector>
 
+#include "Commands/brushcursor.h"
 #include "Commands/brushselection.h"
 #include "Commands/command.h"
 #include "MeshKernel/Color.h"
@@ -151,7 +152,6 @@ private:
     void stopPainting();
     void finishArea();
     void placeBrushOnViewAxis();
-    Marker3D* ensureBrushMarker();
     void hideBrushMarker();
     void applyRadius(int sliderValue);
     void setPresetRadius(int percent);
@@ -169,6 +169,7 @@ private:
     void disconnectPage();
 
     BrushSelection brushState;
+    BrushCursor cursor{QStringLiteral("bandsBrush")};
     bool selectionChanged = false;
     bool resetOnNextPick = false;
     bool bandsMode = true;

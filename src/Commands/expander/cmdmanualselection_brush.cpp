@@ -14,31 +14,12 @@
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 
-namespace {
-
-// The cursor is a marker of the scene, found by name: a new document clears the scene under it.
-const QString kBrushMarker = QStringLiteral("bandsBrush");
-
-}  // namespace
-
 Marker3D* CmdManualSelection::brushMarker() const {
-    return scene ? scene->getMarker3D(kBrushMarker) : nullptr;
-}
-
-Marker3D* CmdManualSelection::ensureBrushMarker() {
-    if (!scene) return nullptr;
-    if (Marker3D* marker = brushMarker()) return marker;
-    Marker3D* marker = scene->addMarker3D(meshkernel::point(0, 0, 0), std::sqrt(brushState.radius2()),
-                                          QColor(Qt::blue), kBrushMarker, QString(), QString(), 0.5f);
-    // Sized in millimetres, never picked, never stored.
-    marker->setFixedScreenSize(false);
-    marker->setPickable(false);
-    marker->setVisible(false);
-    return marker;
+    return cursor.marker(scene);
 }
 
 void CmdManualSelection::hideBrushMarker() {
-    if (Marker3D* marker = brushMarker()) marker->setVisible(false);
+    cursor.hide(scene);
 }
 
 // The radius of a slider value over the working arch's bounding sphere; nothing shown.
@@ -51,13 +32,8 @@ void CmdManualSelection::applyRadius(int sliderValue) {
 
 void CmdManualSelection::placeBrushOnViewAxis() {
     meshkernel::Mesh* mesh = workingMesh();
-    Marker3D* marker = ensureBrushMarker();
-    if (!mesh || !marker) return;
-    mesh->need_bounding_sphere();
-    const meshkernel::BoundingSphere& sphere = mesh->bounding_sphere;
-    marker->setPositionAndRadius(scene->pointOnViewAxis(sphere.center, sphere.r),
-                                 std::sqrt(brushState.radius2()));
-    marker->setVisible(true);
+    if (!mesh) return;
+    cursor.showOnViewAxis(scene, *mesh, std::sqrt(brushState.radius2()));
     repaint();
 }
 
@@ -116,11 +92,7 @@ void CmdManualSelection::onPointPicked(meshkernel::point p) {
     }
     const bool threeButtons = preferences && preferences->getThreeButtonsMouse();
     const bool select = brushSelects(QGuiApplication::keyboardModifiers(), threeButtons);
-    if (Marker3D* marker = ensureBrushMarker()) {
-        marker->setColor(select ? QColor(Qt::blue) : QColor(Qt::green));
-        marker->setPositionAndRadius(p, std::sqrt(brushState.radius2()));
-        marker->setVisible(true);
-    }
+    cursor.showAt(scene, p, std::sqrt(brushState.radius2()), select);
     Object3D* arch = workingArch();
     if (arch && arch->getKDtree() &&
         brushState.apply(*arch->mesh, *arch->getKDtree(), p, select) == BrushSelection::Outcome::Changed)
