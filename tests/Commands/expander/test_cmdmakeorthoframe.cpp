@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "Commands/checkquietly.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "builders/workers/frameworkrecord.h"
+#include "log_capture.h"
 #include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 
@@ -370,6 +372,37 @@ TEST_F(FrameworkCommandTest, HolesCompensationIsStoredAndTheCleanUpRemovesTheBui
     EXPECT_FALSE(has("frameWork") || has("frameWork_refined") || has("supports"));
     EXPECT_TRUE(has("band_0"));
     EXPECT_FALSE(frame->isCompleted());
+}
+
+// "Sculpture" hands the framework to the local changes, which are not there yet: they say so in the log,
+// and nothing claims a sculpt.
+TEST_F(FrameworkCommandTest, SculptureStartsTheLocalChangesWhichClaimNothingYet) {
+    addArch();
+    startFrame();
+    Object3D* framework = addPlaceholder("frameWork");
+    const std::vector<point> shape = framework->mesh->vertices;
+    frame->showResultView();
+    SignalRecord<> changed(frame.get(), &Command::definitionChanged);
+    const bool modified = window->isModified();
+    QPushButton* sculpt = nullptr;
+    for (QPushButton* button : frame->tools()->widget(0)->findChildren<QPushButton*>())
+        if (button->text() == "Sculpt framework") sculpt = button;
+    ASSERT_NE(sculpt, nullptr);
+    EXPECT_EQ(frame->tools()->tabText(0), "Sculpture");
+    logcapture::startCapture();
+    sculpt->click();
+    settle();
+    EXPECT_TRUE(logcapture::loggedLineWith({"Local changes", "not available"})) << "the stand-in was reached";
+    EXPECT_FALSE(has("frameWork_refined"));
+    EXPECT_EQ(scene()->getObject3D("frameWork"), framework);
+    EXPECT_EQ(framework->mesh->vertices, shape);
+    EXPECT_TRUE(framework->isVisible());
+    EXPECT_EQ(frameAdded->count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(window->isModified(), modified);
+    EXPECT_TRUE(boxes.seen.isEmpty());
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageOrthoFramework);
+    EXPECT_FALSE(window->isCommandRunning());
 }
 
 }  // namespace
