@@ -68,6 +68,10 @@ void MainWindow::prepareMenu() {
     commands.append(cmdExportModel);
     cmdBrackets = new CmdBrackets(nullptr, nullptr, false, 9, 0, this);
     commands.append(cmdBrackets);
+    // The framework's "Sculpture" reaches the local changes through here: without the command the click
+    // went nowhere and said nothing.
+    cmdLocalChanges = new CmdLocalChanges;
+    commands.append(cmdLocalChanges);
 
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);

@@ -3,16 +3,22 @@
 // defined through it, the orientation from five picked reference points, its acceptance, the band areas
 // painted and previewed as a framework, the expander finished, arms 0-3 picked on the bands and one of them
 // edited, two support bars picked between the bands and previewed; then the project saved, opened again,
-// and its bands, arms and supports back. A Wexa design walked the same way to its unloading area's shell.
+// and its bands, arms and supports back; or, from the supports on, the framework built, rebuilt by an
+// option, exported and built again with a hook and an additional arm. A Wexa design walked the same way to
+// its unloading area's shell.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -21,6 +27,7 @@
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/expander/cmdarms.h"
+#include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/expander/cmdunloadingareas.h"
@@ -111,11 +118,42 @@ protected:
         const point& l = m.vertices[left];
         return meshkernel::dist(r, point(-l[0], l[1], l[2]));
     }
+    Object3D* armDefinition(int arm) { return scene()->getObject3D(QStringLiteral("arm_def%1_0").arg(arm)); }
+    std::array<QPushButton*, 4> armButtons() { return {ui().pbArm0, ui().pbArm1, ui().pbArm2, ui().pbArm3}; }
+    // The band's vertex furthest to the front or to the back.
+    point bandEnd(const char* band, bool front) {
+        const std::vector<point>& v = scene()->getObject3D(band)->mesh->vertices;
+        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
+            return front ? a[1] < b[1] : a[1] > b[1];
+        });
+    }
+
+    // The road from a new document to the previewed supports, with what it made recorded below.
+    void walkToSupports();
+    // On the supports page: two bars across the palate between the band ends nearest the front and the
+    // back.
+    void pickSupportBars() {
+        for (int support : {0, 1}) {
+            (support == 0 ? ui().pbSupport0 : ui().pbSupport1)->click();
+            emit scene()->pointPickedOnObject(bandEnd("band_0", support == 0), 0, "band_0");
+            emit scene()->pointPickedOnObject(bandEnd("band_1", support == 0), 0, "band_1");
+            EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+            EXPECT_NE(scene()->getCurve3D(QStringLiteral("bar_%1").arg(support)), nullptr) << support;
+        }
+    }
+
+    turnedarch::Arch upper, lower;
+    std::vector<std::size_t> molars;  // the vertices of the working arch nearest to 16 and 26
+    QString expanderName;
+    point expanderOrigin, expanderY;
+    meshkernel::BitList painted;
+    std::vector<std::vector<point>> armPoints;
+    std::vector<std::vector<meshkernel::Color>> armDirections;
 };
 
-TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
-    const turnedarch::Arch upper = turnedarch::makeArch(true);
-    const turnedarch::Arch lower = turnedarch::makeArch(false);
+void DesignWalkTest::walkToSupports() {
+    upper = turnedarch::makeArch(true);
+    lower = turnedarch::makeArch(false);
 
     ASSERT_TRUE(window->newDocument(true));
     // The workflow step, scheme 0 (its product dialog accepted), and the arches defined through it.
@@ -148,7 +186,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_NE(orienter, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageOrientOrthoModels);
     // The molars the bands go on, as vertices of the model, which keeps its vertices as it moves.
-    std::vector<std::size_t> molars;
+    molars.clear();
     for (int number : {16, 26})
         molars.push_back(
             nearestVertex(archMesh(), upper.turn * turnedarch::tooth(upper.teeth, number)->origin));
@@ -184,9 +222,9 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     const Object3D* expander = scene()->getFirstObject3DContaining("expander_");
     ASSERT_NE(expander, nullptr);
     EXPECT_TRUE(expander->positioned);
-    const QString expanderName = expander->name;
-    const point expanderOrigin = expander->mesh->getFrameOrigin();
-    const point expanderY = expander->mesh->getFrameAxisY();
+    expanderName = expander->name;
+    expanderOrigin = expander->mesh->getFrameOrigin();
+    expanderY = expander->mesh->getFrameAxisY();
     // The band areas: a stroke of a brush of about 3 mm over both first molars, then the preview.
     auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
     ASSERT_NE(bands, nullptr);
@@ -206,7 +244,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     for (std::size_t v : molars)
         emit scene()->pointPicked(archMesh().vertices[v]);
     emit scene()->pickContinuoslyEnd();
-    const meshkernel::BitList painted = archMesh().face_selection;
+    painted = archMesh().face_selection;
     ASSERT_GT(painted.count(), 0u);
     ui().pbPreview_Bands->click();
     ASSERT_TRUE(waitUntil([&] { return !bands->isJobRunning(); }, kJobLimitMs));
@@ -220,13 +258,6 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_TRUE(preview->isVisible());
     const std::size_t bandsPreviewFaces = preview->mesh->faces.size();
 
-    const auto bandEnd = [&](const char* band, bool front) {
-        const std::vector<point>& v = scene()->getObject3D(band)->mesh->vertices;
-        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
-            return front ? a[1] < b[1] : a[1] > b[1];
-        });
-    };
-
     // The arms: each of arms 0-3 picked at its band end (anterior: 0 right, 1 left; posterior: 2 right,
     // 3 left), from the expander's arm exit points; the last one, still in its editor, gets a point
     // inserted on its curve.
@@ -234,16 +265,12 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     auto* arms = stepCommand<CmdArms>(StepKind::Arms);
     ASSERT_NE(arms, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
-    const auto armDefinition = [&](int arm) {
-        return scene()->getObject3D(QStringLiteral("arm_def%1_0").arg(arm));
-    };
-    QPushButton* const armButtons[] = {ui().pbArm0, ui().pbArm1, ui().pbArm2, ui().pbArm3};
     // The right side of the standard frame is at negative x, as the arms' side rule reads it.
     EXPECT_LT(bandEnd("band_0", true)[0], 0.0f) << "band_0 is the right band";
     EXPECT_GT(bandEnd("band_1", true)[0], 0.0f) << "band_1 is the left band";
     for (int arm = 0; arm < 4; ++arm) {
         SCOPED_TRACE(arm);
-        armButtons[arm]->click();
+        armButtons()[std::size_t(arm)]->click();
         ASSERT_TRUE(arms->isWaitingForPick());
         const char* band = arm % 2 == 0 ? "band_0" : "band_1";
         emit scene()->pointPickedOnObject(bandEnd(band, arm < 2), 0, band);
@@ -276,8 +303,6 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Supports));
     EXPECT_TRUE(arms->isCompleted());
     // An arm's definition: its points and, as colours, the directions along it.
-    std::vector<std::vector<point>> armPoints;
-    std::vector<std::vector<meshkernel::Color>> armDirections;
     for (int arm = 0; arm < 4; ++arm) {
         armPoints.push_back(armDefinition(arm)->mesh->vertices);
         armDirections.push_back(armDefinition(arm)->mesh->colors);
@@ -285,7 +310,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     // Back on the arms page through the bar, every arm offers editing; no editor opens by itself.
     ASSERT_TRUE(clickStep(StepKind::Arms));
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
-    for (QPushButton* button : armButtons)
+    for (QPushButton* button : armButtons())
         EXPECT_EQ(button->text(), "Edit");
     EXPECT_TRUE(arms->isCompleted());
 
@@ -295,13 +320,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     auto* supports = stepCommand<CmdSupports>(StepKind::Supports);
     ASSERT_NE(supports, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSupports);
-    for (int support : {0, 1}) {
-        (support == 0 ? ui().pbSupport0 : ui().pbSupport1)->click();
-        emit scene()->pointPickedOnObject(bandEnd("band_0", support == 0), 0, "band_0");
-        emit scene()->pointPickedOnObject(bandEnd("band_1", support == 0), 0, "band_1");
-        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
-        EXPECT_NE(scene()->getCurve3D(QStringLiteral("bar_%1").arg(support)), nullptr) << support;
-    }
+    pickSupportBars();
     ASSERT_TRUE(ui().pbPreview_Supports->isEnabled());
     ui().pbPreview_Supports->click();
     ASSERT_TRUE(waitUntil([&] { return !supports->isJobRunning(); }, kJobLimitMs));
@@ -313,6 +332,10 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_NE(scene()->getObject3D("frameWork_preview"), nullptr);
     EXPECT_TRUE(scene()->getObject3D("frameWork_preview")->isVisible());
     EXPECT_GT(scene()->getObject3D("frameWork_preview")->mesh->faces.size(), bandsPreviewFaces);
+}
+
+TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
+    ASSERT_NO_FATAL_FAILURE(walkToSupports());
 
     // Saved, a new document, the project opened again: the bands, arms and supports are back.
     CmdExportModel* save = saveCommand();
@@ -361,7 +384,7 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     auto* reopenedArms = stepCommand<CmdArms>(StepKind::Arms);
     ASSERT_NE(reopenedArms, nullptr);
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageArms);
-    for (QPushButton* button : armButtons)
+    for (QPushButton* button : armButtons())
         EXPECT_EQ(button->text(), "Edit");
     EXPECT_TRUE(reopenedArms->isCompleted());
     ASSERT_TRUE(clickStep(StepKind::Supports));
@@ -459,6 +482,133 @@ TEST_F(DesignWalkTest, WexaArchesToAPreviewedUnloadingArea) {
     EXPECT_TRUE(areas->isCompleted());
     EXPECT_FALSE(scene()->isContinuousPickMode()) << "the built area is shown, not painted";
     EXPECT_EQ(areas->uiStep(), 0);
+}
+
+// The road goes on to the framework: built through its step, rebuilt by an option after a refused and an
+// accepted question, exported with both arches as STL and as PLY and read back, then given a hook and an
+// additional arm on the arms page and built again with them.
+TEST_F(DesignWalkTest, TheFrameworkBuiltRebuiltExportedAndBuiltAgainWithAHookAndAnAdditionalArm) {
+    ASSERT_NO_FATAL_FAILURE(walkToSupports());
+    ASSERT_TRUE(clickStep(StepKind::Framework));
+    auto* frame = stepCommand<CmdMakeOrthoFrame>(StepKind::Framework);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageOrthoFramework);
+    QStringList asked;
+    QList<bool> answers;
+    const auto answerer = [&](const QString& text, const QString&) {
+        asked << text;
+        return answers.isEmpty() ? true : answers.takeFirst();
+    };
+    frame->setConfirmation(answerer);
+    const auto built = [&] {
+        const bool ended = waitUntil([&] { return !frame->isJobRunning(); }, kJobLimitMs);
+        settle();
+        return ended;
+    };
+    EXPECT_FALSE(frame->isCompleted());
+    ui().pbRebuildFrameWork->click();
+    ASSERT_TRUE(frame->isJobRunning());
+    ASSERT_TRUE(built());
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    Object3D* framework = scene()->getObject3D("frameWork");
+    ASSERT_NE(framework, nullptr);
+    EXPECT_GT(framework->mesh->faces.size(), 0u);
+    EXPECT_TRUE(framework->isVisible());
+    ASSERT_NE(scene()->getObject3D("supports"), nullptr) << "the bars are built as a body of their own";
+    EXPECT_TRUE(frame->isCompleted());
+    for (const char* name : {"band_0", "band_1"})
+        EXPECT_FALSE(scene()->getObject3D(name)->isVisible()) << name << ": the result view";
+
+    // The compaction asked for and refused: the box goes back and the framework stays; accepted: the
+    // framework is discarded and built again.
+    answers << false;
+    ui().cbExportCompacted->click();
+    settle();
+    EXPECT_EQ(asked, QStringList{"Spaces reduction"});
+    EXPECT_FALSE(ui().cbExportCompacted->isChecked());
+    EXPECT_EQ(scene()->getObject3D("frameWork"), framework);
+    EXPECT_FALSE(frame->isJobRunning());
+    ui().cbExportCompacted->click();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_TRUE(ui().cbExportCompacted->isChecked());
+    EXPECT_TRUE(frame->isJobRunning());
+    EXPECT_EQ(scene()->getObject3D("frameWork"), nullptr) << "discarded before the build";
+    ASSERT_TRUE(built());
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    framework = scene()->getObject3D("frameWork");
+    ASSERT_NE(framework, nullptr);
+    const std::size_t plainFaces = framework->mesh->faces.size();
+    EXPECT_GT(plainFaces, 0u);
+
+    // The export with the arch models: the framework and both arches under the chosen name, each read back.
+    ui().cbExportArches->setChecked(true);
+    FileDialogAnswerer dialogs;
+    for (const char* suffix : {"stl", "ply"}) {
+        SCOPED_TRACE(suffix);
+        const QString chosen = file(QStringLiteral("walk.%1").arg(suffix));
+        dialogs.queue(chosen);
+        boxes.queue(QMessageBox::Ok);
+        ui().pbExportFrameWork->click();
+        ASSERT_TRUE(built());
+        ASSERT_FALSE(boxes.seen.isEmpty());
+        EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.")
+            << frame->lastExportReport().toStdString();
+        for (const QString& part : {QString(), QStringLiteral("_upper"), QStringLiteral("_lower")}) {
+            const QString path = file(QStringLiteral("walk%1.%2").arg(part, suffix));
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_TRUE(frame->lastExportReport().contains(QDir::toNativeSeparators(path)));
+            std::unique_ptr<Mesh> back(Mesh::loadString(path.toStdString()));
+            ASSERT_NE(back, nullptr);
+            EXPECT_GT(back->faces.size(), 0u);
+        }
+        std::unique_ptr<Mesh> exported(Mesh::loadString(chosen.toStdString()));
+        ASSERT_NE(exported, nullptr);
+        EXPECT_GE(exported->faces.size(), plainFaces) << "the framework itself";
+        boxes.seen.clear();
+    }
+
+    // The arms page: a hook on the left first molar and an additional arm from the right band's front
+    // end along the arch.
+    ASSERT_TRUE(clickStep(StepKind::Arms));
+    auto* arms = stepCommand<CmdArms>(StepKind::Arms);
+    ASSERT_NE(arms, nullptr);
+    arms->setConfirmation(answerer);
+    ui().pbPickHookPosition->click();
+    emit scene()->pointPickedOnObject(archMesh().vertices[molars[1]], 0, wizard().workingArchName());
+    ASSERT_NE(scene()->getCurve3D("hook_left"), nullptr);
+    ui().pbAddArm->click();
+    ASSERT_TRUE(ui().lwAdditionalsArms->currentItem());
+    const point start = bandEnd("band_0", true);
+    emit scene()->pointPickedOnObject(start, 0, "band_0");
+    const std::size_t end =
+        nearestVertex(archMesh(), upper.turn * turnedarch::tooth(upper.teeth, 14)->origin);
+    emit scene()->pointPickedOnObject(archMesh().vertices[end], 0, wizard().workingArchName());
+    ASSERT_NE(scene()->getFirstObject3DContaining("armAdd_def_0_"), nullptr);
+    ASSERT_NE(scene()->getCurve3D("armAdd_0"), nullptr);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    // The arm in its editor is finished as the workflow moves on.
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Supports));
+    // A changed arm clears the later steps, the support bars with them: they are picked again.
+    EXPECT_EQ(scene()->getCurve3D("bar_0"), nullptr);
+    pickSupportBars();
+    ASSERT_TRUE(clickStep(StepKind::Framework));
+    QString refusal;
+    const auto record = collectFrameworkJob(*scene(), wizard(), *frame, 0.2f, frame->pageState(), refusal);
+    ASSERT_TRUE(record) << refusal.toStdString();
+    const std::vector<Curve3D*> expected{scene()->getCurve3D("armAdd_0"), scene()->getCurve3D("hook_left")};
+    EXPECT_EQ(record->extraArms, expected) << "the additional arm, then the hook";
+    ui().pbRebuildFrameWork->click();
+    ASSERT_TRUE(frame->isJobRunning());
+    ASSERT_TRUE(built());
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    framework = scene()->getObject3D("frameWork");
+    ASSERT_NE(framework, nullptr);
+    EXPECT_GT(framework->mesh->faces.size(), plainFaces) << "the hook and the arm are built in";
+    for (const char* name : {"hook_left", "armAdd_0"})
+        EXPECT_FALSE(scene()->getCurve3D(name)->isVisible()) << name << ": the result view";
 }
 
 }  // namespace

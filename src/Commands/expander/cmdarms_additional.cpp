@@ -202,12 +202,20 @@ void CmdArms::cancelAdditionalArm() {
 void CmdArms::onChangeAdditionalArm(QListWidgetItem* item) {
     if (!ui || !scene || !wizard) return;
     if (item && item != currentArmItem) {
+        QListWidgetItem* const previous = currentArmItem;
         currentArmItem = item;
         if (wizard->isAnyLaterStepCompleted() &&
             !confirm(tr("Redefine this additional arm?"),
                      tr("This arm is already defined.\nAre you sure to redefine this element?\nAll elements "
-                        "build later using this element will be deleted.")))
+                        "build later using this element will be deleted."))) {
+            // Kept as the item in edit, the declined arm showed selected with no editor, and the next click
+            // on it ended an edit that never began instead of asking again.
+            currentArmItem = previous;
+            const QSignalBlocker block(ui->lwAdditionalsArms);
+            ui->lwAdditionalsArms->clearSelection();
+            if (previous) ui->lwAdditionalsArms->setCurrentItem(previous);
             return;
+        }
         emit definitionChanged();
         markModified();
         clearPreview();

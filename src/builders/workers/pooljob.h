@@ -6,8 +6,11 @@
 //       released and `completion` gets the record on the GUI thread, owning it from then on. The watcher,
 //       a child of `owner`, frees itself. When the owner goes before the completion has run, `release`
 //       still sees the record and a finished record is freed with the watcher; one still running is left
-//       to it. Null, starting nothing, without a record, an owner or a lock.
+//       to it. Null, starting nothing, without a record, an owner or a lock. The body's OpenMP loops run
+//       on as many threads as those of the launching thread.
 #pragma once
+
+#include <omp.h>
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -38,7 +41,17 @@ QFutureWatcher<Record*>* launchPoolJob(std::unique_ptr<Record> record, Record* (
                          reads->holdSceneRead(false);
                          if (completion) completion(std::move(done));
                      });
-    const QFuture<Record*> future = QtConcurrent::run(QThreadPool::globalInstance(), body, running);
+    // As onPool (pooltask.h): the body's OpenMP loops take the launching thread's count, where a pool
+    // thread would keep a count of its own that no setting reaches.
+    const int threads = omp_get_max_threads();
+    const QFuture<Record*> future =
+        QtConcurrent::run(QThreadPool::globalInstance(), [body, running, threads] {
+            const int before = omp_get_max_threads();
+            omp_set_num_threads(threads);
+            Record* done = body(running);
+            omp_set_num_threads(before);
+            return done;
+        });
     // The owner went before the completion could run (a quit mid-job, once the pool has been waited
     // for): nobody else frees the record.
     QObject::connect(watcher, &QObject::destroyed, [future, delivered, running, release] {

@@ -26,6 +26,7 @@
 #include "MeshKernel/Mesh.h"
 #include "builders/workers/frameworkrecord.h"
 #include "command_test_support.h"
+#include "signal_record.h"
 
 namespace {
 
@@ -904,6 +905,47 @@ TEST_F(ArmsTest, SelectingAnAdditionalArmOpensItsEditorAndItsBoxesRenameItsDefin
     EXPECT_EQ(command->activeAdditionalArm, -1);
     EXPECT_FALSE(ui.pbRemoveArm->isEnabled());
     EXPECT_EQ(definition->mesh->vertices, kept) << "the edit is written back";
+}
+
+// With a later step completed, picking an additional arm asks first; declined, nothing changes: no editor,
+// the definition, the curve and the preview stay, no change is reported and the later steps keep their
+// results.
+TEST_F(ArmsTest, ADeclinedRedefinitionOfAnAdditionalArmChangesNothing) {
+    Object3D* definition = storeAdditionalArm(scene, "armAdd_def_3_0.6_0.4", armFrom(0), true);
+    const std::vector<point> stored = definition->mesh->vertices;
+    start(0);
+    add("frameWork");  // the framework step is completed
+    add("frameWork_preview");
+    ASSERT_TRUE(wizard.isAnyLaterStepCompleted());
+    SignalRecord<> changed(command.get(), &Command::definitionChanged);
+    window.updateWindowTitle(QString(), true);
+    answer = false;
+    asked.clear();
+    ASSERT_NE(clickItem(ui.lwAdditionalsArms, "Arm 3"), nullptr);
+    EXPECT_EQ(asked, QStringList{"Redefine this additional arm?"});
+    EXPECT_EQ(command->editor(), nullptr);
+    EXPECT_EQ(command->activeAdditionalArm, -1);
+    EXPECT_FALSE(scene.isPickCurveMode());
+    EXPECT_EQ(scene.getFirstObject3DContaining("armAdd_def_"), definition);
+    EXPECT_EQ(definition->name, "armAdd_def_3_0.6_0.4");
+    EXPECT_EQ(definition->mesh->vertices, stored);
+    EXPECT_NE(scene.getCurve3D("armAdd_3"), nullptr);
+    EXPECT_TRUE(scene.getObject3D("frameWork_preview"));
+    EXPECT_TRUE(scene.getObject3D("frameWork")) << "the later step keeps its result";
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(window.isModified());
+    EXPECT_FALSE(ui.pbRemoveArm->isEnabled());
+    EXPECT_TRUE(ui.lwAdditionalsArms->selectedItems().isEmpty()) << "the list shows no arm in edit";
+
+    // Asked again on the next click and accepted: the arm opens in its editor and the later steps are told.
+    answer = true;
+    asked.clear();
+    ASSERT_NE(clickItem(ui.lwAdditionalsArms, "Arm 3"), nullptr);
+    EXPECT_EQ(asked, QStringList{"Redefine this additional arm?"});
+    ASSERT_NE(command->editor(), nullptr);
+    EXPECT_EQ(command->activeAdditionalArm, 3);
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(scene.getObject3D("frameWork_preview"));
 }
 
 TEST_F(ArmsTest, RemovingAnAdditionalArmAsksAndDropsItsCurveAndDefinition) {

@@ -4,16 +4,21 @@
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <functional>
 
 #include "3DObjects/Axis3D.h"
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "Commands/checkquietly.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "builders/workers/frameworkrecord.h"
+#include "fixtures.h"
 #include "framework_command_fixture.h"
+#include "log_capture.h"
+#include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 
 namespace {
@@ -109,6 +114,71 @@ TEST_F(FrameworkCommandTest, ACompletionWithoutResultKeepsTheSceneAndSaysWhy) {
     EXPECT_FALSE(has("frameWork_refined"));
     EXPECT_FALSE(has("supports")) << "a result without supports leaves none of the old ones";
     EXPECT_EQ(frameAdded->count(), 1);
+}
+
+// The record the command sends for each scheme family: the bars routed by the scheme and the page's
+// compaction, the TAD insertion direction by the page's common direction and the axis colour.
+TEST_F(FrameworkCommandTest, TheRecordPerSchemeFamilyFollowsThePage) {
+    struct Case {
+        const char* family;
+        int scheme;
+        bool compacted;
+        bool common;
+        const char* tadBars;  // bar numbers routed to the TAD bars; null: no bar at all
+        const char* supports;
+        point direction;  // of screw 0, whose axis is green
+    };
+    const point none(0, 0, 0), common(1, 0, 0);
+    const Case cases[] = {
+        {"plain single expander", 0, false, false, "4", "01", none},
+        {"plain single expander, compaction is no Mirvo's", 0, true, true, "4", "01", common},
+        {"Mirvo mandibular", 22, false, false, "", "014", none},
+        {"Mirvo mandibular compacted", 22, true, false, nullptr, nullptr, none},
+        {"Mirvo with four TAD arms", 31, false, true, "", "014", common},
+        {"Mirvo with four TAD arms compacted", 31, true, false, nullptr, nullptr, none},
+        {"ZEVO", 34, false, true, "014", "", common},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        window->resetDocument();
+        wizard->setScheme(c.scheme);
+        addPlaceholder(wizard->workingModelName());
+        addPlaceholder(wizard->isUpperArchScheme() ? "upper_refined" : "lower_refined");
+        // Two band areas apart: a structure that collapses.
+        for (int area : {0, 1}) {
+            auto* patch = new meshkernel::Mesh(fixtures::makeGrid(4));
+            for (point& v : patch->vertices)
+                v = point(40.0f * float(area) + 4.0f * v[0], 0, 4.0f * v[1]);
+            scene()->addObject3D(patch, QStringLiteral("selection_%1").arg(area), false, false);
+        }
+        for (int bar : {0, 1, 4})
+            scene()->addCurve3D({point(0, 0, 0), point(1, 0, 0), point(2, 0, 0)}, QColor(Qt::blue),
+                                QStringLiteral("bar_%1").arg(bar), 1);
+        Object3D* screw = addPlaceholder("screw_0");
+        screw->mesh->frame_origin = point(3, 4, 5);
+        scene()->addAxis3D(point(3, 4, 5), point(0, 0, 1), 5, QColor(0, 255, 0), 1, "tad_axis_0");
+        scene()->addAxis3D(point(0, 0, 0), common, 5, QColor(Qt::blue), 1, "tads_axis");
+        startFrame();
+        setCheckedQuietly(ui->cbExportCompacted, c.compacted);
+        setCheckedQuietly(ui->cbUseSingleTadsDirection, c.common);
+
+        QString refusal;
+        const auto r = collectFrameworkJob(*scene(), *wizard, *frame, 0.2f, frame->pageState(), refusal);
+        ASSERT_TRUE(r) << refusal.toStdString();
+        EXPECT_EQ(r->scheme, c.scheme);
+        QString tad, supports;
+        for (const Curve3D* bar : r->tadBars)
+            tad += bar->getName().mid(4);
+        for (const Curve3D* bar : r->supportCurves)
+            supports += bar->getName().mid(4);
+        EXPECT_EQ(tad.toStdString(), c.tadBars ? c.tadBars : "");
+        EXPECT_EQ(supports.toStdString(), c.supports ? c.supports : "");
+        ASSERT_EQ(r->tadScrewPoints.size(), 2u);
+        EXPECT_LT(meshkernel::dist(r->tadScrewPoints[0], point(3, 4, 5)), 1e-5f);
+        EXPECT_LT(meshkernel::dist(r->tadScrewPoints[1], c.direction), 1e-5f);
+        frame->leaveCommand();
+        frame.reset();
+    }
 }
 
 // Each option discards the framework and rebuilds when accepted; refused, the scene and the control stay.
@@ -336,6 +406,37 @@ TEST_F(FrameworkCommandTest, HolesCompensationIsStoredAndTheCleanUpRemovesTheBui
     EXPECT_FALSE(has("frameWork") || has("frameWork_refined") || has("supports"));
     EXPECT_TRUE(has("band_0"));
     EXPECT_FALSE(frame->isCompleted());
+}
+
+// "Sculpture" hands the framework to the local changes, which are not there yet: they say so in the log,
+// and nothing claims a sculpt.
+TEST_F(FrameworkCommandTest, SculptureStartsTheLocalChangesWhichClaimNothingYet) {
+    addArch();
+    startFrame();
+    Object3D* framework = addPlaceholder("frameWork");
+    const std::vector<point> shape = framework->mesh->vertices;
+    frame->showResultView();
+    SignalRecord<> changed(frame.get(), &Command::definitionChanged);
+    const bool modified = window->isModified();
+    QPushButton* sculpt = nullptr;
+    for (QPushButton* button : frame->tools()->widget(0)->findChildren<QPushButton*>())
+        if (button->text() == "Sculpt framework") sculpt = button;
+    ASSERT_NE(sculpt, nullptr);
+    EXPECT_EQ(frame->tools()->tabText(0), "Sculpture");
+    logcapture::startCapture();
+    sculpt->click();
+    settle();
+    EXPECT_TRUE(logcapture::loggedLineWith({"Local changes", "not available"})) << "the stand-in was reached";
+    EXPECT_FALSE(has("frameWork_refined"));
+    EXPECT_EQ(scene()->getObject3D("frameWork"), framework);
+    EXPECT_EQ(framework->mesh->vertices, shape);
+    EXPECT_TRUE(framework->isVisible());
+    EXPECT_EQ(frameAdded->count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(window->isModified(), modified);
+    EXPECT_TRUE(boxes.seen.isEmpty());
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageOrthoFramework);
+    EXPECT_FALSE(window->isCommandRunning());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The framework job record filled from scenes built in code: defaults, collection rules per scheme
 // family, the refusals before launch, the dispatch to the worker bodies and the pool launch.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <QColor>
 #include <QEventLoop>
@@ -13,6 +14,7 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/expander/frameworkjobcollect.h"
 #include "builders/workers/frameworkjob.h"
+#include "builders/workers/pooljob.h"
 #include "command_test_support.h"
 #include "fixtures.h"
 
@@ -551,6 +553,35 @@ TEST_F(FrameworkJobTest, LaunchHandsTheRecordToTheCompletion) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(watcher) << "the watcher frees itself";
     EXPECT_EQ(launchFrameworkJob(std::make_unique<WorkerMakeFramework>(), nullptr, nullptr, {}), nullptr);
+}
+
+// A pool job's OpenMP loops take the launching thread's count, as a benchmark or a setting asks, not the
+// pool thread's own.
+TEST_F(FrameworkJobTest, APoolJobTakesTheLaunchingThreadsOpenMpCount) {
+    struct Probe {
+        int threads = 0;
+    };
+    const int before = omp_get_max_threads();
+    for (int threads : {1, 3}) {
+        omp_set_num_threads(threads);
+        int seen = -1;
+        QEventLoop loop;
+        QPointer<QFutureWatcher<Probe*>> watcher = launchPoolJob<Probe>(
+            std::make_unique<Probe>(),
+            +[](Probe* probe) {
+                probe->threads = omp_get_max_threads();
+                return probe;
+            },
+            &window, &window,
+            [&](std::unique_ptr<Probe> done) {
+                seen = done ? done->threads : -2;
+                loop.quit();
+            });
+        ASSERT_TRUE(watcher);
+        if (seen < 0) loop.exec();
+        EXPECT_EQ(seen, threads);
+    }
+    omp_set_num_threads(before);
 }
 
 }  // namespace
