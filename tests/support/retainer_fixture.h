@@ -72,6 +72,24 @@ protected:
         }
     }
 
+    // Clicks the preview button, waits for the build and gives the preview's mesh; null, with the
+    // failure recorded, when a message box came up or no preview was shown.
+    const meshkernel::Mesh* previewAfter(QPushButton* button) {
+        button->click();
+        if (!waitUntil([&] { return !command->isJobRunning(); }, 240000)) {
+            ADD_FAILURE() << "the preview build did not end";
+            return nullptr;
+        }
+        settle();
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+        const Object3D* preview = scene()->getObject3D("frameWork_preview");
+        EXPECT_TRUE(preview && preview->mesh) << "no preview";
+        if (!preview || !preview->mesh) return nullptr;
+        EXPECT_FALSE(preview->persistent) << "left out of the project";
+        EXPECT_FLOAT_EQ(preview->getAlpha(), 0.6f);
+        return preview->mesh;
+    }
+
     Ui_MainWindow* ui = nullptr;
     Wizard* wizard = nullptr;
     std::unique_ptr<C> command;

@@ -268,21 +268,14 @@ TEST_F(RetainerHolesTest, ThePreviewShowsTheRetainerPiercedAtTheHoleAndHidesTheH
     startHoles();
     const point hole(-5.5f, 0, 0);  // over area 0
     addHole(hole);
-    ui->pbPreview_Retainer->click();
-    ASSERT_TRUE(waitUntil([&] { return !command->isJobRunning(); }, 240000));
-    settle();
-    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
-    const Object3D* preview = scene()->getObject3D("frameWork_preview");
+    const meshkernel::Mesh* preview = previewAfter(ui->pbPreview_Retainer);
     ASSERT_NE(preview, nullptr);
-    ASSERT_NE(preview->mesh, nullptr);
-    EXPECT_FALSE(preview->persistent) << "left out of the project";
-    EXPECT_FLOAT_EQ(preview->getAlpha(), 0.6f);
     EXPECT_FALSE(command->holeMarker(0)->isVisible());
     EXPECT_FALSE(scene()->getObject3D("band_0")->isVisible());
     EXPECT_NE(ui->stackedWidgetCommandUI->currentWidget(), ui->pageWaiter) << "the busy page ended";
     // The shell over area 0 is open around the hole's axis.
     int near = 0, shell = 0;
-    for (const point& v : preview->mesh->vertices) {
+    for (const point& v : preview->vertices) {
         const float dx = v[0] - hole[0], dy = v[1] - hole[1];
         if (std::abs(dx) < 1.5f && std::abs(dy) < 1.5f) ++shell;
         if (dx * dx + dy * dy < 0.25f * 0.25f) ++near;
