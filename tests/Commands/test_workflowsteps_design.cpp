@@ -4,7 +4,7 @@
 // painted and previewed as a framework, the expander finished, arms 0-3 picked on the bands and one of them
 // edited, two support bars picked between the bands and previewed; then the project saved, opened again,
 // and its bands, arms and supports back. And the retainer road (scheme 10) through its holes and supports
-// to the retainer the framework step builds.
+// to the retainer the framework step builds, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -179,6 +179,24 @@ protected:
         emit scene()->pickContinuoslyEnd();
         return archMesh().face_selection;
     }
+    // The design saved as a project, a new document, and the project opened again.
+    void saveNewAndReopen() {
+        CmdExportModel* save = saveCommand();
+        ASSERT_NE(save, nullptr);
+        FileDialogAnswerer dialogs;
+        const QString project = file("design.3dw");
+        dialogs.queue(project);
+        window->saveDocument();
+        ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }, kJobLimitMs));
+        ASSERT_FALSE(window->isModified());
+        ASSERT_TRUE(window->newDocument(true));
+        ASSERT_EQ(scene()->getObject3D("band_0"), nullptr);
+        window->openDocument(project);
+        CmdImportModel* open = openCommand(*window);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !open->isLoading(); }, kJobLimitMs));
+        settle();
+    }
     // The vertex of a band farthest to the front (or the back).
     point bandEnd(const char* band, bool front) {
         const std::vector<point>& v = scene()->getObject3D(band)->mesh->vertices;
@@ -338,21 +356,8 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     EXPECT_GT(scene()->getObject3D("frameWork_preview")->mesh->faces.size(), bandsPreviewFaces);
 
     // Saved, a new document, the project opened again: the bands, arms and supports are back.
-    CmdExportModel* save = saveCommand();
-    ASSERT_NE(save, nullptr);
-    FileDialogAnswerer dialogs;
-    const QString project = file("design.3dw");
-    dialogs.queue(project);
-    window->saveDocument();
-    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }, kJobLimitMs));
-    ASSERT_FALSE(window->isModified());
-    ASSERT_TRUE(window->newDocument(true));
-    ASSERT_EQ(scene()->getObject3D("band_0"), nullptr);
-    window->openDocument(project);
-    CmdImportModel* open = openCommand(*window);
-    ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !open->isLoading(); }, kJobLimitMs));
-    settle();
+    saveNewAndReopen();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(wizard().scheme(), 0);
     for (const char* name : {"selection_0", "selection_1", "band_0", "band_1", "bar_def_0", "bar_def_1"})
         EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
@@ -487,6 +492,28 @@ TEST_F(DesignWalkTest, TheRetainerRoadFromNewDocumentToTheBuiltRetainer) {
     ASSERT_NE(retainer, nullptr);
     EXPECT_GT(retainer->mesh->faces.size(), 0u);
     EXPECT_NE(scene()->getMarker3D("rhole_0_0.45"), nullptr) << "the hole stays for the project";
+    const std::vector<point> supportDefinition = scene()->getObject3D("retsupp_def_1")->mesh->vertices;
+
+    // Saved and opened again: the hole listed on its page at its place and size, the supports defined.
+    saveNewAndReopen();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(wizard().scheme(), 10);
+    ASSERT_TRUE(clickStep(StepKind::RetainerHoles));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageRetainerHoles);
+    ASSERT_EQ(ui().lwRetainerHoles->count(), 1);
+    EXPECT_EQ(ui().lwRetainerHoles->item(0)->text(), "Hole 0");
+    const Marker3D* hole = scene()->getMarker3D("rhole_0_0.45");
+    ASSERT_NE(hole, nullptr);
+    EXPECT_LT(meshkernel::dist(hole->getPosition(), holeAt), 1e-4f);
+    EXPECT_FLOAT_EQ(hole->getRadius(), 0.45f);
+    EXPECT_DOUBLE_EQ(ui().dsbCurrentRetainerHoleDiameter->value(), 0.9);
+    ASSERT_TRUE(clickStep(StepKind::RetainerSupports));
+    auto* reopened = stepCommand<CmdRetainerSupports>(StepKind::RetainerSupports);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->isCompleted());
+    EXPECT_EQ(ui().pbRSupport0->text(), "Edit");
+    ASSERT_NE(scene()->getObject3D("retsupp_def_1"), nullptr);
+    EXPECT_EQ(scene()->getObject3D("retsupp_def_1")->mesh->vertices, supportDefinition);
 }
 
 }  // namespace

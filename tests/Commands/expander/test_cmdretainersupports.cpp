@@ -107,7 +107,7 @@ TEST_F(RetainerSupportsTest, TwoPicksOnTheBandsMakeTheSupportsPolygonAndCurve) {
     EXPECT_TRUE(command->isCompleted());
 }
 
-TEST_F(RetainerSupportsTest, APickOffTheBandsIsRefusedAndTheFirstEndKept) {
+TEST_F(RetainerSupportsTest, APickOffTheBandsIsRefusedAndAFaceOutsideTheBandKeepsTheNormal) {
     startSupports();
     ui->pbRSupport0->click();
     pick({-6, 0, 0}, "band_0");
@@ -120,6 +120,13 @@ TEST_F(RetainerSupportsTest, APickOffTheBandsIsRefusedAndTheFirstEndKept) {
     ASSERT_EQ(definition(0).size(), 6u);
     EXPECT_EQ(definition(0).front(), point(-6, 0, 0));
     EXPECT_EQ(definition(0).back(), point(6, 0, 0));
+    // Faces the picked band does not have keep the normals of the last picks, lifting the ends along z.
+    ui->pbRSupport1->click();
+    pick({-6, 1, 0}, "band_0", -1);
+    pick({6, 1, 0}, "band_1", 1 << 20);
+    ASSERT_EQ(definition(1).size(), 6u);
+    EXPECT_EQ(definition(1)[1], point(-6, 1, 3));
+    EXPECT_EQ(definition(1)[4], point(6, 1, 3));
 }
 
 TEST_F(RetainerSupportsTest, TheOtherSupportsButtonWritesTheEditedPointsBackFirst) {
