@@ -55,6 +55,7 @@ void CmdRetainerSupports::markModified() {
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
 }
 
+// A sculpted framework counts as much as a built one: either goes only after a question.
 bool CmdRetainerSupports::hasBuiltFramework() const {
     return scene && (scene->getObject3D(kFramework) || scene->getObject3D(kFrameworkRefined));
 }
@@ -154,7 +155,7 @@ void CmdRetainerSupports::onSavePrefs() {
 
 void CmdRetainerSupports::onResetPrefs() {
     const QString consequence =
-        scene->getObject3D(kFramework)
+        hasBuiltFramework()
             ? tr("Thes values are used for already defined entites.\nAre you sure to reset the "
                  "parameters?\nAll elements build later using the parameters will be deleted.")
             : tr("Are you sure you want to reset the preference values?");
@@ -171,7 +172,7 @@ void CmdRetainerSupports::onResetPrefs() {
 
 // Existing curves keep their shape: the new radius reaches them when the retainer is built.
 void CmdRetainerSupports::onPrefChanged(double val) {
-    if (scene->getObject3D(kFramework) &&
+    if (hasBuiltFramework() &&
         !confirm(tr("Redefine this parameter?"),
                  tr("This parameter is used for already defined entites.\nAre you sure to redefine this "
                     "parameter?\nAll elements build later using this parameter will be deleted."))) {

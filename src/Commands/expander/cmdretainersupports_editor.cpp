@@ -79,7 +79,7 @@ void CmdRetainerSupports::onEditSupport1() {
 
 void CmdRetainerSupports::editSupport(int support) {
     if (!ui || !scene || !wizard || defining) return;
-    if (scene->getObject3D(QStringLiteral("frameWork"))) {
+    if (hasBuiltFramework()) {
         if (!confirm(
                 tr("Edit this support?"),
                 tr("Are you sure to edit this support?\nAll elements build later using this element will "

@@ -179,20 +179,38 @@ TEST_F(RetainerSupportsTest, TheButtonOfTheSupportInEditAsksToRedefineIt) {
     EXPECT_FALSE(ui->pbPreview_Retainer_Support->isEnabled()) << "one support left";
 }
 
-// Entering the step keeps a built framework; a support button removes it only after its question.
+// A support button removes a built or sculpted framework only after its question.
 TEST_F(RetainerSupportsTest, ABuiltFrameworkGoesOnlyAfterTheQuestion) {
+    for (bool sculpted : {false, true}) {
+        SCOPED_TRACE(sculpted ? "sculpted" : "built");
+        if (sculpted)
+            scene()->addObject3D(octahedron({0, 5, 0}, 2), "frameWork_refined", false, false);
+        else
+            addFramework();
+        startSupports();
+        const auto framework = [this] { return has("frameWork") || has("frameWork_refined"); };
+        asked.clear();
+        answers = {false};
+        ui->pbRSupport0->click();
+        EXPECT_EQ(asked, QStringList{kEdit});
+        EXPECT_TRUE(framework());
+        EXPECT_FALSE(command->isDefining());
+        answers = {true};
+        ui->pbRSupport0->click();
+        EXPECT_FALSE(framework() || has("supports"));
+        EXPECT_TRUE(command->isDefining());
+        command->leaveCommand();
+        command.reset();
+    }
+}
+
+TEST_F(RetainerSupportsTest, EnteringTheStepKeepsABuiltFramework) {
     addFramework();
     startSupports();
+    command->leaveCommand();
+    command->initWithPreselections();
     EXPECT_TRUE(has("frameWork") && has("supports"));
-    answers = {false};
-    ui->pbRSupport0->click();
-    EXPECT_EQ(asked, QStringList{kEdit});
-    EXPECT_TRUE(has("frameWork") && has("supports"));
-    EXPECT_FALSE(command->isDefining());
-    answers = {true};
-    ui->pbRSupport0->click();
-    EXPECT_FALSE(has("frameWork") || has("supports"));
-    EXPECT_TRUE(command->isDefining());
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(RetainerSupportsTest, TheDiameterIsTheRetainerSupportsAndAsksOnlyOverAFramework) {
