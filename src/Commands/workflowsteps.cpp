@@ -10,6 +10,8 @@
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
+#include "Commands/expander/cmdretainerholes.h"
+#include "Commands/expander/cmdretainersupports.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/expander/cmdunloadingareas.h"
 #include "Commands/expander/cmdunloadingbars.h"
@@ -70,6 +72,10 @@ const StepRegistration kSteps[] = {
     {StepKind::Arms, QT_TRANSLATE_NOOP("Wizard", "Arms\ndefinition"), schemetraits::hasArmsStep, createArms},
     {StepKind::Supports, QT_TRANSLATE_NOOP("Wizard", "Supports\ndefinition"), schemetraits::hasSupportsStep,
      createSupports},
+    {StepKind::RetainerHoles, QT_TRANSLATE_NOOP("Wizard", "Retainer\nholes"), schemetraits::isPellam,
+     createRetainerHoles},
+    {StepKind::RetainerSupports, QT_TRANSLATE_NOOP("Wizard", "Retainer\nsupports"), schemetraits::isPellam,
+     createRetainerSupports},
     {StepKind::Framework, QT_TRANSLATE_NOOP("Wizard", "Framework\ncreation"), hasFrameworkStep,
      createMakeOrthoFrame},
     {StepKind::Brackets, QT_TRANSLATE_NOOP("Wizard", "Brackets\nplacement"), schemetraits::isBracket,

@@ -47,9 +47,10 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,    K::Segmentation, K::Expander,
-                                    K::Bands,          K::UnloadingAreas, K::UnloadingBars, K::Arms,
-                                    K::Supports,       K::Framework,      K::Brackets,      K::TransferBite};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,    K::Segmentation,     K::Expander,
+                                    K::Bands,          K::UnloadingAreas, K::UnloadingBars,    K::Arms,
+                                    K::Supports,       K::RetainerHoles,  K::RetainerSupports, K::Framework,
+                                    K::Brackets,       K::TransferBite};
 
 struct Family {
     const char* name;
@@ -64,7 +65,9 @@ const Family kFamilies[] = {
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
-    {"the Pellam retainers", {10, 14}, {K::WorkflowChoice, K::Orientation, K::Bands, K::Framework}},
+    {"the Pellam retainers",
+     {10, 14},
+     {K::WorkflowChoice, K::Orientation, K::Bands, K::RetainerHoles, K::RetainerSupports, K::Framework}},
     {"the Mirvo frameworks",
      {21, 22, 29, 30, 31},
      {K::WorkflowChoice, K::Orientation, K::Bands, K::Arms, K::Supports, K::Framework}},
@@ -105,9 +108,9 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind :
-         {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands, K::UnloadingAreas,
-          K::UnloadingBars, K::Arms, K::Supports, K::Framework, K::Brackets, K::TransferBite})
+    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands,
+                          K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles,
+                          K::RetainerSupports, K::Framework, K::Brackets, K::TransferBite})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -159,6 +162,10 @@ protected:
                 return {ui().pageArms, nullptr};
             case K::Supports:
                 return {ui().pageSupports, nullptr};
+            case K::RetainerHoles:
+                return {ui().pageRetainerHoles, nullptr};
+            case K::RetainerSupports:
+                return {ui().pageRetainerSupports, nullptr};
             case K::Framework:
                 return {ui().pageOrthoFramework, nullptr};
             case K::Brackets:

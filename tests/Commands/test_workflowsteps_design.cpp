@@ -5,7 +5,8 @@
 // edited, two support bars picked between the bands and previewed; then the project saved, opened again,
 // and its bands, arms and supports back; or, from the supports on, the framework built, rebuilt by an
 // option, exported and built again with a hook and an additional arm. A Wexa design walked the same way to
-// its unloading area's shell.
+// its unloading area's shell, and the retainer road (scheme 10) through its holes and supports to the
+// retainer the framework step builds, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -29,6 +30,7 @@
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
+#include "Commands/expander/cmdretainersupports.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/expander/cmdunloadingareas.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
@@ -111,6 +113,102 @@ protected:
         const meshkernel::KDtree tree(m.vertices);
         return std::size_t(tree.nearest_index(p.data(), 100.0f));
     }
+    // A new document whose workflow step chose the tile's scheme (its product dialogs accepted, their
+    // names in `dialogs`) and defined the synthetic arches through it.
+    void startDesign(int tile, const turnedarch::Arch& upper, const turnedarch::Arch& lower,
+                     QStringList& dialogs) {
+        ASSERT_TRUE(upper.turned && lower.turned) << "the synthetic arch union failed";
+        ASSERT_TRUE(window->newDocument(true));
+        ASSERT_NE(stepButton(0), nullptr);
+        EXPECT_EQ(stepButton(0)->text(), "Workflow");
+        stepButton(0)->click();
+        settle();
+        ASSERT_EQ(wizard().currentStepIndex(), 1);
+        EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWizardStart);
+        CmdWizardChoice* choice = wizard().workflowChoice();
+        ASSERT_NE(choice, nullptr);
+        {
+            ModalAnswers answers(QMessageBox::Ok, true);
+            choice->workflowButtons()->button(tile)->click();
+            dialogs = answers.dialogs;
+        }
+        importArches(*choice, upper, lower);
+        if (HasFatalFailure()) return;
+        ASSERT_NE(choice->model(0), nullptr);
+        ASSERT_NE(choice->model(1), nullptr);
+        EXPECT_TRUE(choice->isCompleted());
+    }
+    // The molars the bands go on, as vertices of the model, which keeps its vertices as it moves.
+    std::vector<std::size_t> molarVertices(const turnedarch::Arch& upper) {
+        std::vector<std::size_t> molars;
+        for (int number : {16, 26})
+            molars.push_back(
+                nearestVertex(archMesh(), upper.turn * turnedarch::tooth(upper.teeth, number)->origin));
+        return molars;
+    }
+    // The orientation from five picks on the upper arch, evaluated on the pool, accepted as the workflow
+    // moves on: the models go into the standard frame and the refined and undercut models are built.
+    void orientAndAccept(const turnedarch::Arch& upper) {
+        ASSERT_TRUE(clickStep(StepKind::Orientation));
+        auto* orienter = stepCommand<CmdOrthoModelsOrienter>(StepKind::Orientation);
+        ASSERT_NE(orienter, nullptr);
+        EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageOrientOrthoModels);
+        ui().pbPickRefsPoints->click();
+        settle();
+        pickReferencePoints(*scene(), upper);
+        ASSERT_TRUE(waitUntil([&] { return !orienter->isEvaluating(); }, kJobLimitMs));
+        settle();
+        ASSERT_NE(orienter->orientedCopyObject(), nullptr);
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+        ASSERT_TRUE(ui().tbNext->isEnabled());
+        ui().tbNext->click();
+        ASSERT_TRUE(waitUntil([&] { return !orienter->isRefining(); }, kJobLimitMs));
+        settle();
+        EXPECT_TRUE(orienter->isCompleted());
+        for (const char* name : {"upper_refined", "upper_undercut"})
+            EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+    }
+    // The band areas: a stroke of a brush of about 3 mm over both first molars, on the arch itself (the
+    // undercut model rebuilt from the points of an arch as coarse as the synthetic one, edges of about
+    // 2.3 mm, covers its molars only now and then). Gives the painted faces.
+    meshkernel::BitList paintMolarBands(const std::vector<std::size_t>& molars) {
+        auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
+        EXPECT_NE(bands, nullptr);
+        if (!bands) return {};
+        EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSelection);
+        bands->setConfirmation([this](const QString& text, const QString&) {
+            bandsAsked << text;
+            return true;
+        });
+        ui().cbDisableUndercutCorrection->click();
+        EXPECT_EQ(bandsAsked, QStringList{"Disable undercuts corrections?"});
+        EXPECT_TRUE(wizard().undercutsCorrectionDisabled());
+        archMesh().need_bounding_sphere();
+        ui().hsLocalSelectionRadius->setValue(
+            int(std::lround(3.0f * 4000.0f / archMesh().bounding_sphere.r)));
+        for (std::size_t v : molars)
+            emit scene()->pointPicked(archMesh().vertices[v]);
+        emit scene()->pickContinuoslyEnd();
+        return archMesh().face_selection;
+    }
+    // The design saved as a project, a new document, and the project opened again.
+    void saveNewAndReopen() {
+        CmdExportModel* save = saveCommand();
+        ASSERT_NE(save, nullptr);
+        FileDialogAnswerer dialogs;
+        const QString project = file("design.3dw");
+        dialogs.queue(project);
+        window->saveDocument();
+        ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }, kJobLimitMs));
+        ASSERT_FALSE(window->isModified());
+        ASSERT_TRUE(window->newDocument(true));
+        ASSERT_EQ(scene()->getObject3D("band_0"), nullptr);
+        window->openDocument(project);
+        CmdImportModel* open = openCommand(*window);
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !open->isLoading(); }, kJobLimitMs));
+        settle();
+    }
     // How far two vertices are from mirror images across the plane x = 0, the mid-sagittal plane of the
     // standard frame.
     static float offMirror(const Mesh& m, std::size_t right, std::size_t left) {
@@ -149,65 +247,28 @@ protected:
     meshkernel::BitList painted;
     std::vector<std::vector<point>> armPoints;
     std::vector<std::vector<meshkernel::Color>> armDirections;
+    QStringList bandsAsked;  // the band step's questions, each answered Ok
 };
 
 void DesignWalkTest::walkToSupports() {
     upper = turnedarch::makeArch(true);
     lower = turnedarch::makeArch(false);
 
-    ASSERT_TRUE(window->newDocument(true));
     // The workflow step, scheme 0 (its product dialog accepted), and the arches defined through it.
-    ASSERT_NE(stepButton(0), nullptr);
-    EXPECT_EQ(stepButton(0)->text(), "Workflow");
-    stepButton(0)->click();
-    settle();
-    ASSERT_EQ(wizard().currentStepIndex(), 1);
-    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWizardStart);
-    CmdWizardChoice* choice = wizard().workflowChoice();
-    ASSERT_NE(choice, nullptr);
-    {
-        ModalAnswers answers(QMessageBox::Ok, true);
-        choice->workflowButtons()->button(0)->click();
-        EXPECT_EQ(answers.dialogs, QStringList{"K2710xxDDialog"});
-    }
+    QStringList productDialogs;
+    startDesign(0, upper, lower, productDialogs);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(productDialogs, QStringList{"K2710xxDDialog"});
     ASSERT_EQ(wizard().scheme(), 0);
     ASSERT_EQ(wizard().variableStepKinds(),
               (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Expander,
                                StepKind::Bands, StepKind::Arms, StepKind::Supports, StepKind::Framework}));
-    importArches(*choice, upper, lower);
-    if (HasFatalFailure()) return;
-    ASSERT_NE(choice->model(0), nullptr);
-    ASSERT_NE(choice->model(1), nullptr);
-    EXPECT_TRUE(choice->isCompleted());
 
-    // The orientation: five picks on the upper arch, evaluated on the pool.
-    ASSERT_TRUE(clickStep(StepKind::Orientation));
-    auto* orienter = stepCommand<CmdOrthoModelsOrienter>(StepKind::Orientation);
-    ASSERT_NE(orienter, nullptr);
-    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageOrientOrthoModels);
-    // The molars the bands go on, as vertices of the model, which keeps its vertices as it moves.
-    molars.clear();
-    for (int number : {16, 26})
-        molars.push_back(
-            nearestVertex(archMesh(), upper.turn * turnedarch::tooth(upper.teeth, number)->origin));
+    molars = molarVertices(upper);
     const float turnedOff = offMirror(archMesh(), molars[0], molars[1]);
-    ui().pbPickRefsPoints->click();
-    settle();
-    pickReferencePoints(*scene(), upper);
-    ASSERT_TRUE(waitUntil([&] { return !orienter->isEvaluating(); }, kJobLimitMs));
-    settle();
-    ASSERT_NE(orienter->orientedCopyObject(), nullptr);
-    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
-
-    // Accepted as the workflow moves on: the models go into the standard frame, the refined and undercut
-    // models are built, and the workflow goes on to the expander, which places itself.
-    ASSERT_TRUE(ui().tbNext->isEnabled());
-    ui().tbNext->click();
-    ASSERT_TRUE(waitUntil([&] { return !orienter->isRefining(); }, kJobLimitMs));
-    settle();
-    EXPECT_TRUE(orienter->isCompleted());
-    for (const char* name : {"upper_refined", "upper_undercut"})
-        EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
+    orientAndAccept(upper);
+    if (HasFatalFailure()) return;
+    // The workflow goes on to the expander, which places itself.
     EXPECT_GT(turnedOff, 2.0f) << "the turned molars are no mirror images across x = 0";
     EXPECT_LT(offMirror(archMesh(), molars[0], molars[1]), 0.1f) << "the oriented molars are";
     EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Expander));
@@ -225,26 +286,10 @@ void DesignWalkTest::walkToSupports() {
     expanderName = expander->name;
     expanderOrigin = expander->mesh->getFrameOrigin();
     expanderY = expander->mesh->getFrameAxisY();
-    // The band areas: a stroke of a brush of about 3 mm over both first molars, then the preview.
+    // The band areas over both first molars, then the preview.
     auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
     ASSERT_NE(bands, nullptr);
-    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageSelection);
-    // The framework is built on the arch itself: the undercut model rebuilt from the points of an arch as
-    // coarse as the synthetic one (edges of about 2.3 mm) covers its molars only now and then.
-    QStringList asked;
-    bands->setConfirmation([&](const QString& text, const QString&) {
-        asked << text;
-        return true;
-    });
-    ui().cbDisableUndercutCorrection->click();
-    EXPECT_EQ(asked, QStringList{"Disable undercuts corrections?"});
-    ASSERT_TRUE(wizard().undercutsCorrectionDisabled());
-    archMesh().need_bounding_sphere();
-    ui().hsLocalSelectionRadius->setValue(int(std::lround(3.0f * 4000.0f / archMesh().bounding_sphere.r)));
-    for (std::size_t v : molars)
-        emit scene()->pointPicked(archMesh().vertices[v]);
-    emit scene()->pickContinuoslyEnd();
-    painted = archMesh().face_selection;
+    painted = paintMolarBands(molars);
     ASSERT_GT(painted.count(), 0u);
     ui().pbPreview_Bands->click();
     ASSERT_TRUE(waitUntil([&] { return !bands->isJobRunning(); }, kJobLimitMs));
@@ -338,21 +383,8 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(walkToSupports());
 
     // Saved, a new document, the project opened again: the bands, arms and supports are back.
-    CmdExportModel* save = saveCommand();
-    ASSERT_NE(save, nullptr);
-    FileDialogAnswerer dialogs;
-    const QString project = file("design.3dw");
-    dialogs.queue(project);
-    window->saveDocument();
-    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }, kJobLimitMs));
-    ASSERT_FALSE(window->isModified());
-    ASSERT_TRUE(window->newDocument(true));
-    ASSERT_EQ(scene()->getObject3D("band_0"), nullptr);
-    window->openDocument(project);
-    CmdImportModel* open = openCommand(*window);
-    ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !open->isLoading(); }, kJobLimitMs));
-    settle();
+    saveNewAndReopen();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(wizard().scheme(), 0);
     for (const char* name : {"selection_0", "selection_1", "band_0", "band_1", "bar_def_0", "bar_def_1"})
         EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
@@ -609,6 +641,107 @@ TEST_F(DesignWalkTest, TheFrameworkBuiltRebuiltExportedAndBuiltAgainWithAHookAnd
     EXPECT_GT(framework->mesh->faces.size(), plainFaces) << "the hook and the arm are built in";
     for (const char* name : {"hook_left", "armAdd_0"})
         EXPECT_FALSE(scene()->getCurve3D(name)->isVisible()) << name << ": the result view";
+}
+
+// The retainer road, scheme 10: the arches oriented, bands painted over the first molars, a hole on the
+// first band's area, two supports across the palate and their preview, and the retainer built by the
+// framework step.
+TEST_F(DesignWalkTest, TheRetainerRoadFromNewDocumentToTheBuiltRetainer) {
+    const turnedarch::Arch upper = turnedarch::makeArch(true);
+    const turnedarch::Arch lower = turnedarch::makeArch(false);
+    QStringList productDialogs;
+    startDesign(3, upper, lower, productDialogs);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(wizard().scheme(), 10);
+    ASSERT_EQ(wizard().variableStepKinds(),
+              (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Bands,
+                               StepKind::RetainerHoles, StepKind::RetainerSupports, StepKind::Framework}));
+    const std::vector<std::size_t> molars = molarVertices(upper);
+    orientAndAccept(upper);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Bands));
+    paintMolarBands(molars);
+    // Leaving the band step builds its areas.
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+    for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
+        ASSERT_NE(scene()->getObject3D(name), nullptr) << name;
+
+    // A hole in the middle of the first area.
+    ASSERT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::RetainerHoles));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageRetainerHoles);
+    const Mesh& area = *scene()->getObject3D("selection_0")->mesh;
+    point centre(0, 0, 0);
+    for (const point& v : area.vertices)
+        centre += v;
+    const point holeAt = area.vertices[nearestVertex(area, centre / float(area.vertices.size()))];
+    ui().pbAddRetainerHole->click();
+    emit scene()->pointPickedOnObject(holeAt, 0, wizard().workingArchName());
+    ASSERT_NE(scene()->getMarker3D("rhole_0_0.45"), nullptr);
+    EXPECT_EQ(ui().lwRetainerHoles->count(), 1);
+    EXPECT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+
+    // Two supports across the palate between the band ends nearest the front and the back, previewed.
+    ASSERT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::RetainerSupports));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageRetainerSupports);
+    auto* supports = stepCommand<CmdRetainerSupports>(StepKind::RetainerSupports);
+    ASSERT_NE(supports, nullptr);
+    for (int support : {0, 1}) {
+        (support == 0 ? ui().pbRSupport0 : ui().pbRSupport1)->click();
+        emit scene()->pointPickedOnObject(bandEnd("band_0", support == 0), 0, "band_0");
+        emit scene()->pointPickedOnObject(bandEnd("band_1", support == 0), 0, "band_1");
+        EXPECT_NE(scene()->getCurve3D(QStringLiteral("retsupp_%1").arg(support)), nullptr) << support;
+    }
+    EXPECT_TRUE(supports->isCompleted());
+    ASSERT_TRUE(ui().pbPreview_Retainer_Support->isEnabled());
+    ui().pbPreview_Retainer_Support->click();
+    ASSERT_TRUE(waitUntil([&] { return !supports->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    const Object3D* preview = scene()->getObject3D("frameWork_preview");
+    ASSERT_NE(preview, nullptr);
+    EXPECT_GT(preview->mesh->faces.size(), 0u);
+
+    // The framework step builds the retainer.
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+    ASSERT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::Framework));
+    auto* frame = stepCommand<CmdMakeOrthoFrame>(StepKind::Framework);
+    ASSERT_NE(frame, nullptr);
+    ui().pbRebuildFrameWork->click();
+    ASSERT_TRUE(waitUntil([&] { return !frame->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    const Object3D* retainer = scene()->getObject3D("frameWork");
+    ASSERT_NE(retainer, nullptr);
+    EXPECT_GT(retainer->mesh->faces.size(), 0u);
+    EXPECT_NE(scene()->getMarker3D("rhole_0_0.45"), nullptr) << "the hole stays for the project";
+    const std::vector<point> supportDefinition = scene()->getObject3D("retsupp_def_1")->mesh->vertices;
+
+    // Saved and opened again: the hole listed on its page at its place and size, the supports defined.
+    saveNewAndReopen();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(wizard().scheme(), 10);
+    ASSERT_TRUE(clickStep(StepKind::RetainerHoles));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageRetainerHoles);
+    ASSERT_EQ(ui().lwRetainerHoles->count(), 1);
+    EXPECT_EQ(ui().lwRetainerHoles->item(0)->text(), "Hole 0");
+    const Marker3D* hole = scene()->getMarker3D("rhole_0_0.45");
+    ASSERT_NE(hole, nullptr);
+    EXPECT_LT(meshkernel::dist(hole->getPosition(), holeAt), 1e-4f);
+    EXPECT_FLOAT_EQ(hole->getRadius(), 0.45f);
+    EXPECT_DOUBLE_EQ(ui().dsbCurrentRetainerHoleDiameter->value(), 0.9);
+    ASSERT_TRUE(clickStep(StepKind::RetainerSupports));
+    auto* reopened = stepCommand<CmdRetainerSupports>(StepKind::RetainerSupports);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->isCompleted());
+    EXPECT_EQ(ui().pbRSupport0->text(), "Edit");
+    ASSERT_NE(scene()->getObject3D("retsupp_def_1"), nullptr);
+    EXPECT_EQ(scene()->getObject3D("retsupp_def_1")->mesh->vertices, supportDefinition);
 }
 
 }  // namespace

@@ -103,6 +103,16 @@ inline std::vector<point> line(const point& a, const point& b, float step) {
 
 inline constexpr float kStep = 0.25f;
 
+// The painted areas on the top face, in the layout above.
+struct Area {
+    const char* name;
+    float x0, x1, y0, y1;
+};
+inline constexpr Area kAreas[] = {{"selection_0", -7, -4, -2, 2},
+                                  {"selection_1", 4.5f, 7, -2, 2},
+                                  {"selection_2", -2.5f, -0.5f, -2, 0.5f},
+                                  {"selection_3", 0.5f, 2, -2, 0.5f}};
+
 struct Design {
     Design() {
         const point lo(-8, -3, -2), hi(8, 3, 0);
@@ -110,14 +120,7 @@ struct Design {
             std::make_unique<Object3D>(boxModel(lo, hi, kStep), "upper_undercut", QString(), 1, 1, 1, true);
         refined =
             std::make_unique<Object3D>(boxModel(lo, hi, kStep), "upper_refined", QString(), 1, 1, 1, true);
-        const struct {
-            const char* name;
-            float x0, x1, y0, y1;
-        } areas[] = {{"selection_0", -7, -4, -2, 2},
-                     {"selection_1", 4.5f, 7, -2, 2},
-                     {"selection_2", -2.5f, -0.5f, -2, 0.5f},
-                     {"selection_3", 0.5f, 2, -2, 0.5f}};
-        for (const auto& a : areas)
+        for (const Area& a : kAreas)
             bands.push_back(std::make_unique<Object3D>(flatArea(a.x0, a.x1, a.y0, a.y1, kStep), a.name,
                                                        QString(), 1, 1, 1, true));
         holes.push_back(std::make_unique<Marker3D>(holeOverMain, 0.6f, point(1, 0, 0), "rhole_0", 1.0f));
