@@ -102,7 +102,9 @@ TEST(MakeTubeMesh, NamesAndRestPosesPerArchAndSide) {
         expectNear(tube->frame_axis_x, c.frameX, 1e-5f, "frame x");
         expectNear(tube->frame_axis_y, c.frameY, 1e-5f, "frame y");
         expectNear(tube->frame_axis_z, {0, 0, 1}, 1e-5f, "frame z");
-        if (!c.tavro) EXPECT_NEAR(boxMin(*tube)[0], c.genericMinX, 1e-3f);
+        if (!c.tavro) {
+            EXPECT_NEAR(boxMin(*tube)[0], c.genericMinX, 1e-3f);
+        }
     }
 }
 
