@@ -11,11 +11,16 @@
 // A rebuild drops the sculpt: it asks first when one exists, and a refusal builds nothing. Questions go
 // through Command::confirm, the case dialog through the case answerer when one is set.
 //
-// Stand-ins until the periphery design lands: the label, model-label and tubes tabs stay disabled and the
+// Tubes ("Tavro tubes" tab): "tube_left" and "tube_right", catalogue tubes set by one pick on the
+// vestibular side of the built framework and moved with handles; the framework mesh stays as it is, the
+// export cuts their seats when the tubes are on. A second press of the pick button cancels the pick.
+//
+// Stand-ins until the periphery design lands: the label and model-label tabs stay disabled and the
 // analogs are not shown; "Sculpture" starts the window's local changes.
 //
 // Files: cmdmakeorthoframe.cpp (page, options, views), cmdmakeorthoframe_build.cpp (the build request and
-// its completion), cmdmakeorthoframe_export.cpp (the export). GUI thread only.
+// its completion), cmdmakeorthoframe_export.cpp (the export), cmdmakeorthoframe_tubes.cpp (the tubes).
+// GUI thread only.
 #pragma once
 
 #include <QList>
@@ -70,6 +75,9 @@ public:
     void setToolTabsEnabled(const QString& name, bool exclusive);
     // 0 mesh files, 1 case file; any other value does nothing.
     void exportImplementation(int exp_scheme = 0);
+    // While a tube position is picked: the page's build controls, the tube edit and remove buttons, the
+    // step bar, the navigation and the menu bar locked; false gives them back.
+    void lockForTubePicking(bool locked);
 
     // The page's states that the build reads.
     FrameworkPageState pageState() const;
@@ -84,6 +92,11 @@ public:
     QDoubleSpinBox* analogOffset() const { return analogOffsetSpin; }
     QDoubleSpinBox* holesCompensation() const { return holesCompensationSpin; }
     QCheckBox* tubes() const { return tubesCheck; }
+    QPushButton* pickTube() const { return pickTubeButton; }
+    QPushButton* removeTubes() const { return removeTubesButton; }
+    QPushButton* editLeftTube() const { return editLeftTubeButton; }
+    QPushButton* editRightTube() const { return editRightTubeButton; }
+    ObjectTransformer* tubeMover() const { return tubeTransformer.get(); }
     // The text of the last export's report; empty before one.
     QString lastExportReport() const { return exportReport; }
 
@@ -103,6 +116,11 @@ private slots:
     void onExportPellam3DK();
     void onToggleExportArches(bool state);
     void onToggleExportArchesSupports(bool state);
+    void onToggleTubes(bool mode);
+    void onPickTubePosition();
+    void onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_name);
+    void onEditTube(bool mode);
+    void onRemoveTubes();
 
 private:
     void buildToolTabs();
@@ -120,6 +138,14 @@ private:
     void updateRetentionMarker();
     // The "use_retention" marker's values into the retention controls.
     void restoreRetentions();
+    // Tubes.
+    QList<QMetaObject::Connection> connectTubeControls();
+    // The tube controls from the tubes in the scene: on when there is one.
+    void showTubeControls();
+    // The moved tube's geometry committed and the handles gone.
+    void endTubeMove();
+    // A pending pick is cancelled and a move ended, with the page given back (leaving, export, sculpt).
+    void stopTubeActions();
 
     // The page owns the tabs; the window may take the page down before the command goes.
     QPointer<QTabWidget> toolTabs;
@@ -143,9 +169,9 @@ private:
     QWidget* retentionWidget = nullptr;
     QDoubleSpinBox* holesCompensationSpin = nullptr;
     QWidget* holesCompensationRow = nullptr;
-    // Tubes on the framework arrive with the periphery design: always null here.
-    ObjectTransformer* tubeTransformer = nullptr;
+    std::unique_ptr<ObjectTransformer> tubeTransformer;
     bool tubePickingClosed = true;
+    bool tubeMoveLocked = false;
 
     bool jobRunning = false;
     QFutureWatcher<WorkerExporter*>* exportWatcher = nullptr;

@@ -13,6 +13,7 @@
 #include "Commands/checkquietly.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "builders/workers/frameworkrecord.h"
+#include "framework_command_start.h"
 #include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 
@@ -28,12 +29,8 @@ protected:
         ManualSelectionJobTest::TearDown();
     }
     void startFrame() {
-        frame.reset(qobject_cast<CmdMakeOrthoFrame*>(createMakeOrthoFrame(window.get())));
+        frame = makeAnsweredFramework(window.get(), asked, answers);
         ASSERT_NE(frame, nullptr);
-        frame->setConfirmation([this](const QString& text, const QString& info) {
-            asked << text + " | " + info;
-            return answers.isEmpty() ? true : answers.takeFirst();
-        });
         frameAdded = std::make_unique<SignalRecord<>>(frame.get(), &Command::definitionAdded);
         frame->initWithPreselections();
         settle();
@@ -294,7 +291,7 @@ TEST_F(FrameworkCommandTest, ToolTabs) {
     for (int i = 0; i < tabs->count(); ++i)
         names << tabs->tabText(i);
     EXPECT_EQ(names, QStringList({"Sculpture", "ModelLabel", "Analogs", "Tavro tubes", "Label"}));
-    EXPECT_FALSE(tabs->isTabEnabled(3)) << "tubes come with the periphery design";
+    EXPECT_TRUE(tabs->isTabEnabled(3)) << "the tubes tab";
     EXPECT_FALSE(tabs->isTabEnabled(4));
     EXPECT_EQ(frame->retentionDiameter()->minimum(), 0.5);
     EXPECT_EQ(frame->retentionDiameter()->maximum(), 1.5);
