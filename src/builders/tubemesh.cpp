@@ -17,9 +17,9 @@ using meshkernel::xform;
 
 namespace {
 
-// The grid resolution of the rounded edges and the cutters' cells, as fine as the seat needs.
+// The grid resolution of the rounded edges and the round cutter's segments.
 constexpr int kRoundResolution = 3;
-constexpr int kCutterCells = 20;
+constexpr int kCutterSegments = 20;
 
 // A turn about z by a whole number of quarter turns, exact so that the frame axes stay unit and square.
 xform quarterTurnsZ(int quarters) {
@@ -36,17 +36,17 @@ xform quarterTurnsZ(int quarters) {
 
 }  // namespace
 
-std::unique_ptr<Mesh> tubeHoleCutter(const point& hole) {
+std::unique_ptr<Mesh> tubeHoleCutter(const point& hole, int cells) {
     if (hole[0] == 0.0f) return nullptr;
     const meshkernel::MeshGenerator generator;
     const double halfLength = hole[2] / 2.0 + 0.5;
     std::unique_ptr<Mesh> cutter;
     if (hole[1] != 0.0f) {
-        cutter.reset(generator.cube(kCutterCells));
+        cutter.reset(generator.cube(cells));
         meshkernel::apply_xform(cutter.get(), xform::scale(hole[0] / 2.0, hole[1] / 2.0, halfLength), false,
                                 true);
     } else {
-        cutter.reset(generator.cylinder(kCutterCells, kCutterCells, hole[0] / 2.0f));
+        cutter.reset(generator.cylinder(kCutterSegments, cells, hole[0] / 2.0f));
         meshkernel::apply_xform(cutter.get(), xform::scale(1.0, 1.0, halfLength), false, true);
     }
     return cutter;
@@ -61,7 +61,9 @@ std::unique_ptr<Mesh> genericTubeMesh(int side, const point& size, const point& 
                      << size[2];
         return nullptr;
     }
-    if (std::unique_ptr<Mesh> cutter = tubeHoleCutter(hole)) {
+    // A straight hole gains nothing from cells along its walls, and the boolean's time grows with them:
+    // with one cell the build stays well within a frame.
+    if (std::unique_ptr<Mesh> cutter = tubeHoleCutter(hole, 1)) {
         std::unique_ptr<Mesh> holed =
             meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body.get(), cutter.get());
         // A boolean that leaves nothing is no tube either.

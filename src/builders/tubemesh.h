@@ -7,9 +7,10 @@
 //       hh 0 a round hole of diameter hw, else a hw x hh rectangle; the cutter runs 0.5 beyond both ends
 //       (hl / 2 + 0.5), so the hole opens on both faces. Side 1 lies on x < 0 (moved by -W/2), side 2 on
 //       x > 0. Null, with a log line, when the hole cannot be cut: a solid block would pass for a tube.
-//   tubeHoleCutter(hole)
-//       the solid that genericTubeMesh subtracts, centred at the origin along z; null for hw 0. The
-//       framework's tube holes are cut with it too.
+//   tubeHoleCutter(hole, cells)
+//       the solid subtracted for the hole, centred at the origin along z: the cube with cells x cells per
+//       face, or the capped 20-segment cylinder with `cells` rings; null for hw 0. genericTubeMesh uses
+//       one cell, the framework's tube holes 20.
 //   makeTubeMesh(upper, right, tavro, size, hole, fillet, name)
 //       the tube of that arch and side, catalogue (tavro) or generic, turned into its rest pose (below);
 //       name gets "tube_left", "tube_right", "tubeg_left" or "tubeg_right" even when the mesh is null.
@@ -39,7 +40,7 @@ namespace tubemesh {
 inline constexpr int kSideNegative = 1;
 inline constexpr int kSidePositive = 2;
 
-std::unique_ptr<meshkernel::Mesh> tubeHoleCutter(const meshkernel::point& hole);
+std::unique_ptr<meshkernel::Mesh> tubeHoleCutter(const meshkernel::point& hole, int cells);
 std::unique_ptr<meshkernel::Mesh> genericTubeMesh(int side, const meshkernel::point& size,
                                                   const meshkernel::point& hole, float fillet);
 std::unique_ptr<meshkernel::Mesh> makeTubeMesh(bool upper, bool right, bool tavro,

@@ -129,12 +129,15 @@ meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFra
                     inputs.supportsRadius, nodes);
 }
 
+// The cells of the framework's hole cutters, as they have always been.
+constexpr int kHoleCutterCells = 20;
+
 bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error) {
     if (!body || inputs.tubePoses.empty() || inputs.tubeHoleWidth == 0.0f) return true;
     Mesh holes;
     const point hole(inputs.tubeHoleWidth, inputs.tubeHoleHeight, inputs.tubeHoleLength);
     for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i) {
-        std::unique_ptr<Mesh> cutter = tubemesh::tubeHoleCutter(hole);
+        std::unique_ptr<Mesh> cutter = tubemesh::tubeHoleCutter(hole, kHoleCutterCells);
         meshkernel::apply_xform(cutter.get(), inputs.tubePoses[i] * xform::trans(inputs.tubeSides[i], 0, 0),
                                 false, true);
         meshkernel::appendMesh(&holes, cutter.release(), true);
