@@ -319,6 +319,26 @@ TEST_F(SupportTubesTest, ASizeChangeRebuildsTheGenericTubeWhereItStands) {
     EXPECT_EQ(changed->count(), changes + 1);
 }
 
+// Sizes that leave no wall (as a project may carry them) make the rebuilt tube impossible: it goes, and
+// the user is told, rather than stay with sizes the build would no longer match.
+TEST_F(SupportTubesTest, ARebuildWhoseHoleCannotBeCutRemovesTheTube) {
+    start();
+    chooseGeneric();
+    addBall("band_0", {1, 0, 0}, 2.0f);
+    placeAt({3, 0, 0}, "band_0");
+    ASSERT_NE(scene()->getObject3D("tubeg_left"), nullptr);
+    wizard->setTubeHoleWidth(6.0f);
+    wizard->setTubeHoleHeight(6.0f);
+    const int changes = changed->count();
+    boxes.queue(QMessageBox::Ok);
+    ui->dsbTubeLenght->setValue(5.0);
+    ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen[0].text, "The generic tubes have been removed.");
+    EXPECT_EQ(scene()->getObject3D("tubeg_left"), nullptr);
+    EXPECT_EQ(changed->count(), changes + 1);
+    EXPECT_FALSE(ui->pbMoveTubeLeft_supports->isEnabled());
+}
+
 TEST_F(SupportTubesTest, MovesLockThePageAndRemovalAsksOnlyWithTubes) {
     start();
     // Nothing to remove: no question, nothing changes but the document mark.
