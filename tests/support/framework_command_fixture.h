@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Commands/expander/cmdmakeorthoframe.h"
+#include "framework_command_start.h"
 #include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 #include "signal_record.h"
@@ -18,12 +19,8 @@ protected:
         ManualSelectionJobTest::TearDown();
     }
     void startFrame() {
-        frame.reset(qobject_cast<CmdMakeOrthoFrame*>(createMakeOrthoFrame(window.get())));
+        frame = makeAnsweredFramework(window.get(), asked, answers);
         ASSERT_NE(frame, nullptr);
-        frame->setConfirmation([this](const QString& text, const QString& info) {
-            asked << text + " | " + info;
-            return answers.isEmpty() ? true : answers.takeFirst();
-        });
         frameAdded = std::make_unique<SignalRecord<>>(frame.get(), &Command::definitionAdded);
         frame->initWithPreselections();
         settle();

@@ -17,6 +17,7 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/ObjectTransformer.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/checkquietly.h"
@@ -212,6 +213,7 @@ void CmdMakeOrthoFrame::connectPage() {
         << connect(toolTabs, &QTabWidget::currentChanged, this, &Self::onFrameToolsChanged)
         << connect(sculptButton, &QPushButton::clicked, this, &Self::onRefineFrameWork);
     connectLabelTabs();
+    pageConnections << connectTubeControls();
 }
 
 void CmdMakeOrthoFrame::disconnectPage() {
@@ -241,16 +243,18 @@ void CmdMakeOrthoFrame::runCommand() {
         const QSignalBlocker block(holesCompensationSpin);
         holesCompensationSpin->setValue(double(preferences->getHolesCompensation()));
     }
-    // The tubes tab comes with the periphery design.
     setToolTabsEnabled(QString(), false);
-    toolTabs->setTabEnabled(toolTabIndex.value(QStringLiteral("Tavro tubes")), false);
+    showTubeControls();
     toolTabs->setTabEnabled(labelTabIndex, true);
     toolTabs->setCurrentIndex(toolTabIndex.value(QStringLiteral("Sculpture")));
     showResultView();
 }
 
 void CmdMakeOrthoFrame::leaveCommand() {
-    if (started) disconnectPage();
+    if (started) {
+        stopTubeActions();
+        disconnectPage();
+    }
     Command::leaveCommand();
 }
 
@@ -475,7 +479,8 @@ void CmdMakeOrthoFrame::onFrameToolsChanged(int idx) {
         modelLabelEdit->setFocus(Qt::OtherFocusReason);
 }
 
-// Tubes are not moved on this page yet (tubeTransformer stays null), so there is nothing to commit first.
+// The sculpt works on the framework as the moved tube left it.
 void CmdMakeOrthoFrame::onRefineFrameWork() {
+    stopTubeActions();
     if (mainWindow && wizard) mainWindow->startLocalChanges(wizard->bandIntOffset() + 0.15f, false);
 }

@@ -13,12 +13,15 @@
 // A rebuild drops the sculpt: it asks first when one exists, and a refusal builds nothing. Questions go
 // through Command::confirm, the case dialog through the case answerer when one is set.
 //
-// Stand-ins until the periphery design lands: the tubes tab stays disabled; "Sculpture" starts the
-// window's local changes.
+// Tubes ("Tavro tubes" tab): "tube_left" and "tube_right", catalogue tubes set by one pick on the
+// vestibular side of the built framework and moved with handles; the framework mesh stays as it is, the
+// export cuts their seats when the tubes are on. A second press of the pick button cancels the pick.
+//
+// Stand-in until local changes land: "Sculpture" starts the window's local changes.
 //
 // Files: cmdmakeorthoframe.cpp (page, options, views), cmdmakeorthoframe_build.cpp (the build request and
 // its completion), cmdmakeorthoframe_export.cpp (the export), cmdmakeorthoframe_label.cpp (label, model
-// label, analogs). GUI thread only.
+// label, analogs), cmdmakeorthoframe_tubes.cpp (the tubes). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -74,6 +77,9 @@ public:
     void setToolTabsEnabled(const QString& name, bool exclusive);
     // 0 mesh files, 1 case file; any other value does nothing.
     void exportImplementation(int exp_scheme = 0);
+    // While a tube position is picked: the page's build controls, the tube edit and remove buttons, the
+    // step bar, the navigation and the menu bar locked; false gives them back.
+    void lockForTubePicking(bool locked);
 
     // The page's states that the build reads.
     FrameworkPageState pageState() const;
@@ -88,6 +94,11 @@ public:
     QDoubleSpinBox* analogOffset() const { return analogOffsetSpin; }
     QDoubleSpinBox* holesCompensation() const { return holesCompensationSpin; }
     QCheckBox* tubes() const { return tubesCheck; }
+    QPushButton* pickTube() const { return pickTubeButton; }
+    QPushButton* removeTubes() const { return removeTubesButton; }
+    QPushButton* editLeftTube() const { return editLeftTubeButton; }
+    QPushButton* editRightTube() const { return editRightTubeButton; }
+    ObjectTransformer* tubeMover() const { return tubeTransformer.get(); }
     // The text of the last export's report; empty before one.
     QString lastExportReport() const { return exportReport; }
     QLineEdit* label() const { return labelEdit; }
@@ -126,6 +137,11 @@ private slots:
     void onRemoveLabel(bool);
     void onModelLabelChanges(const QString&);
     void onRemoveModelLabel(bool);
+    void onToggleTubes(bool mode);
+    void onPickTubePosition();
+    void onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_name);
+    void onEditTube(bool mode);
+    void onRemoveTubes();
 
 private:
     void buildToolTabs();
@@ -149,6 +165,14 @@ private:
     Marker3D* modelLabelMarker() const;
     // A text holding "_" goes back to the accepted one, with a scene message: true.
     bool refuseUnderscore(QLineEdit* edit, const QString& accepted);
+    // Tubes.
+    QList<QMetaObject::Connection> connectTubeControls();
+    // The tube controls from the tubes in the scene: on when there is one.
+    void showTubeControls();
+    // The moved tube's geometry committed and the handles gone.
+    void endTubeMove();
+    // A pending pick is cancelled and a move ended, with the page given back (leaving, export, sculpt).
+    void stopTubeActions();
 
     // The page owns the tabs; the window may take the page down before the command goes.
     QPointer<QTabWidget> toolTabs;
@@ -174,9 +198,9 @@ private:
     QWidget* retentionWidget = nullptr;
     QDoubleSpinBox* holesCompensationSpin = nullptr;
     QWidget* holesCompensationRow = nullptr;
-    // Tubes on the framework arrive with the periphery design: always null here.
-    ObjectTransformer* tubeTransformer = nullptr;
+    std::unique_ptr<ObjectTransformer> tubeTransformer;
     bool tubePickingClosed = true;
+    bool tubeMoveLocked = false;
 
     bool jobRunning = false;
     QFutureWatcher<WorkerExporter*>* exportWatcher = nullptr;

@@ -91,6 +91,8 @@ void CmdMakeOrthoFrame::exportImplementation(int exp_scheme) {
                                            caseFile ? QStringLiteral("3DK files (*.3dk)")
                                                     : QStringLiteral("STL files (*.stl);;PLY Files (*.ply)"));
     if (chosen.isEmpty()) return;
+    // The exporter cuts the seats where the tubes stand: a moved tube's place first goes into its mesh.
+    stopTubeActions();
 
     auto record = std::make_unique<WorkerExporter>();
     record->scene = scene;

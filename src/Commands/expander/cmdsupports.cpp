@@ -13,6 +13,7 @@
 
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/ObjectTransformer.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/checkquietly.h"
@@ -123,6 +124,7 @@ void CmdSupports::connectPage() {
                     << connect(scene, &CustomOpenGLScene::pointPickedOnObject, this,
                                &Self::onPointPickedOnMesh)
                     << connect(scene, &CustomOpenGLScene::pointPickedOnCurve, this, &Self::onPickCurvePoint);
+    pageConnections << connectTubeControls();
 }
 
 void CmdSupports::disconnectPage() {
@@ -144,12 +146,9 @@ void CmdSupports::runCommand() {
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageSupports);
     showRingType();
     showPageDiameter();
-    // The generated TAD support joins TAD screws; the tubes are not built by this step yet.
+    // The generated TAD support joins TAD screws.
     ui->frTadRingSupport->setEnabled(wizard->isTadScheme());
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->frTubeType, ui->pbPickTubePosition_supports,
-                                                      ui->pbRemoveTubes_supports, ui->pbMoveTubeLeft_supports,
-                                                      ui->pbMoveTubeRight_supports, ui->gbTubeGeneric})
-        w->setEnabled(false);
+    showTubeControls();
     for (QWidget* w : std::initializer_list<QWidget*>{ui->frSupports, ui->frParams_supports,
                                                       ui->frTubes_supports, ui->frRingChoice_supports})
         w->setEnabled(true);
@@ -163,6 +162,7 @@ void CmdSupports::leaveCommand() {
     if (started && ui && scene && wizard) {
         closeSupportEditor();
         if (definingSupport >= 0) stopPicking();
+        stopTubeActions();
         disconnectPage();
         scene->hideCommandTip();
     }

@@ -25,12 +25,18 @@
 // Distalizer and K2720K3811 schemes: the green lines "bar_2" and "bar_3" join the middle of support 0 (or
 // of "arm_6") to the inner points of support 1.
 //
-// Questions go through Command::confirm. The tubes come later: their controls stay disabled.
+// Tubes: one on each side, placed by one pick on a band ("tube_left"/"tube_right" from the catalogue, or
+// "tubeg_left"/"tubeg_right", generic ones sized from the Wizard's tube parameters and built into the
+// framework), moved with handles, removed, rebuilt in place when a size changes. A generic tube whose hole
+// cannot be cut is not placed (or, on a rebuild, removed), with a message. The support buttons end a tube
+// move first.
+//
+// Questions go through Command::confirm.
 //
 // Files: cmdsupports.cpp (page, life cycle, parameters, ring type, construction view, preview),
 // cmdsupports_editor.cpp (the support buttons and the editor), cmdsupports_picks.cpp (end-point picks and
 // the collision test), cmdsupports_tads.cpp (the generated TAD support, the ring ends, the distalizer
-// lines). GUI thread only.
+// lines), cmdsupports_tubes.cpp (the tubes). GUI thread only.
 #pragma once
 
 #include <QList>
@@ -44,6 +50,7 @@
 
 class Curve3D;
 class Marker3D;
+class ObjectTransformer;
 class QPushButton;
 class scEditableCurve;
 struct WorkerMakeFramework;
@@ -73,6 +80,8 @@ public:
     int pickedCount() const { return pickCount; }
     scEditableCurve* editor() const { return supportEditor.get(); }
     bool isJobRunning() const { return jobRunning; }
+    bool isPickingTube() const { return tubePickMode; }
+    ObjectTransformer* tubeMover() const { return tubeTransformer.get(); }
 
 public slots:
     void runCommand() override;
@@ -96,6 +105,20 @@ private slots:
     void generateDistalizerSupport();
     // The two ends of the edited support back on the rings of screws 2 and 3.
     void supportTadsChanged();
+
+    void onToggleTubes(bool mode);
+    void onChangeTubes(bool);
+    void onPickTubePosition();
+    void onEditTube(bool mode);
+    void onRemoveTubes();
+    void onTubesHoled(bool mode);
+    void onChangeTubesHole(bool);
+    void onChangeTubeLenght(double val);
+    void onChangeTubeHeight(double val);
+    void onChangeTubeWidth(double val);
+    void onChangeTubeFilletRadius(double val);
+    void onChangeTubeHoleHeight(double val);
+    void onChangeTubeHoleWidth(double val);
 
 private:
     void editSupport(int support);
@@ -135,6 +158,31 @@ private:
     void showRingType();
     void removeBuiltFramework();
 
+    // Tubes.
+    QList<QMetaObject::Connection> connectTubeControls();
+    // The tube widgets from the Wizard's tube parameters and the tubes in the scene.
+    void showTubeControls();
+    void updateTubeButtons();
+    void removeTubes(bool emitChange);
+    void rebuildGenericTubes();
+    // The tube branch of a pick: a tube on the picked band, or nothing (picking goes on).
+    void placeTubeAt(const meshkernel::point& p, const QString& obj_name);
+    // The pick has ended, with or without a tube: controls and navigation given back.
+    void endTubePicking();
+    // The moved tube's geometry committed and the handles gone.
+    void endTubeMove();
+    // A pending tube pick or move ends and the page and navigation are given back (leaving, support
+    // buttons).
+    void stopTubeActions();
+    Object3D* leftTube() const;
+    Object3D* rightTube() const;
+    bool hasGenericTubes() const;
+    // The built framework hidden while a tube is picked on the bands, and shown again.
+    void showFrameworkForTubes(bool visible);
+    void setTubeOpacity(float alpha);
+    // The hole height box and its label shown for rectangular holes, the hole width's for any hole.
+    void showHoleBoxes();
+
     void previewCompleted(std::unique_ptr<WorkerMakeFramework> job);
     void endJob();
 
@@ -157,6 +205,9 @@ private:
     QString lastPickedName;
     bool navigationLocked = false;
     bool jobRunning = false;
+    bool tubePickMode = false;
+    bool tubeMoveLocked = false;
+    std::unique_ptr<ObjectTransformer> tubeTransformer;
     QList<QMetaObject::Connection> pageConnections;
 };
 

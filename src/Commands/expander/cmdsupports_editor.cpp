@@ -106,6 +106,7 @@ void CmdSupports::editSupport(int support) {
     const QString definitionName = QStringLiteral("bar_def_%1").arg(support);
     QPushButton* button = support == 0 ? ui->pbSupport0 : ui->pbSupport1;
     if (supportEditor && supportEditor->getName() != editorName) closeSupportEditor();
+    if (tubeTransformer) stopTubeActions();
     const QString consequence =
         tr("This support bar is already defined.\nAre you sure to redefine this "
            "element?\nAll elements build later using this element will be deleted.");

@@ -43,7 +43,12 @@ void CmdSupports::onPickCurvePoint(point p, QString curvename) {
 
 void CmdSupports::onPointPickedOnMesh(point p, int faceid, QString obj_name) {
     Q_UNUSED(faceid);
-    if (definingSupport < 0 || !scene) return;
+    if (!scene) return;
+    if (tubePickMode) {
+        placeTubeAt(p, obj_name);
+        return;
+    }
+    if (definingSupport < 0) return;
     if (!obj_name.contains(QLatin1String("band"))) {
         scene->showMessage(tr("Please select the support's\nend-points on the bands"));
         return;

@@ -1,13 +1,13 @@
 #include "builders/frameworkconstructors/bodyframe.h"
 
 #include "3DObjects/Curve3D.h"
-#include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/SDF/sdf_render.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
 #include "builders/frameworkconstructors/bandpaths.h"
+#include "builders/tubemesh.h"
 #include "builders/workers/buildstop.h"
 
 namespace frameworkconstructors {
@@ -129,25 +129,18 @@ meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFra
                     inputs.supportsRadius, nodes);
 }
 
+// The cells of the framework's hole cutters, as they have always been.
+constexpr int kHoleCutterCells = 20;
+
 bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error) {
     if (!body || inputs.tubePoses.empty() || inputs.tubeHoleWidth == 0.0f) return true;
-    const meshkernel::MeshGenerator generator;
     Mesh holes;
+    const point hole(inputs.tubeHoleWidth, inputs.tubeHoleHeight, inputs.tubeHoleLength);
     for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i) {
-        // The cutters reach 0.5 beyond each end of the tube so that the holes open on both faces.
-        const double halfLength = inputs.tubeHoleLength / 2.0 + 0.5;
-        Mesh* cutter;
-        xform scale;
-        if (inputs.tubeHoleHeight != 0.0f) {
-            cutter = generator.cube(20);
-            scale = xform::scale(inputs.tubeHoleWidth / 2.0, inputs.tubeHoleHeight / 2.0, halfLength);
-        } else {
-            cutter = generator.cylinder(20, 20, inputs.tubeHoleWidth / 2.0f);
-            scale = xform::scale(1.0, 1.0, halfLength);
-        }
-        meshkernel::apply_xform(cutter, inputs.tubePoses[i] * xform::trans(inputs.tubeSides[i], 0, 0) * scale,
+        std::unique_ptr<Mesh> cutter = tubemesh::tubeHoleCutter(hole, kHoleCutterCells);
+        meshkernel::apply_xform(cutter.get(), inputs.tubePoses[i] * xform::trans(inputs.tubeSides[i], 0, 0),
                                 false, true);
-        meshkernel::appendMesh(&holes, cutter, true);
+        meshkernel::appendMesh(&holes, cutter.release(), true);
     }
     std::unique_ptr<Mesh> cut = meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body, &holes);
     if (!cut) {

@@ -327,11 +327,10 @@ TEST_F(FrameworkCommandTest, ToolTabs) {
     for (int i = 0; i < tabs->count(); ++i)
         names << tabs->tabText(i);
     EXPECT_EQ(names, QStringList({"Sculpture", "ModelLabel", "Analogs", "Tavro tubes", "Label"}));
-    EXPECT_FALSE(tabs->isTabEnabled(3)) << "tubes come with the periphery design";
     EXPECT_EQ(QList<bool>({tabs->isTabEnabled(0), tabs->isTabEnabled(1), tabs->isTabEnabled(2),
-                           tabs->isTabEnabled(4)}),
-              QList<bool>({true, true, true, true}))
-        << "sculpture, model label, analogs and label are live";
+                           tabs->isTabEnabled(3), tabs->isTabEnabled(4)}),
+              QList<bool>({true, true, true, true, true}))
+        << "sculpture, model label, analogs, tubes and label are live";
     EXPECT_EQ(frame->retentionDiameter()->minimum(), 0.5);
     EXPECT_EQ(frame->retentionDiameter()->maximum(), 1.5);
     EXPECT_EQ(frame->retentionHeight()->value(), 0.2);

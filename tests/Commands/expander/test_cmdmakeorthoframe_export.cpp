@@ -10,6 +10,7 @@
 
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "file_access.h"
+#include "framework_command_start.h"
 #include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 
@@ -39,12 +40,8 @@ protected:
     }
     void startFrame(int scheme) {
         wizard->setScheme(scheme);
-        frame.reset(qobject_cast<CmdMakeOrthoFrame*>(createMakeOrthoFrame(window.get())));
+        frame = makeAnsweredFramework(window.get(), asked, answers);
         ASSERT_NE(frame, nullptr);
-        frame->setConfirmation([this](const QString& text, const QString& info) {
-            asked << text + " | " + info;
-            return answers.isEmpty() ? true : answers.takeFirst();
-        });
         frame->setCaseAnswerer([this](PellamCase& answer) {
             ++caseAsked;
             if (!caseGiven) return false;

@@ -1,7 +1,7 @@
 // The support bars command on the real main window: the two-pick flow with its markers, line and four
 // definition points, the refused picks, the clearance test against the expander, the support curve editor,
 // the questions before a built framework goes, the preference buttons, leaving during a pick, and the
-// controls of the later steps left disabled. Picks are emitted scene signals (supports_fixture.h).
+// TAD support control outside the TAD schemes. Picks are emitted scene signals (supports_fixture.h).
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -394,13 +394,13 @@ TEST_F(SupportsTest, LeavingDuringThePicksReleasesTheNavigation) {
     EXPECT_TRUE(ui->pbSupport0->isEnabled() && ui->frParams_supports->isEnabled());
 }
 
-TEST_F(SupportsTest, TheControlsOfTheLaterStepsStayDisabled) {
+TEST_F(SupportsTest, TheTadSupportIsOffOutsideTheTadSchemesAndTheTubeButtonsFollowTheTubes) {
     start();
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->frTadRingSupport, ui->frTubeType,
-                                                      ui->pbPickTubePosition_supports,
-                                                      ui->pbRemoveTubes_supports, ui->pbMoveTubeLeft_supports,
-                                                      ui->pbMoveTubeRight_supports, ui->gbTubeGeneric})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(ui->frTadRingSupport->isEnabled());
+    EXPECT_TRUE(ui->frTubeType->isEnabled() && ui->pbPickTubePosition_supports->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->pbRemoveTubes_supports, ui->pbMoveTubeLeft_supports,
+                                                      ui->pbMoveTubeRight_supports})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << ": no tube yet";
     EXPECT_TRUE(ui->frRingChoice_supports->isEnabled());
     EXPECT_TRUE(ui->cbRingTolerant_supports->isChecked()) << "the project's ring type 1";
 }

@@ -13,6 +13,8 @@
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "Commands/expander/frameworkjobcollect.h"
+#include "MeshKernel/filter.h"
+#include "builders/tubemesh.h"
 #include "builders/workers/frameworkjob.h"
 #include "builders/workers/pooljob.h"
 #include "command_test_support.h"
@@ -406,6 +408,35 @@ TEST_F(FrameworkJobTest, TubePosesPerArchAndSide) {
         EXPECT_EQ(r->tubeFilletRadius, wizard.tubeFilletRadius());
         EXPECT_EQ(r->tubeHoleHeight, wizard.tubeHoleHeight());
     }
+}
+
+// The generic tube shown on the support page and the block the build makes from its frame are one: the
+// block's centre (the pose at the side's unit offset, the width here being 2) is the shown body's centre,
+// in either arch and on either side, after any placement.
+TEST_F(FrameworkJobTest, TheBuiltTubeBlockStandsWhereTheShownGenericTubeIs) {
+    const meshkernel::xform placement = meshkernel::xform::trans(3, -4, 12) *
+                                        meshkernel::rotation_from_to({1, 0, 0}, {0.6, 0.8, 0}, 1e-6) *
+                                        meshkernel::rotation_from_to({0, 0, 1}, {0, 0.6, 0.8}, 1e-6);
+    for (int scheme : {0, 14})
+        for (bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "scheme " << scheme << (right ? " right" : " left"));
+            scene.clearAll();
+            useScheme(scheme);
+            wizard.setTubeWidth(2.0f);
+            QString name;
+            std::unique_ptr<meshkernel::Mesh> tube = tubemesh::makeTubeMesh(
+                wizard.isUpperArchScheme(), right, false, {2.0f, 2.35f, 3.65f}, {0, 0, 4}, 0.3f, name);
+            ASSERT_NE(tube, nullptr);
+            meshkernel::apply_xform(tube.get(), placement, true, true);
+            point centre(0, 0, 0);
+            for (const point& vertex : tube->vertices)
+                centre += vertex / float(tube->vertices.size());
+            add(name, tube.release());
+            const auto r = collected();
+            ASSERT_TRUE(r);
+            ASSERT_EQ(r->tubePoses.size(), 1u);
+            EXPECT_LT(meshkernel::dist(r->tubePoses[0] * point(r->tubeSides[0], 0, 0), centre), 0.05f);
+        }
 }
 
 TEST_F(FrameworkJobTest, TadScrewDirections) {
