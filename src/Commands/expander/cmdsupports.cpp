@@ -146,6 +146,8 @@ void CmdSupports::runCommand() {
     showPageDiameter();
     // The generated TAD support joins TAD screws; the tubes are not built by this step yet.
     ui->frTadRingSupport->setEnabled(wizard->isTadScheme());
+    // The box reflects support 0 as it is: a reopened project has it, a cleaned one lost it.
+    setCheckedQuietly(ui->cbRingSupport, wizard->isTadScheme() && supportCurve(0));
     for (QWidget* w : std::initializer_list<QWidget*>{ui->frTubeType, ui->pbPickTubePosition_supports,
                                                       ui->pbRemoveTubes_supports, ui->pbMoveTubeLeft_supports,
                                                       ui->pbMoveTubeRight_supports, ui->gbTubeGeneric})
