@@ -22,6 +22,7 @@ namespace meshkernel {
 
 class MeshInput;
 struct FaceRecord;
+class UniformRandom;
 
 struct BoundingBox {
     point min;
@@ -156,6 +157,9 @@ public:
     point barycenter() const;
     float statistic(unsigned op, unsigned value);
     float medianEdgeLength() const;
+    // The same, sampled with the caller's generator (random.h): a result that no draw made elsewhere
+    // changes.
+    float medianEdgeLength(UniformRandom& draws) const;
     point faceCentroid(int f) const;
     float dihedralAngle(int f, int e) const;
     float signedDihedralAngle(int f, int e);

@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SmallestEnclosingBall.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
+#include "MeshKernel/random.h"
 
 namespace meshkernel {
 namespace {
@@ -25,9 +27,38 @@ std::atomic<std::uint32_t> g_edgeSampleState{0};
 std::uint32_t nextEdgeSample() {
     std::uint32_t state = g_edgeSampleState.load(std::memory_order_relaxed), next;
     do {
-        next = state * 1664525u + 1013904223u;
+        next = UniformRandom::step(state);
     } while (!g_edgeSampleState.compare_exchange_weak(state, next, std::memory_order_relaxed));
     return next;
+}
+
+// The median of the squared edge lengths of min(F / 2, 333) faces drawn by `draw` (all three of a
+// single face), as a length.
+template <class Draw>
+float sampledMedianEdgeLength(const Mesh& m, Draw&& draw) {
+    const std::size_t nf = m.faces.size();
+    if (nf == 0) return 0.0f;
+    std::vector<float> sample;
+    auto addFace = [&](std::size_t i) {
+        const Mesh::Face& f = m.faces[i];
+        if (!faceInRange(m, f)) return;
+        sample.push_back(dist2(m.vertices[f[0]], m.vertices[f[1]]));
+        sample.push_back(dist2(m.vertices[f[1]], m.vertices[f[2]]));
+        sample.push_back(dist2(m.vertices[f[2]], m.vertices[f[0]]));
+    };
+    if (nf == 1) {
+        // Half of one face draws nothing; the face's own three edges are the whole population.
+        addFace(0);
+    } else {
+        const std::size_t draws = std::min<std::size_t>(nf / 2, 333);
+        sample.reserve(3 * draws);
+        for (std::size_t i = 0; i < draws; ++i)
+            addFace(std::size_t(draw()) % nf);
+    }
+    if (sample.empty()) return 0.0f;
+    const std::size_t rank = sample.size() / 2;
+    std::nth_element(sample.begin(), sample.begin() + rank, sample.end());
+    return std::sqrt(sample[rank]);
 }
 
 void printBox(const BoundingBox& b) {
@@ -208,29 +239,11 @@ float Mesh::statistic(unsigned op, unsigned value) {
 }
 
 float Mesh::medianEdgeLength() const {
-    const std::size_t nf = faces.size();
-    if (nf == 0) return 0.0f;
-    std::vector<float> sample;
-    auto addFace = [&](std::size_t i) {
-        const Face& f = faces[i];
-        if (!faceInRange(*this, f)) return;
-        sample.push_back(dist2(vertices[f[0]], vertices[f[1]]));
-        sample.push_back(dist2(vertices[f[1]], vertices[f[2]]));
-        sample.push_back(dist2(vertices[f[2]], vertices[f[0]]));
-    };
-    if (nf == 1) {
-        // Half of one face draws nothing; the face's own three edges are the whole population.
-        addFace(0);
-    } else {
-        const std::size_t draws = std::min<std::size_t>(nf / 2, 333);
-        sample.reserve(3 * draws);
-        for (std::size_t i = 0; i < draws; ++i)
-            addFace(std::size_t(nextEdgeSample()) % nf);
-    }
-    if (sample.empty()) return 0.0f;
-    const std::size_t rank = sample.size() / 2;
-    std::nth_element(sample.begin(), sample.begin() + rank, sample.end());
-    return std::sqrt(sample[rank]);
+    return sampledMedianEdgeLength(*this, nextEdgeSample);
+}
+
+float Mesh::medianEdgeLength(UniformRandom& draws) const {
+    return sampledMedianEdgeLength(*this, [&draws] { return draws.nextState(); });
 }
 
 point Mesh::faceCentroid(int f) const {

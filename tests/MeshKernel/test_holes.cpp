@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -294,7 +296,8 @@ TEST(PatchRefinement, OneFacePatchStaysAsItIs) {
     PatchVertices added;
     h.linkPatchFaces(patch);
     EXPECT_EQ(patch[0].across, Mesh::Face(-1, -1, -1));
-    h.flipPatchEdges(1.0f, added, patch);
+    UniformRandom draws;
+    h.flipPatchEdges(1.0f, added, patch, draws);
     h.refinePatch(0.0f, added, patch);
     h.fairPatch(0.2f, 2.0f, 10, added, 0, patch);
     ASSERT_EQ(patch.size(), 1u);
@@ -358,7 +361,8 @@ TEST(PatchRefinement, FlipNeverCreatesAnEdgeTheRimHas) {
         h.linkPatchFaces(patch);
         ASSERT_TRUE(h.shouldFlip(1.0f, {}, 0, 1, 2, 3));
         // Every visit of either face tries the shared edge, whatever the draws.
-        h.flipPatchEdges(1.0f, {}, patch);
+        UniformRandom draws;
+        h.flipPatchEdges(1.0f, {}, patch, draws);
         ASSERT_EQ(patch.size(), 2u);
         expectConsistentLinks(patch);
         const std::set<int> first(patch[0].corners.begin(), patch[0].corners.end());
@@ -368,31 +372,35 @@ TEST(PatchRefinement, FlipNeverCreatesAnEdgeTheRimHas) {
 
 TEST(PatchRefinement, FlipsAndSplitsKeepThePatchConsistent) {
     // A 16-gon on the grid's rim ring, refined and flipped as a fill does, whatever the draws give.
-    Mesh m = fixtures::makeGrid(4);
-    m.normals.assign(m.vertices.size(), point(0, 0, 1));
-    HoleFillerImpl h(&m);
-    const Ints loop = {0, 5, 10, 15, 20, 21, 22, 23, 24, 19, 14, 9, 4, 3, 2, 1};
-    Patch patch;
-    PatchVertices added;
-    h.triangulateLoop(0.25f, added, loop, patch);
-    h.linkPatchFaces(patch);
-    expectConsistentLinks(patch);
-    for (int cycle = 0; cycle < 4; ++cycle) {
-        h.refinePatch(0.5f, added, patch);
+    for (const std::uint32_t seed : {0u, 1u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        UniformRandom draws(seed);
+        Mesh m = fixtures::makeGrid(4);
+        m.normals.assign(m.vertices.size(), point(0, 0, 1));
+        HoleFillerImpl h(&m);
+        const Ints loop = {0, 5, 10, 15, 20, 21, 22, 23, 24, 19, 14, 9, 4, 3, 2, 1};
+        Patch patch;
+        PatchVertices added;
+        h.triangulateLoop(0.25f, added, loop, patch);
+        h.linkPatchFaces(patch);
         expectConsistentLinks(patch);
-        const std::size_t faces = patch.size();
-        h.flipPatchEdges(0.25f, added, patch);
-        EXPECT_EQ(patch.size(), faces);
-        expectConsistentLinks(patch);
-    }
-    EXPECT_EQ(patch.size(), loop.size() - 2 + 2 * added.size());
-    std::set<std::pair<int, int>> edges;
-    for (const PatchFace& f : patch) {
-        const point n = triangleNormal(h.position(f.corners[0], added), h.position(f.corners[1], added),
-                                       h.position(f.corners[2], added));
-        EXPECT_GT(dot(n, point(0, 0, 1)), 0.99f);
-        for (int k = 0; k < 3; ++k)
-            EXPECT_TRUE(edges.emplace(f.corners[k], f.corners[(k + 1) % 3]).second);
+        for (int cycle = 0; cycle < 4; ++cycle) {
+            h.refinePatch(0.5f, added, patch);
+            expectConsistentLinks(patch);
+            const std::size_t faces = patch.size();
+            h.flipPatchEdges(0.25f, added, patch, draws);
+            EXPECT_EQ(patch.size(), faces);
+            expectConsistentLinks(patch);
+        }
+        EXPECT_EQ(patch.size(), loop.size() - 2 + 2 * added.size());
+        std::set<std::pair<int, int>> edges;
+        for (const PatchFace& f : patch) {
+            const point n = triangleNormal(h.position(f.corners[0], added), h.position(f.corners[1], added),
+                                           h.position(f.corners[2], added));
+            EXPECT_GT(dot(n, point(0, 0, 1)), 0.99f);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_TRUE(edges.emplace(f.corners[k], f.corners[(k + 1) % 3]).second);
+        }
     }
 }
 
@@ -464,12 +472,17 @@ TEST(HoleFilling, ClosesSphereHolesInEveryMode) {
         {"selected: refinement and flips", Selected, true, false, 0.9f},
         {"selected: triangles only", Selected, true, true, 0.0f},
     };
-    // The flips draw from the process-wide sequence: skipping a few draws first tries other flips.
+    // The edge-length sample and the flips draw from the fill's own generators: draws made elsewhere
+    // before, as by work on other threads, change nothing.
+    std::map<std::string, std::pair<std::vector<point>, std::vector<Mesh::Face>>> first;
+    const Mesh elsewhere = sphereWithTwoHoles();
     for (int skip : {0, 1, 5}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + ", draws skipped: " + std::to_string(skip));
-            for (int k = 0; k < skip; ++k)
+            SCOPED_TRACE(std::string(c.name) + ", draws made elsewhere: " + std::to_string(skip));
+            for (int k = 0; k < skip; ++k) {
                 uniformRandom();
+                elsewhere.medianEdgeLength();
+            }
             Mesh m = sphereWithTwoHoles();
             const std::size_t faces = m.faces.size(), vertices = m.vertices.size();
             HoleFiller h(&m);
@@ -502,8 +515,27 @@ TEST(HoleFilling, ClosesSphereHolesInEveryMode) {
             if (newVertices > 0) {
                 EXPECT_GE(radii / float(newVertices), c.meanRadius);
             }
+            if (skip == 0) {
+                first[c.name] = {m.vertices, m.faces};
+            } else {
+                EXPECT_TRUE(m.vertices == first[c.name].first && m.faces == first[c.name].second)
+                    << "the fill depends on draws made before it";
+            }
         }
     }
+}
+
+// The generator of one's own repeats the process-wide sequence from the same state.
+TEST(HoleFilling, AGeneratorOfItsOwnDrawsTheKernelSequence) {
+    UniformRandom draws, again;
+    std::uint32_t state = 0;
+    for (int k = 0; k < 4; ++k) {
+        state = state * 1664525u + 1013904223u;
+        const float expected = float(state) * 0x1p-32f;
+        EXPECT_EQ(draws.next(), expected) << "draw " << k;
+        EXPECT_EQ(again.next(), expected) << "draw " << k;
+    }
+    EXPECT_EQ(UniformRandom::toUnit(0xFFFFFFFFu), 1.0f) << "within 128 of 2^32";
 }
 
 TEST(HoleFilling, FillsOnlyHolesUpToTheSize) {

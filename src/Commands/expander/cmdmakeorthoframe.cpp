@@ -182,6 +182,10 @@ FrameworkPageState CmdMakeOrthoFrame::pageState() const {
 }
 
 void CmdMakeOrthoFrame::cleanResults() {
+    if (jobRunning) {
+        if (buildStop) buildStop->store(true, std::memory_order_relaxed);
+        buildCancelled = true;
+    }
     if (!scene) return;
     for (const QString& name : {kFramework, kFrameworkRefined, kSupports})
         removeObject(name);

@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTabWidget>
+#include <atomic>
 #include <memory>
 
 #include "Commands/command.h"
@@ -60,7 +61,8 @@ public:
     bool isCompleted() override;
     void initWithPreselections() override;
     void leaveCommand() override;
-    // Removes "frameWork", "frameWork_refined" and "supports".
+    // Removes "frameWork", "frameWork_refined" and "supports"; a build under way is stopped and its
+    // result, however late, dropped.
     void cleanResults() override;
 
     // Starts one build behind the busy page; nothing starts when a sculpt exists and the user keeps it,
@@ -203,6 +205,9 @@ private:
     bool tubeMoveLocked = false;
 
     bool jobRunning = false;
+    // The running build's stop flag, valid until its completion; the build was cleaned away meanwhile.
+    std::atomic<bool>* buildStop = nullptr;
+    bool buildCancelled = false;
     QFutureWatcher<WorkerExporter*>* exportWatcher = nullptr;
     bool exportingCaseFile = false;
     PellamAnswerer caseAnswerer;

@@ -1,4 +1,6 @@
 // The framework command's build request and its completion.
+#include <easylogging++.h>
+
 #include <QColor>
 
 #include "3DObjects/Object3D.h"
@@ -34,10 +36,14 @@ void CmdMakeOrthoFrame::makeFramework() {
         markModified();
     }
     const float tessellation = preferences ? preferences->getFrameWorkTessellation() : 0.2f;
+    std::atomic<bool>* stop = nullptr;
     jobRunning = startFrameworkJob(
         *this, *mainWindow, *wizard, tessellation, pageState(), tr("FrameWork creation"),
-        tr("The framework cannot be built."), {},
+        tr("The framework cannot be built."), [&stop](WorkerMakeFramework& job) { stop = &job.stop; },
         [this](std::unique_ptr<WorkerMakeFramework> done) { buildCompleted(std::move(done)); });
+    // A build that did not start has freed its record.
+    buildStop = jobRunning ? stop : nullptr;
+    buildCancelled = false;
     if (jobRunning && treeViewFrame) treeViewFrame->disableAll();
     scene->update();
 }
@@ -45,7 +51,14 @@ void CmdMakeOrthoFrame::makeFramework() {
 // The scene hands back an existing element of a name, so the old objects go before the new ones come.
 void CmdMakeOrthoFrame::buildCompleted(std::unique_ptr<WorkerMakeFramework> job) {
     jobRunning = false;
+    buildStop = nullptr;
     mainWindow->setBusy(false, QString(), true, false);
+    if (buildCancelled) {
+        // Cleaned away while it ran: whatever it built belongs to a design that is gone.
+        buildCancelled = false;
+        LOG(INFO) << "Framework build dropped: the results were cleaned while it ran";
+        return;
+    }
     const bool built = job && job->frameworkMesh;
     if (!built) {
         const QString error = job ? job->error : QString();

@@ -39,6 +39,10 @@ CmdManualSelection::CmdManualSelection(QAction* action, QPushButton* button, boo
 // was left has handed the scene's pick mode back already; another command may be painting by now.
 CmdManualSelection::~CmdManualSelection() {
     disconnectPage();
+    // The arch outlives the command: it must not keep the undercut colours as its own.
+    hideUndercuts();
+    // Framework jobs end their busy page for a command gone; the colouring's completion will not run.
+    if (undercutsJobRunning && mainWindow) mainWindow->setBusy(false, QString(), true, false);
     if (!scene) return;
     if (Marker3D* marker = brushMarker()) scene->removeMarker3D(marker, false);
     if (started) scene->setContinuousPickMode(false);
@@ -237,8 +241,7 @@ void CmdManualSelection::leaveCommand() {
     if (started && ui && scene && wizard) {
         if (unbuiltStrokes) makeBands(-1);
         // The colouring is no part of the design: the arch leaves the step with its own colours.
-        setCheckedQuietly(ui->cbShowUndercuts, false);
-        switchOffUndercuts();
+        hideUndercuts();
         stopPainting();
         clearArchSelection();
         disconnectPage();
@@ -250,6 +253,7 @@ void CmdManualSelection::leaveCommand() {
 }
 
 void CmdManualSelection::cleanResults() {
+    hideUndercuts();
     removeElements(bandNames(0) + bandNames(1) + selectionNames(0) + selectionNames(1));
     removeElements({kPreview, kDDBands, kDDBandsRefined});
     clearArchSelection();

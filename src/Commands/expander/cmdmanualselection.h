@@ -19,8 +19,8 @@
 // built, then drops the marks, the brush and the page connections.
 //
 // Undercuts: "Show undercuts" colours the working arch's undercuts on the pool (undercuts.h) and draws
-// its vertex colours; switching off gives the scan's own colours back (or none, as it came), and so does
-// leaving the step, which unchecks the box.
+// its vertex colours; switching off gives the scan's own colours back (or none, as it came), and so do
+// leaving the step, cleaning the results and deleting the command, which uncheck the box.
 //
 // Questions go through Command::confirm; refusals of the preview job are shown as warnings.
 //
@@ -126,6 +126,8 @@ private:
     void undercutsCompleted(std::unique_ptr<WorkerUndercuts> job);
     // Gives the arch the colours it had before the colouring; nothing when none was shown.
     void switchOffUndercuts();
+    // The box unchecked and the colouring switched off: a project saved afterwards keeps the scan's colours.
+    void hideUndercuts();
     // Collects and launches a framework job; false, with the refusal shown, when none started.
     bool startFrameworkJob(bool bandsOnly);
     void endJob();
@@ -177,6 +179,8 @@ private:
     // Strokes painted since the kind in edit was last built.
     bool unbuiltStrokes = false;
     bool jobRunning = false;
+    // The running job is the undercut colouring, whose busy page ends with its completion.
+    bool undercutsJobRunning = false;
     int step = 0;
     // While the undercuts are coloured (or being computed): the arch's own colours and its mesh.
     std::optional<std::vector<meshkernel::Color>> scanColours;

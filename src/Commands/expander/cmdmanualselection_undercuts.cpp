@@ -39,6 +39,7 @@ void CmdManualSelection::onShowUndercuts(bool mode) {
                                     [this](std::unique_ptr<WorkerUndercuts> done) {
                                         undercutsCompleted(std::move(done));
                                     }) != nullptr;
+    undercutsJobRunning = jobRunning;
     if (!jobRunning) {
         scanColours.reset();
         colouredMesh = nullptr;
@@ -50,6 +51,7 @@ void CmdManualSelection::onShowUndercuts(bool mode) {
 
 // The colours go into the mesh only while they are still wanted, on the mesh they were computed for.
 void CmdManualSelection::undercutsCompleted(std::unique_ptr<WorkerUndercuts> job) {
+    undercutsJobRunning = false;
     Object3D* arch = workingArch();
     const bool wanted = started && ui && ui->cbShowUndercuts->isChecked();
     if (job && arch && wanted && arch->mesh == job->mesh && arch->mesh == colouredMesh &&
@@ -85,4 +87,9 @@ void CmdManualSelection::switchOffUndercuts() {
     scanColours.reset();
     colouredMesh = nullptr;
     repaint();
+}
+
+void CmdManualSelection::hideUndercuts() {
+    if (ui) setCheckedQuietly(ui->cbShowUndercuts, false);
+    switchOffUndercuts();
 }

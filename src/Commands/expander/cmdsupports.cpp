@@ -149,6 +149,8 @@ void CmdSupports::runCommand() {
     // The generated TAD support joins TAD screws.
     ui->frTadRingSupport->setEnabled(wizard->isTadScheme());
     showTubeControls();
+    // The box reflects support 0 as it is: a reopened project has it, a cleaned one lost it.
+    setCheckedQuietly(ui->cbRingSupport, wizard->isTadScheme() && supportCurve(0));
     for (QWidget* w : std::initializer_list<QWidget*>{ui->frSupports, ui->frParams_supports,
                                                       ui->frTubes_supports, ui->frRingChoice_supports})
         w->setEnabled(true);

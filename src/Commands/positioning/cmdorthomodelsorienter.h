@@ -188,7 +188,9 @@ private:
     Plane3D* planeXZ = nullptr;
     Plane3D* planeYZ = nullptr;
     meshkernel::point viewVector;
-    movementfields::Readouts readouts{"CmdOrthoModelsOrienter"};
+    // The read-outs' texts in this class's translation context.
+    static const movementfields::ReadoutTexts& readoutTexts();
+    movementfields::Readouts readouts{readoutTexts()};
     std::array<Handler3D*, 7> handlers{};
     std::array<meshkernel::point, 5> copyFrame{};
 

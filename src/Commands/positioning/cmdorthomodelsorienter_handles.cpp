@@ -26,6 +26,25 @@ constexpr std::array<int, 7> kHandleKinds = {TrnX, TrnY, TrnZ, RotXY, RotYZ, Rot
 
 }  // namespace
 
+// Listed here in this command's context, so that lupdate finds them; the read-outs translate them.
+const movementfields::ReadoutTexts& CmdOrthoModelsOrienter::readoutTexts() {
+    static const movementfields::ReadoutTexts texts = {
+        "CmdOrthoModelsOrienter",
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "Movement"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "Sagittal angle"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "Transversal angle"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "Longitudinal angle"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "Transversal"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "Longitudinal"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "Sagittal"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "mm"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "%1 %2 mm"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "%1 %2 deg"),
+        QT_TRANSLATE_NOOP("CmdOrthoModelsOrienter", "%1 (%2,%3,%4)mm"),
+    };
+    return texts;
+}
+
 void CmdOrthoModelsOrienter::createHandlers() {
     handlers.fill(nullptr);
     if (!orientedCopy) return;

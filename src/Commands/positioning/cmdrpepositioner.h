@@ -191,7 +191,9 @@ protected:
     Object3D* archObject = nullptr;
     // A partner tested instead of the arch; none here.
     Object3D* collisionObject = nullptr;
-    movementfields::Readouts readouts{"CmdRPEPositioner"};
+    // The read-outs' texts in this class's translation context.
+    static const movementfields::ReadoutTexts& readoutTexts();
+    movementfields::Readouts readouts{readoutTexts()};
     Handler3D* handleTrnX = nullptr;
     Handler3D* handleTrnY = nullptr;
     Handler3D* handleTrnZ = nullptr;

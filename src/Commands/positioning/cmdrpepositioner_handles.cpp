@@ -47,8 +47,27 @@ void CmdRPEPositioner::setMovementUI(int type) {
     readouts.setMode(type, false);
 }
 
+// Listed here in this command's context, so that lupdate finds them; the read-outs translate them.
+const movementfields::ReadoutTexts& CmdRPEPositioner::readoutTexts() {
+    static const movementfields::ReadoutTexts texts = {
+        "CmdRPEPositioner",
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "Movement"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "Sagittal angle"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "Transversal angle"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "Longitudinal angle"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "Transversal"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "Longitudinal"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "Sagittal"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "mm"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "%1 %2 mm"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "%1 %2 deg"),
+        QT_TRANSLATE_NOOP("CmdRPEPositioner", "%1 (%2,%3,%4)mm"),
+    };
+    return texts;
+}
+
 QString CmdRPEPositioner::handlerKindLabel(int kind) {
-    return movementfields::Readouts("CmdRPEPositioner").label(kind);
+    return movementfields::Readouts(readoutTexts()).label(kind);
 }
 
 void CmdRPEPositioner::updateReadouts(int kind, float dx, float value, float dz) {

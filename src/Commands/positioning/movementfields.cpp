@@ -14,25 +14,25 @@ void Readouts::attach(std::array<QLabel*, 3> labelWidgets, std::array<QDoubleSpi
 }
 
 QString Readouts::text(const char* source) const {
-    return QCoreApplication::translate(context, source);
+    return QCoreApplication::translate(texts->context, source);
 }
 
 QString Readouts::label(int kind) const {
     switch (kind) {
         case ViewPan:
-            return text("Movement");
+            return text(texts->movement);
         case RotXY:
-            return text("Sagittal angle");
+            return text(texts->sagittalAngle);
         case RotYZ:
-            return text("Transversal angle");
+            return text(texts->transversalAngle);
         case RotZX:
-            return text("Longitudinal angle");
+            return text(texts->longitudinalAngle);
         case TrnX:
-            return text("Transversal");
+            return text(texts->transversal);
         case TrnY:
-            return text("Longitudinal");
+            return text(texts->longitudinal);
         case TrnZ:
-            return text("Sagittal");
+            return text(texts->sagittal);
         default:
             return QString();
     }
@@ -51,8 +51,8 @@ void Readouts::setMode(int newMode, bool reset) {
             labels[i]->setVisible(true);
             fields[i]->setVisible(true);
         }
-        labels[1]->setText(text("Longitudinal"));
-        fields[1]->setSuffix(text("mm"));
+        labels[1]->setText(text(texts->longitudinal));
+        fields[1]->setSuffix(text(texts->millimetres));
         return;
     }
     if (newMode == 1) {
@@ -141,15 +141,19 @@ bool Readouts::typedMove(const QObject* field, double value, int& handleKind, do
 }
 
 QString Readouts::translationMessage(int kind, float value) const {
-    return text("%1 %2 mm").arg(label(kind)).arg(value, 0, 'f', 2);
+    return text(texts->translationMessage).arg(label(kind)).arg(value, 0, 'f', 2);
 }
 
 QString Readouts::rotationMessage(int kind, float degrees) const {
-    return text("%1 %2 deg").arg(label(kind)).arg(degrees, 0, 'f', 2);
+    return text(texts->rotationMessage).arg(label(kind)).arg(degrees, 0, 'f', 2);
 }
 
 QString Readouts::movementMessage(int kind, float dx, float dy, float dz) const {
-    return text("%1 (%2,%3,%4)mm").arg(label(kind)).arg(dx, 0, 'f', 2).arg(dy, 0, 'f', 2).arg(dz, 0, 'f', 2);
+    return text(texts->movementMessage)
+        .arg(label(kind))
+        .arg(dx, 0, 'f', 2)
+        .arg(dy, 0, 'f', 2)
+        .arg(dz, 0, 'f', 2);
 }
 
 }  // namespace movementfields

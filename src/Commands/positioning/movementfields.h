@@ -5,8 +5,9 @@
 //
 // Readouts keeps what the fields show: the mode (1 rotation, only the middle field; 2 translation, all
 // three; else none), the value last shown in each field and the kind of the last handle. The Sagittal
-// field shows the Z translation negated. The commands own the handles and do the moves; texts are
-// translated in the context the command gives.
+// field shows the Z translation negated. The commands own the handles and do the moves. The texts are
+// the command's own: each lists them with QT_TRANSLATE_NOOP in its class's context (lupdate only finds
+// literal texts there) and the read-outs translate them in that context when shown.
 #pragma once
 
 #include <QDoubleSpinBox>
@@ -41,9 +42,28 @@ inline void setSignedRanges(std::initializer_list<QDoubleSpinBox*> fields) {
     }
 }
 
+// Source texts in the translation context `context`.
+struct ReadoutTexts {
+    const char* context;
+    // The labels by handle kind.
+    const char* movement;           // ViewPan
+    const char* sagittalAngle;      // RotXY
+    const char* transversalAngle;   // RotYZ
+    const char* longitudinalAngle;  // RotZX
+    const char* transversal;        // TrnX
+    const char* longitudinal;       // TrnY
+    const char* sagittal;           // TrnZ
+    const char* millimetres;        // the middle field's suffix for a translation
+    // The scene messages: label and value; label and angle; label and the three offsets.
+    const char* translationMessage;
+    const char* rotationMessage;
+    const char* movementMessage;
+};
+
 class Readouts {
 public:
-    explicit Readouts(const char* context) : context(context) {}
+    // The texts must outlive the read-outs.
+    explicit Readouts(const ReadoutTexts& texts) : texts(&texts) {}
     void attach(std::array<QLabel*, 3> labelWidgets, std::array<QDoubleSpinBox*, 3> fieldWidgets);
 
     // "Movement", "Sagittal angle", ... for the kind; empty for a kind without a label.
@@ -70,7 +90,7 @@ public:
 private:
     QString text(const char* source) const;
 
-    const char* context;
+    const ReadoutTexts* texts;
     std::array<QLabel*, 3> labels{};
     std::array<QDoubleSpinBox*, 3> fields{};
 };

@@ -11,11 +11,14 @@ namespace {
 
 enum class FillMode { Triangulate, RefineAndFlip, Full };
 
-// What one fill call builds before the mesh changes.
+// What one fill call builds before the mesh changes. Its edge-length sample and its flips draw from
+// generators of the call's own, each from the state a fresh process starts with: the same mesh fills
+// alike whatever else draws, on any thread.
 struct FillCall {
     float target = 0.0f;
     PatchVertices added;
     std::vector<Mesh::Face> faces;
+    UniformRandom draws;
 };
 
 void buildPatch(const HoleFillerImpl& h, FillCall& call, const Loop& loop, FillMode mode, float bending) {
@@ -29,19 +32,19 @@ void buildPatch(const HoleFillerImpl& h, FillCall& call, const Loop& loop, FillM
         if (mode == FillMode::RefineAndFlip) {
             for (int r = 0; r < cycles; ++r) {
                 h.refinePatch(2.0f * c, call.added, patch);
-                h.flipPatchEdges(c, call.added, patch);
+                h.flipPatchEdges(c, call.added, patch, call.draws);
             }
         } else {
-            h.flipPatchEdges(c, call.added, patch);
+            h.flipPatchEdges(c, call.added, patch, call.draws);
             for (int r = 0; r < cycles; ++r) {
                 h.refinePatch(2.0f * c, call.added, patch);
-                h.flipPatchEdges(c, call.added, patch);
+                h.flipPatchEdges(c, call.added, patch, call.draws);
                 h.fairPatch(0.2f, bending, 10, call.added, first, patch);
-                h.flipPatchEdges(c, call.added, patch);
+                h.flipPatchEdges(c, call.added, patch, call.draws);
             }
             h.refinePatch(1.5f * c, call.added, patch);
             h.refinePatch(c, call.added, patch);
-            h.flipPatchEdges(c, call.added, patch);
+            h.flipPatchEdges(c, call.added, patch, call.draws);
             h.fairPatch(0.2f, bending, 50, call.added, first, patch);
         }
     }
@@ -84,7 +87,8 @@ float bendingOf(bool flat) {
 
 FillCall startCall(Mesh& m) {
     FillCall call;
-    call.target = m.medianEdgeLength();
+    UniformRandom sampleDraws;
+    call.target = m.medianEdgeLength(sampleDraws);
     // The weights read the rim's normals; a caller may have emptied them since the holes were found.
     m.need_normals(false);
     return call;

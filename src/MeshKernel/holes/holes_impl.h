@@ -12,7 +12,9 @@
 //   triangulateLoop             greedy ear cutting of a loop into loop size - 2 faces, reversed to match
 //                               the faces around the hole, avoiding diagonals that are mesh edges
 //   linkPatchFaces              fills the across fields (-1 on the rim)
-//   flipPatchEdges              2F random edge flips; never creates an edge the patch or rim already has
+//   flipPatchEdges              2F random edge flips, drawn from the fill call's own generator (the
+//                               patch never depends on draws made elsewhere); never creates an edge the
+//                               patch or rim already has
 //   shouldFlip(t, new, a, b, c, d)
 //                               whether the edge a-c of (a, c, d) and (c, a, b) should become b-d;
 //                               never when a new triangle would have no area
@@ -28,6 +30,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/cleaner.h"
+#include "MeshKernel/random.h"
 
 namespace meshkernel {
 
@@ -73,7 +76,7 @@ struct HoleFillerImpl {
 
     // holes_refine.cpp
     void linkPatchFaces(Patch& patch) const;
-    void flipPatchEdges(float target, const PatchVertices& added, Patch& patch) const;
+    void flipPatchEdges(float target, const PatchVertices& added, Patch& patch, UniformRandom& draws) const;
     bool shouldFlip(float target, const PatchVertices& added, int a, int b, int c, int d) const;
     void refinePatch(float length, PatchVertices& added, Patch& patch) const;
     void fairPatch(float step, float bending, int iterations, PatchVertices& added, int first,

@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "MeshKernel/holes/holes_impl.h"
-#include "MeshKernel/random.h"
 
 namespace meshkernel {
 namespace {
@@ -103,7 +102,8 @@ bool HoleFillerImpl::shouldFlip(float target, const PatchVertices& added, int a,
     return flipped > kept;
 }
 
-void HoleFillerImpl::flipPatchEdges(float target, const PatchVertices& added, Patch& patch) const {
+void HoleFillerImpl::flipPatchEdges(float target, const PatchVertices& added, Patch& patch,
+                                    UniformRandom& draws) const {
     const int faceCount = int(patch.size());
     if (faceCount == 0) return;
 
@@ -130,7 +130,7 @@ void HoleFillerImpl::flipPatchEdges(float target, const PatchVertices& added, Pa
     }
 
     for (int draw = 0; draw < 2 * faceCount; ++draw) {
-        const int g = std::min(int(uniformRandom() * float(faceCount)), faceCount - 1);
+        const int g = std::min(int(draws.next() * float(faceCount)), faceCount - 1);
         for (int k = 0; k < 3; ++k) {
             PatchFace& G = patch[std::size_t(g)];
             const int q = G.across[k];

@@ -10,8 +10,8 @@
 //       import or drop meanwhile); when it ends, the hold is released and `completion` gets the record on
 //       the GUI thread and owns it from then on. The watcher, a child of `owner`, frees itself. The
 //       record's stop flag is registered (buildstop.h) so that a quit stops the build; when the owner goes
-//       before the completion has run, the finished record is freed with the watcher. Returns the watcher;
-//       null, starting nothing, without an owner or a lock.
+//       before the completion has run, the build is waited for, its record freed and the hold released
+//       (pooljob.h). Returns the watcher; null, starting nothing, without an owner or a lock.
 #pragma once
 
 #include <QString>

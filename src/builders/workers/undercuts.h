@@ -13,8 +13,8 @@
 //       runs the body on the application pool while `reads` holds the scene (scenereadlock.h: no open,
 //       import or drop replaces the mesh meanwhile); when it ends the hold is released and `completion`
 //       gets the record on the GUI thread. The watcher is a child of `owner`; an owner gone before the
-//       completion frees the finished record with the watcher. Null, starting nothing, without a record,
-//       a mesh, an owner or a lock.
+//       completion gets none: the body is waited for, the record freed and the hold released
+//       (pooljob.h). Null, starting nothing, without a record, a mesh, an owner or a lock.
 #pragma once
 
 #include <functional>

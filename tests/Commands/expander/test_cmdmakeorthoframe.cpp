@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <algorithm>
 #include <functional>
 
@@ -69,6 +70,28 @@ TEST_F(FrameworkCommandTest, TheMolarBandsAreBuiltIntoTheFramework) {
     EXPECT_TRUE(has("frameWork"));
     EXPECT_FALSE(has("frameWork_refined"));
     EXPECT_EQ(frameAdded->count(), 2);
+}
+
+// The results cleaned (an earlier step changed) while the build runs, or once it has ended but before its
+// completion ran: the build's late result belongs to a design that is gone and adds nothing.
+TEST_F(FrameworkCommandTest, ABuildCleanedAwayWhileItRunsAddsNothing) {
+    paintMolarBands();
+    for (const bool ended : {false, true}) {
+        SCOPED_TRACE(ended ? "ended before its completion" : "running");
+        startFrame();
+        ui->pbRebuildFrameWork->click();
+        ASSERT_TRUE(frame->isJobRunning());
+        if (ended) QThreadPool::globalInstance()->waitForDone();
+        frame->cleanResults();
+        ASSERT_TRUE(buildEnded());
+        EXPECT_FALSE(has("frameWork") || has("supports"));
+        EXPECT_EQ(frameAdded->count(), 0);
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+        EXPECT_FALSE(window->isCommandRunning());
+        EXPECT_FALSE(window->isSceneReadBusy());
+        EXPECT_FALSE(frame->isCompleted());
+        frame->leaveCommand();
+    }
 }
 
 TEST_F(FrameworkCommandTest, ARefusedBuildNamesTheElementAndDropsTheBusyPage) {

@@ -5,12 +5,15 @@
 
 #include <QCheckBox>
 #include <QSignalBlocker>
+#include <QThreadPool>
+#include <optional>
 #include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/checkquietly.h"
 #include "MeshKernel/Color.h"
+#include "mainwindow_test_support.h"
 #include "manual_selection_fixture.h"
 
 namespace {
@@ -175,6 +178,54 @@ TEST_F(UndercutsTest, LeavingTheStepSwitchesTheColouringOff) {
     EXPECT_FALSE(ui->cbShowUndercuts->isChecked());
     EXPECT_EQ(arch()->mesh->colors, own);
     EXPECT_FALSE(window->isCommandRunning());
+}
+
+// A project saved after the step's results were cleaned, or after its command went, must hold the scan's
+// colours, not the undercut colouring.
+TEST_F(UndercutsTest, CleaningOrDeletingTheCommandGivesTheScanItsColoursBack) {
+    addColouredArch(true);
+    const std::vector<Color> own = arch()->mesh->colors;
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "cleaned");
+        start();
+        showUndercuts();
+        ASSERT_NE(arch()->mesh->colors, own);
+        if (deleted)
+            command.reset();
+        else
+            command->cleanResults();
+        EXPECT_EQ(arch()->mesh->colors, own);
+        EXPECT_TRUE(arch()->useColors);
+        EXPECT_FALSE(ui->cbShowUndercuts->isChecked());
+        if (!deleted) EXPECT_FALSE(command->undercutsShown());
+    }
+}
+
+// The command goes while its job has not handed back its record: with the job still queued behind a busy
+// pool, and with the job ended but its completion not yet delivered. The documents are released, the busy
+// page ends, and the completion never reaches the deleted command.
+TEST_F(UndercutsTest, ACommandDeletedWhileItsJobRunsReleasesTheDocuments) {
+    addColouredArch(true);
+    const std::vector<Color> own = arch()->mesh->colors;
+    for (const bool queued : {true, false}) {
+        SCOPED_TRACE(queued ? "queued" : "ended, not delivered");
+        start();
+        {
+            std::optional<PoolHold> hold;
+            if (queued) hold.emplace();
+            ui->cbShowUndercuts->click();
+            ASSERT_TRUE(command->isJobRunning());
+            EXPECT_TRUE(window->isSceneReadBusy());
+            if (!queued) QThreadPool::globalInstance()->waitForDone();
+            command.reset();
+            EXPECT_FALSE(window->isSceneReadBusy()) << "the documents stay held for good";
+            EXPECT_FALSE(window->isCommandRunning());
+        }
+        settle();
+        EXPECT_FALSE(window->isSceneReadBusy());
+        EXPECT_EQ(arch()->mesh->colors, own);
+        EXPECT_FALSE(ui->cbShowUndercuts->isChecked());
+    }
 }
 
 TEST_F(UndercutsTest, WithoutAWorkingArchTheBoxStaysOff) {

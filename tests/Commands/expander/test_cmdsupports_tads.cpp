@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "3DObjects/Handler3D.h"
+#include "Commands/checkquietly.h"
 #include "Commands/editors/scEditableCurve.h"
 #include "supports_fixture.h"
 
@@ -95,6 +96,30 @@ TEST_F(SupportTadsTest, AnteriorSupportJoinsTheRingsOnTheSidesFacingEachOther) {
         command->leaveCommand();
         for (const char* name : {"screw_0", "screw_1", "custom_ring_0"})
             scene()->removeObject3DNamed(name, false);
+    }
+}
+
+// On reopening the page the box shows whether support 0 exists, whatever it showed when last left.
+TEST_F(SupportTadsTest, TheAnteriorSupportBoxShowsSupportZeroOnReopen) {
+    const struct {
+        const char* name;
+        int scheme;
+        bool bar, boxBefore, checked;
+    } cases[] = {
+        {"an opened project with the support", 2, true, false, true},
+        {"support 0 cleaned away", 2, false, true, false},
+        {"no TAD scheme", 0, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wizard->setScheme(c.scheme);
+        if (c.bar) scene()->addCurve3D({{-5, 0, 0}, {5, 0, 0}}, QColor(Qt::gray), "bar_0", 0);
+        setCheckedQuietly(ui->cbRingSupport, c.boxBefore);
+        start();
+        EXPECT_EQ(ui->cbRingSupport->isChecked(), c.checked);
+        EXPECT_EQ(scene()->getCurve3D("bar_0") != nullptr, c.bar) << "showing the state changes nothing";
+        command->leaveCommand();
+        scene()->removeCurve3D(scene()->getCurve3D("bar_0"), false);
     }
 }
 

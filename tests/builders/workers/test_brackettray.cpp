@@ -97,6 +97,7 @@ TEST(BracketTray, Cases) {
                 continue;
             }
             ASSERT_TRUE(r.mesh);
+            // Closed, and no directed edge used twice (the border count fails the test on one).
             EXPECT_TRUE(closed(*r.mesh));
             EXPECT_EQ(components(*r.mesh), 1);
             // With its piece and band joined, the space between the piece and the teeth is solid; a
