@@ -416,7 +416,8 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
 // The Wexa: the arches imported through the workflow step, oriented on the upper arch and accepted, which
 // refines both; the upper principal unloading area painted over both first molars on the refined model
 // and previewed as its shell; on to the bars, an upper right bar picked from the first molar to the first
-// premolar, and the last step's next button makes the internal models.
+// premolar, and the last step's next button makes the internal models, which a new preview of the area
+// outdates.
 TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModels) {
     const turnedarch::Arch upper = turnedarch::makeArch(true);
     const turnedarch::Arch lower = turnedarch::makeArch(false);
@@ -550,6 +551,17 @@ TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModel
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageUnloadingBars) << "the page is back";
     EXPECT_FALSE(ui().tbNext->isEnabled()) << "nothing is due any more";
     EXPECT_NE(scene()->getObject3D("bar_def_0"), nullptr) << "the bar stays for editing";
+
+    // Back on the areas, a new preview replaces the shell the internal models were made of: they go.
+    ASSERT_TRUE(clickStep(StepKind::UnloadingAreas));
+    ASSERT_TRUE(ui().pbPreview_UBands->isEnabled());
+    ui().pbPreview_UBands->click();
+    ASSERT_TRUE(waitUntil([&] { return !areas->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_NE(scene()->getObject3D("udisc"), nullptr);
+    EXPECT_EQ(scene()->getObject3D("upper_internal"), nullptr);
+    EXPECT_FALSE(bars->isCompleted());
+    EXPECT_NE(scene()->getObject3D("bar_def_0"), nullptr) << "the bar is kept";
 }
 
 // The road goes on to the framework: built through its step, rebuilt by an option after a refused and an

@@ -204,7 +204,11 @@ void CmdUnloadingAreas::previewCompleted(std::unique_ptr<WorkerMakeWexa> job) {
         disc->setAlpha(kPreviewOpacity);
         added = true;
     }
-    if (added) markModified();
+    // New shells outdate what the later steps made of the old ones (the internal models).
+    if (added) {
+        markModified();
+        emit definitionChanged();
+    }
     const QString error = job->notes.join(QLatin1Char('\n'));
     job.reset();
 
