@@ -47,7 +47,7 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,    K::Segmentation, K::Expander,
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,    K::Segmentation,  K::Expander,
                                     K::Bands,          K::UnloadingAreas, K::UnloadingBars, K::Arms,
                                     K::Supports,       K::Framework,      K::Brackets,      K::TransferBite};
 
