@@ -85,7 +85,7 @@ const Painted& painted() {
 void BM_UnloadingPreview(benchmark::State& state) {
     const Painted& p = painted();
     if (p.patches.size() != 4) return state.SkipWithError("the four areas could not be painted");
-    UnloadingPreviewJob job;
+    WorkerMakeWexa job;
     job.cell = kCell;
     for (int a = 0; a < 4; ++a)
         job.areas.push_back({a, kThickness[a], std::make_unique<Mesh>(*p.patches[std::size_t(a)])});

@@ -147,6 +147,11 @@ bool Wizard::stepDefined(int step) const {
     return command && command->isDefined();
 }
 
+bool Wizard::postProcessingDue(int step) const {
+    Command* command = stepCommand(step);
+    return command && command->isDefined() && !command->isCompleted() && command->needsPostProcessing();
+}
+
 void Wizard::initStep(int step) {
     currentStepLeft = false;
     if (Command* command = stepCommand(step)) command->initWithPreselections();
@@ -250,19 +255,30 @@ void Wizard::goToStep(int target) {
         onUpdateWizardUI();
         return;
     }
-    // The next button of the last step is disabled, but a post-processing that finishes there still
-    // asks for the next step.
+    // Past the last step there is nowhere to go, but a post-processing still due there runs: its results
+    // are the workflow's product. The workflow stays on the step and takes it up again when it ends.
+    if (target == stepCount() && !advancingAfterPostProcessing && postProcessingDue(currentStep)) {
+        Command* last = stepCommand(currentStep);
+        last->leaveCommand();
+        finishingLastStep = true;
+        if (last->postProcessing()) return;
+        finishingLastStep = false;
+        onUpdateWizardUI();
+        initStep(currentStep);
+        return;
+    }
+    // A post-processing that finishes on the last step otherwise asks for a step that is not there.
     if (target < 0 || target >= stepCount()) {
         LOG(WARNING) << "Workflow: no step " << target << " to go to";
         return;
     }
     Command* current = stepCommand(currentStep);
-    if (target > currentStep && current && !advancingAfterPostProcessing && current->isDefined() &&
-        !current->isCompleted() && current->needsPostProcessing()) {
+    if (target > currentStep && !advancingAfterPostProcessing && postProcessingDue(currentStep)) {
         current->leaveCommand();
         // Started: the command's completedPostProcessing() makes the move.
         if (current->postProcessing()) return;
     }
+    finishingLastStep = false;
     if (current) current->leaveCommand();
     currentStep = target;
     onUpdateWizardUI();
@@ -290,6 +306,12 @@ void Wizard::onChangeStep(int id) {
 }
 
 void Wizard::onCommandCompletedPostProcessing() {
+    if (finishingLastStep) {
+        finishingLastStep = false;
+        onUpdateWizardUI();
+        initStep(currentStep);
+        return;
+    }
     // A command may report completion from inside postProcessing(): the flag covers that move too.
     const bool previous = advancingAfterPostProcessing;
     advancingAfterPostProcessing = true;
@@ -315,7 +337,8 @@ void Wizard::onUpdateBar() {
 void Wizard::onUpdateNextPrev() {
     if (!ui) return;
     ui->tbPrev->setEnabled(currentStep > 0);
-    ui->tbNext->setEnabled(currentStep < stepCount() - 1 && stepDefined(currentStep));
+    ui->tbNext->setEnabled(stepDefined(currentStep) &&
+                           (currentStep < stepCount() - 1 || postProcessingDue(currentStep)));
 }
 
 void Wizard::onUpdateProgress() {

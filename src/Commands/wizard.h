@@ -143,6 +143,8 @@ private:
 
     bool stepCompleted(int step) const;
     bool stepDefined(int step) const;
+    // Defined, not completed, and its command post-processes before the workflow moves on.
+    bool postProcessingDue(int step) const;
     void initStep(int step);
     // The step the command serves, -1 when none.
     int stepOf(const Command* command) const;
@@ -170,6 +172,8 @@ private:
     // Set while the move that a finished post-processing asks for runs: that move must not start the
     // post-processing again, or a command that stays "not completed" would loop for ever.
     bool advancingAfterPostProcessing = false;
+    // Set while the post-processing of the last step, started by its next button, runs.
+    bool finishingLastStep = false;
     // Set by leaveCurrentStep until a step is initialised: a scheme change then leaves nothing again.
     bool currentStepLeft = false;
 };

@@ -330,6 +330,63 @@ TEST_F(WizardTest, PostProcessingEndingOnTheLastStepGoesNowhere) {
     EXPECT_EQ(wizard().currentCommand(), steps[1]);
 }
 
+// The last step's post-processing makes the workflow's product: its next button runs it while it is due,
+// and the workflow stays on the step, taken up again once the post-processing ends.
+TEST_F(WizardTest, NextOnTheLastStepRunsItsDuePostProcessingAndStaysThere) {
+    struct Case {
+        const char* name;
+        bool completed;
+        bool post;
+        bool postStarts;
+        bool finishesAtOnce;
+        bool nextEnabled;
+        QStringList log;  // after the next button, and after a started post-processing ends
+    };
+    const Case cases[] = {
+        {"started: the step comes back when it ends",
+         false,
+         true,
+         true,
+         false,
+         true,
+         {"B.leave", "B.post", "B.init"}},
+        {"not started: the step comes back at once",
+         false,
+         true,
+         false,
+         false,
+         true,
+         {"B.leave", "B.post", "B.init"}},
+        {"ended at once: taken up once", false, true, true, true, true, {"B.leave", "B.post", "B.init"}},
+        {"completed: nothing due", true, true, true, false, false, {}},
+        {"nothing to post-process", false, false, true, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        QList<FakeStep*> steps = lay("CD");
+        wizard().goToStep(1);
+        steps[1]->completed = c.completed;
+        steps[1]->post = c.post;
+        steps[1]->postStarts = c.postStarts;
+        steps[1]->finishesAtOnce = c.finishesAtOnce;
+        emit steps[1]->definitionAdded();
+        EXPECT_EQ(ui().tbNext->isEnabled(), c.nextEnabled) << c.name;
+        log.clear();
+        wizard().onNextButton();
+        if (c.nextEnabled && c.postStarts && !c.finishesAtOnce) {
+            EXPECT_EQ(log, QStringList({"B.leave", "B.post"})) << c.name << ": waits for the command";
+            steps[1]->completed = true;
+            emit steps[1]->completedPostProcessing();
+        }
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_EQ(wizard().currentStepIndex(), 1) << c.name;
+        EXPECT_FALSE(ui().tbNext->isEnabled() && steps[1]->completed) << c.name << ": done, nothing due";
+        // A later completion of the same step is not a move and takes nothing up again.
+        log.clear();
+        emit steps[1]->completedPostProcessing();
+        EXPECT_TRUE(log.isEmpty()) << c.name;
+    }
+}
+
 TEST_F(WizardTest, MovingBackNeverPostProcesses) {
     QList<FakeStep*> steps = lay("CD");
     wizard().goToStep(1);

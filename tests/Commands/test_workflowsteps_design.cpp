@@ -4,9 +4,9 @@
 // painted and previewed as a framework, the expander finished, arms 0-3 picked on the bands and one of them
 // edited, two support bars picked between the bands and previewed; then the project saved, opened again,
 // and its bands, arms and supports back; or, from the supports on, the framework built, rebuilt by an
-// option, exported and built again with a hook and an additional arm. A Wexa design walked the same way to
-// its unloading area's shell, and the retainer road (scheme 10) through its holes and supports to the
-// retainer the framework step builds, saved and opened again.
+// option, exported and built again with a hook and an additional arm. A Wexa design walked the same way
+// through its unloading area's shell and a bar to the internal models, and the retainer road (scheme 10)
+// through its holes and supports to the retainer the framework step builds, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -33,14 +33,17 @@
 #include "Commands/expander/cmdretainersupports.h"
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/expander/cmdunloadingareas.h"
+#include "Commands/expander/cmdunloadingbars.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
 #include "Commands/wizard.h"
+#include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/kdtree.h"
 #include "documents/meshfilewriter.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
+#include "mesh_checks.h"
 #include "modal_answers.h"
 #include "orienter_fixture.h"
 #include "project_load_support.h"
@@ -444,8 +447,10 @@ TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
 
 // The Wexa: the arches imported through the workflow step, oriented on the upper arch and accepted, which
 // refines both; the upper principal unloading area painted over both first molars on the refined model
-// and previewed as its shell.
-TEST_F(DesignWalkTest, WexaArchesToAPreviewedUnloadingArea) {
+// and previewed as its shell; on to the bars, an upper right bar picked from the first molar to the first
+// premolar, and the last step's next button makes the internal models, which a new preview of the area
+// outdates.
+TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModels) {
     const turnedarch::Arch upper = turnedarch::makeArch(true);
     const turnedarch::Arch lower = turnedarch::makeArch(false);
 
@@ -514,6 +519,81 @@ TEST_F(DesignWalkTest, WexaArchesToAPreviewedUnloadingArea) {
     EXPECT_TRUE(areas->isCompleted());
     EXPECT_FALSE(scene()->isContinuousPickMode()) << "the built area is shown, not painted";
     EXPECT_EQ(areas->uiStep(), 0);
+
+    // The bars: the area is completed, so the step is left as it is.
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    settle();
+    ASSERT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::UnloadingBars));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageUnloadingBars);
+    EXPECT_NE(scene()->getObject3D("udisc"), nullptr) << "the shell outlives its step";
+    auto* bars = stepCommand<CmdUnloadingBars>(StepKind::UnloadingBars);
+    ASSERT_NE(bars, nullptr);
+    EXPECT_FALSE(bars->isCompleted());
+    ui().pbUBarRight->click();
+    ASSERT_EQ(bars->currentBarIndex(), 0);
+    std::array<point, 2> ends;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const point at = upper.turn * turnedarch::tooth(upper.teeth, i == 0 ? 16 : 14)->origin;
+        ends[i] = upperArch->mesh->vertices[nearestVertex(*upperArch->mesh, at)];
+        emit scene()->pointPickedOnObject(ends[i], 0, "upperArch");
+    }
+    settle();
+    EXPECT_EQ(bars->pickedCount(), 0) << "two picks define the bar";
+    const Object3D* definition = scene()->getObject3D("bar_def_0");
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->mesh->vertices.size() % 7, 0u);
+    const std::size_t sections = definition->mesh->vertices.size() / 7;
+    ASSERT_GE(sections, 3u);
+    EXPECT_LT(meshkernel::dist(definition->mesh->vertices[0], ends[0]), 1e-3f);
+    EXPECT_LT(meshkernel::dist(definition->mesh->vertices[sections - 1], ends[1]), 1e-3f);
+    EXPECT_NE(scene()->getCurve3D("bar_0"), nullptr);
+    EXPECT_NE(bars->editor(), nullptr);
+    // Inside the middle section's rectangle, on all four sides of its centre: the bar stands out of the
+    // arch on some of them.
+    std::vector<point> barProbes;
+    const auto row = [&](int r) {
+        return definition->mesh->vertices[std::size_t(r) * sections + sections / 2];
+    };
+    for (int r : {2, 3, 4, 5})
+        barProbes.push_back(row(0) + row(r) * 0.8f);
+    const std::vector<point> shellPoints = scene()->getObject3D("udisc")->mesh->vertices;
+
+    // The last step: its next button runs the internal models' job, and the workflow stays on it.
+    ASSERT_TRUE(ui().tbNext->isEnabled()) << "the internal models are still to be made";
+    ui().tbNext->click();
+    ASSERT_TRUE(waitUntil([&] { return !bars->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    const Object3D* internal = scene()->getObject3D("upper_internal");
+    ASSERT_NE(internal, nullptr);
+    EXPECT_EQ(scene()->getObject3D("lower_internal"), nullptr) << "the lower arch has nothing to unite";
+    EXPECT_FALSE(internal->isVisible());
+    meshchecks::expectClosedOutward(*internal->mesh, "upper_internal");
+    const meshkernel::TriangleBVH solid(internal->mesh);
+    int outside = 0;
+    for (std::size_t v = 0; v < shellPoints.size(); v += 17)
+        if (solid.signedDistance(shellPoints[v]) > 0.05) ++outside;
+    EXPECT_EQ(outside, 0) << "shell vertices outside the internal model";
+    for (const point& p : barProbes)
+        EXPECT_LT(solid.signedDistance(p), 0.0) << "a point of the bar";
+    EXPECT_TRUE(bars->isCompleted());
+    EXPECT_TRUE(wizard().isLastStepCompleted());
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::UnloadingBars));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageUnloadingBars) << "the page is back";
+    EXPECT_FALSE(ui().tbNext->isEnabled()) << "nothing is due any more";
+    EXPECT_NE(scene()->getObject3D("bar_def_0"), nullptr) << "the bar stays for editing";
+
+    // Back on the areas, a new preview replaces the shell the internal models were made of: they go.
+    ASSERT_TRUE(clickStep(StepKind::UnloadingAreas));
+    ASSERT_TRUE(ui().pbPreview_UBands->isEnabled());
+    ui().pbPreview_UBands->click();
+    ASSERT_TRUE(waitUntil([&] { return !areas->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_NE(scene()->getObject3D("udisc"), nullptr);
+    EXPECT_EQ(scene()->getObject3D("upper_internal"), nullptr);
+    EXPECT_FALSE(bars->isCompleted());
+    EXPECT_NE(scene()->getObject3D("bar_def_0"), nullptr) << "the bar is kept";
 }
 
 // The road goes on to the framework: built through its step, rebuilt by an option after a refused and an

@@ -121,20 +121,20 @@ TEST(UnloadingShells, NothingToThickenOrNoThicknessIsRefusedWithAReason) {
 }
 
 // An arch without areas gives no shell and no error: the other arch's preview stands alone.
-TEST(UnloadingPreviewJob, EachArchGetsTheShellOfItsOwnAreas) {
-    UnloadingPreviewJob job;
+TEST(UnloadingPreview, EachArchGetsTheShellOfItsOwnAreas) {
+    WorkerMakeWexa job;
     job.cell = 0.1;
     job.areas.push_back({0, 0.8f, square(0, 0, 4)});
     job.areas.push_back({1, 0.8f, square(10, 0, 4)});
     ASSERT_EQ(runUnloadingPreview(&job), &job);
     ASSERT_NE(job.upperMesh, nullptr);
     EXPECT_EQ(job.lowerMesh, nullptr);
-    EXPECT_TRUE(job.error.isEmpty()) << job.error.toStdString();
+    EXPECT_TRUE(job.notes.isEmpty()) << job.notes.join('\n').toStdString();
     const Box b = boxOf(*job.upperMesh);
     EXPECT_LT(b.lo[0], 0.5f);
     EXPECT_GT(b.hi[0], 13.5f) << "both upper areas are in the upper shell";
 
-    UnloadingPreviewJob lower;
+    WorkerMakeWexa lower;
     lower.cell = 0.1;
     lower.areas.push_back({3, 1.0f, square(0, 0, 4, -30.0f)});
     runUnloadingPreview(&lower);
@@ -142,23 +142,23 @@ TEST(UnloadingPreviewJob, EachArchGetsTheShellOfItsOwnAreas) {
     ASSERT_NE(lower.lowerMesh, nullptr);
 }
 
-TEST(UnloadingPreviewJob, AFailedArchSaysWhyAndAStoppedJobKeepsNothing) {
-    UnloadingPreviewJob failing;
+TEST(UnloadingPreview, AFailedArchSaysWhyAndAStoppedJobKeepsNothing) {
+    WorkerMakeWexa failing;
     failing.cell = 0.1;
     failing.areas.push_back({0, 0.0f, square(0, 0, 4)});
     failing.areas.push_back({2, 1.0f, square(0, 0, 4, -30.0f)});
     runUnloadingPreview(&failing);
     EXPECT_EQ(failing.upperMesh, nullptr);
     EXPECT_NE(failing.lowerMesh, nullptr) << "the sound arch is built all the same";
-    EXPECT_FALSE(failing.error.isEmpty());
+    EXPECT_EQ(failing.notes.size(), 1) << "the failed arch says why";
 
-    UnloadingPreviewJob stopped;
+    WorkerMakeWexa stopped;
     stopped.cell = 0.1;
     stopped.areas.push_back({0, 1.0f, square(0, 0, 4)});
     stopped.stop = true;
     runUnloadingPreview(&stopped);
     EXPECT_EQ(stopped.upperMesh, nullptr);
-    EXPECT_EQ(stopped.error, QStringLiteral("The build was stopped."));
+    EXPECT_EQ(stopped.notes, QStringList{QStringLiteral("The build was stopped.")});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@
 #include "MeshKernel/Vec.h"
 
 class Marker3D;
-struct UnloadingPreviewJob;
+struct WorkerMakeWexa;
 
 class CmdUnloadingAreas : public Command {
     Q_OBJECT
@@ -94,7 +94,7 @@ private slots:
     void onRadiusPref2();
 
 private:
-    void previewCompleted(std::unique_ptr<UnloadingPreviewJob> job);
+    void previewCompleted(std::unique_ptr<WorkerMakeWexa> job);
     bool startPreview();
 
     meshkernel::Mesh* workingMesh() const;

@@ -164,7 +164,7 @@ bool CmdUnloadingAreas::postProcessing() {
 }
 
 bool CmdUnloadingAreas::startPreview() {
-    auto job = std::make_unique<UnloadingPreviewJob>();
+    auto job = std::make_unique<WorkerMakeWexa>();
     for (int a = 0; a < unloading::kAreaCount; ++a) {
         const Object3D* selection = areaElement("selection_", a);
         int area = 0;
@@ -181,7 +181,7 @@ bool CmdUnloadingAreas::startPreview() {
     job->cell = preferences ? double(preferences->getFrameWorkTessellation()) : 0.2;
     mainWindow->setBusy(true, tr("Unloading areas preview"), true, false);
     jobRunning = true;
-    const auto done = [this](std::unique_ptr<UnloadingPreviewJob> finished) {
+    const auto done = [this](std::unique_ptr<WorkerMakeWexa> finished) {
         previewCompleted(std::move(finished));
     };
     if (launchUnloadingPreview(std::move(job), this, mainWindow, done)) return true;
@@ -190,7 +190,7 @@ bool CmdUnloadingAreas::startPreview() {
     return false;
 }
 
-void CmdUnloadingAreas::previewCompleted(std::unique_ptr<UnloadingPreviewJob> job) {
+void CmdUnloadingAreas::previewCompleted(std::unique_ptr<WorkerMakeWexa> job) {
     jobRunning = false;
     bool added = false;
     const std::pair<std::unique_ptr<meshkernel::Mesh>*, QString> results[] = {
@@ -204,8 +204,12 @@ void CmdUnloadingAreas::previewCompleted(std::unique_ptr<UnloadingPreviewJob> jo
         disc->setAlpha(kPreviewOpacity);
         added = true;
     }
-    if (added) markModified();
-    const QString error = job->error;
+    // New shells outdate what the later steps made of the old ones (the internal models).
+    if (added) {
+        markModified();
+        emit definitionChanged();
+    }
+    const QString error = job->notes.join(QLatin1Char('\n'));
     job.reset();
 
     if (treeViewFrame) {

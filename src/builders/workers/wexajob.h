@@ -4,6 +4,8 @@
 //   WorkerMakeWexa            filled on the GUI thread, run by one pool thread, read and freed by the
 //                             completion on the GUI thread. The result meshes stay the record's until the
 //                             completion moves them into the scene, so a record freed unread frees them.
+//                             The unloading-area preview (unloadingpreview.h) runs on the same record: its
+//                             own inputs are the painted areas, its results the same two meshes.
 //   workerInternalModels(r)   for each arch (the two on two threads of their own when the OpenMP team
 //                             has two): a copy of its model, closed with a base on the far side from the
 //                             teeth (Tools3D::closeModelWithBase) unless it is closed already, united with
@@ -20,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -48,7 +51,19 @@ struct WorkerMakeWexa {
     std::vector<const meshkernel::Mesh*> upperShells;
     std::vector<const meshkernel::Mesh*> lowerShells;
 
-    // Results: the upper and the lower model, null when not built; why one is missing.
+    // Inputs of the unloading-area preview, owned: copies of the painted areas (0..3) with their
+    // thicknesses, the cell of the shells, and the stop flag that a quit raises.
+    struct Area {
+        int area = 0;
+        float thickness = 0.0f;
+        std::unique_ptr<meshkernel::Mesh> patch;
+    };
+    std::vector<Area> areas;
+    double cell = 0.2;
+    std::atomic<bool> stop{false};
+
+    // Results: the upper and the lower model (the internal models, or the preview's "udisc" and "ldisc"),
+    // null when not built; why one is missing.
     std::unique_ptr<meshkernel::Mesh> upperMesh;
     std::unique_ptr<meshkernel::Mesh> lowerMesh;
     QStringList notes;
