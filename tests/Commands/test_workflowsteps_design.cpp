@@ -4,9 +4,10 @@
 // painted and previewed as a framework, the expander finished, arms 0-3 picked on the bands and one of them
 // edited, two support bars picked between the bands and previewed; then the project saved, opened again,
 // and its bands, arms and supports back; or, from the supports on, the framework built, rebuilt by an
-// option, exported and built again with a hook and an additional arm. A Wexa design walked the same way
-// through its unloading area's shell and a bar to the internal models, and the retainer road (scheme 10)
-// through its holes and supports to the retainer the framework step builds, saved and opened again.
+// option, exported and built again with a hook and an additional arm; or built, given tubes, a label and a
+// model label, and exported with and without the tube seats. A Wexa design walked the same way through its
+// unloading area's shell and a bar to the internal models, and the retainer road (scheme 10) through its
+// holes and supports to the retainer the framework step builds, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -18,12 +19,14 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
 
 #include "3DObjects/Curve3D.h"
+#include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdwizardchoice.h"
@@ -227,6 +230,18 @@ protected:
         return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
             return front ? a[1] < b[1] : a[1] > b[1];
         });
+    }
+
+    // The framework exported under `chosen` through the page's button, the report box answered: all written.
+    void exportFramework(CmdMakeOrthoFrame& frame, FileDialogAnswerer& dialogs, const QString& chosen) {
+        dialogs.queue(chosen);
+        boxes.queue(QMessageBox::Ok);
+        ui().pbExportFrameWork->click();
+        ASSERT_TRUE(waitUntil([&] { return !frame.isJobRunning(); }, kJobLimitMs));
+        settle();
+        ASSERT_FALSE(boxes.seen.isEmpty());
+        EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.")
+            << frame.lastExportReport().toStdString();
     }
 
     // The road from a new document to the previewed supports, with what it made recorded below.
@@ -658,13 +673,7 @@ TEST_F(DesignWalkTest, TheFrameworkBuiltRebuiltExportedAndBuiltAgainWithAHookAnd
     for (const char* suffix : {"stl", "ply"}) {
         SCOPED_TRACE(suffix);
         const QString chosen = file(QStringLiteral("walk.%1").arg(suffix));
-        dialogs.queue(chosen);
-        boxes.queue(QMessageBox::Ok);
-        ui().pbExportFrameWork->click();
-        ASSERT_TRUE(built());
-        ASSERT_FALSE(boxes.seen.isEmpty());
-        EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.")
-            << frame->lastExportReport().toStdString();
+        ASSERT_NO_FATAL_FAILURE(exportFramework(*frame, dialogs, chosen));
         for (const QString& part : {QString(), QStringLiteral("_upper"), QStringLiteral("_lower")}) {
             const QString path = file(QStringLiteral("walk%1.%2").arg(part, suffix));
             SCOPED_TRACE(path.toStdString());
@@ -721,6 +730,144 @@ TEST_F(DesignWalkTest, TheFrameworkBuiltRebuiltExportedAndBuiltAgainWithAHookAnd
     EXPECT_GT(framework->mesh->faces.size(), plainFaces) << "the hook and the arm are built in";
     for (const char* name : {"hook_left", "armAdd_0"})
         EXPECT_FALSE(scene()->getCurve3D(name)->isVisible()) << name << ": the result view";
+}
+
+// The road goes on to a framework with its decorations: built through its step, catalogue tubes picked on
+// the vestibular side of both bands from the "Tavro tubes" tab, a label along support bar 1 and a model
+// label typed; then exported with the tubes on and off and each file read back. Scheme 0 has no TADs:
+// asking for the arch models shows no analogs.
+TEST_F(DesignWalkTest, TubesLabelAndModelLabelOnTheBuiltFrameworkExportedWithTheTubeSeats) {
+    ASSERT_NO_FATAL_FAILURE(walkToSupports());
+    ASSERT_TRUE(clickStep(StepKind::Framework));
+    auto* frame = stepCommand<CmdMakeOrthoFrame>(StepKind::Framework);
+    ASSERT_NE(frame, nullptr);
+    QStringList asked;
+    frame->setConfirmation([&](const QString& text, const QString&) {
+        asked << text;
+        return true;
+    });
+    ui().pbRebuildFrameWork->click();
+    ASSERT_TRUE(waitUntil([&] { return !frame->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    Object3D* framework = scene()->getObject3D("frameWork");
+    ASSERT_NE(framework, nullptr);
+
+    // A tube on each side, each picked at the framework's point furthest out on that side: the band's
+    // outer face.
+    QTabWidget* tabs = frame->tools();
+    int tubesTab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == "Tavro tubes") tubesTab = i;
+    ASSERT_GE(tubesTab, 0);
+    EXPECT_TRUE(tabs->isTabEnabled(tubesTab));
+    tabs->setCurrentIndex(tubesTab);
+    frame->tubes()->setChecked(true);
+    settle();
+    const std::vector<point>& built = framework->mesh->vertices;
+    ASSERT_FALSE(built.empty());
+    const auto byX = [](const point& a, const point& b) { return a[0] < b[0]; };
+    const struct {
+        point at;
+        const char* tube;
+    } sides[] = {{*std::max_element(built.begin(), built.end(), byX), "tube_left"},
+                 {*std::min_element(built.begin(), built.end(), byX), "tube_right"}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.tube);
+        ASSERT_TRUE(frame->pickTube()->isEnabled());
+        frame->pickTube()->click();
+        emit scene()->pointPickedOnObject(side.at, 0, "frameWork");
+        settle();
+        const Object3D* tube = scene()->getObject3D(side.tube);
+        ASSERT_NE(tube, nullptr) << "the pick on the vestibular side places the tube";
+        EXPECT_FALSE(scene()->isPickPointMode());
+        EXPECT_TRUE(tube->isVisible());
+    }
+    EXPECT_EQ(scene()->getObjects3DContaining("tube_").size(), 2);
+
+    // The label along support bar 1, fitting it (grey); the model label kept as its hidden marker.
+    frame->label()->setText("AB");
+    settle();
+    const Object3D* label = scene()->getObject3D("label_AB");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getColor(), QColor(100, 100, 100)) << "the text fits the bar";
+    {
+        label->mesh->need_bounding_box();
+        const std::vector<point> bar = scene()->getCurve3D("bar_1")->getPoints(false);
+        ASSERT_FALSE(bar.empty());
+        const meshkernel::KDtree tree(bar);
+        const point centre = label->mesh->bounding_box.center();
+        const float* near = tree.nearest_point(centre.data());
+        ASSERT_NE(near, nullptr);
+        EXPECT_LT(meshkernel::dist(centre, point(near[0], near[1], near[2])), 3.0f)
+            << "the label lies just below the bar";
+    }
+    frame->modelLabel()->setText("M1");
+    settle();
+    const Marker3D* modelLabel = scene()->getMarker3D("name_M1");
+    ASSERT_NE(modelLabel, nullptr);
+    EXPECT_FALSE(modelLabel->isVisible());
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+
+    // The arch models asked for: a scheme without TADs has no analogs to show. The exports below are of
+    // the framework alone.
+    ASSERT_FALSE(wizard().isTadScheme());
+    ui().cbExportArches->setChecked(true);
+    settle();
+    EXPECT_TRUE(scene()->getObjects3DContaining("analog_").isEmpty());
+    ui().cbExportArches->setChecked(false);
+
+    // Exported with the tubes on, then off: each framework file read back.
+    FileDialogAnswerer dialogs;
+    std::unique_ptr<Mesh> exported[2];
+    for (const bool tubesOn : {true, false}) {
+        SCOPED_TRACE(tubesOn ? "tubes on" : "tubes off");
+        frame->tubes()->setChecked(tubesOn);
+        settle();
+        const QString chosen = file(tubesOn ? "seats.stl" : "plain.stl");
+        ASSERT_NO_FATAL_FAILURE(exportFramework(*frame, dialogs, chosen));
+        boxes.seen.clear();
+        exported[tubesOn ? 0 : 1].reset(Mesh::loadString(chosen.toStdString()));
+        ASSERT_NE(exported[tubesOn ? 0 : 1], nullptr);
+        ASSERT_GT(exported[tubesOn ? 0 : 1]->faces.size(), 0u);
+    }
+    const Mesh& seated = *exported[0];
+    const Mesh& plain = *exported[1];
+
+    // Both files carry the label: its outer vertices are theirs.
+    for (const Mesh* m : {&seated, &plain}) {
+        const meshkernel::KDtree tree(m->vertices);
+        std::size_t kept = 0;
+        for (const point& v : label->mesh->vertices)
+            if (tree.nearest_point(v.data(), 1e-6f)) ++kept;
+        EXPECT_GT(kept, label->mesh->vertices.size() / 2) << "the label united with the framework";
+    }
+    // The seats: the file with the tubes on has surface the plain one lacks, and all of it lies at the
+    // tubes, at each of them.
+    const meshkernel::KDtree plainTree(plain.vertices);
+    std::size_t atTube[2] = {0, 0};
+    std::size_t elsewhere = 0;
+    for (const point& v : seated.vertices) {
+        if (plainTree.nearest_point(v.data(), 1e-4f)) continue;
+        bool placed = false;
+        for (int t = 0; t < 2; ++t) {
+            Mesh& tube = *scene()->getObject3D(sides[t].tube)->mesh;
+            tube.need_bounding_box();
+            const point lo = tube.bounding_box.min - point(2, 2, 2),
+                        hi = tube.bounding_box.max + point(2, 2, 2);
+            if (v[0] >= lo[0] && v[1] >= lo[1] && v[2] >= lo[2] && v[0] <= hi[0] && v[1] <= hi[1] &&
+                v[2] <= hi[2]) {
+                ++atTube[t];
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) ++elsewhere;
+    }
+    EXPECT_GT(atTube[0], 0u) << "the left tube's seat";
+    EXPECT_GT(atTube[1], 0u) << "the right tube's seat";
+    EXPECT_EQ(elsewhere, 0u) << "the seats change the framework at the tubes only";
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(", ").toStdString();
 }
 
 // The retainer road, scheme 10: the arches oriented, bands painted over the first molars, a hole on the
