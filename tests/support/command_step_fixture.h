@@ -1,7 +1,6 @@
-// A design step's command on the main window, made by its workflow factory and started as the workflow
-// starts a step. Questions go through the command's answerer: `answers` in order (Ok when they run out),
-// each recorded in `asked` as "text | information"; `added` and `changed` record the definition signals.
-// Tearing down leaves the command, then resets the document.
+// A design step's command on the main window, started as the workflow starts a step. Questions go through
+// the command's answerer: `answers` in order (Ok when they run out), each recorded in `asked` as
+// "text | information"; `added` and `changed` record the definition signals.
 #pragma once
 
 #include <QList>
@@ -12,17 +11,13 @@
 #include "mainwindow_fixture.h"
 #include "signal_record.h"
 
-template <class Cmd>
-class CommandStepTest : public MainWindowTest {
+class AnsweredStepTest : public MainWindowTest {
 protected:
-    void TearDown() override {
-        if (command) command->leaveCommand();
-        command.reset();
-        if (window) window->resetDocument();
-        MainWindowTest::TearDown();
-    }
-    void startStep(Command* (*factory)(MainWindow*)) {
-        command.reset(qobject_cast<Cmd*>(factory(window.get())));
+    // Takes `made` into `command` (a failure when it is no Cmd), hooks up the answerer and the signal
+    // records, then starts it.
+    template <class Cmd>
+    void startCommand(std::unique_ptr<Cmd>& command, Command* made) {
+        command.reset(qobject_cast<Cmd*>(made));
         ASSERT_NE(command, nullptr);
         command->setConfirmation([this](const QString& text, const QString& info) {
             asked << text + " | " + info;
@@ -33,9 +28,28 @@ protected:
         command->initWithPreselections();
         settle();
     }
+    // Leaves the command as the workflow does on moving on, then resets the document.
+    template <class Cmd>
+    void endStep(std::unique_ptr<Cmd>& command) {
+        if (command) command->leaveCommand();
+        command.reset();
+        if (window) window->resetDocument();
+    }
 
-    std::unique_ptr<Cmd> command;
     std::unique_ptr<SignalRecord<>> added, changed;
     QList<bool> answers;
     QStringList asked;
+};
+
+// The command made by the step's workflow factory; tearing down leaves it, then resets the document.
+template <class Cmd>
+class CommandStepTest : public AnsweredStepTest {
+protected:
+    void TearDown() override {
+        endStep(command);
+        AnsweredStepTest::TearDown();
+    }
+    void startStep(Command* (*factory)(MainWindow*)) { startCommand(command, factory(window.get())); }
+
+    std::unique_ptr<Cmd> command;
 };

@@ -19,9 +19,8 @@
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/kdtree.h"
+#include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
-#include "mainwindow_fixture.h"
-#include "signal_record.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE
@@ -60,10 +59,10 @@ inline meshkernel::Mesh* bandPad() {
     return gridPad(-12.0f, -16.0f, 48, 64, 0.5f);
 }
 
-class ManualSelectionTest : public MainWindowTest {
+class ManualSelectionTest : public AnsweredStepTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
+        AnsweredStepTest::SetUp();
         ui = window->getUi();
         wizard = window->getWizard();
         wizard->setScheme(0);
@@ -71,25 +70,14 @@ protected:
     void TearDown() override {
         command.reset();
         if (window) window->resetDocument();
-        MainWindowTest::TearDown();
+        AnsweredStepTest::TearDown();
     }
 
     Object3D* addArch(meshkernel::Mesh* mesh = bandPad(), const QString& name = "upperArch") {
         return scene()->addObject3D(mesh, name, false, false);
     }
     // A new command, started as the workflow starts a step.
-    void start() {
-        command.reset(qobject_cast<CmdManualSelection*>(createManualSelection(window.get())));
-        ASSERT_NE(command, nullptr);
-        command->setConfirmation([this](const QString& text, const QString& info) {
-            asked << text + " | " + info;
-            return answers.isEmpty() ? true : answers.takeFirst();
-        });
-        added = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionAdded);
-        changed = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionChanged);
-        command->initWithPreselections();
-        settle();
-    }
+    void start() { startCommand(command, createManualSelection(window.get())); }
     void setRadiusSlider(int value) { ui->hsLocalSelectionRadius->setValue(value); }
     void startPainting(int sliderValue) {
         addArch();
@@ -127,9 +115,6 @@ protected:
     Ui_MainWindow* ui = nullptr;
     Wizard* wizard = nullptr;
     std::unique_ptr<CmdManualSelection> command;
-    std::unique_ptr<SignalRecord<>> added, changed;
-    QList<bool> answers;
-    QStringList asked;
 };
 
 // The jobs on the synthetic upper arch (synthetic_arch.h; synthetic, not clinical): bands painted on its

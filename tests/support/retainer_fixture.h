@@ -13,40 +13,26 @@
 #include "Commands/command.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
+#include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
-#include "mainwindow_fixture.h"
 #include "retainer_design.h"
 #include "scene_test_support.h"
-#include "signal_record.h"
 
 template <class C>
-class RetainerStepTest : public MainWindowTest {
+class RetainerStepTest : public AnsweredStepTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
+        AnsweredStepTest::SetUp();
         ui = window->getUi();
         wizard = window->getWizard();
         wizard->setScheme(10);
         wizard->loadLocalPrefs(true);
     }
     void TearDown() override {
-        if (command) command->leaveCommand();
-        command.reset();
-        if (window) window->resetDocument();
-        MainWindowTest::TearDown();
+        endStep(command);
+        AnsweredStepTest::TearDown();
     }
-    void start(Command* (*create)(MainWindow*)) {
-        command.reset(qobject_cast<C*>(create(window.get())));
-        ASSERT_NE(command, nullptr);
-        command->setConfirmation([this](const QString& text, const QString& info) {
-            asked << text + " | " + info;
-            return answers.isEmpty() ? true : answers.takeFirst();
-        });
-        added = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionAdded);
-        changed = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionChanged);
-        command->initWithPreselections();
-        settle();
-    }
+    void start(Command* (*create)(MainWindow*)) { startCommand(command, create(window.get())); }
     void pick(const meshkernel::point& p, const QString& on, int face = 0) {
         emit scene()->pointPickedOnObject(p, face, on);
     }
@@ -93,7 +79,4 @@ protected:
     Ui_MainWindow* ui = nullptr;
     Wizard* wizard = nullptr;
     std::unique_ptr<C> command;
-    std::unique_ptr<SignalRecord<>> added, changed;
-    QList<bool> answers;
-    QStringList asked;
 };

@@ -19,16 +19,15 @@
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
+#include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
-#include "mainwindow_fixture.h"
 #include "manual_selection_fixture.h"
 #include "scene_test_support.h"
-#include "signal_record.h"
 
-class SupportsTest : public MainWindowTest {
+class SupportsTest : public AnsweredStepTest {
 protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
+        AnsweredStepTest::SetUp();
         ui = window->getUi();
         wizard = window->getWizard();
         wizard->setScheme(0);
@@ -37,23 +36,10 @@ protected:
         scene()->addObject3D(octahedron({20, 0, 0}, 1), "band_1", false, false);
     }
     void TearDown() override {
-        if (command) command->leaveCommand();
-        command.reset();
-        if (window) window->resetDocument();
-        MainWindowTest::TearDown();
+        endStep(command);
+        AnsweredStepTest::TearDown();
     }
-    void start() {
-        command.reset(qobject_cast<CmdSupports*>(createSupports(window.get())));
-        ASSERT_NE(command, nullptr);
-        command->setConfirmation([this](const QString& text, const QString& info) {
-            asked << text + " | " + info;
-            return answers.isEmpty() ? true : answers.takeFirst();
-        });
-        added = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionAdded);
-        changed = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionChanged);
-        command->initWithPreselections();
-        settle();
-    }
+    void start() { startCommand(command, createSupports(window.get())); }
     void addExpander() {
         scene()->addObject3D(gridPad(-5.0f, -5.0f, 40, 40, 0.25f), "expander_K2710_08D", false, false);
     }
@@ -90,7 +76,4 @@ protected:
     Ui_MainWindow* ui = nullptr;
     Wizard* wizard = nullptr;
     std::unique_ptr<CmdSupports> command;
-    std::unique_ptr<SignalRecord<>> added, changed;
-    QList<bool> answers;
-    QStringList asked;
 };

@@ -15,6 +15,7 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/checkquietly.h"
 #include "Commands/wizard.h"
+#include "Commands/working_arch.h"
 #include "app/mainwindow.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
@@ -70,9 +71,7 @@ QStringList CmdManualSelection::selectionNames(int mode) const {
 }
 
 Object3D* CmdManualSelection::workingArch() const {
-    if (!scene || !wizard) return nullptr;
-    Object3D* arch = scene->getObject3D(wizard->workingArchName());
-    return arch && arch->mesh ? arch : nullptr;
+    return workingArchOf(scene, wizard);
 }
 
 meshkernel::Mesh* CmdManualSelection::workingMesh() const {

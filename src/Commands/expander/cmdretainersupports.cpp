@@ -14,6 +14,7 @@
 #include "Commands/editors/scEditableCurve.h"
 #include "Commands/expander/cmdretainerholes.h"
 #include "Commands/wizard.h"
+#include "Commands/working_arch.h"
 #include "app/mainwindow.h"
 #include "forms/mainwindowform.h"
 
@@ -46,9 +47,7 @@ Curve3D* CmdRetainerSupports::supportCurve(int support) const {
 }
 
 Object3D* CmdRetainerSupports::workingArch() const {
-    if (!scene || !wizard) return nullptr;
-    Object3D* arch = scene->getObject3D(wizard->workingArchName());
-    return arch && arch->mesh ? arch : nullptr;
+    return workingArchOf(scene, wizard);
 }
 
 void CmdRetainerSupports::markModified() {

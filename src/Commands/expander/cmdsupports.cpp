@@ -20,6 +20,7 @@
 #include "Commands/editors/scEditableCurve.h"
 #include "Commands/expander/frameworkjobcollect.h"
 #include "Commands/wizard.h"
+#include "Commands/working_arch.h"
 #include "app/mainwindow.h"
 #include "builders/workers/frameworkrecord.h"
 #include "forms/mainwindowform.h"
@@ -62,9 +63,7 @@ Curve3D* CmdSupports::supportCurve(int support) const {
 }
 
 Object3D* CmdSupports::workingArch() const {
-    if (!scene || !wizard) return nullptr;
-    Object3D* arch = scene->getObject3D(wizard->workingArchName());
-    return arch && arch->mesh ? arch : nullptr;
+    return workingArchOf(scene, wizard);
 }
 
 void CmdSupports::removeObject(const QString& name) {
