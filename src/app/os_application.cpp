@@ -33,6 +33,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "documents/readerkind.h"
+#include "ordering/webserviceclient.h"
 #include "settings/appcontext.h"
 #include "settings/preferences.h"
 
@@ -248,6 +249,7 @@ OS_application::OS_application(int& argc, char** argv) : QApplication(argc, argv
 }
 
 OS_application::~OS_application() {
+    webServiceClient.reset();
     delete splash;
     splash = nullptr;
     delete mainWindow;
@@ -331,6 +333,19 @@ void OS_application::openExisting(const QString& path) {
     if (path.isEmpty()) return;
     wakeup_window();
     open_file(path);
+}
+
+WebServiceClient* OS_application::getWebServiceClient() {
+    if (!webServiceClient) {
+        WebServiceClient::Configuration config;
+        if (preferences) {
+            config.baseAddress = preferences->getOrderServiceAddress();
+            config.probeHost = preferences->getOrderProbeHost();
+            config.probePage = preferences->getOrderProbePage();
+        }
+        webServiceClient = std::make_unique<WebServiceClient>(config);
+    }
+    return webServiceClient.get();
 }
 
 QString OS_application::saveFileDialog(QWidget* parent, const QString& title, const QString& path,

@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QString>
 #include <chrono>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class MainWindow;
+class WebServiceClient;
 class Preferences;
 class QSplashScreen;
 class QTranslator;
@@ -40,6 +42,9 @@ public:
 
     Preferences* getPreferences() const { return preferences; }
     MainWindow* getMainWindow() const { return mainWindow; }
+    // The application's one client of the ordering service, made on first use with the service settings
+    // of Preferences.
+    WebServiceClient* getWebServiceClient();
 
     // Modal file dialogs; the chosen path, or empty when cancelled. With the non-native dialog the save
     // dialog appends the selected filter's extension unless the name already ends in it (any case), and
@@ -76,6 +81,7 @@ private:
     QTranslator* appTranslator = nullptr;
     QTranslator* qtTranslator = nullptr;
     std::vector<StartupMark> marks;
+    std::unique_ptr<WebServiceClient> webServiceClient;
     void mark(const char* stage) { marks.emplace_back(stage, std::chrono::steady_clock::now()); }
 };
 

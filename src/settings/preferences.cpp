@@ -251,6 +251,9 @@ void Preferences::load() {
     m_designerName = store.value("DesignerName").toString();
     m_designerEmail = store.value("DesignerEmail").toString();
     m_exportKey = readExportKey(store);
+    m_orderServiceAddress = store.value("OrderServiceAddress").toString().trimmed();
+    m_orderProbeHost = store.value("OrderProbeHost").toString().trimmed();
+    m_orderProbePage = store.value("OrderProbePage").toString().trimmed();
     m_autoSaveNotification = readInt(store, "AutoSaveNotification", 0);
     m_autoSave = readBool(store, "AutoSave", false);
     m_tempDocument = readBool(store, "TempDocument", true);

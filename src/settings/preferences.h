@@ -75,6 +75,12 @@ public:
 
     QByteArray getExportKey() const { return m_exportKey; }
 
+    // The ordering service (OrderServiceAddress, OrderProbeHost, OrderProbePage): read from the store, never
+    // written back; empty when not set, and without an address nothing can be ordered.
+    QString getOrderServiceAddress() const { return m_orderServiceAddress; }
+    QString getOrderProbeHost() const { return m_orderProbeHost; }
+    QString getOrderProbePage() const { return m_orderProbePage; }
+
     QString getDesignerName() const { return m_designerName; }
     void setDesignerName(const QString& name) { change(m_designerName, name); }
     QString getDesignerEmail() const { return m_designerEmail; }
@@ -306,6 +312,9 @@ private:
     QString m_designerName;
     QString m_designerEmail;
     QByteArray m_exportKey;
+    QString m_orderServiceAddress;
+    QString m_orderProbeHost;
+    QString m_orderProbePage;
     QString m_lastUpdateCheck;
     bool m_threeButtonsMouse = false;
     bool m_spaceMouseEnabled = true;
