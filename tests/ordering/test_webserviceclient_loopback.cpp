@@ -234,6 +234,8 @@ struct ServiceReply {
     const char* message;
 };
 
+void PrintTo(const ServiceReply& c, std::ostream* out) { *out << c.what; }
+
 class OrderReplies : public OrderUpload, public testing::WithParamInterface<ServiceReply> {};
 
 TEST_P(OrderReplies, EachEndsInOneOutcome) {
