@@ -358,9 +358,12 @@ TEST_F(OrderUpload, ANonHttpsBaseIsRefused) {
 }
 
 TEST_F(OrderUpload, ASecondSubmitIsRefusedWhileOneRuns) {
-    bool refusedDuringProbe = false;
+    bool triedDuringProbe = false, refusedDuringProbe = false;
     probe.handler = [&](const HttpRequest&) {
-        refusedDuringProbe = !client.confirmFrolixOrder(order, structurePath, modelPath);
+        if (!triedDuringProbe) {
+            triedDuringProbe = true;
+            refusedDuringProbe = !client.confirmFrolixOrder(order, structurePath, modelPath);
+        }
         return answer("up");
     };
     ASSERT_TRUE(client.confirmFrolixOrder(order, structurePath, modelPath));
