@@ -41,7 +41,9 @@ struct ReplyCase {
     const char* orderCode;
 };
 
-void PrintTo(const ReplyCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class FrolixReplies : public testing::TestWithParam<ReplyCase> {};
 

@@ -234,7 +234,9 @@ struct ServiceReply {
     const char* message;
 };
 
-void PrintTo(const ServiceReply& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ServiceReply& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class OrderReplies : public OrderUpload, public testing::WithParamInterface<ServiceReply> {};
 
@@ -274,6 +276,21 @@ INSTANTIATE_TEST_SUITE_P(
                          QByteArray(1024 * 1024, 'a') + R"("})",
                      false, "The ordering service's reply is too large."}),
     [](const testing::TestParamInfo<ServiceReply>& info) { return std::string(info.param.what); });
+
+TEST_F(OrderUpload, ARedirectIsNotFollowed) {
+    // A followed redirect would post the order, and the token in the address, to a host nobody configured.
+    OrderServiceServer elsewhere;
+    ASSERT_TRUE(elsewhere.start(certificates->leaf, certificates->key));
+    elsewhere.handler = service.handler;
+    service.handler = [&elsewhere](const HttpRequest& request) {
+        return HttpResponse{307, {}, "Location: " + elsewhere.url(request.path()).toUtf8() + "\r\n"};
+    };
+    const Outcome outcome = submit();
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.message, "WebService not available");
+    EXPECT_EQ(orders().size(), 1);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
 
 TEST_F(OrderUpload, TlsFailuresEndTheOrderWithTheirDescriptions) {
     OrderServiceServer stranger;
