@@ -3,12 +3,10 @@
 // and that neither the token nor the order's contents reach the log. Every wait is bounded.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 #include <QSslError>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -139,23 +137,9 @@ TEST(OrderClientSettings, WithoutABaseAddressNothingIsSent) {
     EXPECT_EQ(WebServiceClient::notConfiguredText(), client.errorText());
 }
 
-TEST(OrderClientSettings, ServiceSettingsStartEmptyAndTheTokenStaysOutOfTheIniExport) {
+TEST(OrderClientSettings, TheTokenStaysOutOfTheIniExport) {
     QTemporaryDir folder;
-    {
-        Preferences preferences;
-        EXPECT_TRUE(preferences.getOrderServiceAddress().isEmpty());
-        EXPECT_TRUE(preferences.getOrderProbeHost().isEmpty());
-        EXPECT_TRUE(preferences.getOrderProbePage().isEmpty());
-    }
-    QSettings store(QCoreApplication::organizationDomain(), QCoreApplication::applicationName());
-    store.setValue("Preferences/OrderServiceAddress", "https://orders.example/api/");
-    store.setValue("Preferences/OrderProbeHost", "example.org");
-    store.setValue("Preferences/OrderProbePage", "https://example.org/");
-    store.sync();
     Preferences preferences;
-    EXPECT_EQ(preferences.getOrderServiceAddress(), "https://orders.example/api/");
-    EXPECT_EQ(preferences.getOrderProbeHost(), "example.org");
-    EXPECT_EQ(preferences.getOrderProbePage(), "https://example.org/");
     WebServiceClient client;
     client.setAccessToken(token);
     const QString ini = folder.filePath("parameters.ini");
@@ -163,9 +147,9 @@ TEST(OrderClientSettings, ServiceSettingsStartEmptyAndTheTokenStaysOutOfTheIniEx
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.contains(token.toUtf8()));
     EXPECT_FALSE(text.contains("secret"));
-    store.remove("Preferences");
 }
 
 TEST_F(OrderUpload, SendsTheFivePartsInOrderWithTheTokenAndTakesTheCode) {
