@@ -92,7 +92,10 @@ WebServiceClient::WebServiceClient(const Configuration& configuration, QObject* 
     connect(network.get(), &QNetworkAccessManager::sslErrors, this, &WebServiceClient::sslErrors);
 }
 
-WebServiceClient::~WebServiceClient() = default;
+WebServiceClient::~WebServiceClient() {
+    // Replies torn down with the manager must not reach members that are already gone.
+    network->disconnect(this);
+}
 
 void WebServiceClient::setConfiguration(const Configuration& configuration) {
     config = configuration;
