@@ -1,14 +1,96 @@
 #include "ordering/webserviceclient.h"
 
+#include <QCryptographicHash>
+#include <QDnsLookup>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QUrl>
 
 #include "easylogging++.h"
+
+// Nothing here logs a request or reply address (the token rides in the query), the order JSON (the case
+// name may name a patient) or bytes received over a connection that failed its TLS checks.
+
+namespace {
+
+constexpr qint64 replyCap = 1024 * 1024;
+constexpr int orderKindValue = int(FrolixRequestKind::OrderConfirmation);
+// Each reply carries its own kind and TLS outcome, so that a late reply can never be read as another kind.
+constexpr const char* kindProperty = "frolixRequestKind";
+constexpr const char* tlsErrorsProperty = "frolixTlsErrors";
+constexpr const char* tooLargeProperty = "frolixTooLarge";
+
+struct FileContents {
+    QByteArray bytes;
+    bool ok = false;
+};
+
+FileContents readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    FileContents contents;
+    contents.bytes = file.readAll();
+    contents.ok = file.error() == QFileDevice::NoError;
+    return contents;
+}
+
+QHttpPart textPart(const QString& name, const QByteArray& body) {
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setBody(body);
+    return part;
+}
+
+QHttpPart filePart(const QString& name, const QString& path, const QByteArray& bytes) {
+    QHttpPart part;
+    part.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(name, QFileInfo(path).fileName()));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/octet-stream"));
+    part.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+    part.setBody(bytes);
+    return part;
+}
+
+QByteArray md5Hex(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+// Waits in a local event loop until `done` is emitted by `sender` or `ms` pass; true when it was emitted.
+template <typename Sender, typename Signal>
+bool waitFor(Sender* sender, Signal done, int ms) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    bool emitted = false;
+    QObject::connect(sender, done, &loop, [&] {
+        emitted = true;
+        loop.quit();
+    });
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    loop.exec();
+    return emitted;
+}
+
+}  // namespace
 
 WebServiceClient::WebServiceClient(QObject* parent) : WebServiceClient(Configuration{}, parent) {}
 
 WebServiceClient::WebServiceClient(const Configuration& configuration, QObject* parent)
-    : QObject(parent), config(configuration), network(std::make_unique<QNetworkAccessManager>()) {}
+    : QObject(parent), config(configuration), network(std::make_unique<QNetworkAccessManager>()) {
+    connect(network.get(), &QNetworkAccessManager::finished, this, &WebServiceClient::replyFinished);
+    connect(network.get(), &QNetworkAccessManager::sslErrors, this, &WebServiceClient::sslErrors);
+}
 
 WebServiceClient::~WebServiceClient() = default;
 
@@ -28,27 +110,154 @@ QString WebServiceClient::notConfiguredText() {
     return tr("The ordering service is not configured.");
 }
 
-bool WebServiceClient::confirmFrolixOrder(const FrolixOrderData&, const QString&, const QString&) {
-    return fail(tr("The order upload is not built yet."));
+QSslConfiguration WebServiceClient::tlsConfiguration() const {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setProtocol(QSsl::TlsV1_2OrLater);
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!config.extraCaCertificates.isEmpty()) tls.addCaCertificates(config.extraCaCertificates);
+    return tls;
+}
+
+QNetworkRequest WebServiceClient::request(const QUrl& url) const {
+    QNetworkRequest request(url);
+    request.setSslConfiguration(tlsConfiguration());
+    // A redirect would carry the order (and, in the address, the token) somewhere not configured.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    return request;
+}
+
+bool WebServiceClient::confirmFrolixOrder(const FrolixOrderData& order, const QString& structurePath,
+                                          const QString& modelPath) {
+    if (busy) return fail(tr("An order is already being sent."));
+    if (!isConfigured()) return fail(notConfiguredText());
+    QUrl url(config.baseAddress + QStringLiteral("ConfirmFrolixOrder"));
+    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
+        return fail(tr("The ordering service address is not an https address."));
+    code.clear();
+
+    // The files are read before anything is sent, and the bytes read are the ones checksummed and sent.
+    const FileContents structure = readWhole(structurePath);
+    if (!structure.ok) return fail(tr("Cannot open structure file: %1").arg(structurePath));
+    const FileContents model = readWhole(modelPath);
+    if (!model.ok) return fail(tr("Cannot open anatomical model file: %1").arg(modelPath));
+
+    busy = true;
+    if (!checkServiceReachable()) {
+        busy = false;
+        return fail(tr("Missing connection"));
+    }
+
+    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    form->append(textPart(QStringLiteral("IN_JsonDatiOrdine"), frolixOrderJson(order)));
+    form->append(filePart(QStringLiteral("FileStruttura"), structurePath, structure.bytes));
+    form->append(filePart(QStringLiteral("FileModelloAnatomico"), modelPath, model.bytes));
+    form->append(textPart(QStringLiteral("ChecksumStruttura"), md5Hex(structure.bytes)));
+    form->append(textPart(QStringLiteral("ChecksumModello"), md5Hex(model.bytes)));
+
+    url.setQuery(QByteArrayLiteral("IN_StrToken=") + QUrl::toPercentEncoding(accessToken), QUrl::StrictMode);
+    QNetworkReply* reply = network->post(request(url), form.get());
+    form.release()->setParent(reply);
+    reply->setProperty(kindProperty, orderKindValue);
+    connect(reply, &QNetworkReply::uploadProgress, this, &WebServiceClient::uploadProgress);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received <= replyCap) return;
+        reply->setProperty(tooLargeProperty, true);
+        reply->abort();
+    });
+    LOG(INFO) << "Order upload started";
+    return true;
 }
 
 bool WebServiceClient::checkServiceReachable() {
-    return false;
+    if (checkNameLookup()) return true;
+    return checkPage();
 }
 
 bool WebServiceClient::checkNameLookup() {
-    return false;
+    if (config.probeHost.isEmpty()) return false;
+    QDnsLookup lookup(QDnsLookup::A, config.probeHost);
+    lookup.lookup();
+    if (!lookup.isFinished() && !waitFor(&lookup, &QDnsLookup::finished, config.probeTimeoutMs)) {
+        lookup.abort();
+        LOG(INFO) << "Service probe: the name lookup timed out";
+        return false;
+    }
+    const bool found = lookup.error() == QDnsLookup::NoError;
+    LOG(INFO) << "Service probe: the name lookup " << (found ? "answered" : "failed");
+    return found;
 }
 
 bool WebServiceClient::checkPage() {
-    return false;
+    const QUrl page(config.probePage);
+    if (config.probePage.isEmpty() || !page.isValid()) return false;
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(request(page)));
+    reply->setReadBufferSize(4096);  // only whether bytes arrive matters
+    bool received = false;
+    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&received] { received = true; });
+    if (!reply->isFinished()) waitFor(reply.get(), &QNetworkReply::finished, config.probeTimeoutMs);
+    received = received || reply->bytesAvailable() > 0;
+    if (!reply->isFinished()) reply->abort();
+    LOG(INFO) << "Service probe: the page " << (received ? "answered" : "did not answer");
+    return received;
 }
 
 void WebServiceClient::replyFinished(QNetworkReply* reply) {
-    if (reply) reply->deleteLater();
+    if (!reply) return;
+    reply->deleteLater();
+    const QVariant kindValue = reply->property(kindProperty);
+    if (!kindValue.isValid()) return;
+    const auto kind = FrolixRequestKind(kindValue.toInt());
+
+    FrolixReply answer;
+    const QVariant tlsErrors = reply->property(tlsErrorsProperty);
+    if (tlsErrors.isValid()) {
+        answer.text = tlsErrors.toString();
+    } else if (reply->property(tooLargeProperty).toBool() || reply->bytesAvailable() > replyCap) {
+        answer.text = tr("The ordering service's reply is too large.");
+        LOG(WARNING) << "Reply refused: more than " << replyCap << " bytes";
+    } else if (reply->error() != QNetworkReply::NoError) {
+        // errorString() may quote the address, token included: only the error's number is logged.
+        answer.text = tr("WebService not available");
+        LOG(WARNING) << "Reply failed: network error " << int(reply->error());
+    } else {
+        answer = parseFrolixReply(kind, reply->read(replyCap));
+        LOG(INFO) << "Reply answer: " << (answer.success ? "success" : "failed");
+    }
+
+    result = answer.success ? 0 : tlsErrors.isValid() ? -1 : 1;
+    error = answer.text;
+    if (answer.success) {
+        switch (kind) {
+            case FrolixRequestKind::OrderConfirmation:
+                code = answer.orderCode;
+                break;
+            case FrolixRequestKind::OrderingEnabled:
+                enabled = answer.orderingEnabled;
+                break;
+            case FrolixRequestKind::PriceList:
+                prices = answer.priceList;
+                break;
+        }
+    }
+    if (kind != FrolixRequestKind::OrderConfirmation) {
+        emit response_received();
+        return;
+    }
+    busy = false;
+    emit frolixOrderCompleted(answer.success, answer.success ? answer.orderCode : QString(), answer.text);
 }
 
-void WebServiceClient::sslErrors(QNetworkReply*, const QList<QSslError>&) {}
+void WebServiceClient::sslErrors(QNetworkReply* reply, const QList<QSslError>& errlist) {
+    // The errors are never ignored, so the request fails; its reply then reports these descriptions.
+    QString descriptions;
+    for (const QSslError& sslError : errlist) {
+        descriptions += sslError.errorString() + QLatin1Char('\n');
+        LOG(WARNING) << "SSL error: " << sslError.errorString().toStdString();
+    }
+    error = descriptions;
+    if (reply) reply->setProperty(tlsErrorsProperty, descriptions);
+}
 
 bool WebServiceClient::fail(const QString& text) {
     error = text;

@@ -34,6 +34,9 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
+class QSslConfiguration;
+class QUrl;
 
 class WebServiceClient : public QObject {
     Q_OBJECT
@@ -83,6 +86,8 @@ signals:
 private:
     bool fail(const QString& text);
     bool checkPage();
+    QSslConfiguration tlsConfiguration() const;
+    QNetworkRequest request(const QUrl& url) const;
 
     Configuration config;
     QString accessToken;
