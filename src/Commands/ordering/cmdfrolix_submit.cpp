@@ -136,16 +136,16 @@ void CmdFrolix::submitNow() {
         endSubmission();
         return;
     }
+    // The reachability probe runs the event loop: the step is not left from here to the outcome, which
+    // must find the page.
+    lockNavigation(true);
     const bool sent = orderSender ? orderSender(orderData, structurePath(), archPath())
                                   : client->confirmFrolixOrder(orderData, structurePath(), archPath());
     if (!sent) {
         // Nothing went out: the files stay for another try.
         showWarning(tr("The order has not been submitted."), client->errorText());
         endSubmission();
-        return;
     }
-    // The outcome must find the page: the step is not left while the upload runs.
-    lockNavigation(true);
 }
 
 void CmdFrolix::endSubmission() {
