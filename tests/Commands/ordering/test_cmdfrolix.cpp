@@ -175,7 +175,6 @@ TEST_F(FrolixCommandTest, AMissingMeshWritesNothingAndSubmitIsRefusedNamingIt) {
 TEST_F(FrolixCommandTest, SubmitStaysDisabledFromTheClickToTheOutcome) {
     addFramework();
     start();
-    command->showPage();  // a second showing must not connect a second time
     bool enabledWhileAsked = true;
     command->setConfirmation([&](const QString& text, const QString&) {
         asked << text;
@@ -183,7 +182,7 @@ TEST_F(FrolixCommandTest, SubmitStaysDisabledFromTheClickToTheOutcome) {
         return true;
     });
     submit();
-    EXPECT_EQ(asked, QStringList{"Submit Frolix order"}) << "one click, one question";
+    EXPECT_EQ(asked, QStringList{"Submit Frolix order"});
     EXPECT_FALSE(enabledWhileAsked);
     ASSERT_EQ(sent.size(), 1);
     EXPECT_FALSE(sent[0].structure.isEmpty());
@@ -267,9 +266,10 @@ TEST_F(FrolixCommandTest, AnAcceptedOrderShowsItsCodeAndLocksThePage) {
 TEST_F(FrolixCommandTest, CancellingTheConfirmationSendsNothing) {
     addFramework();
     start();
-    answers = {false};
+    command->showPage();  // a second showing must not connect a second time
+    answers = {false, false};
     submit();
-    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked.size(), 1) << "one click, one question";
     EXPECT_TRUE(sent.isEmpty());
     EXPECT_TRUE(pageEditable());
 }
