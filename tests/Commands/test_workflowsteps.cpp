@@ -218,6 +218,11 @@ TEST_F(StepBarTest, TheBarHoldsTheReviewTheWorkflowAndTheSchemesSteps) {
         for (StepKind kind : kinds)
             captions << QString::fromUtf8(stepRegistration(kind)->caption);
         EXPECT_EQ(variableTexts(), captions);
+        // The order step's button shows the order status; no scheme without the step keeps a stale one.
+        const bool ordering = std::find(kinds.begin(), kinds.end(), K::Order) != kinds.end();
+        const int last = ui().wizardframeVariableHL->count() - 1;
+        EXPECT_EQ(wizard().orderButton,
+                  ordering ? ui().wizardframeVariableHL->itemAt(last)->widget() : nullptr);
         EXPECT_EQ(wizard().stepCount(), int(kinds.size()) + 1);
         ASSERT_EQ(ui().wizardframeFixedHL->count(), 1);
         EXPECT_EQ(ui().wizardframeFixedHL->itemAt(0)->widget(), review) << "the review button stays";

@@ -238,6 +238,9 @@ TEST_F(FrolixCommandTest, AnAcceptedOrderShowsItsCodeAndLocksThePage) {
     complete(true, "FX-7", QString());
     EXPECT_EQ(wizard().orderCode(), "FX-7");
     EXPECT_EQ(wizard().orderStatusText(), "Taken into care.");
+    // The workflow's order step relabels itself.
+    ASSERT_NE(wizard().orderButton, nullptr);
+    EXPECT_EQ(wizard().orderButton->text(), "Frolix\nTaken into care.");
     EXPECT_EQ(added->count(), 1);
     EXPECT_TRUE(lastBoxText().contains("FX-7")) << lastBoxText().toStdString();
     EXPECT_TRUE(lastBoxText().contains("does not keep the order")) << lastBoxText().toStdString();
