@@ -92,7 +92,10 @@ WebServiceClient::WebServiceClient(const Configuration& configuration, QObject* 
     connect(network.get(), &QNetworkAccessManager::sslErrors, this, &WebServiceClient::sslErrors);
 }
 
-WebServiceClient::~WebServiceClient() = default;
+WebServiceClient::~WebServiceClient() {
+    // Replies torn down with the manager must not reach members that are already gone.
+    network->disconnect(this);
+}
 
 void WebServiceClient::setConfiguration(const Configuration& configuration) {
     config = configuration;
@@ -193,10 +196,13 @@ bool WebServiceClient::checkPage() {
     QNetworkAccessManager manager;
     std::unique_ptr<QNetworkReply> reply(manager.get(request(page)));
     reply->setReadBufferSize(4096);  // only whether bytes arrive matters
-    bool received = false;
-    connect(reply.get(), &QNetworkReply::readyRead, reply.get(), [&received] { received = true; });
-    if (!reply->isFinished()) waitFor(reply.get(), &QNetworkReply::finished, config.probeTimeoutMs);
-    received = received || reply->bytesAvailable() > 0;
+    // The first bytes answer the question; a reply that ends without any ends the wait too.
+    QEventLoop loop;
+    connect(reply.get(), &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
+    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(config.probeTimeoutMs, &loop, &QEventLoop::quit);
+    if (!reply->isFinished() && reply->bytesAvailable() == 0) loop.exec();
+    const bool received = reply->bytesAvailable() > 0;
     if (!reply->isFinished()) reply->abort();
     LOG(INFO) << "Service probe: the page " << (received ? "answered" : "did not answer");
     return received;

@@ -15,7 +15,7 @@
 //                             already running (isBusy()).
 //   checkServiceReachable()   a DNS A lookup of the probe host, else a GET of the probe page: reachable when
 //                             the lookup answers or the page sends any bytes; each step waits at most the
-//                             probe timeout in a local event loop.
+//                             probe timeout in a local event loop, and an empty host or page fails its step.
 //   priceList(), orderCode(), orderingEnabled()   what the last reply of each kind gave.
 //
 // TLS: the peer and its host name are always verified (errors are never ignored), TLS 1.2 or later. Reply

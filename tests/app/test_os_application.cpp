@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSplashScreen>
 #include <QTemporaryDir>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "3DView/customopenglscene.h"
 #include "app/mainwindow.h"
 #include "app_support.h"
+#include "ordering/webserviceclient.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
 #include "settings/appcontext.h"
@@ -84,6 +86,23 @@ TEST_F(OsApplicationTest, StartsUpShowsTheWindowAndClosesTheLogWithBanners) {
     EXPECT_EQ(log.mid(log.size() - 3), expected.mid(4));
     for (const QString& line : log)
         EXPECT_FALSE(line.startsWith("<not an info line>")) << line.toStdString();
+}
+
+TEST_F(OsApplicationTest, OneOrderingClientPerApplicationWithTheStoredServiceSettings) {
+    {
+        QSettings store("Tavro", "3DTavroViewer");
+        store.setValue("Preferences/OrderServiceAddress", "https://orders.example/api/");
+        store.setValue("Preferences/OrderProbeHost", "example.org");
+        store.setValue("Preferences/OrderProbePage", "https://example.org/up");
+    }
+    AppUnderTest app;
+    WebServiceClient* client = app->getWebServiceClient();
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(app->getWebServiceClient(), client);
+    EXPECT_EQ(client->configuration().baseAddress, "https://orders.example/api/");
+    EXPECT_EQ(client->configuration().probeHost, "example.org");
+    EXPECT_EQ(client->configuration().probePage, "https://example.org/up");
+    EXPECT_TRUE(client->isConfigured());
 }
 
 TEST_F(OsApplicationTest, StoredGeometryIsRestoredInsteadOfMaximising) {

@@ -41,6 +41,10 @@ struct ReplyCase {
     const char* orderCode;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class FrolixReplies : public testing::TestWithParam<ReplyCase> {};
 
 TEST_P(FrolixReplies, ReadAsTheServiceMeantThem) {

@@ -3,12 +3,10 @@
 // and that neither the token nor the order's contents reach the log. Every wait is bounded.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSettings>
 #include <QSslError>
 #include <QTemporaryDir>
 #include <QUrlQuery>
@@ -139,23 +137,9 @@ TEST(OrderClientSettings, WithoutABaseAddressNothingIsSent) {
     EXPECT_EQ(WebServiceClient::notConfiguredText(), client.errorText());
 }
 
-TEST(OrderClientSettings, ServiceSettingsStartEmptyAndTheTokenStaysOutOfTheIniExport) {
+TEST(OrderClientSettings, TheTokenStaysOutOfTheIniExport) {
     QTemporaryDir folder;
-    {
-        Preferences preferences;
-        EXPECT_TRUE(preferences.getOrderServiceAddress().isEmpty());
-        EXPECT_TRUE(preferences.getOrderProbeHost().isEmpty());
-        EXPECT_TRUE(preferences.getOrderProbePage().isEmpty());
-    }
-    QSettings store(QCoreApplication::organizationDomain(), QCoreApplication::applicationName());
-    store.setValue("Preferences/OrderServiceAddress", "https://orders.example/api/");
-    store.setValue("Preferences/OrderProbeHost", "example.org");
-    store.setValue("Preferences/OrderProbePage", "https://example.org/");
-    store.sync();
     Preferences preferences;
-    EXPECT_EQ(preferences.getOrderServiceAddress(), "https://orders.example/api/");
-    EXPECT_EQ(preferences.getOrderProbeHost(), "example.org");
-    EXPECT_EQ(preferences.getOrderProbePage(), "https://example.org/");
     WebServiceClient client;
     client.setAccessToken(token);
     const QString ini = folder.filePath("parameters.ini");
@@ -163,9 +147,9 @@ TEST(OrderClientSettings, ServiceSettingsStartEmptyAndTheTokenStaysOutOfTheIniEx
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.isEmpty());
     EXPECT_FALSE(text.contains(token.toUtf8()));
     EXPECT_FALSE(text.contains("secret"));
-    store.remove("Preferences");
 }
 
 TEST_F(OrderUpload, SendsTheFivePartsInOrderWithTheTokenAndTakesTheCode) {
@@ -234,6 +218,10 @@ struct ServiceReply {
     const char* message;
 };
 
+void PrintTo(const ServiceReply& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class OrderReplies : public OrderUpload, public testing::WithParamInterface<ServiceReply> {};
 
 TEST_P(OrderReplies, EachEndsInOneOutcome) {
@@ -272,6 +260,21 @@ INSTANTIATE_TEST_SUITE_P(
                          QByteArray(1024 * 1024, 'a') + R"("})",
                      false, "The ordering service's reply is too large."}),
     [](const testing::TestParamInfo<ServiceReply>& info) { return std::string(info.param.what); });
+
+TEST_F(OrderUpload, ARedirectIsNotFollowed) {
+    // A followed redirect would post the order, and the token in the address, to a host nobody configured.
+    OrderServiceServer elsewhere;
+    ASSERT_TRUE(elsewhere.start(certificates->leaf, certificates->key));
+    elsewhere.handler = service.handler;
+    service.handler = [&elsewhere](const HttpRequest& request) {
+        return HttpResponse{307, {}, "Location: " + elsewhere.url(request.path()).toUtf8() + "\r\n"};
+    };
+    const Outcome outcome = submit();
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.message, "WebService not available");
+    EXPECT_EQ(orders().size(), 1);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
+}
 
 TEST_F(OrderUpload, TlsFailuresEndTheOrderWithTheirDescriptions) {
     OrderServiceServer stranger;
@@ -356,9 +359,12 @@ TEST_F(OrderUpload, ANonHttpsBaseIsRefused) {
 }
 
 TEST_F(OrderUpload, ASecondSubmitIsRefusedWhileOneRuns) {
-    bool refusedDuringProbe = false;
+    bool triedDuringProbe = false, refusedDuringProbe = false;
     probe.handler = [&](const HttpRequest&) {
-        refusedDuringProbe = !client.confirmFrolixOrder(order, structurePath, modelPath);
+        if (!triedDuringProbe) {
+            triedDuringProbe = true;
+            refusedDuringProbe = !client.confirmFrolixOrder(order, structurePath, modelPath);
+        }
         return answer("up");
     };
     ASSERT_TRUE(client.confirmFrolixOrder(order, structurePath, modelPath));

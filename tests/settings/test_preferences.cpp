@@ -319,6 +319,22 @@ TEST_F(PreferencesTest, ExportKeyIsReadAsBytesOnlyFromSixtyFourHexDigitsAndNever
     }
 }
 
+TEST_F(PreferencesTest, OrderServiceSettingsStartEmptyAndAreReadTrimmed) {
+    {
+        Preferences prefs;
+        EXPECT_TRUE(prefs.getOrderServiceAddress().isEmpty());
+        EXPECT_TRUE(prefs.getOrderProbeHost().isEmpty());
+        EXPECT_TRUE(prefs.getOrderProbePage().isEmpty());
+    }
+    put("OrderServiceAddress", " https://orders.example/api/\n");
+    put("OrderProbeHost", "example.org");
+    put("OrderProbePage", "https://example.org/up");
+    Preferences prefs;
+    EXPECT_EQ(prefs.getOrderServiceAddress(), "https://orders.example/api/");
+    EXPECT_EQ(prefs.getOrderProbeHost(), "example.org");
+    EXPECT_EQ(prefs.getOrderProbePage(), "https://example.org/up");
+}
+
 // Every setter saves the written-back keys at once; only written-back settings survive a restart.
 TEST_F(PreferencesTest, SettersSaveAtOnceAndOnlyWrittenBackSettingsPersist) {
     struct Case {

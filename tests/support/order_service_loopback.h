@@ -114,6 +114,7 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 200;
     QByteArray body;
+    QByteArray headers;  // further header lines, each ending in "\r\n"
 };
 
 struct FormPart {
@@ -229,11 +230,11 @@ private:
             received.append(request);
             const HttpResponse response = handler(request);
             socket->write(QStringLiteral("HTTP/1.1 %1 Answer\r\nContent-Type: application/json\r\n"
-                                         "Content-Length: %2\r\nConnection: close\r\n\r\n")
+                                         "Content-Length: %2\r\nConnection: close\r\n")
                               .arg(response.status)
                               .arg(response.body.size())
                               .toLatin1() +
-                          response.body);
+                          response.headers + "\r\n" + response.body);
             socket->disconnectFromHost();
         });
     }
