@@ -266,6 +266,31 @@ TEST_F(FrolixCommandTest, AnAcceptedOrderShowsItsCodeAndLocksThePage) {
     EXPECT_EQ(wizard().orderCode(), "FX-7");
 }
 
+// The job is held on the pool while the step is left: the window is given back at once, and the job's
+// late end neither writes files nor brings the page back over another step.
+TEST_F(FrolixCommandTest, LeavingWhileTheFilesArePreparedFreesTheWindowAndTheLateJobDoesNothing) {
+    addFramework();
+    command.reset(qobject_cast<CmdFrolix*>(createFrolix(window.get())));
+    ASSERT_NE(command, nullptr);
+    command->setServiceClient(&client);
+    {
+        PoolHold hold;
+        command->initWithPreselections();
+        ASSERT_TRUE(command->isPreparing());
+        EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWaiter);
+        EXPECT_FALSE(ui().wizardframe->isEnabled());
+        command->leaveCommand();
+        EXPECT_NE(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWaiter);
+        EXPECT_TRUE(ui().wizardframe->isEnabled());
+        EXPECT_FALSE(ui().frameNavigation->isHidden());
+        ui().stackedWidgetCommandUI->setCurrentWidget(ui().pageWizardStart);
+    }
+    ASSERT_TRUE(waitUntil([this] { return !command->isPreparing(); }, 30000));
+    settle();
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWizardStart);
+    EXPECT_TRUE(command->structurePath().isEmpty());
+}
+
 TEST_F(FrolixCommandTest, CancellingTheConfirmationSendsNothing) {
     addFramework();
     start();
