@@ -119,6 +119,7 @@ QAbstractButton* Wizard::makeStepButton(QString text, int number, bool fixed) {
 }
 
 void Wizard::clearStepBar() {
+    orderButton = nullptr;  // goes with the bar's other buttons
     if (!ui) return;
     QHBoxLayout* layout = ui->wizardframeVariableHL;
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -229,6 +230,7 @@ bool Wizard::replaceSchemeSteps(int scheme) {
         addCommand(command);
         variableKinds.append(kind);
         stepButtons.append(makeStepButton(tr(step->caption), int(stepOrder.size()), false));
+        if (kind == StepKind::Order) orderButton = stepButtons.last();
     }
 
     // A current review or workflow choice stays current; a left step hands over to the workflow choice.

@@ -15,6 +15,7 @@
 #include "Commands/expander/cmdsupports.h"
 #include "Commands/expander/cmdunloadingareas.h"
 #include "Commands/expander/cmdunloadingbars.h"
+#include "Commands/ordering/cmdfrolix.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
 #include "app/mainwindow.h"
@@ -82,6 +83,7 @@ const StepRegistration kSteps[] = {
      windowBrackets, StepOwner::Window},
     {StepKind::TransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"), schemetraits::isIndirectBonding,
      createTransferBite},
+    {StepKind::Order, QT_TRANSLATE_NOOP("Wizard", "Frolix\nTry Frolix!"), hasFrameworkStep, createFrolix},
 };
 
 }  // namespace

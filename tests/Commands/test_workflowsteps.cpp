@@ -47,10 +47,10 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Orientation,    K::Segmentation,     K::Expander,
-                                    K::Bands,          K::UnloadingAreas, K::UnloadingBars,    K::Arms,
-                                    K::Supports,       K::RetainerHoles,  K::RetainerSupports, K::Framework,
-                                    K::Brackets,       K::TransferBite};
+const std::set<StepKind> kTabled = {
+    K::WorkflowChoice,   K::Orientation,   K::Segmentation, K::Expander,     K::Bands,
+    K::UnloadingAreas,   K::UnloadingBars, K::Arms,         K::Supports,     K::RetainerHoles,
+    K::RetainerSupports, K::Framework,     K::Brackets,     K::TransferBite, K::Order};
 
 struct Family {
     const char* name;
@@ -67,13 +67,15 @@ const Family kFamilies[] = {
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
     {"the Pellam retainers",
      {10, 14},
-     {K::WorkflowChoice, K::Orientation, K::Bands, K::RetainerHoles, K::RetainerSupports, K::Framework}},
+     {K::WorkflowChoice, K::Orientation, K::Bands, K::RetainerHoles, K::RetainerSupports, K::Framework,
+      K::Order}},
     {"the Mirvo frameworks",
      {21, 22, 29, 30, 31},
-     {K::WorkflowChoice, K::Orientation, K::Bands, K::Arms, K::Supports, K::Framework}},
+     {K::WorkflowChoice, K::Orientation, K::Bands, K::Arms, K::Supports, K::Framework, K::Order}},
     {"the expander appliances",
      {},
-     {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands, K::Arms, K::Supports, K::Framework}},
+     {K::WorkflowChoice, K::Orientation, K::Expander, K::Bands, K::Arms, K::Supports, K::Framework,
+      K::Order}},
 };
 
 const Family& familyOf(int scheme) {
@@ -110,7 +112,7 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
     for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands,
                           K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles,
-                          K::RetainerSupports, K::Framework, K::Brackets, K::TransferBite})
+                          K::RetainerSupports, K::Framework, K::Brackets, K::TransferBite, K::Order})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -174,6 +176,8 @@ protected:
                 return {ui().pageTransferBite, nullptr};
             case K::UnloadingBars:
                 return {ui().pageUnloadingBars, nullptr};
+            case K::Order:
+                return {ui().pageFrolix, nullptr};
             default:
                 return {nullptr, nullptr};
         }
@@ -214,6 +218,11 @@ TEST_F(StepBarTest, TheBarHoldsTheReviewTheWorkflowAndTheSchemesSteps) {
         for (StepKind kind : kinds)
             captions << QString::fromUtf8(stepRegistration(kind)->caption);
         EXPECT_EQ(variableTexts(), captions);
+        // The order step's button shows the order status; no scheme without the step keeps a stale one.
+        const bool ordering = std::find(kinds.begin(), kinds.end(), K::Order) != kinds.end();
+        const int last = ui().wizardframeVariableHL->count() - 1;
+        EXPECT_EQ(wizard().orderButton,
+                  ordering ? ui().wizardframeVariableHL->itemAt(last)->widget() : nullptr);
         EXPECT_EQ(wizard().stepCount(), int(kinds.size()) + 1);
         ASSERT_EQ(ui().wizardframeFixedHL->count(), 1);
         EXPECT_EQ(ui().wizardframeFixedHL->itemAt(0)->widget(), review) << "the review button stays";

@@ -278,9 +278,10 @@ void DesignWalkTest::walkToSupports() {
     if (HasFatalFailure()) return;
     EXPECT_EQ(productDialogs, QStringList{"K2710xxDDialog"});
     ASSERT_EQ(wizard().scheme(), 0);
-    ASSERT_EQ(wizard().variableStepKinds(),
-              (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Expander,
-                               StepKind::Bands, StepKind::Arms, StepKind::Supports, StepKind::Framework}));
+    ASSERT_EQ(
+        wizard().variableStepKinds(),
+        (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Expander, StepKind::Bands,
+                         StepKind::Arms, StepKind::Supports, StepKind::Framework, StepKind::Order}));
 
     molars = molarVertices(upper);
     const float turnedOff = offMirror(archMesh(), molars[0], molars[1]);
@@ -882,7 +883,8 @@ TEST_F(DesignWalkTest, TheRetainerRoadFromNewDocumentToTheBuiltRetainer) {
     ASSERT_EQ(wizard().scheme(), 10);
     ASSERT_EQ(wizard().variableStepKinds(),
               (QList<StepKind>{StepKind::WorkflowChoice, StepKind::Orientation, StepKind::Bands,
-                               StepKind::RetainerHoles, StepKind::RetainerSupports, StepKind::Framework}));
+                               StepKind::RetainerHoles, StepKind::RetainerSupports, StepKind::Framework,
+                               StepKind::Order}));
     const std::vector<std::size_t> molars = molarVertices(upper);
     orientAndAccept(upper);
     if (HasFatalFailure()) return;
