@@ -20,13 +20,15 @@
 //                                    open arm against the ball, then the largest piece), beside CGAL's
 //                                    corefine_and_compute_union called directly on the same two meshes
 //                                    (which declines the open arm: counter "done") and CGAL's corefine of
-//                                    the pair, the step such a union rests on. Aim: ours within 1.2x the
-//                                    direct call.
+//                                    the pair, the step such a union rests on, alone (/0) and after CGAL's
+//                                    self-intersection test of both operands (/1), as our boolean checks
+//                                    its input. Aim: ours within 1.2x the direct call.
 // Runs quiet and again under load (bench_load.h).
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Side_of_triangle_mesh.h>
 #include <QCoreApplication>
 #include <cmath>
@@ -344,9 +346,12 @@ void BM_CgalSphereUnion(benchmark::State& state) {
     state.counters["faces"] = double(faces);
 }
 
-// The corefinement that any union of the open arm with the ball rests on, called directly.
+// The corefinement that any union of the open arm with the ball rests on, called directly; with the
+// argument 1 after CGAL's own self-intersection test of both operands, the check our boolean makes before
+// it takes them.
 void BM_CgalSphereCorefine(benchmark::State& state) {
     DATA_OR_SKIP();
+    const bool checked = state.range(0) != 0;
     benchcgal::CgalMesh arm, ball;
     benchcgal::copyMesh(*d->curvedArm, arm);
     benchcgal::copyMesh(*d->ball, ball);
@@ -355,6 +360,9 @@ void BM_CgalSphereCorefine(benchmark::State& state) {
         state.PauseTiming();
         benchcgal::CgalMesh a = arm, b = ball;
         state.ResumeTiming();
+        if (checked && (CGAL::Polygon_mesh_processing::does_self_intersect(a) ||
+                        CGAL::Polygon_mesh_processing::does_self_intersect(b)))
+            return state.SkipWithError("an operand intersects itself");
         CGAL::Polygon_mesh_processing::corefine(a, b);
         faces = a.number_of_faces() + b.number_of_faces();
     }
@@ -377,7 +385,7 @@ BENCHMARK(BM_ConformedArm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurvedArm)->Arg(fc::kArmSideRight)->Arg(fc::kArmSideLeft)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SphereUnion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CgalSphereUnion)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CgalSphereCorefine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CgalSphereCorefine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

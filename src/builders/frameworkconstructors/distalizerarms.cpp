@@ -335,6 +335,10 @@ std::unique_ptr<Mesh> fuseSphere(std::unique_ptr<Mesh> arm, const ArmStation& at
     auto joined = std::make_unique<Mesh>();
     meshkernel::appendMeshes(joined.get(), pieces, true);
     meshkernel::keepLargestComponent(joined.get());
+    if (joined->faces.empty()) {
+        LOG(WARNING) << "buildCurvedArm: the union with the sphere left nothing; the arm stays without it";
+        return arm;
+    }
     return joined;
 }
 

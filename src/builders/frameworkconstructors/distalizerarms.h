@@ -15,7 +15,8 @@
 //   buildCurvedArm(clearance, side, Oa, Q, Ot, Xt, u, profile, type, gap, ok)
 //       the Bezier arc Oa, Q, Ot + V' u (V' 3.33503 for types 2 and 5, else 5.0), stations every 0.75
 //       of arc length, a 2.5 plug zone and a 1.85 extension (not for types 2 and 5), threshold 0.71;
-//       the right arm (side 0) gets a sphere bump fused on.
+//       the right arm (side 0) gets a sphere bump fused on; where that union fails the arm is returned
+//       without it, with a log line.
 //   armFilletLength(previous, corner, next)
 //       the tangent length of the centre line's radius-5 fillet at a corner, 1e-4 where the line runs
 //       straight on, never more than half the shorter of the two segments.
