@@ -14,15 +14,17 @@
 //   BM_ArmSweep                      the profile sweep over the conformed arm's stations with its clearance
 //                                    queries, and the grid
 //   BM_ConformedArm                  the whole conformed arm
-//   BM_CurvedArm/side                the whole curved arm, right (with its sphere union) and left
-//   BM_SphereUnion / BM_CgalSphereUnion
-//                                    the bump's union as the curved arm makes it (meshBoolean resolving the
-//                                    open arm against the ball, then the largest piece), beside CGAL's
+//   BM_CurvedArm/side                the whole curved arm, right (0, with its sphere bump) and left (1):
+//                                    the difference is the bump's cost as the builder pays it (a union
+//                                    over the rows the ball reaches, joined back to the rest)
+//   BM_SphereUnion / BM_CgalSphereUnion / BM_CgalSphereCorefine
+//                                    the bump's union over the whole arm (meshBoolean resolving the open
+//                                    arm against the ball, then the largest piece), beside CGAL's
 //                                    corefine_and_compute_union called directly on the same two meshes
 //                                    (which declines the open arm: counter "done") and CGAL's corefine of
 //                                    the pair, the step such a union rests on, alone (/0) and after CGAL's
 //                                    self-intersection test of both operands (/1), as our boolean checks
-//                                    its input. Aim: ours within 1.2x the direct call.
+//                                    its input. Aim: the bump within 1.2x the direct call.
 // Runs quiet and again under load (bench_load.h).
 #include <benchmark/benchmark.h>
 #include <omp.h>
