@@ -20,9 +20,11 @@
 #include "Commands/editing/cmdeditor.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/components.h"
+#include "builders/workers/buildstop.h"
 #include "forms/mainwindowform.h"
 #include "healing_fixtures.h"
 #include "mainwindow_fixture.h"
+#include "mesh_checks.h"
 #include "scene_test_support.h"
 #include "signal_record.h"
 
@@ -153,7 +155,9 @@ TEST_F(EditorTest, HealingRecordsAStepThatApplyKeeps) {
     ui->pbEditorToolClean->click();
     EXPECT_EQ(editor->tool(), 0);
     EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 0) << "the busy page";
+    EXPECT_TRUE(window->isSceneReadBusy()) << "no document may replace the mesh under the run";
     ASSERT_TRUE(waitForTool());
+    EXPECT_FALSE(window->isSceneReadBusy());
     EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), kEditorPage);
     EXPECT_FALSE(ui->wizardframe->isEnabled()) << "the busy page must not unlock the editor's navigation";
     EXPECT_TRUE(window->isCommandRunning());
@@ -261,6 +265,25 @@ TEST_F(EditorTest, APlacedOrderLeavesOnlyTheExit) {
     press(ui->pbCancelEditorChanges);
     EXPECT_FALSE(editor->isEditing());
     EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 1);
+}
+
+TEST_F(EditorTest, AStoppedRunKeepsTheEditorOpen) {
+    Object3D* model = addModel("upperArch");
+    window->startModelEditor(model, 0, 1);
+    {
+        // No event processing while the pool is held: a repaint would wait for it.
+        PoolHold hold;
+        ui->pbEditorToolAutomaticCleaning->click();
+        ASSERT_EQ(editor->tool(), 4);
+        EXPECT_FALSE(stopBuilds(0)) << "the run waits on the held pool";
+        hold.release();
+        ASSERT_TRUE(waitForTool());
+    }
+    EXPECT_TRUE(editor->isEditing()) << "a stopped automatic healing neither applies nor leaves";
+    EXPECT_EQ(meshchecks::borderEdges(*model->mesh), 40 + 2 * 4) << "no hole was filled";
+    EXPECT_EQ(ui->pbCancelEditorChanges->text(), "Discard\nchanges");
+    press(ui->pbCancelEditorChanges);
+    EXPECT_FALSE(editor->isEditing());
 }
 
 TEST_F(EditorTest, AutomaticHealingAppliesAndLeaves) {
