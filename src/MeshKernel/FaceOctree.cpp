@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/index_checks.h"
@@ -201,30 +203,62 @@ std::size_t FaceOctree::markSelfIntersections() {
     return m.face_selection.count();
 }
 
+// For each face of the cell, in list order, the faces whose boxes meet its box (itself included), in list
+// order: positions in faces_, found by a sweep along x so that a cell of many faces is not compared pair by
+// pair. The marking below walks them exactly as a walk over the whole list that skips the boxes apart.
 void FaceOctree::mark(Mesh& m, const std::vector<FaceBox>& boxes, float eps) const {
     BitList& selected = m.face_selection;
-    auto open = [&](int f) { return inRange(f, boxes.size()) && boxes[f].usable && !selected.test(f); };
+    auto usable = [&](int f) { return inRange(f, boxes.size()) && boxes[f].usable; };
+    auto open = [&](int f) { return usable(f) && !selected.test(f); };
     const std::vector<point>& v = m.vertices;
-    for (int i : faces_) {
-        if (!open(i)) continue;
-        const Mesh::Face& a = m.faces[i];
-        const point na = m.faceNormal(i);
-        const FaceBox& bi = boxes[i];
-        // Face i stays the outer face to the end of the list even once it is marked itself.
-        for (int j : faces_) {
-            if (!open(j)) continue;
-            const FaceBox& bj = boxes[j];
+
+    std::vector<int> sweep;
+    sweep.reserve(faces_.size());
+    for (int p = 0; p < int(faces_.size()); ++p)
+        if (usable(faces_[p])) sweep.push_back(p);
+    std::sort(sweep.begin(), sweep.end(),
+              [&](int a, int b) { return boxes[faces_[a]].min[0] < boxes[faces_[b]].min[0]; });
+    std::vector<std::pair<int, int>> meets;
+    std::vector<int> active;
+    for (int p : sweep) {
+        const FaceBox& bp = boxes[faces_[p]];
+        std::erase_if(active, [&](int q) { return boxes[faces_[q]].max[0] < bp.min[0]; });
+        for (int q : active) {
+            const FaceBox& bq = boxes[faces_[q]];
             bool apart = false;
-            for (int k = 0; k < 3; ++k)
-                apart = apart || bj.min[k] > bi.max[k] || bj.max[k] < bi.min[k];
+            for (int k = 1; k < 3; ++k)
+                apart = apart || bq.min[k] > bp.max[k] || bq.max[k] < bp.min[k];
             if (apart) continue;
-            const Mesh::Face& b = m.faces[j];
-            if (triangleTriangleIntersect(a[0], a[1], a[2], v[a[0]], v[a[1]], v[a[2]], na, b[0], b[1], b[2],
-                                          v[b[0]], v[b[1]], v[b[2]], eps)) {
-                selected.set(i);
-                selected.set(j);
+            meets.emplace_back(p, q);
+            meets.emplace_back(q, p);
+        }
+        meets.emplace_back(p, p);
+        active.push_back(p);
+    }
+    std::sort(meets.begin(), meets.end());
+
+    for (std::size_t k = 0; k < meets.size();) {
+        const int p = meets[k].first;
+        std::size_t end = k;
+        while (end < meets.size() && meets[end].first == p)
+            ++end;
+        const int i = faces_[p];
+        if (open(i)) {
+            const Mesh::Face& a = m.faces[i];
+            const point na = m.faceNormal(i);
+            // Face i stays the outer face to the end of the list even once it is marked itself.
+            for (std::size_t e = k; e < end; ++e) {
+                const int j = faces_[meets[e].second];
+                if (!open(j)) continue;
+                const Mesh::Face& b = m.faces[j];
+                if (triangleTriangleIntersect(a[0], a[1], a[2], v[a[0]], v[a[1]], v[a[2]], na, b[0], b[1],
+                                              b[2], v[b[0]], v[b[1]], v[b[2]], eps)) {
+                    selected.set(i);
+                    selected.set(j);
+                }
             }
         }
+        k = end;
     }
     for (const auto& c : children_)
         if (c) c->mark(m, boxes, eps);

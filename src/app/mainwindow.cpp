@@ -30,7 +30,7 @@
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
 #include "Commands/distalizer/cmdlocalchanges_standin.h"
-#include "Commands/editing/cmdeditor_standin.h"
+#include "Commands/editing/cmdeditor.h"
 #include "Commands/wizard.h"
 #include "app/os_application.h"
 #include "builders/workers/buildstop.h"

@@ -96,7 +96,8 @@ public:
     UndoRedoObject3DStack* getUndoStack() { return &undoStack; }
     QString getDocumentPath() const { return documentPath; }
     bool isModified() const { return modified; }
-    // The commands the window created, in creation order (import, export, brackets, rotation centre).
+    // The commands the window created, in creation order (import, export, brackets, local changes, model
+    // editor, rotation centre).
     const QList<QObject*>& getCommands() const { return commands; }
     // The bracket command, which also serves the bracket step of the bonding workflows; null before the
     // menus are prepared.

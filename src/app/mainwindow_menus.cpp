@@ -28,7 +28,7 @@
 #include "Commands/cmdimportmodel.h"
 #include "Commands/cmdrotationcenter.h"
 #include "Commands/distalizer/cmdlocalchanges_standin.h"
-#include "Commands/editing/cmdeditor_standin.h"
+#include "Commands/editing/cmdeditor.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
@@ -72,6 +72,9 @@ void MainWindow::prepareMenu() {
     // went nowhere and said nothing.
     cmdLocalChanges = new CmdLocalChanges;
     commands.append(cmdLocalChanges);
+    // The start page's edit buttons and the TADs step's reference model reach the editor through here.
+    cmdEditor = new CmdEditor(nullptr, nullptr, false, 9, 0, this);
+    commands.append(cmdEditor);
 
     menuBar = new QMenuBar(this);
     menuBar->setNativeMenuBar(false);

@@ -1,0 +1,251 @@
+#include "Commands/editing/cmdeditor.h"
+
+#include <easylogging++.h>
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QStackedWidget>
+
+#include "3DObjects/Curve3D.h"
+#include "3DObjects/Marker3D.h"
+#include "3DObjects/Object3D.h"
+#include "3DTools/undoredoobject3dstack.h"
+#include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
+#include "Commands/wizard.h"
+#include "app/mainwindow.h"
+#include "builders/workers/modelhealing.h"
+#include "forms/mainwindowform.h"
+
+namespace {
+
+constexpr int kEditorPage = 20;
+constexpr int kToolsPage = 0;
+// The automatic cleaning applies and leaves the editor: the TADs step's reference model is not offered it.
+constexpr int kFirstReferenceKind = 4;
+// The face-deletion slider counts hundredths of a millimetre.
+constexpr int kSliderStepsPerMm = 100;
+
+}  // namespace
+
+CmdEditor::CmdEditor(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
+                     MainWindow* mainWindow)
+    : Command(action, button, checkable, codeA, codeB, mainWindow) {}
+
+// A healing run still going is waited for by its job when the watcher, a child of this, goes: tell it to
+// stop first so that the wait is short.
+CmdEditor::~CmdEditor() {
+    if (running) running->stop = true;
+    disconnectPage();
+    delete undoShortcut;
+    delete redoShortcut;
+}
+
+void CmdEditor::runCommand() {
+    // The editor opens on a model through startEditing; there is nothing to run without one.
+    LOG(DEBUG) << "CmdEditor::runCommand: the editor opens through startEditing";
+}
+
+void CmdEditor::startEditing(Object3D* model, int kind, int page) {
+    if (!model || !scene || !ui || isEditing()) {
+        LOG(WARNING) << "Model editor: no model to edit, or the editor is already open";
+        return;
+    }
+    started = true;
+    startedOnModel = true;
+    currentTool = kNoTool;
+    editedModel = model;
+    modelKind = kind;
+    returnPage = page;
+    recordsAdded = 0;
+    changed = false;
+
+    editedModel->setShowBorders(true);
+    backupMesh = std::make_unique<meshkernel::Mesh>(editedModel->mesh, false, false);
+
+    visibleAtStart.clear();
+    for (Object3D* o : scene->getObjects3D(true))
+        visibleAtStart << o->name;
+    curvesVisibleAtStart.clear();
+    for (Curve3D* c : scene->getCurves3D())
+        if (c->isVisible()) curvesVisibleAtStart << c->getName();
+    markersVisibleAtStart.clear();
+    for (Marker3D* m : scene->getMarkers3D())
+        if (m->isVisible()) markersVisibleAtStart << m->name;
+
+    scene->setObjectsVisibilityByName(false, {editedModel->name});
+    scene->setCurvesVisibilityByName(false, {});
+    scene->setMarkersVisibilityByName(false, {});
+    if (treeViewFrame) {
+        panelHiddenAtStart = treeViewFrame->isHidden();
+        treeViewFrame->hide();
+    }
+    setupEditorPage();
+}
+
+void CmdEditor::setupEditorPage() {
+    if (startedOnModel) lockNavigation(true);
+    currentTool = kNoTool;
+    ui->sWEditorToolsUI->setCurrentIndex(kToolsPage);
+    scene->showCommandTip(tr("Usage tip: Select the desired editing tool to edit the model."));
+    ui->pbEditorToolAutomaticCleaning->setVisible(modelKind < kFirstReferenceKind);
+    ui->pbApplyEditorChanges->setEnabled(false);
+    ui->pbCancelEditorChanges->setText(tr("Accept\nwithout changes"));
+
+    disconnectPage();
+    const struct {
+        QPushButton* button;
+        void (CmdEditor::*slot)();
+    } buttons[] = {
+        {ui->pbEditorToolAutomaticCleaning, &CmdEditor::onToolAutomaticClean},
+        {ui->pbEditorToolClean, &CmdEditor::onToolClean},
+        {ui->pbEditorDeleteClusters, &CmdEditor::onToolDeleteClusters},
+        {ui->pbEditorDeleteFaces, &CmdEditor::onToolDeleteFaces},
+        {ui->pbEditorFillHoles, &CmdEditor::onToolFillHoles},
+        {ui->pbEditorLocalSmooth, &CmdEditor::onToolLocalSmooth},
+        {ui->pbEditorSmoothBoundaries, &CmdEditor::onToolSmoothBoundaries},
+        {ui->pbUndoEditorChange, &CmdEditor::onUndo},
+        {ui->pbRedoEditorChange, &CmdEditor::onRedo},
+        {ui->pbApplyEditorChanges, &CmdEditor::onApply},
+        {ui->pbCancelEditorChanges, &CmdEditor::onCancel},
+    };
+    for (const auto& b : buttons)
+        pageConnections << connect(b.button, &QPushButton::clicked, this, b.slot);
+    ui->pbUndoEditorChange->setEnabled(undoStack && undoStack->canUndo());
+    ui->pbRedoEditorChange->setEnabled(undoStack && undoStack->canRedo());
+
+    delete undoShortcut;
+    delete redoShortcut;
+    undoShortcut = new QShortcut(QKeySequence::Undo, mainWindow);
+    redoShortcut = new QShortcut(QKeySequence::Redo, mainWindow);
+    pageConnections << connect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onUndo);
+    pageConnections << connect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onRedo);
+    if (undoStack) {
+        pageConnections << connect(undoStack, &UndoRedoObject3DStack::canUndoSignal, this,
+                                   &CmdEditor::onUndoEnabled);
+        pageConnections << connect(undoStack, &UndoRedoObject3DStack::canRedoSignal, this,
+                                   &CmdEditor::onRedoEnabled);
+    }
+
+    localPrefsChanged();
+
+    brushRadius = 2.0f;
+    brushRadius2 = brushRadius * brushRadius;
+    ui->hsSelectionRadius->setValue(int(brushRadius * kSliderStepsPerMm));
+    const QString radius = QStringLiteral("%1mm").arg(double(brushRadius), 0, 'f', 1);
+    ui->hsSelectionRadius->setToolTip(radius);
+    ui->lbSelectionRadius->setText(radius);
+    ui->rbSelectionConnected->setChecked(true);
+
+    // A placed order keeps its model: the page stays usable for leaving, but nothing can change the model.
+    // (Disabling the whole page left no way out.)
+    orderPlaced = wizard && !wizard->noOrderPlaced();
+    ui->pageEditor->setEnabled(true);
+    ui->pageTools->setEnabled(!orderPlaced);
+    ui->frUndoRedo->setEnabled(!orderPlaced);
+    ui->frEditorExit->setEnabled(true);
+
+    ui->stackedWidgetCommandUI->setCurrentIndex(kEditorPage);
+    QApplication::processEvents();
+}
+
+bool CmdEditor::toolsFree() const {
+    return isEditing() && currentTool == kNoTool && !orderPlaced;
+}
+
+void CmdEditor::disconnectPage() {
+    for (const QMetaObject::Connection& c : pageConnections)
+        disconnect(c);
+    pageConnections.clear();
+}
+
+void CmdEditor::onUndo() {
+    if (!toolsFree() || !undoStack || !undoStack->canUndo()) return;
+    undoStack->undo();
+    // Earlier work may have added the model itself: undoing that would leave the editor on an element
+    // that is no longer in the scene (and that dropping the redo list would free).
+    if (!scene->getObjects3D(false).contains(editedModel)) {
+        undoStack->redo();
+        scene->showMessage(tr("The edited model cannot be undone from the editor."), true);
+        return;
+    }
+    --recordsAdded;
+    changed = true;
+    scene->update(QRectF());
+}
+
+void CmdEditor::onRedo() {
+    if (!toolsFree() || !undoStack || !undoStack->canRedo()) return;
+    undoStack->redo();
+    ++recordsAdded;
+    changed = true;
+    scene->update(QRectF());
+}
+
+void CmdEditor::onUndoEnabled(bool on) {
+    ui->pbUndoEditorChange->setEnabled(on);
+    ui->pbApplyEditorChanges->setEnabled(on);
+    ui->pbCancelEditorChanges->setText(on ? tr("Discard\nchanges") : tr("Accept\nwithout changes"));
+}
+
+void CmdEditor::onRedoEnabled(bool on) {
+    ui->pbRedoEditorChange->setEnabled(on);
+}
+
+void CmdEditor::onApply() {
+    if (!isEditing() || currentTool != kNoTool) return;
+    const bool wasChanged = changed;
+    backupMesh.reset();
+    leaveEditor();
+    if (!wasChanged) return;
+    emit definitionChanged();
+    if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
+}
+
+void CmdEditor::onCancel() {
+    if (!isEditing() || currentTool != kNoTool) return;
+    if (changed && backupMesh) {
+        editedModel->updateMesh(true, backupMesh.release(), false);
+        if (undoStack) {
+            for (; recordsAdded > 0; --recordsAdded)
+                undoStack->discardLast(true);
+            undoStack->clearRedo();
+        }
+    }
+    backupMesh.reset();
+    leaveEditor();
+}
+
+void CmdEditor::leaveEditor() {
+    disconnectPage();
+    delete undoShortcut;
+    undoShortcut = nullptr;
+    delete redoShortcut;
+    redoShortcut = nullptr;
+
+    scene->setObjectsVisibilityByName(false, visibleAtStart);
+    scene->setCurvesVisibilityByName(false, curvesVisibleAtStart);
+    scene->setMarkersVisibilityByName(false, markersVisibleAtStart);
+    if (treeViewFrame) treeViewFrame->setVisible(!panelHiddenAtStart);
+    if (startedOnModel) lockNavigation(false);
+    editedModel->setShowBorders(false);
+    scene->hideCommandTip();
+
+    editedModel = nullptr;
+    startedOnModel = false;
+    started = false;
+    recordsAdded = 0;
+    changed = false;
+    visibleAtStart.clear();
+    curvesVisibleAtStart.clear();
+    markersVisibleAtStart.clear();
+    ui->pageTools->setEnabled(true);
+    ui->frUndoRedo->setEnabled(true);
+    ui->stackedWidgetCommandUI->setCurrentIndex(returnPage);
+    scene->update(QRectF());
+}
