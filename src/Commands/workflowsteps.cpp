@@ -17,6 +17,7 @@
 #include "Commands/expander/cmdunloadingbars.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
+#include "Commands/positioning/cmdtads.h"
 #include "app/mainwindow.h"
 #include "builders/schemetraits.h"
 
@@ -57,6 +58,7 @@ Command* createTransferBite(MainWindow* mainWindow) {
 const StepRegistration kSteps[] = {
     {StepKind::WorkflowChoice, QT_TRANSLATE_NOOP("Wizard", "Workflow"), everyScheme, createWorkflowChoice,
      StepOwner::Wizard},
+    {StepKind::Tads, QT_TRANSLATE_NOOP("Wizard", "TADs\nidentification"), schemetraits::isTad, createTads},
     {StepKind::Orientation, QT_TRANSLATE_NOOP("Wizard", "Model\norientation"), hasOrientationStep,
      createOrthoModelsOrienter},
     {StepKind::Segmentation, QT_TRANSLATE_NOOP("Wizard", "Teeth\nsegmentation"),
