@@ -121,7 +121,8 @@ void CmdTADS::runCommand() {
     }
     connectPage();
     updatePickButtons();
-    restorePage();
+    // The visibility panel and the navigation stay as the workflow left them: only the page's controls.
+    enablePageControls();
 }
 
 void CmdTADS::leaveCommand() {
@@ -211,6 +212,11 @@ void CmdTADS::restorePage() {
     applyOpacityRule();
     lockNavigation(false);
     if (wizard) wizard->updateBar();
+    enablePageControls();
+}
+
+void CmdTADS::enablePageControls() {
+    if (!ui) return;
     for (QPushButton* pick : {ui->pbPickTADS1, ui->pbPickTADS2, ui->pbPickTADS3, ui->pbPickTADS4})
         pick->setEnabled(true);
     updateOptionalPositions();

@@ -75,6 +75,7 @@ private:
     void removeTadParts(int index, bool keepScrewAndRing);
     void updateOptionalPositions();
     void restorePage();
+    void enablePageControls();
     void applyOpacityRule();
     void setPickingControlsEnabled(bool enabled);
     void endPicking();
