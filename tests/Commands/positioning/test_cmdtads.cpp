@@ -135,7 +135,10 @@ TEST_F(TadsTest, ThePageIsPageTwelveAndItsButtonsNameTheDefinedTads) {
     EXPECT_EQ(ui->pbPickTADS1->text(), "Identify");
     EXPECT_EQ(ui->pbPickTADS2->text(), "Redefine");
     EXPECT_TRUE(command->isDefined());
-    EXPECT_TRUE(pageFree());
+    EXPECT_EQ(ui->swCentralTool->currentWidget(), ui->Page1);
+    EXPECT_TRUE(ui->pbPickTADS1->isEnabled() && ui->pbPickTADS4->isEnabled());
+    EXPECT_FALSE(ui->pbPickTADS5->isEnabled()) << "no posterior TADs yet";
+    EXPECT_FALSE(scene()->isPickPointMode());
 }
 
 TEST_F(TadsTest, EachPickButtonPromptsForItsSchemeAndPosition) {
