@@ -9,6 +9,7 @@
 #include "MeshKernel/alignment.h"
 #include "MeshKernel/cleaner.h"
 #include "MeshKernel/filter.h"
+#include "MeshKernel/kdtree.h"
 #include "MeshKernel/subdiv.h"
 #include "catalogue/tadmodels.h"
 
@@ -25,12 +26,16 @@ constexpr float kNoFit = 100.0f;
 // Within this squared distance of the pick the vertex normals are averaged into the surface normal.
 constexpr float kNormalRange2 = 0.5f;
 
-// Runs onto `fixed` from `pose`, each continuing from where the previous left it (a failed one too).
-void icpSeries(Mesh* fixed, Mesh* moving, xform& pose, xform& best, float& bestError) {
+// Runs onto `fixed` from `pose`, each continuing from where the previous left it (a failed one too). The
+// meshes' vertices never change, so their trees serve every run.
+void icpSeries(Mesh* fixed, Mesh* moving, const meshkernel::KDtree& fixedTree,
+               const meshkernel::KDtree& movingTree, xform& pose, xform& best, float& bestError) {
     const xform still;
     for (int run = 0; run < kRunsPerStart; ++run) {
         float d = 0.0f;
-        if (!meshkernel::alignMeshesICP(fixed, moving, still, pose, d, false, false, 0, false)) continue;
+        if (!meshkernel::alignMeshesICP(fixed, moving, still, pose, &fixedTree, &movingTree, d, false, false,
+                                        0, false))
+            continue;
         if (d < bestError) {
             best = pose;
             bestError = d;
@@ -66,7 +71,8 @@ void fitTemplate(xform& best, Mesh* fixed, Mesh* moving, xform& start, float& er
     best = xform();
     float b = kNoFit;
     if (fixed && moving) {
-        icpSeries(fixed, moving, start, best, b);
+        const meshkernel::KDtree fixedTree(fixed->vertices), movingTree(moving->vertices);
+        icpSeries(fixed, moving, fixedTree, movingTree, start, best, b);
         if (tryFlipped && b >= kExactFit) {
             // Half a turn about the template's own y axis, as the rounded matrix has it.
             xform flip;
@@ -75,7 +81,7 @@ void fitTemplate(xform& best, Mesh* fixed, Mesh* moving, xform& start, float& er
             flip(0, 2) = 1.2246467991473532e-16;
             flip(2, 0) = -1.2246467991473532e-16;
             start = start * flip;
-            icpSeries(fixed, moving, start, best, b);
+            icpSeries(fixed, moving, fixedTree, movingTree, start, best, b);
         }
     }
     error = b;
