@@ -63,9 +63,11 @@ struct TadData {
     open3d::geometry::PointCloud source, target;
 };
 
+// Made once and kept to the process's end: freeing the scene element and Open3D's clouds among the
+// static destructors crashes the exit.
 TadData* tadData(int which) {
-    static std::unique_ptr<TadData> data[2];
-    if (data[which]) return data[which].get();
+    static TadData* data[2] = {nullptr, nullptr};
+    if (data[which]) return data[which];
     meshkernel::enable_messages(false);
     auto d = std::make_unique<TadData>();
     const TadBody body = which == 0 ? TadBody::ScanBody : TadBody::TadHead;
@@ -94,8 +96,8 @@ TadData* tadData(int which) {
         d->target.points_.emplace_back(v[0], v[1], v[2]);
         d->target.normals_.emplace_back(n[0], n[1], n[2]);
     }
-    data[which] = std::move(d);
-    return data[which].get();
+    data[which] = d.release();
+    return data[which];
 }
 
 // The RMS point-to-plane distance of the posed template's vertices with a patch vertex within 0.5 mm.
