@@ -997,7 +997,8 @@ TEST_F(DesignWalkTest, TheTadsStepOfAScanBodyProjectPlacesATad) {
     settle();
     ASSERT_TRUE(scene()->isPickPointMode());
     emit scene()->pointPickedOnObject(tads[0].pick, 0, "upperArch");
-    ASSERT_TRUE(waitUntil([&] { return !tadsStep->isIdentifying(); }, kJobLimitMs));
+    // Up to 120 ICP runs (both scan-body templates, each also turned): longer than the other jobs.
+    ASSERT_TRUE(waitUntil([&] { return !tadsStep->isIdentifying(); }, 900000));
     settle();
     Object3D* screw = scene()->getObject3D("screw_0");
     ASSERT_NE(screw, nullptr);

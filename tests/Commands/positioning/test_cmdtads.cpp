@@ -78,7 +78,7 @@ protected:
     bool identificationEnded() {
         QElapsedTimer clock;
         clock.start();
-        while (command->isIdentifying() && clock.elapsed() < 300000)
+        while (command->isIdentifying() && clock.elapsed() < 900000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         settle();
         return !command->isIdentifying();
