@@ -18,6 +18,7 @@
 #include "Commands/ordering/cmdfrolix.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
+#include "Commands/positioning/cmdtads.h"
 #include "app/mainwindow.h"
 #include "builders/schemetraits.h"
 
@@ -58,6 +59,7 @@ Command* createTransferBite(MainWindow* mainWindow) {
 const StepRegistration kSteps[] = {
     {StepKind::WorkflowChoice, QT_TRANSLATE_NOOP("Wizard", "Workflow"), everyScheme, createWorkflowChoice,
      StepOwner::Wizard},
+    {StepKind::Tads, QT_TRANSLATE_NOOP("Wizard", "TADs\nidentification"), schemetraits::isTad, createTads},
     {StepKind::Orientation, QT_TRANSLATE_NOOP("Wizard", "Model\norientation"), hasOrientationStep,
      createOrthoModelsOrienter},
     {StepKind::Segmentation, QT_TRANSLATE_NOOP("Wizard", "Teeth\nsegmentation"),

@@ -13,7 +13,8 @@
 //       two registrations of mesh 2 onto mesh 1 (maxdist 5); false with "Insufficient overlap" when
 //       checkOverlap finds less than a tenth of the smaller area overlapping (always so for a mesh
 //       without area) or with "ICP failed" when a registration fails; true sets distance to the RMS
-//       point-to-plane distance. Only xf2 changes, also on failure.
+//       point-to-plane distance. Only xf2 changes, also on failure. The overload takes the two meshes'
+//       KD-trees (over their own vertices; false when one is missing), for repeated runs on one mesh.
 //   findSymmetryPlane(mesh, o, n, centroid, normal, mainAxis, thirdAxis, maxDistance, smallestEigenvalue,
 //                     meshTree)
 //       registers the mesh's mirror image across the plane (o, n) onto it and fits a plane through
@@ -45,6 +46,9 @@ void directedOverlap(Mesh* m1, Mesh* m2, const xform& xf1, const xform& xf2, con
 
 bool alignMeshesICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, float& distance, bool affine,
                     bool scale, int verbose, bool checkOverlap);
+bool alignMeshesICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const KDtree* kd1,
+                    const KDtree* kd2, float& distance, bool affine, bool scale, int verbose,
+                    bool checkOverlap);
 
 bool findSymmetryPlane(Mesh* mesh, const point& o, const point& n, point& centroid, point& normal,
                        point& mainAxis, point& thirdAxis, float& maxDistance, double& smallestEigenvalue,

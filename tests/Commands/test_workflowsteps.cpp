@@ -22,6 +22,7 @@
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/wizard.h"
 #include "Commands/workflowsteps.h"
+#include "builders/schemetraits.h"
 #include "debug_capture.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
@@ -47,10 +48,10 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {
-    K::WorkflowChoice,   K::Orientation,   K::Segmentation, K::Expander,     K::Bands,
-    K::UnloadingAreas,   K::UnloadingBars, K::Arms,         K::Supports,     K::RetainerHoles,
-    K::RetainerSupports, K::Framework,     K::Brackets,     K::TransferBite, K::Order};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,     K::Orientation,    K::Segmentation,
+                                    K::Expander,       K::Bands,    K::UnloadingAreas, K::UnloadingBars,
+                                    K::Arms,           K::Supports, K::RetainerHoles,  K::RetainerSupports,
+                                    K::Framework,      K::Brackets, K::TransferBite,   K::Order};
 
 struct Family {
     const char* name;
@@ -101,7 +102,10 @@ std::vector<StepKind> tabledOnly(const std::vector<StepKind>& kinds) {
 TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
     for (int scheme : allSchemes()) {
         const Family& family = familyOf(scheme);
-        EXPECT_EQ(tabledOnly(stepKindsForScheme(scheme)), registeredOnly(family.steps))
+        // The TAD schemes of every family define their TADs first, right after the workflow choice.
+        std::vector<StepKind> steps = family.steps;
+        if (schemetraits::isTad(scheme)) steps.insert(steps.begin() + 1, K::Tads);
+        EXPECT_EQ(tabledOnly(stepKindsForScheme(scheme)), registeredOnly(steps))
             << "scheme " << scheme << " (" << family.name << ")";
     }
     // Past the known ids only the workflow choice is left.
@@ -110,7 +114,7 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Expander, K::Bands,
+    for (StepKind kind : {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
                           K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles,
                           K::RetainerSupports, K::Framework, K::Brackets, K::TransferBite, K::Order})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
@@ -150,6 +154,8 @@ protected:
         switch (kind) {
             case K::WorkflowChoice:
                 return {ui().pageWizardStart, nullptr};
+            case K::Tads:
+                return {ui().pageTadsLocator, nullptr};
             case K::Orientation:
                 return {ui().pageOrientOrthoModels, nullptr};
             case K::Segmentation:

@@ -39,6 +39,7 @@
 #include "Commands/expander/cmdunloadingbars.h"
 #include "Commands/positioning/cmdorthomodelsorienter.h"
 #include "Commands/positioning/cmdrpepositioner.h"
+#include "Commands/positioning/cmdtads.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/base/messages.h"
@@ -50,6 +51,7 @@
 #include "modal_answers.h"
 #include "orienter_fixture.h"
 #include "project_load_support.h"
+#include "synthetic_tads.h"
 
 namespace {
 
@@ -971,6 +973,47 @@ TEST_F(DesignWalkTest, TheRetainerRoadFromNewDocumentToTheBuiltRetainer) {
     EXPECT_EQ(ui().pbRSupport0->text(), "Edit");
     ASSERT_NE(scene()->getObject3D("retsupp_def_1"), nullptr);
     EXPECT_EQ(scene()->getObject3D("retsupp_def_1")->mesh->vertices, supportDefinition);
+}
+
+// The TAD road, scheme 2 (scan bodies): the upper arch as the scan shows it, with roughened scan bodies at
+// known poses (synthetic_tads.h); the TADs step, right after the workflow, identifies the anterior right
+// TAD from one pick on its scan body and places the TAD model there.
+TEST_F(DesignWalkTest, TheTadsStepOfAScanBodyProjectPlacesATad) {
+    turnedarch::Arch upper = turnedarch::makeArch(true), lower = turnedarch::makeArch(false);
+    ASSERT_TRUE(upper.original) << "the synthetic arch union failed";
+    std::vector<synthetic::PlacedTad> tads = synthetic::palateTads(synthetic::TadBody::ScanBody);
+    upper.turned = std::make_unique<Mesh>(*upper.original);
+    synthetic::addTads(*upper.turned, tads);
+    QStringList productDialogs;
+    startDesign(4, upper, lower, productDialogs);  // the TADs tile, scan bodies by default
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(wizard().scheme(), 2);
+    ASSERT_EQ(stepOfKind(StepKind::Tads), 2) << "the TADs come first after the workflow";
+    ASSERT_TRUE(clickStep(StepKind::Tads));
+    auto* tadsStep = stepCommand<CmdTADS>(StepKind::Tads);
+    ASSERT_NE(tadsStep, nullptr);
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageTadsLocator);
+    EXPECT_FALSE(tadsStep->isCompleted());
+
+    ui().pbPickTADS1->click();
+    settle();
+    ASSERT_TRUE(scene()->isPickPointMode());
+    emit scene()->pointPickedOnObject(tads[0].pick, 0, "upperArch");
+    // Up to 120 ICP runs (both scan-body templates, each also turned): longer than the other jobs.
+    ASSERT_TRUE(waitUntil([&] { return !tadsStep->isIdentifying(); }, 900000));
+    settle();
+    Object3D* screw = scene()->getObject3D("screw_0");
+    ASSERT_NE(screw, nullptr);
+    std::unique_ptr<Mesh> model(tadScrewMesh());
+    const point head = tads[0].pose * model->getFrameOrigin();
+    EXPECT_LT(meshkernel::dist(screw->mesh->getFrameOrigin(), head), 0.05f);
+    EXPECT_GT(meshkernel::dot(screw->mesh->getFrameAxisY(),
+                              tads[0].pose * model->getFrameAxisY() - tads[0].pose * point(0, 0, 0)),
+              0.999f);
+    EXPECT_TRUE(tadsStep->isCompleted());
+    EXPECT_TRUE(ui().wizardframe->isEnabled());
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageTadsLocator);
+    EXPECT_EQ(ui().pbPickTADS1->text(), "Redefine");
 }
 
 }  // namespace

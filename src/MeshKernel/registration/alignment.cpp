@@ -87,6 +87,18 @@ bool alignMeshesICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, floa
         return false;
     }
     const KDtree kd1(mesh1->vertices), kd2(mesh2->vertices);
+    return alignMeshesICP(mesh1, mesh2, xf1, xf2, &kd1, &kd2, distance, affine, scale, verbose, checkOverlap);
+}
+
+bool alignMeshesICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const KDtree* kd1ptr,
+                    const KDtree* kd2ptr, float& distance, bool affine, bool scale, int verbose,
+                    bool checkOverlap) {
+    if (!mesh1 || !mesh2 || !kd1ptr || !kd2ptr) {
+        error_printf("ICP failed\n");
+        return false;
+    }
+    const KDtree& kd1 = *kd1ptr;
+    const KDtree& kd2 = *kd2ptr;
     std::vector<float> weights1, weights2;
     if (checkOverlap) {
         const float area1 = totalArea(*mesh1), area2 = totalArea(*mesh2);
