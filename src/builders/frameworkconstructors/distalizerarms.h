@@ -16,6 +16,9 @@
 //       the Bezier arc Oa, Q, Ot + V' u (V' 3.33503 for types 2 and 5, else 5.0), stations every 0.75
 //       of arc length, a 2.5 plug zone and a 1.85 extension (not for types 2 and 5), threshold 0.71;
 //       the right arm (side 0) gets a sphere bump fused on.
+//   armFilletLength(previous, corner, next)
+//       the tangent length of the centre line's radius-5 fillet at a corner, 1e-4 where the line runs
+//       straight on, never more than half the shorter of the two segments.
 //   curveArcLengthTable(curve, table, samples)
 //       fills the table with samples + 1 parameters and cumulative chord lengths; returns the length.
 //   sweepArmProfile(profile, stations, Xt, clearance, threshold, foldTest, ok, rows)
@@ -70,6 +73,9 @@ std::unique_ptr<meshkernel::Mesh> buildConformedArm(
 
 std::vector<meshkernel::point> conformedArmPath(int side, Object3D* arch, const meshkernel::point& end,
                                                 const meshkernel::point& start, float offset, float margin);
+
+float armFilletLength(const meshkernel::point& previous, const meshkernel::point& corner,
+                      const meshkernel::point& next);
 
 std::unique_ptr<meshkernel::Mesh> buildCurvedArm(
     const meshkernel::TriangleBVH* clearance, int side, const meshkernel::point& attachmentOrigin,
