@@ -17,6 +17,7 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "Commands/editors/scDigitalDistalizerCurve.h"
+#include "MeshKernel/Mesh.h"
 #include "MeshKernel/TriangleBVH.h"
 #include "app/mainwindow.h"
 #include "builders/brackets/bracketmarkers.h"
@@ -268,6 +269,7 @@ void CmdDigitalDistalizer::leaveCommand() {
         scene->hideMessage();
     }
     archBVH.reset();
+    archCopy.reset();
     archBVHMesh = nullptr;
     Command::leaveCommand();
 }
@@ -307,20 +309,33 @@ void CmdDigitalDistalizer::setEditorMode(bool on) {
 
 // ---------------------------------------------------------------- arch structure
 
+// The structure is built over a copy of the arch: a mesh replaced or freed behind our back can then make
+// it outdated until the next check, never dangling. The check is cheap (the mesh, its counts and three
+// vertices) since it runs before every arm build.
 const meshkernel::TriangleBVH* CmdDigitalDistalizer::archStructure() {
     Object3D* arch = scene ? scene->getObject3D(kArch) : nullptr;
     if (!arch || !arch->mesh) {
         archBVH.reset();
+        archCopy.reset();
         archBVHMesh = nullptr;
         return nullptr;
     }
     const meshkernel::Mesh* mesh = arch->mesh;
-    if (!archBVH || archBVHMesh != mesh || archBVHVertices != mesh->vertices.size() ||
-        archBVHFaces != mesh->faces.size()) {
-        archBVH = std::make_unique<meshkernel::TriangleBVH>(mesh);
+    auto same = [&] {
+        if (!archBVH || !archCopy || archBVHMesh != mesh ||
+            archCopy->vertices.size() != mesh->vertices.size() ||
+            archCopy->faces.size() != mesh->faces.size())
+            return false;
+        const std::size_t n = mesh->vertices.size();
+        for (std::size_t i : {std::size_t(0), n / 2, n - 1})
+            if (n > 0 && !(archCopy->vertices[i] == mesh->vertices[i])) return false;
+        return true;
+    };
+    if (!same()) {
+        archBVH.reset();
+        archCopy = std::make_unique<meshkernel::Mesh>(*mesh);
+        archBVH = std::make_unique<meshkernel::TriangleBVH>(archCopy.get());
         archBVHMesh = mesh;
-        archBVHVertices = mesh->vertices.size();
-        archBVHFaces = mesh->faces.size();
     }
     return archBVH.get();
 }

@@ -42,8 +42,9 @@ class scBracketEditor;
 class scDigitalDistalizerCurve;
 struct DDArmInputs;
 namespace meshkernel {
+class Mesh;
 class TriangleBVH;
-}
+}  // namespace meshkernel
 
 class CmdDigitalDistalizer : public Command {
     Q_OBJECT
@@ -142,10 +143,9 @@ private:
     // Indexed by side: 0 right, 1 left.
     std::array<QString, 2> attachTeeth{QStringLiteral("14"), QStringLiteral("24")};
     std::array<QString, 2> tubeTeeth{QStringLiteral("16"), QStringLiteral("26")};
-    std::unique_ptr<meshkernel::TriangleBVH> archBVH;
-    const void* archBVHMesh = nullptr;
-    std::size_t archBVHVertices = 0;
-    std::size_t archBVHFaces = 0;
+    std::unique_ptr<meshkernel::Mesh> archCopy;
+    std::unique_ptr<meshkernel::TriangleBVH> archBVH;  // over archCopy
+    const void* archBVHMesh = nullptr;                 // the arch's mesh the copy was made of
     int ddType = 0;
     Marker3D* schemeMarker = nullptr;
     float toothOffset = 0.0f;
