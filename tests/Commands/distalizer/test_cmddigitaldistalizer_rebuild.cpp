@@ -14,6 +14,8 @@
 #include "Commands/cmdexportmodel.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "Commands/editors/scDigitalDistalizerCurve.h"
+#include "Commands/wizard.h"
+#include "Commands/workflowsteps.h"
 #include "builders/distalizerparts.h"
 #include "distalizer_command_fixture.h"
 #include "project_load_support.h"
@@ -361,10 +363,97 @@ TEST_F(DistalizerRebuildTest, ADesignSavedAndOpenedAgainComesBackUnchanged) {
     EXPECT_EQ(marker("cHand_1")->getPosition()[1], 4.0f);
     for (const QString& name : parts) {
         ASSERT_NE(object(name), nullptr) << name.toStdString();
-        EXPECT_EQ(object(name)->mesh->vertices, saved[name]) << name.toStdString();
+        EXPECT_TRUE(object(name)->mesh->vertices == saved[name]) << name.toStdString();
     }
     EXPECT_TRUE(command->isCompleted());
     EXPECT_FALSE(window->isModified()) << "entering the step changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The digital distalizer scheme's own step, on the synthetic arch with its segmented teeth: both sides
+// designed through the page (a configuration chosen, a tube moved, one arm conformed), the project saved
+// and opened again, the step entered again with the same design.
+class DistalizerWalkTest : public DistalizerCommandTest {
+protected:
+    Wizard& wizard() { return *window->getWizard(); }
+    CmdDigitalDistalizer* enterStep() {
+        if (wizard().scheme() != 54) wizard().setScheme(54);
+        const int step = int(wizard().variableStepKinds().indexOf(StepKind::Distalizer)) + 1;
+        EXPECT_GT(step, 0);
+        wizard().goToStep(1);
+        wizard().goToStep(step);
+        settle();
+        EXPECT_EQ(ui()->stackedWidgetCommandUI->currentWidget(), ui()->pageDD);
+        return qobject_cast<CmdDigitalDistalizer*>(wizard().currentCommand());
+    }
+};
+
+TEST_F(DistalizerWalkTest, BothSidesDesignedThroughTheStepAreSavedAndOpenedAgainUnchanged) {
+    loadArch();
+    CmdDigitalDistalizer* dd = enterStep();
+    ASSERT_NE(dd, nullptr);
+    ASSERT_TRUE(dd->isCompleted()) << "both sides designed on entry";
+
+    ui()->cbDigitalDistalizerType->setCurrentIndex(1);
+    ASSERT_EQ(dd->type(), 1);
+    // The right tube moved one step toward the crown through its editor.
+    const point tubeBefore = scene()->getObject3D("bracket_16")->mesh->getFrameOrigin();
+    ui()->pbCPosteriorRight->setChecked(true);
+    ASSERT_NE(dd->openBracketEditor(), nullptr);
+    dd->openBracketEditor()->stepMove(2, 0.3f);
+    ui()->pbCPosteriorRight->setChecked(false);
+    EXPECT_GT(meshkernel::dist(scene()->getObject3D("bracket_16")->mesh->getFrameOrigin(), tubeBefore), 0.1f);
+    ui()->pbConformLeft->setChecked(true);
+    ASSERT_NE(scene()->getMarker3D("conHand_2"), nullptr);
+    ASSERT_TRUE(dd->isCompleted());
+
+    const QStringList parts = {"bracket_14",   "jig_14",       "bracket_16", "jig_16",
+                               "bracket_24",   "jig_24",       "bracket_26", "jig_26",
+                               "connector_16", "connector_26", "dd_arm_1",   "dd_arm_2"};
+    std::map<QString, std::vector<point>> saved;
+    for (const QString& name : parts) {
+        ASSERT_NE(object(name), nullptr) << name.toStdString();
+        saved[name] = object(name)->mesh->vertices;
+    }
+    const point bendRight = marker("cHand_1")->getPosition(), bendLeft = marker("cHand_2")->getPosition();
+
+    CmdExportModel* save = nullptr;
+    for (QObject* c : window->getCommands())
+        if (!save) save = qobject_cast<CmdExportModel*>(c);
+    ASSERT_NE(save, nullptr);
+    FileDialogAnswerer dialogs;
+    const QString path = file("walk.3dw");
+    dialogs.queue(path);
+    window->saveDocument();
+    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
+    ASSERT_FALSE(window->isModified());
+    ASSERT_TRUE(window->newDocument(true));
+    ASSERT_EQ(object("dd_arm_1"), nullptr);
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    settle();
+
+    dd = enterStep();
+    ASSERT_NE(dd, nullptr);
+    EXPECT_EQ(dd->type(), 1);
+    EXPECT_EQ(ui()->cbDigitalDistalizerType->currentIndex(), 1);
+    EXPECT_TRUE(ui()->pbConformLeft->isChecked());
+    EXPECT_FALSE(ui()->pbConformRight->isChecked());
+    EXPECT_EQ(marker("cHand_1")->getPosition(), bendRight);
+    EXPECT_EQ(marker("cHand_2")->getPosition(), bendLeft);
+    // The project reader trims the anterior jigs against the arch; every other part comes back as saved.
+    for (const QString& name : parts) {
+        ASSERT_NE(object(name), nullptr) << name.toStdString();
+        if (name == "jig_14" || name == "jig_24")
+            EXPECT_FALSE(object(name)->mesh->faces.empty()) << name.toStdString();
+        else
+            EXPECT_TRUE(object(name)->mesh->vertices == saved[name]) << name.toStdString();
+    }
+    EXPECT_TRUE(dd->isCompleted());
+    EXPECT_FALSE(window->isModified());
 }
 
 }  // namespace
