@@ -189,6 +189,27 @@ TEST_F(DistalizerRebuildTest, WithoutATubeTheSideLosesConnectorAndArmSilently) {
     EXPECT_NE(object("dd_arm_2"), nullptr);
 }
 
+// No arch, no clearance structure: no arm, the positions message, and the side stays open for a fix.
+TEST_F(DistalizerRebuildTest, ASideWhoseArmCannotBeBuiltSaysSoAndKeepsItsButtons) {
+    clearRightSide();
+    scene()->removeObject3DNamed("upperArch", false);
+    clearMessage();
+    command->onPreviewChange("14");
+    EXPECT_EQ(object("dd_arm_1"), nullptr);
+    EXPECT_NE(object("connector_16"), nullptr);
+    EXPECT_EQ(message(), kPositions);
+    EXPECT_TRUE(ui()->pbCAnteriorRight->isEnabled());
+    EXPECT_TRUE(ui()->pbCMiddleRight->isEnabled());
+}
+
+TEST_F(DistalizerRebuildTest, AnArmButtonWithoutItsBendMarkerOpensNoEditor) {
+    scene()->removeMarker3D(marker("cHand_1"), false);
+    ui()->pbCMiddleRight->setChecked(true);
+    EXPECT_EQ(command->openCurveEditor(), nullptr);
+    EXPECT_TRUE(ui()->pbCMiddleRight->isChecked());
+    EXPECT_TRUE(navigationFree());
+}
+
 TEST_F(DistalizerRebuildTest, AnAnteriorToothWithoutItsMarginCrossingsStopsTheRebuildNamingIt) {
     // A margin line far above the tooth crosses its plane nowhere.
     scene()->removeCurve3D(scene()->getCurve3D("marginLine_14"), false);
