@@ -11,6 +11,7 @@
 #include "MeshKernel/NURBS/curvesampling.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/boolean.h"
+#include "MeshKernel/cleaner.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/kdtree.h"
@@ -314,27 +315,63 @@ float sphereOffset(int type) {
     return 0.25f;
 }
 
-// Fuses a small ball onto the arm at the station, on the far side of X_t x T; keeps the arm as it is
-// when the union fails, since an arm without its bump is still an arm.
-std::unique_ptr<Mesh> fuseSphere(std::unique_ptr<Mesh> arm, const ArmStation& at, const point& tubeX,
-                                 int type) {
+// Rows with a point this near the ball's centre take part in its union, with one row more on either
+// side. The ball (radius 0.5) cannot reach a triangle whose corners all lie farther away while the arm's
+// edges stay well below 4.9 (2 sqrt(2.5^2 - 0.5^2)), so the rows outside that band, and the band's end
+// rows, come out of the union unchanged.
+constexpr float kBallReach = 2.5f;
+
+std::unique_ptr<Mesh> gridOfRows(const std::vector<point>& points, int columns, int first, int last) {
+    const auto from = points.begin() + std::ptrdiff_t(first) * columns;
+    const auto to = points.begin() + std::ptrdiff_t(last + 1) * columns;
+    return std::unique_ptr<Mesh>(
+        meshkernel::MeshGenerator().grid(std::vector<point>(from, to), columns, last - first + 1, true));
+}
+
+// Fuses a small ball onto the arm (`points`: its rows of `columns` points) at the station, on the far
+// side of T x X_t. The union runs on the rows the ball can reach only, which keeps it as quick as the
+// bump is small; the untouched rows are joined back at the band's end rows. Keeps the arm as it is when
+// the union fails, since an arm without its bump is still an arm.
+std::unique_ptr<Mesh> fuseSphere(std::unique_ptr<Mesh> arm, const std::vector<point>& points, int columns,
+                                 int rows, const ArmStation& at, const point& tubeX, int type) {
     std::unique_ptr<Mesh> ball(meshkernel::MeshGenerator().sphere(20, 20));
     meshkernel::apply_xform(ball.get(), xform::scale(0.5, 0.5, 0.5), true, true);
     meshkernel::apply_xform(ball.get(), xform::trans(0.0, -double(sphereOffset(type)), 0.0), true, true);
     meshkernel::apply_xform(
         ball.get(), meshkernel::frameToFrameXform(kOrigin, kAlong, kAcross, at.position, at.tangent, tubeX),
         true, true);
-    // The arm is an open tube: the trees let the boolean resolve it against the closed ball.
-    const meshkernel::KDtree armTree(arm->vertices), ballTree(ball->vertices);
-    std::vector<Mesh*> pieces = meshkernel::meshBoolean(unsigned(meshkernel::BooleanOp::Union), arm.get(),
-                                                        &armTree, ball.get(), &ballTree);
+    const point centre = at.position - sphereOffset(type) * meshkernel::cross(at.tangent, tubeX);
+
+    int first = rows, last = -1;
+    for (int r = 0; r < rows; ++r)
+        for (int i = 0; i < columns; ++i)
+            if (meshkernel::dist(points[std::size_t(r * columns + i)], centre) < kBallReach) {
+                first = std::min(first, r);
+                last = std::max(last, r);
+            }
+    if (last < 0) return arm;  // the ball stays apart: the arm is the largest piece of the union
+    first = std::max(first - 1, 0);
+    last = std::min(last + 1, rows - 1);
+    std::unique_ptr<Mesh> band = gridOfRows(points, columns, first, last);
+
+    // The band is an open tube: the trees let the boolean resolve it against the closed ball.
+    const meshkernel::KDtree bandTree(band->vertices), ballTree(ball->vertices);
+    std::vector<Mesh*> pieces = meshkernel::meshBoolean(unsigned(meshkernel::BooleanOp::Union), band.get(),
+                                                        &bandTree, ball.get(), &ballTree);
     if (pieces.empty()) {
         LOG(WARNING) << "buildCurvedArm: the sphere could not be fused onto the arm";
         return arm;
     }
+    if (first > 0) pieces.insert(pieces.begin(), gridOfRows(points, columns, 0, first).release());
+    if (last < rows - 1) pieces.push_back(gridOfRows(points, columns, last, rows - 1).release());
     auto joined = std::make_unique<Mesh>();
     meshkernel::appendMeshes(joined.get(), pieces, true);
+    joined.reset(meshkernel::weldMesh(joined.release(), false, false, 0.000001f));
     meshkernel::keepLargestComponent(joined.get());
+    if (joined->faces.empty()) {
+        LOG(WARNING) << "buildCurvedArm: the union with the sphere left nothing; the arm stays without it";
+        return arm;
+    }
     return joined;
 }
 
@@ -374,9 +411,10 @@ std::unique_ptr<Mesh> buildCurvedArm(const meshkernel::TriangleBVH* clearance, i
     int rows = 0;
     std::vector<point> points =
         sweepArmProfile(profile, stations, tubeX, clearance, kCurvedArmClearance, false, ok, rows);
-    std::unique_ptr<Mesh> arm = gridOfSections(kWho, std::move(points), int(profile.size()), rows);
+    const int columns = int(profile.size());
+    std::unique_ptr<Mesh> arm = gridOfSections(kWho, points, columns, rows);
     if (!arm || side != kArmSideRight) return arm;
-    return fuseSphere(std::move(arm), stations[std::size_t(c.sphere)], tubeX, type);
+    return fuseSphere(std::move(arm), points, columns, rows, stations[std::size_t(c.sphere)], tubeX, type);
 }
 
 }  // namespace frameworkconstructors

@@ -15,7 +15,8 @@
 //   buildCurvedArm(clearance, side, Oa, Q, Ot, Xt, u, profile, type, gap, ok)
 //       the Bezier arc Oa, Q, Ot + V' u (V' 3.33503 for types 2 and 5, else 5.0), stations every 0.75
 //       of arc length, a 2.5 plug zone and a 1.85 extension (not for types 2 and 5), threshold 0.71;
-//       the right arm (side 0) gets a sphere bump fused on.
+//       the right arm (side 0) gets a sphere bump fused on; where that union fails the arm is returned
+//       without it, with a log line.
 //   armFilletLength(previous, corner, next)
 //       the tangent length of the centre line's radius-5 fillet at a corner, 1e-4 where the line runs
 //       straight on, never more than half the shorter of the two segments.
@@ -23,7 +24,12 @@
 //       fills the table with samples + 1 parameters and cumulative chord lengths; returns the length.
 //   sweepArmProfile(profile, stations, Xt, clearance, threshold, foldTest, ok, rows)
 //       the profile placed at every station (the first section is the profile unchanged), row after
-//       row; rows gets the number of sections kept.
+//       row; rows gets the number of sections kept. A null clearance structure computes no distance;
+//       fewer than three profile points or no stations give nothing.
+//
+// The profile's plane normal, (P[2n/3] - P[0]) x (P[n/3] - P[0]), is turned onto each station's tangent:
+// it must point the way the arm leaves the attachment (-Za), or every section after the first lies
+// turned over against it and the tube twists (the callers' profile order per side sees to that).
 //
 // The clearance flag ok (in and out) stays true only while every station lies more than the threshold
 // outside the arch (TriangleBVH::signedDistance, strictly greater); once false no distance is computed.

@@ -15,6 +15,7 @@
 #include "MeshKernel/NURBS/nlCurve.h"
 #include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/XForm.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/filter.h"
 #include "builders/frameworkconstructors/distalizerarms.h"
 
@@ -458,6 +459,19 @@ TEST(DistalizerCurvedArm, OnlyTheRightArmCarriesTheSphere) {
             }
             EXPECT_NEAR(lowest[1], -(0.5f + c.offset), 0.02f) << "right";
             EXPECT_NEAR(lowest[0], -c.at, 0.05f) << "right";
+            // One piece, open only at its two ends, each edge elsewhere between two faces.
+            int border = 0, crowded = 0;
+            const std::unique_ptr<meshkernel::EdgeFaceMap> edges = meshkernel::edgeFaceMap(arm.get());
+            for (const auto& [edge, faces] : *edges) {
+                border += faces.size() == 1 ? 1 : 0;
+                crowded += faces.size() > 2 ? 1 : 0;
+            }
+            EXPECT_EQ(border, 2 * kProfilePoints);
+            EXPECT_EQ(crowded, 0);
+            // The whole arm is there, from the attachment to the end of its extension.
+            arm->need_bounding_box(true);
+            EXPECT_NEAR(arm->bounding_box.max[0], 0.0f, 1e-4f);
+            EXPECT_NEAR(arm->bounding_box.min[0], c.type == 2 ? -21.66497f : -21.85f, 1e-3f);
         }
     }
 }
