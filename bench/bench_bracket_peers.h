@@ -54,6 +54,23 @@ inline float nearestFacingHit(RTCScene scene, const meshkernel::point& o, const 
     return hit.hit.geomID != RTC_INVALID_GEOMETRY_ID ? hit.ray.tfar : -1.0f;
 }
 
+// Whether inJig(p) holds for some vertex p of the tooth inside the jig's box: the vertices the jig tests
+// measure, in the same order, stopping at the first.
+template <class InJig>
+bool anyToothVertexInJig(const meshkernel::Mesh& jig, const meshkernel::Mesh& tooth, InJig inJig) {
+    using meshkernel::point;
+    meshkernel::BoundingBox box;
+    for (const point& x : jig.vertices)
+        box.add(x);
+    for (const point& x : tooth.vertices) {
+        if (x[0] < box.min[0] || x[1] < box.min[1] || x[2] < box.min[2] || x[0] > box.max[0] ||
+            x[1] > box.max[1] || x[2] > box.max[2])
+            continue;
+        if (inJig(K::Point_3(x[0], x[1], x[2]))) return true;
+    }
+    return false;
+}
+
 // Whether a vertex of the tooth inside the jig's box lies inside the closed jig, by CGAL.
 inline bool cgalCollides(const meshkernel::Mesh& jig, const meshkernel::Mesh& tooth) {
     using meshkernel::point;
@@ -64,16 +81,8 @@ inline bool cgalCollides(const meshkernel::Mesh& jig, const meshkernel::Mesh& to
     for (const auto& f : jig.faces)
         mesh.add_face(vi[f[0]], vi[f[1]], vi[f[2]]);
     const Inside inside(mesh);
-    meshkernel::BoundingBox box;
-    for (const point& x : jig.vertices)
-        box.add(x);
-    for (const point& x : tooth.vertices) {
-        if (x[0] < box.min[0] || x[1] < box.min[1] || x[2] < box.min[2] || x[0] > box.max[0] ||
-            x[1] > box.max[1] || x[2] > box.max[2])
-            continue;
-        if (inside(K::Point_3(x[0], x[1], x[2])) == CGAL::ON_BOUNDED_SIDE) return true;
-    }
-    return false;
+    return anyToothVertexInJig(jig, tooth,
+                               [&](const K::Point_3& p) { return inside(p) == CGAL::ON_BOUNDED_SIDE; });
 }
 
 }  // namespace benchpeers

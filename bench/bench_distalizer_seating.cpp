@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -53,10 +52,6 @@ struct Data {
 };
 
 Data g_data;
-
-bool small() {
-    return std::getenv("TAVRO_BENCH_SMALL") != nullptr;
-}
 
 void perCount(benchmark::State& state, const char* name) {
     state.counters[name] =
@@ -130,18 +125,10 @@ bool cgalClearance(const Mesh& jig, const Mesh& tooth) {
     benchcgal::Tree tree;
     benchcgal::buildDistanceTree(mesh, tree);
     const benchpeers::Inside inside(tree);
-    meshkernel::BoundingBox box;
-    for (const point& x : jig.vertices)
-        box.add(x);
-    for (const point& x : tooth.vertices) {
-        if (x[0] < box.min[0] || x[1] < box.min[1] || x[2] < box.min[2] || x[0] > box.max[0] ||
-            x[1] > box.max[1] || x[2] > box.max[2])
-            continue;
-        const benchcgal::K::Point_3 p = benchcgal::toCgal(x);
+    return benchpeers::anyToothVertexInJig(jig, tooth, [&](const benchcgal::K::Point_3& p) {
         const double d = std::sqrt(CGAL::to_double(tree.squared_distance(p)));
-        if ((inside(p) == CGAL::ON_BOUNDED_SIDE ? -d : d) < 0) return true;
-    }
-    return false;
+        return (inside(p) == CGAL::ON_BOUNDED_SIDE ? -d : d) < 0;
+    });
 }
 
 template <class Clearance>
@@ -175,15 +162,8 @@ double minimum(const std::vector<double>& v) {
 }
 
 void threadCounts(benchmark::internal::Benchmark* b) {
-    const int all = int(std::thread::hardware_concurrency());
-    if (small()) {
-        b->Arg(1);
-        if (all > 1) b->Arg(all);
-        return;
-    }
-    for (int t : {1, 2, 4, 8})
-        if (t < all) b->Arg(t);
-    b->Arg(all);
+    for (int t : benchdata::threadCounts())
+        b->Arg(t);
 }
 
 }  // namespace

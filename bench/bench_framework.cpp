@@ -226,15 +226,8 @@ double minimum(const std::vector<double>& v) {
 
 void threadCounts(benchmark::internal::Benchmark* b) {
     b->ComputeStatistics("min", minimum);
-    const int all = int(std::thread::hardware_concurrency());
-    if (small()) {
-        b->Arg(1);
-        if (all > 1) b->Arg(all);
-        return;
-    }
-    for (int t : {1, 2, 4, 8})
-        if (t < all) b->Arg(t);
-    b->Arg(all);
+    for (int t : benchdata::threadCounts())
+        b->Arg(t);
 }
 
 BENCHMARK(BM_FullWorkerPlain)

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -14,6 +16,18 @@ namespace benchdata {
 // The big size for real measurements, the small one when CI only checks that the benchmark runs.
 inline long size(long big, long small) {
     return std::getenv("TAVRO_BENCH_SMALL") ? small : big;
+}
+
+// The OpenMP team sizes a parallel stage runs with: 1, 2, 4, 8 (those below the core count) and every
+// core; at small size only 1 and every core.
+inline std::vector<int> threadCounts() {
+    const int all = int(std::thread::hardware_concurrency());
+    if (std::getenv("TAVRO_BENCH_SMALL")) return all > 1 ? std::vector<int>{1, all} : std::vector<int>{1};
+    std::vector<int> counts;
+    for (int t : {1, 2, 4, 8})
+        if (t < all) counts.push_back(t);
+    counts.push_back(all);
+    return counts;
 }
 
 // The process's peak resident set so far, in MiB.

@@ -13,12 +13,13 @@
 //       seats the tube "bracket_N" on the molar (or on its copy offset by toothOffset > 0) under its old
 //       origin, X across its base normal and the direction along the arch; replaces tube, jig (red and
 //       shown when a molar vertex lies inside it, else blue and hidden, opacity 0.4) and, only when one
-//       existed, the cut (hidden). False, scene unchanged, without tooth or tube, when the ray misses or an
-//       input is not finite.
+//       existed, the cut (hidden). False, scene unchanged, without tooth or tube, when the ray misses, the
+//       base does not seat, the catalogue has no tube or an input is not finite.
 //   placeAttachmentAtHeight(tooth, scene, point, tubeX, type, opaque)
 //       moves the attachment "bracket_N" across the height plane through point with normal tubeX onto the
 //       tooth and replaces attachment, jig and cut (opaque, or a molar: opacity 1.0, else 0.5). Nothing
-//       changes without tooth or attachment, when the ray misses or an input is not finite.
+//       changes without tooth or attachment, when the ray misses, the base does not seat, the catalogue has
+//       no attachment or an input is not finite.
 //
 //   ddArmProfile(tooth, type, scene, reverse)
 //       the arm profile stored in "bracket_N" just before its four frame markers, from the last stored
