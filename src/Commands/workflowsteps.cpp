@@ -7,6 +7,7 @@
 #include "Commands/bonding/cmdteethsegmenter.h"
 #include "Commands/bonding/cmdtransferbite.h"
 #include "Commands/cmdwizardchoice.h"
+#include "Commands/distalizer/cmddigitaldistalizer.h"
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
@@ -66,6 +67,8 @@ const StepRegistration kSteps[] = {
      schemetraits::hasTeethSegmentation, createSegmentation},
     {StepKind::Expander, QT_TRANSLATE_NOOP("Wizard", "Expander\npositioning"), schemetraits::hasExpanderStep,
      createRPEPositioner},
+    {StepKind::Distalizer, QT_TRANSLATE_NOOP("Wizard", "Distalizer\ndesign"),
+     schemetraits::isDigitalDistalizer, createDigitalDistalizer},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},
     {StepKind::UnloadingAreas, QT_TRANSLATE_NOOP("Wizard", "Unloading\nareas"), schemetraits::isWexa,

@@ -51,7 +51,8 @@ std::vector<int> allSchemes() {
 const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,     K::Orientation,    K::Segmentation,
                                     K::Expander,       K::Bands,    K::UnloadingAreas, K::UnloadingBars,
                                     K::Arms,           K::Supports, K::RetainerHoles,  K::RetainerSupports,
-                                    K::Framework,      K::Brackets, K::TransferBite,   K::Order};
+                                    K::Framework,      K::Brackets, K::TransferBite,   K::Order,
+                                    K::Distalizer};
 
 struct Family {
     const char* name;
@@ -64,7 +65,9 @@ const Family kFamilies[] = {
     {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars}},
     {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
-    {"the digital distalizer", {54}, {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Bands}},
+    {"the digital distalizer",
+     {54},
+     {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Distalizer, K::Bands}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
     {"the Pellam retainers",
      {10, 14},
@@ -114,9 +117,10 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
-                          K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles,
-                          K::RetainerSupports, K::Framework, K::Brackets, K::TransferBite, K::Order})
+    for (StepKind kind :
+         {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
+          K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles, K::RetainerSupports,
+          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -184,6 +188,8 @@ protected:
                 return {ui().pageUnloadingBars, nullptr};
             case K::Order:
                 return {ui().pageFrolix, nullptr};
+            case K::Distalizer:
+                return {ui().pageDD, nullptr};
             default:
                 return {nullptr, nullptr};
         }
