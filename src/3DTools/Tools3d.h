@@ -68,8 +68,9 @@ public:
     // from pass 2 on, every hole but the border is widened by one vertex ring and filled when it has at
     // most 299 boundary vertices. The flags go to the hole filler (coarse patch, flat fairing).
     static void fillHoles(meshkernel::Mesh* mesh, bool noRefinement, bool flag, int maxPasses);
-    // Smooths the model and its border, then trims the border until, seen along the direction, it is
-    // one simple loop; stops early after a pass that removes no face.
+    // Smooths the border and the three vertex rings beside it (the rest of the model, and a model
+    // without a border, keep their shape), then trims the border until, seen along the direction, it
+    // is one simple loop; stops early after a pass that removes no face.
     static void cleanBorderAlongDirection(meshkernel::Mesh* mesh, const meshkernel::point& direction,
                                           bool smoothEachPass);
     // Extrudes the border to a flat base on the plane through (far vertex or a level point beyond it) +

@@ -39,9 +39,11 @@ int borderHole(const HoleFiller& filler) {
 
 namespace {
 
-// The whole model, border vertices sliding along the border.
+// The border and the three rings of vertices next to it, the border sliding along itself: what the trim
+// and the wall start from. The rest of the model keeps its shape; a model without a border is left as
+// it is (smoothing every vertex shrank the teeth and could fold a closed model into itself).
 void smoothModel(Mesh* mesh) {
-    meshkernel::lmsmooth(mesh, 5, false, false, false, false, false, 0, 1.0f);
+    meshkernel::lmsmooth(mesh, 5, false, false, false, false, true, 3, 1.0f);
 }
 
 // The border seen along the direction, cut at its self-crossings; null when the mesh has no hole.

@@ -15,8 +15,8 @@
 //   computeOverlapWeights(mesh1, mesh2, xf1, xf2, kd1, kd2, weights1, weights2, maxdist, verbose)
 //       weight 1 for each vertex that lies in the other mesh's occupancy grid and has a vertex of it,
 //       not on its border, within maxdist; 0 otherwise. maxdist <= 0 becomes the smaller grid cell.
-//   samplePairs(from, to, xfFrom, xfTo, kdTo, cdfFrom, incr, maxdist, pairs, swapped)
-//       draws about 2 / incr vertices of `from` by its cumulative distribution (uniformRandom) and
+//   samplePairs(from, to, xfFrom, xfTo, kdTo, cdfFrom, incr, maxdist, draws, pairs, swapped)
+//       draws about 2 / incr vertices of `from` by its cumulative distribution (from `draws`) and
 //       appends a pair for each whose nearest normal-compatible vertex of `to`, strictly within maxdist,
 //       is not on a border; p1 and normal always belong to mesh 1 (`to` when swapped)
 //   medianPairDistance2(pairs)                 the upper median of |p2 - p1|^2; 0 for no pairs
@@ -29,8 +29,9 @@
 // faces and no strips; for the overlap weights also no range grid. The searches for the pairs and the
 // overlap weights and the per-vertex terms of the sampling distributions run on all OpenMP threads;
 // samples are drawn and sums taken in vertex order on the calling thread, so results do not depend on
-// the thread count. The only shared state is the random draw. Messages go through verbose_printf, the
-// detailed ones with verbose >= 2.
+// the thread count. The steps and the sampling draw from the generator they are handed; registerICP
+// starts one of its own at seed 0 for each call, so its result depends on its input alone, not on what
+// the process ran before. Messages go through verbose_printf, the detailed ones with verbose >= 2.
 #pragma once
 
 #include <array>
@@ -39,6 +40,7 @@
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/kdtree.h"
+#include "MeshKernel/random.h"
 #include "MeshKernel/registration/icp_solvers.h"
 
 namespace meshkernel {
@@ -74,20 +76,21 @@ void computeOverlapWeights(Mesh* mesh1, Mesh* mesh2, const xform& xf1, const xfo
                            float& maxdist, int verbose);
 
 void samplePairs(Mesh* from, Mesh* to, const xform& xfFrom, const xform& xfTo, const KDtree* kdTo,
-                 const std::vector<float>& cdfFrom, float incr, float maxdist, std::vector<PointPair>& pairs,
-                 bool swapped);
+                 const std::vector<float>& cdfFrom, float incr, float maxdist, UniformRandom& draws,
+                 std::vector<PointPair>& pairs, bool swapped);
 
 float medianPairDistance2(const std::vector<PointPair>& pairs);
 
 float icpPointToPointStep(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const KDtree* kd1,
                           const KDtree* kd2, float& maxdist, int verbose, const std::vector<float>& cdf1,
-                          const std::vector<float>& cdf2, float& incr, bool translationOnly);
+                          const std::vector<float>& cdf2, float& incr, bool translationOnly,
+                          UniformRandom& draws);
 
 float icpPointToPlaneStep(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const KDtree* kd1,
                           const KDtree* kd2, const std::vector<float>& weights1,
                           const std::vector<float>& weights2, float& maxdist, int verbose,
                           std::vector<float>& cdf1, std::vector<float>& cdf2, float& incr, bool updateCdfs,
-                          bool doScale, bool doAffine);
+                          bool doScale, bool doAffine, UniformRandom& draws);
 
 float registerICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const KDtree* kd1,
                   const KDtree* kd2, std::vector<float>& weights1, std::vector<float>& weights2,

@@ -179,16 +179,18 @@ void Mesh::need_bounding_sphere(bool force) {
 }
 
 point Mesh::barycenter() const {
-    const long nv = long(vertices.size());
-    if (nv == 0) return point();
-    float x = vertices[0][0], y = vertices[0][1], z = vertices[0][2];
-#pragma omp parallel for reduction(+ : x, y, z)
-    for (long i = 1; i < nv; ++i) {
-        x += vertices[i][0];
-        y += vertices[i][1];
-        z += vertices[i][2];
+    if (vertices.empty()) return point();
+    // Summed in vertex order, in double: a parallel reduction adds the threads' parts in the order they
+    // finish, so the same mesh gave centres that differed in their last bits from run to run, and the
+    // frames and everything built on them with it.
+    double x = 0.0, y = 0.0, z = 0.0;
+    for (const point& v : vertices) {
+        x += v[0];
+        y += v[1];
+        z += v[2];
     }
-    return point(x, y, z) / float(nv);
+    const double n = double(vertices.size());
+    return point(float(x / n), float(y / n), float(z / n));
 }
 
 float Mesh::statistic(unsigned op, unsigned value) {

@@ -212,6 +212,25 @@ std::size_t projectedBorderLoops(Mesh& m, const point& direction) {
     return meshkernel::PlanarLoops(point(0, -100, 0), -direction, border, 0.0f, -1.0f, 0.0001f).loopCount();
 }
 
+TEST(Tools3DClose, TheBorderTrimSmoothsOnlyNearTheBorder) {
+    // The sheet's border seen along -y is one simple loop: nothing is trimmed, only smoothed. Vertices
+    // four rings and more from the border keep their places.
+    const int around = 60, across = 20;
+    Mesh m = archSheet(around, across);
+    const Mesh before = m;
+    Tools3D::cleanBorderAlongDirection(&m, point(0, -1, 0), false);
+    ASSERT_EQ(m.vertices.size(), before.vertices.size());
+    int moved = 0, inner = 0;
+    for (int i = 4; i <= around - 4; ++i)
+        for (int j = 4; j <= across - 4; ++j) {
+            const std::size_t v = std::size_t(i * (across + 1) + j);
+            ++inner;
+            if (!(m.vertices[v] == before.vertices[v])) ++moved;
+        }
+    EXPECT_EQ(moved, 0) << "of " << inner << " inner vertices";
+    EXPECT_FALSE(m.vertices == before.vertices) << "the border band is smoothed";
+}
+
 TEST(Tools3DClose, AFoldedBorderEndsAsOneLoop) {
     Mesh m = foldedSheet();
     const point up(0, 1, 0);
@@ -227,8 +246,12 @@ TEST(Tools3DClose, AFoldedBorderEndsAsOneLoop) {
 
 TEST(Tools3DClose, BorderTrimAndBaseLeaveAMeshWithoutHolesAlone) {
     Mesh m = fixtures::makeSphere(2);
+    const std::vector<point> before = m.vertices;
     Tools3D::cleanBorderAlongDirection(&m, point(0, 1, 0), true);
     EXPECT_TRUE(holeSizes(m).empty());
+    // Nothing to trim, nothing to smooth: a closed model keeps its shape (smoothed, a coarse closed arch
+    // folded into itself and no boolean would take it).
+    EXPECT_EQ(m.vertices, before);
     auto* closed = Tools3D::addBase(new Mesh(m), point(0, 1, 0), false, point());
     std::unique_ptr<Mesh> owned(closed);
     EXPECT_EQ(closed->faces.size(), m.faces.size());

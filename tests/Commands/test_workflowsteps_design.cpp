@@ -5,9 +5,10 @@
 // edited, two support bars picked between the bands and previewed; then the project saved, opened again,
 // and its bands, arms and supports back; or, from the supports on, the framework built, rebuilt by an
 // option, exported and built again with a hook and an additional arm; or built, given tubes, a label and a
-// model label, and exported with and without the tube seats. A Wexa design walked the same way through its
-// unloading area's shell and a bar to the internal models, and the retainer road (scheme 10) through its
-// holes and supports to the retainer the framework step builds, saved and opened again.
+// model label, and exported with and without the tube seats and with the arch models, the model label
+// engraved on them. A Wexa design walked the same way through its unloading area's shell and a bar to the
+// internal models, and the retainer road (scheme 10) through its holes and supports to the retainer the
+// framework step builds, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -737,8 +738,9 @@ TEST_F(DesignWalkTest, TheFrameworkBuiltRebuiltExportedAndBuiltAgainWithAHookAnd
 
 // The road goes on to a framework with its decorations: built through its step, catalogue tubes picked on
 // the vestibular side of both bands from the "Tavro tubes" tab, a label along support bar 1 and a model
-// label typed; then exported with the tubes on and off and each file read back. Scheme 0 has no TADs:
-// asking for the arch models shows no analogs.
+// label typed; then exported with the tubes on and off and each file read back, and with the arch
+// models, whose bases carry the model label. Scheme 0 has no TADs: asking for the arch models shows no
+// analogs.
 TEST_F(DesignWalkTest, TubesLabelAndModelLabelOnTheBuiltFrameworkExportedWithTheTubeSeats) {
     ASSERT_NO_FATAL_FAILURE(walkToSupports());
     ASSERT_TRUE(clickStep(StepKind::Framework));
@@ -870,6 +872,21 @@ TEST_F(DesignWalkTest, TubesLabelAndModelLabelOnTheBuiltFrameworkExportedWithThe
     EXPECT_GT(atTube[0], 0u) << "the left tube's seat";
     EXPECT_GT(atTube[1], 0u) << "the right tube's seat";
     EXPECT_EQ(elsewhere, 0u) << "the seats change the framework at the tubes only";
+
+    // With the arch models: the synthetic arches are closed, so their bases are built without a
+    // question, and the model label is engraved into both; every file is written.
+    ui().cbExportArches->setChecked(true);
+    settle();
+    ASSERT_NO_FATAL_FAILURE(exportFramework(*frame, dialogs, file("models.stl")));
+    for (const auto& [part, arch] : {std::pair{"_upper", "upperArch"}, std::pair{"_lower", "lowerArch"}}) {
+        SCOPED_TRACE(part);
+        std::unique_ptr<Mesh> model(
+            Mesh::loadString(file(QStringLiteral("models%1.stl").arg(part)).toStdString()));
+        ASSERT_NE(model, nullptr);
+        EXPECT_GT(model->faces.size(), scene()->getObject3D(arch)->mesh->faces.size())
+            << "the closed model with the name cut into it";
+        meshchecks::expectClosedOutward(*model, part);
+    }
     EXPECT_TRUE(asked.isEmpty()) << asked.join(", ").toStdString();
 }
 

@@ -1,5 +1,6 @@
 // Bounding box and sphere, barycenter, statistics, median edge length, centroids, dihedral angles, flip.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <cmath>
 #include <limits>
@@ -211,6 +212,22 @@ TEST(Bounds, Barycenter) {
     expectPointNear(fixtures::makeCube().barycenter(), point(0.5f, 0.5f, 0.5f), 1e-6f);
     expectPointNear(fixtures::makeGrid(100).barycenter(), point(0.5f, 0.5f, 0), 1e-5f);
     EXPECT_EQ(makeMesh({{1, 2, 3}}, {}).barycenter(), point(1, 2, 3));
+}
+
+TEST(Bounds, BarycenterIsTheSameOnAnyThreadCount) {
+    // An arch's frame starts at its barycenter: the same model must give it bit for bit in every run.
+    Mesh m = fixtures::makeSphere(5, 17.3f);
+    for (point& v : m.vertices)
+        v += point(-38.6f, 0.49f, 11.8f);
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const point expected = m.barycenter();
+    for (int threads : {2, 3, 8}) {
+        omp_set_num_threads(threads);
+        for (int run = 0; run < 3; ++run)
+            EXPECT_EQ(m.barycenter(), expected) << threads << " threads";
+    }
+    omp_set_num_threads(saved);
 }
 
 TEST(Bounds, StatisticsOfOneTriangle) {

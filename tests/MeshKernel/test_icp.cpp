@@ -1,11 +1,12 @@
 // The ICP alignment solves and eigen routines, the pairing and weighting steps, and the registration.
 //
-// Pair sampling draws from the process-wide random sequence, so the registration tests assert only
-// what holds whatever the draws are.
+// A registration draws its pair samples from a generator of its own, so it repeats exactly; the steps
+// draw from the generator they are handed, and their tests assert only what holds whatever the draws are.
 #include <gtest/gtest.h>
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -396,13 +397,14 @@ protected:
         return m;
     }
     const std::vector<float> single{1.0f};
+    UniformRandom draws;
 };
 
 TEST_F(SamplePairs, NearestVertexOnTheBorderGivesNoPair) {
     // Nearest is border vertex 1 at (0.25, 0); the interior vertex 6 at (0.25, 0.25) is barely farther.
     Mesh m1 = probe(point(0.25f, 0.12f, 0.05f));
     std::vector<PointPair> pairs;
-    samplePairs(&m1, &grid, xform(), xform(), &gridTree, single, 0.08f, 1.0f, pairs, false);
+    samplePairs(&m1, &grid, xform(), xform(), &gridTree, single, 0.08f, 1.0f, draws, pairs, false);
     EXPECT_TRUE(pairs.empty());
 }
 
@@ -410,7 +412,7 @@ TEST_F(SamplePairs, InteriorMatchIsPairedInMeshOrder) {
     const xform xf1 = xform::trans(0, 0, 10), xf2 = xform::trans(0, 0, 10);
     Mesh m1 = probe(point(0.26f, 0.24f, 0.05f));
     std::vector<PointPair> pairs;
-    samplePairs(&m1, &grid, xf1, xf2, &gridTree, single, 0.08f, 1.0f, pairs, false);
+    samplePairs(&m1, &grid, xf1, xf2, &gridTree, single, 0.08f, 1.0f, draws, pairs, false);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].p1, point(0.26f, 0.24f, 10.05f));
     EXPECT_EQ(pairs[0].p2, point(0.25f, 0.25f, 10.0f));
@@ -423,7 +425,7 @@ TEST_F(SamplePairs, InteriorMatchIsPairedInMeshOrder) {
     for (std::size_t i = 0; i < cdf.size(); ++i)
         cdf[i] = i < 6 ? 0.0f : 1.0f;  // samples vertex 6 only
     pairs.clear();
-    samplePairs(&grid, &m1, xf2, xf1, &probeTree, cdf, 0.08f, 1.0f, pairs, true);
+    samplePairs(&grid, &m1, xf2, xf1, &probeTree, cdf, 0.08f, 1.0f, draws, pairs, true);
     ASSERT_EQ(pairs.size(), 1u);
     EXPECT_EQ(pairs[0].p1, point(0.26f, 0.24f, 10.05f));
     EXPECT_EQ(pairs[0].p2, point(0.25f, 0.25f, 10.0f));
@@ -439,7 +441,7 @@ TEST_F(SamplePairs, EachVertexIsSampledAtMostOnce) {
     cdf.back() = 1.0f;
     std::vector<PointPair> pairs;
     // A tiny increment walks every vertex: only the 9 interior ones pair, each once.
-    samplePairs(&grid, &copy, xform(), xform(), &copyTree, cdf, 1e-4f, 1.0f, pairs, false);
+    samplePairs(&grid, &copy, xform(), xform(), &copyTree, cdf, 1e-4f, 1.0f, draws, pairs, false);
     EXPECT_EQ(pairs.size(), 9u);
 }
 
@@ -447,10 +449,10 @@ TEST_F(SamplePairs, EmptyOrMissingInputsGiveNoPairs) {
     Mesh empty, m1 = probe(point(0.25f, 0.25f, 0));
     KDtree emptyTree(empty.vertices);
     std::vector<PointPair> pairs;
-    samplePairs(&empty, &grid, xform(), xform(), &gridTree, {}, 0.08f, 1.0f, pairs, false);
-    samplePairs(&m1, &empty, xform(), xform(), &emptyTree, single, 0.08f, 1.0f, pairs, false);
-    samplePairs(&m1, &grid, xform(), xform(), nullptr, single, 0.08f, 1.0f, pairs, false);
-    samplePairs(&m1, &grid, xform(), xform(), &gridTree, {}, 0.08f, 1.0f, pairs, false);
+    samplePairs(&empty, &grid, xform(), xform(), &gridTree, {}, 0.08f, 1.0f, draws, pairs, false);
+    samplePairs(&m1, &empty, xform(), xform(), &emptyTree, single, 0.08f, 1.0f, draws, pairs, false);
+    samplePairs(&m1, &grid, xform(), xform(), nullptr, single, 0.08f, 1.0f, draws, pairs, false);
+    samplePairs(&m1, &grid, xform(), xform(), &gridTree, {}, 0.08f, 1.0f, draws, pairs, false);
     EXPECT_TRUE(pairs.empty());
 }
 
@@ -549,8 +551,9 @@ TEST_F(ThreadCount, PointToPlaneStepMatchesOneThread) {
         o.incr = 1e-5f;
         o.xf2 = xf2;
         withThreads(threads, [&] {
+            UniformRandom draws;
             o.rms = icpPointToPlaneStep(&m1, &m2, xform(), o.xf2, &kd1, &kd2, w1, w2, o.maxdist, 0, o.cdf1,
-                                        o.cdf2, o.incr, true, false, false);
+                                        o.cdf2, o.incr, true, false, false, draws);
         });
     }
     ASSERT_GT(one.rms, 0.0f);
@@ -679,6 +682,26 @@ TEST_P(RecoverPose, ScanPatchReturnsToItsPlace) {
     EXPECT_LT(poseGap(xf2, xform(), m2.vertices), 0.05);
 }
 
+TEST_F(RegisterICP, RepeatsExactlyWhateverTheProcessDrewBefore) {
+    // A design's orientation registers the arch onto its mirror image: the same arch must give the same
+    // frame in every document of a session, or what is built on it differs from one design to the next.
+    const Mesh scan1 = posetest::scanPatch(60, 40), scan2 = posetest::scanPatch(52, 35);
+    const xform start = rigidPose({0.3f, 0.5f, 1.0f}, 3.0, {15, 10, 1}, {0.5f, -0.4f, 0.3f});
+    std::array<xform, 2> results;
+    for (xform& xf2 : results) {
+        Mesh m1 = scan1, m2 = scan2;
+        const KDtree kd1(m1.vertices), kd2(m2.vertices);
+        std::vector<float> weights1, weights2;
+        xf2 = start;
+        ASSERT_GE(registerICP(&m1, &m2, xform(), xf2, &kd1, &kd2, weights1, weights2, 0.0f, 0, false, false),
+                  0.0f);
+        // Other work in the process draws from the shared sequence in between.
+        for (int i = 0; i < 7; ++i)
+            uniformRandom();
+    }
+    EXPECT_EQ(results[0], results[1]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Meshes, RecoverPose,
                          testing::Values(PoseCase{"Mesh", false}, PoseCase{"PointCloud", true}),
                          [](const testing::TestParamInfo<PoseCase>& info) { return info.param.name; });
@@ -689,6 +712,7 @@ protected:
     KDtree kd1{m1.vertices}, kd2{m2.vertices};
     std::vector<float> cdf1 = uniformCdf(m1.vertices.size()), cdf2 = cdf1;
     float maxdist = 5.0f, incr = 0.004f;
+    UniformRandom draws;
 };
 
 TEST_F(PointToPlaneCdf, ReweightingKeepsTheLastElementAtOne) {
@@ -698,7 +722,7 @@ TEST_F(PointToPlaneCdf, ReweightingKeepsTheLastElementAtOne) {
         w1[i] = 1.0f;
     xform xf2;
     ASSERT_GE(icpPointToPlaneStep(&m1, &m2, xform(), xf2, &kd1, &kd2, w1, w2, maxdist, 0, cdf1, cdf2, incr,
-                                  true, false, false),
+                                  true, false, false, draws),
               0.0f);
     for (const std::vector<float>* cdf : {&cdf1, &cdf2}) {
         EXPECT_EQ(cdf->back(), 1.0f);
@@ -716,7 +740,7 @@ TEST_F(PointToPlaneCdf, NoWeightMeansNoOverlap) {
     float err = 0.0f;
     const std::string printed = kernelMessages([&] {
         err = icpPointToPlaneStep(&m1, &m2, xform(), xf2, &kd1, &kd2, w1, w2, maxdist, 1, cdf1, cdf2, incr,
-                                  true, false, false);
+                                  true, false, false, draws);
     });
     EXPECT_EQ(err, -1.0f);
     EXPECT_NE(printed.find("No overlap.\n"), std::string::npos) << printed;

@@ -91,11 +91,12 @@ TEST_P(ExactCopyStep, RejectsOnlyRealOutliers) {
     const std::vector<float> w1(m1.vertices.size(), 1.0f), w2(m2.vertices.size(), 1.0f);
     xform xf2;
     float maxdist = 1.0f, incr = 1e-6f, err = -1.0f;
+    UniformRandom draws;
     const std::string printed = kernelMessages([&] {
         err = c.pointToPlane ? icpPointToPlaneStep(&m1, &m2, xform(), xf2, &kd1, &kd2, w1, w2, maxdist, 2,
-                                                   cdf1, cdf2, incr, false, false, false)
+                                                   cdf1, cdf2, incr, false, false, false, draws)
                              : icpPointToPointStep(&m1, &m2, xform(), xf2, &kd1, &kd2, maxdist, 2, cdf1, cdf2,
-                                                   incr, false);
+                                                   incr, false, draws);
     });
     EXPECT_NE(printed.find("Generated 40 pairs"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Rejected " + std::to_string(c.rejected) + " pairs"), std::string::npos)

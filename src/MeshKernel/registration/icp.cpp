@@ -67,12 +67,12 @@ float roundoffDistance2(const std::vector<PointPair>& pairs) {
 // changed, when fewer pairs than the rule's minimum survive. mark becomes the time of the rejection.
 bool gatherPairs(Mesh* mesh1, Mesh* mesh2, const xform& xf1, const xform& xf2, const KDtree* kd1,
                  const KDtree* kd2, const std::vector<float>& cdf1, const std::vector<float>& cdf2,
-                 float& maxdist, float& incr, int verbose, const StepRule& rule,
+                 float& maxdist, float& incr, int verbose, const StepRule& rule, UniformRandom& draws,
                  std::vector<PointPair>& pairs, Clock::time_point& mark) {
     const Clock::time_point start = Clock::now();
     if (verbose >= 2) verbose_printf("maxdist = %f\n", maxdist);
-    samplePairs(mesh1, mesh2, xf1, xf2, kd2, cdf1, incr, maxdist, pairs, false);
-    samplePairs(mesh2, mesh1, xf2, xf1, kd1, cdf2, incr, maxdist, pairs, true);
+    samplePairs(mesh1, mesh2, xf1, xf2, kd2, cdf1, incr, maxdist, draws, pairs, false);
+    samplePairs(mesh2, mesh1, xf2, xf1, kd1, cdf2, incr, maxdist, draws, pairs, true);
     if (verbose >= 2)
         verbose_printf("Generated %lu pairs in %.2f msec.\n", (unsigned long)pairs.size(), msecSince(start));
 
@@ -241,8 +241,8 @@ void computeOverlapWeights(Mesh* mesh1, Mesh* mesh2, const xform& xf1, const xfo
 }
 
 void samplePairs(Mesh* from, Mesh* to, const xform& xfFrom, const xform& xfTo, const KDtree* kdTo,
-                 const std::vector<float>& cdfFrom, float incr, float maxdist, std::vector<PointPair>& pairs,
-                 bool swapped) {
+                 const std::vector<float>& cdfFrom, float incr, float maxdist, UniformRandom& draws,
+                 std::vector<PointPair>& pairs, bool swapped) {
     if (!from || !to || !kdTo) return;
     const std::size_t n = std::min(cdfFrom.size(), from->vertices.size());
     if (n == 0) return;
@@ -253,19 +253,19 @@ void samplePairs(Mesh* from, Mesh* to, const xform& xfFrom, const xform& xfTo, c
     const xform xfRel = invert_xform(xfTo) * xfFrom, nxRel = normal_xform(xfRel);
     const float maxdist2 = maxdist * maxdist;
 
-    // The samples first, on this thread: which vertex is drawn depends only on the CDF and the shared
-    // random sequence, never on a search. Then their searches on all threads, and the pairs in sample
+    // The samples first, on this thread: which vertex is drawn depends only on the CDF and the caller's
+    // generator, never on a search. Then their searches on all threads, and the pairs in sample
     // order, so that the list is the same for any thread count.
     std::vector<std::uint32_t> samples;
     samples.reserve(std::min(n, std::size_t(2.0f / std::max(incr, 1e-6f)) + 16));
-    float e = uniformRandom() * incr;
+    float e = draws.next() * incr;
     std::size_t i = 0;
     while (e < 1.0f) {
         while (i < n && cdfFrom[i] <= e)
             ++i;
         if (i == n) break;
         samples.push_back(std::uint32_t(i));
-        e = cdfFrom[i] + uniformRandom() * incr;
+        e = cdfFrom[i] + draws.next() * incr;
     }
     const std::size_t ns = samples.size();
     std::vector<int> match(ns);
@@ -306,12 +306,14 @@ float medianPairDistance2(const std::vector<PointPair>& pairs) {
 
 float icpPointToPointStep(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const KDtree* kd1,
                           const KDtree* kd2, float& maxdist, int verbose, const std::vector<float>& cdf1,
-                          const std::vector<float>& cdf2, float& incr, bool translationOnly) {
+                          const std::vector<float>& cdf2, float& incr, bool translationOnly,
+                          UniformRandom& draws) {
     if (!mesh1 || !mesh2 || !kd1 || !kd2) return -1.0f;
     std::vector<PointPair> pairs;
     Clock::time_point mark;
     const StepRule& rule = translationOnly ? kTranslationRule : kPointToPointRule;
-    if (!gatherPairs(mesh1, mesh2, xf1, xf2, kd1, kd2, cdf1, cdf2, maxdist, incr, verbose, rule, pairs, mark))
+    if (!gatherPairs(mesh1, mesh2, xf1, xf2, kd1, kd2, cdf1, cdf2, maxdist, incr, verbose, rule, draws, pairs,
+                     mark))
         return -1.0f;
 
     double sum = 0.0;
@@ -329,12 +331,12 @@ float icpPointToPlaneStep(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2
                           const KDtree* kd2, const std::vector<float>& weights1,
                           const std::vector<float>& weights2, float& maxdist, int verbose,
                           std::vector<float>& cdf1, std::vector<float>& cdf2, float& incr, bool updateCdfs,
-                          bool doScale, bool doAffine) {
+                          bool doScale, bool doAffine, UniformRandom& draws) {
     if (!mesh1 || !mesh2 || !kd1 || !kd2) return -1.0f;
     std::vector<PointPair> pairs;
     Clock::time_point mark;
     if (!gatherPairs(mesh1, mesh2, xf1, xf2, kd1, kd2, cdf1, cdf2, maxdist, incr, verbose, kPointToPlaneRule,
-                     pairs, mark))
+                     draws, pairs, mark))
         return -1.0f;
 
     PointToPlaneFit fit;
@@ -375,17 +377,20 @@ float registerICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const 
     if (!(maxdist > 0.0f)) maxdist = 0.5f * std::min(boxDiagonal(*mesh1), boxDiagonal(*mesh2));
     std::vector<float> cdf1 = uniformCdf(mesh1->vertices.size()), cdf2 = uniformCdf(mesh2->vertices.size());
     float incr = 0.08f;
+    // Draws of this registration's own, started as a fresh process starts: the same meshes register the
+    // same way whatever ran before in the process.
+    UniformRandom draws;
 
     for (int i = 0; i < 7; ++i)
-        if (icpPointToPointStep(mesh1, mesh2, xf1, xf2, kd1, kd2, maxdist, verbose, cdf1, cdf2, incr, i < 2) <
-            0)
+        if (icpPointToPointStep(mesh1, mesh2, xf1, xf2, kd1, kd2, maxdist, verbose, cdf1, cdf2, incr, i < 2,
+                                draws) < 0)
             return -1.0f;
 
     if (weights1.size() != mesh1->vertices.size() || weights2.size() != mesh2->vertices.size())
         computeOverlapWeights(mesh1, mesh2, xf1, xf2, kd1, kd2, weights1, weights2, maxdist, verbose);
 
     float err = icpPointToPlaneStep(mesh1, mesh2, xf1, xf2, kd1, kd2, weights1, weights2, maxdist, verbose,
-                                    cdf1, cdf2, incr, true, false, false);
+                                    cdf1, cdf2, incr, true, false, false, draws);
     if (verbose >= 2) verbose_printf("Time for initial iterations: %.2f msec.\n\n", msecSince(mark));
     mark = Clock::now();
     if (err < 0.0f) return err;
@@ -401,7 +406,7 @@ float registerICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const 
             computeOverlapWeights(mesh1, mesh2, xf1, xf2, kd1, kd2, weights1, weights2, maxdist, verbose);
         const float next =
             icpPointToPlaneStep(mesh1, mesh2, xf1, xf2, kd1, kd2, weights1, weights2, maxdist, verbose, cdf1,
-                                cdf2, incr, reweight, !rigid && doScale, !rigid && doAffine);
+                                cdf2, incr, reweight, !rigid && doScale, !rigid && doAffine, draws);
         if (verbose >= 2) verbose_printf("Time for this iteration: %.2f msec.\n\n", msecSince(mark));
         mark = Clock::now();
         if (next < 0.0f) return next;
@@ -431,7 +436,7 @@ float registerICP(Mesh* mesh1, Mesh* mesh2, const xform& xf1, xform& xf2, const 
         verbose_printf("Using incr = %f\n", incr);
     }
     err = icpPointToPlaneStep(mesh1, mesh2, xf1, xf2, kd1, kd2, weights1, weights2, maxdist, verbose, cdf1,
-                              cdf2, incr, false, doScale, doAffine);
+                              cdf2, incr, false, doScale, doAffine, draws);
     if (verbose >= 2) verbose_printf("Time for this iteration: %.2f msec.\n\n", msecSince(mark));
     return err;
 }

@@ -69,6 +69,12 @@ meshkernel::SDF_Tube* tubeOver(const std::vector<point>& path, float radius,
     return made<meshkernel::SDF_Tube>(nodes, path, radius);
 }
 
+// The centre of tube i in its pose's frame: the shown tube's body lies on its side of the pose's origin,
+// half its width off it.
+point tubeCentre(const WorkerMakeFramework& inputs, std::size_t i) {
+    return point(inputs.tubeSides[i] * inputs.tubeWidth * 0.5f, 0, 0);
+}
+
 }  // namespace
 
 void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
@@ -88,7 +94,7 @@ void buildTubeBlocks(const WorkerMakeFramework& inputs, meshkernel::SDF_union* t
     const point size(inputs.tubeWidth, inputs.tubeHeight, inputs.tubeLength);
     for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i)
         target->addChild(made<meshkernel::SDF_Box_rounded_Oriented>(
-            nodes, point(inputs.tubeSides[i], 0, 0), size, inputs.tubeFilletRadius, inputs.tubePoses[i]));
+            nodes, tubeCentre(inputs, i), size, inputs.tubeFilletRadius, inputs.tubePoses[i]));
 }
 
 meshkernel::SDF_union* buildBandSurfaceField(const std::vector<BandPatch>& patches,
@@ -138,8 +144,9 @@ bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error
     const point hole(inputs.tubeHoleWidth, inputs.tubeHoleHeight, inputs.tubeHoleLength);
     for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i) {
         std::unique_ptr<Mesh> cutter = tubemesh::tubeHoleCutter(hole, kHoleCutterCells);
-        meshkernel::apply_xform(cutter.get(), inputs.tubePoses[i] * xform::trans(inputs.tubeSides[i], 0, 0),
-                                false, true);
+        const point centre = tubeCentre(inputs, i);
+        meshkernel::apply_xform(
+            cutter.get(), inputs.tubePoses[i] * xform::trans(centre[0], centre[1], centre[2]), false, true);
         meshkernel::appendMesh(&holes, cutter.release(), true);
     }
     std::unique_ptr<Mesh> cut = meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body, &holes);

@@ -15,7 +15,9 @@
 //       the first whose name contains digit + 2 an extension shell; the search for a digit ends at the
 //       first matching name even when that patch has no mesh. Order: band 0, extension 2, band 1,
 //       extension 3.
-//   buildTubeBlocks(inputs, target, nodes)      one rounded oriented box per tube pose
+//   buildTubeBlocks(inputs, target, nodes)      one rounded oriented box per tube pose, centred half the
+//                                               tube width off the pose's origin on the tube's side, where
+//                                               the generic tube shown before the build has its body
 //   buildBandSurfaceField(patches, gap, trees, nodes)
 //       a union of one surface layer per patch at bandIntOffset + gap; the trees over the patch
 //       vertices go to `trees`, which must outlive the polygonisation.
@@ -27,8 +29,8 @@
 //       Both give null, and add nothing, when the trimmed path is empty.
 //   cutTubeHoles(body, inputs, error)
 //       with tube poses and a hole width: one cutter per tube (a box, or a round hole when the hole height
-//       is 0), 1 longer than the tube, subtracted from the body. When the boolean fails the body stays as
-//       it was and `error` says so; the result is false then.
+//       is 0), 1 longer than the tube and centred as its block, subtracted from the body. When the boolean
+//       fails the body stays as it was and `error` says so; the result is false then.
 //
 //   prepareBody(inputs)
 //       on the GUI thread before the launch: the working model's normals and vertex-to-face map, which

@@ -7,13 +7,17 @@
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "Commands/expander/frameworkjobcollect.h"
+#include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/filter.h"
+#include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/tubemesh.h"
 #include "builders/workers/frameworkjob.h"
 #include "builders/workers/pooljob.h"
@@ -411,32 +415,41 @@ TEST_F(FrameworkJobTest, TubePosesPerArchAndSide) {
 }
 
 // The generic tube shown on the support page and the block the build makes from its frame are one: the
-// block's centre (the pose at the side's unit offset, the width here being 2) is the shown body's centre,
-// in either arch and on either side, after any placement.
+// shown body's surface is the block's surface, in either arch, on either side, after any placement and at
+// any width (the block stands half the width off the frame's origin).
 TEST_F(FrameworkJobTest, TheBuiltTubeBlockStandsWhereTheShownGenericTubeIs) {
     const meshkernel::xform placement = meshkernel::xform::trans(3, -4, 12) *
                                         meshkernel::rotation_from_to({1, 0, 0}, {0.6, 0.8, 0}, 1e-6) *
                                         meshkernel::rotation_from_to({0, 0, 1}, {0, 0.6, 0.8}, 1e-6);
-    for (int scheme : {0, 14})
-        for (bool right : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "scheme " << scheme << (right ? " right" : " left"));
-            scene.clearAll();
-            useScheme(scheme);
-            wizard.setTubeWidth(2.0f);
-            QString name;
-            std::unique_ptr<meshkernel::Mesh> tube = tubemesh::makeTubeMesh(
-                wizard.isUpperArchScheme(), right, false, {2.0f, 2.35f, 3.65f}, {0, 0, 4}, 0.3f, name);
-            ASSERT_NE(tube, nullptr);
-            meshkernel::apply_xform(tube.get(), placement, true, true);
-            point centre(0, 0, 0);
-            for (const point& vertex : tube->vertices)
-                centre += vertex / float(tube->vertices.size());
-            add(name, tube.release());
-            const auto r = collected();
-            ASSERT_TRUE(r);
-            ASSERT_EQ(r->tubePoses.size(), 1u);
-            EXPECT_LT(meshkernel::dist(r->tubePoses[0] * point(r->tubeSides[0], 0, 0), centre), 0.05f);
-        }
+    for (float width : {2.0f, 3.4f})
+        for (int scheme : {0, 14})
+            for (bool right : {false, true}) {
+                SCOPED_TRACE(testing::Message()
+                             << "width " << width << ", scheme " << scheme << (right ? " right" : " left"));
+                scene.clearAll();
+                useScheme(scheme);
+                wizard.setTubeWidth(width);
+                wizard.setTubeHeight(2.35f);
+                wizard.setTubeLength(3.65f);
+                wizard.setTubeFilletRadius(0.3f);
+                QString name;
+                std::unique_ptr<meshkernel::Mesh> tube = tubemesh::makeTubeMesh(
+                    wizard.isUpperArchScheme(), right, false, {width, 2.35f, 3.65f}, {0, 0, 4}, 0.3f, name);
+                ASSERT_NE(tube, nullptr);
+                meshkernel::apply_xform(tube.get(), placement, true, true);
+                const std::vector<point> shown = tube->vertices;
+                add(name, tube.release());
+                const auto r = collected();
+                ASSERT_TRUE(r);
+                ASSERT_EQ(r->tubePoses.size(), 1u);
+                meshkernel::SDFGarbageCollector nodes;
+                meshkernel::SDF_union blocks;
+                frameworkconstructors::buildTubeBlocks(*r, &blocks, nodes);
+                double farthest = 0.0;
+                for (const point& v : shown)
+                    farthest = std::max(farthest, std::fabs(blocks.distance(meshkernel::dpoint(v))));
+                EXPECT_LT(farthest, 0.05) << "a shown vertex off the built block's surface";
+            }
 }
 
 TEST_F(FrameworkJobTest, TadScrewDirections) {

@@ -132,7 +132,7 @@ TEST(BodyFrame, TubesWithEmptyTrimmedPathsAddNothing) {
     EXPECT_EQ(buildSupportTube(nullptr, inputs, nodes), nullptr);
 }
 
-// A body cube of half edge 3 and one tube along z through its middle at x = +1.
+// A body cube of half edge 3 and one tube of width 2 along z through its middle at x = +1.
 struct TubeFixture {
     TubeFixture() {
         body = meshkernel::MeshGenerator().cube(4);
@@ -162,13 +162,16 @@ struct TubeFixture {
 };
 
 TEST(BodyFrame, TubeHolesAreRoundAtHeightZeroAndAbsentAtWidthZero) {
-    {
-        SCOPED_TRACE("round hole of radius width / 2");
+    // The hole runs through the middle of its block, half the tube width off the pose on the tube's side.
+    for (const float width : {2.0f, 3.0f}) {
+        SCOPED_TRACE(testing::Message() << "round hole of radius hole width / 2, tube width " << width);
         TubeFixture f;
+        f.inputs.tubeWidth = width;
         f.inputs.tubeHoleWidth = 1.0f;
         ASSERT_TRUE(cutTubeHoles(f.body, f.inputs));
+        const double centre = width / 2.0;
         const auto [lo, hi] =
-            f.wallRange([](const point& p) { return std::hypot(p[0] - 1.0, double(p[1])); });
+            f.wallRange([centre](const point& p) { return std::hypot(p[0] - centre, double(p[1])); });
         EXPECT_GT(lo, 0.49);
         EXPECT_LT(hi, 0.501);
         EXPECT_EQ(meshchecks::borderEdges(*f.body), 0);
