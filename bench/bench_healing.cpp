@@ -25,6 +25,7 @@
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/holefiller.h"
 #include "MeshKernel/mesh_remove.h"
+#include "bench_cgal_distance.h"
 #include "bench_load.h"
 #include "bench_meshes.h"
 #include "builders/workers/modelhealing.h"
@@ -37,10 +38,10 @@
 
 namespace {
 
+using benchcgal::CgalMesh;
+using benchcgal::K;
 using meshkernel::Mesh;
 using meshkernel::point;
-using K = CGAL::Exact_predicates_inexact_constructions_kernel;
-using CgalMesh = CGAL::Surface_mesh<K::Point_3>;
 namespace PMP = CGAL::Polygon_mesh_processing;
 
 constexpr int kHoles = 20;
@@ -108,21 +109,16 @@ const Mesh* scan() {
     return m.get();
 }
 
-CgalMesh toCgal(const Mesh& m) {
-    CgalMesh out;
-    std::vector<CgalMesh::Vertex_index> v;
-    v.reserve(m.vertices.size());
-    for (const point& p : m.vertices)
-        v.push_back(out.add_vertex(K::Point_3(p[0], p[1], p[2])));
-    for (const Mesh::Face& f : m.faces)
-        out.add_face(v[std::size_t(f[0])], v[std::size_t(f[1])], v[std::size_t(f[2])]);
+std::unique_ptr<CgalMesh> copied(const Mesh& m) {
+    auto out = std::make_unique<CgalMesh>();
+    benchcgal::copyMesh(m, *out);
     return out;
 }
 
 const CgalMesh* cgalScan() {
     static std::unique_ptr<CgalMesh> m = [] {
         const Mesh* source = scan();
-        return source ? std::make_unique<CgalMesh>(toCgal(*source)) : nullptr;
+        return source ? copied(*source) : nullptr;
     }();
     return m.get();
 }

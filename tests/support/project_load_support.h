@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 
+#include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
@@ -45,4 +46,17 @@ inline bool chooseReviewStep(MainWindow& window) {
     if (!review) return false;
     review->click();
     return window.getWizard()->currentStepIndex() == 0;
+}
+
+// Saves the open document to path through the window's save (the file dialog answered with path); true once
+// the save has ended and the window counts as unmodified.
+inline bool saveDocumentTo(MainWindow& window, const QString& path) {
+    CmdExportModel* save = nullptr;
+    for (QObject* c : window.getCommands())
+        if (!save) save = qobject_cast<CmdExportModel*>(c);
+    if (!save) return false;
+    FileDialogAnswerer dialogs;
+    dialogs.queue(path);
+    window.saveDocument();
+    return waitUntil([&] { return !save->isSaving(); }) && !window.isModified();
 }

@@ -11,7 +11,6 @@
 #include <limits>
 #include <map>
 
-#include "Commands/cmdexportmodel.h"
 #include "Commands/editors/scBracketEditor.h"
 #include "Commands/editors/scDigitalDistalizerCurve.h"
 #include "Commands/wizard.h"
@@ -358,16 +357,8 @@ TEST_F(DistalizerRebuildTest, ADesignSavedAndOpenedAgainComesBackUnchanged) {
     }
     command->leaveCommand();
 
-    CmdExportModel* save = nullptr;
-    for (QObject* c : window->getCommands())
-        if (!save) save = qobject_cast<CmdExportModel*>(c);
-    ASSERT_NE(save, nullptr);
-    FileDialogAnswerer dialogs;
     const QString path = file("distalizer.3dw");
-    dialogs.queue(path);
-    window->saveDocument();
-    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
-    ASSERT_FALSE(window->isModified());
+    ASSERT_TRUE(saveDocumentTo(*window, path));
 
     command.reset();
     window->resetDocument();
@@ -441,16 +432,8 @@ TEST_F(DistalizerWalkTest, BothSidesDesignedThroughTheStepAreSavedAndOpenedAgain
     }
     const point bendRight = marker("cHand_1")->getPosition(), bendLeft = marker("cHand_2")->getPosition();
 
-    CmdExportModel* save = nullptr;
-    for (QObject* c : window->getCommands())
-        if (!save) save = qobject_cast<CmdExportModel*>(c);
-    ASSERT_NE(save, nullptr);
-    FileDialogAnswerer dialogs;
     const QString path = file("walk.3dw");
-    dialogs.queue(path);
-    window->saveDocument();
-    ASSERT_TRUE(waitUntil([&] { return !save->isSaving(); }));
-    ASSERT_FALSE(window->isModified());
+    ASSERT_TRUE(saveDocumentTo(*window, path));
     ASSERT_TRUE(window->newDocument(true));
     ASSERT_EQ(object("dd_arm_1"), nullptr);
     window->openDocument(path);
