@@ -166,55 +166,46 @@ TEST_F(SeatingTest, TubeSeatsOnTheMolarOrItsOffsetSurface) {
 }
 
 // A jig that encloses a vertex of the molar's seating surface is red and shown, one that encloses none
-// blue and hidden. The synthetic molar reaches into its jig; the clear molar is that crown without the
-// vertices the jig encloses, the seat (and so the jig) staying where it was. With an offset the enclosed
-// vertex may belong to the offset surface only.
+// blue and hidden. The tube stands out of the synthetic molar, so its jig is clear; a vertex added to the
+// crown near a jig vertex (no face uses it, so the seat and the jig stay where they were) lies inside the
+// jig by `depth` along the jig's inward normal, or outside for a negative depth, the offset carrying it
+// further in.
 TEST_F(SeatingTest, TubeJigRedAndShownOnlyWhenItEnclosesTheMolar) {
     const synthetic::Tooth& t = tooth("16", upper);
     struct Case {
         const char* name;
         float offset;
-        bool trim;        // remove the crown vertices the jig encloses
-        bool reachingIn;  // add a vertex that only the offset surface carries into the jig
+        bool addVertex;
+        float depth;
         bool collides;
     } cases[] = {
-        {"the synthetic molar", 0.0f, false, false, true},
-        {"the synthetic molar, offset", 0.3f, false, false, true},
-        {"trimmed clear", 0.0f, true, false, false},
-        {"trimmed clear, offset", 0.3f, true, false, false},
-        {"only the offset surface inside", 0.3f, true, true, true},
+        {"the synthetic molar", 0.0f, false, 0.0f, false},
+        {"the synthetic molar, offset", 0.3f, false, 0.0f, false},
+        {"a crown vertex inside", 0.0f, true, 0.1f, true},
+        {"a crown vertex inside, offset", 0.3f, true, 0.1f, true},
+        {"only the offset surface inside", 0.3f, true, -0.25f, true},
     };
     for (const Case& c : cases) {
         replaceTooth("16", new Mesh(*t.crown));
         ASSERT_TRUE(placeTubeOnTooth("16", scene(), t.Y, 0, c.offset)) << c.name;
-        if (c.trim) {
-            // Found again the same way, the seat puts the jig back where it is now.
+        if (c.addVertex) {
             Mesh jig(element("jig_16")->mesh, false, false);
             jig.need_normals(true);
             const meshkernel::TriangleBVH inside(&jig);
-            Mesh surface(*t.crown);
-            meshkernel::offset(&surface, c.offset);
-            auto* trimmed = new Mesh(*t.crown);
-            meshkernel::BitList enclosed(surface.vertices.size());
-            for (std::size_t i = 0; i < surface.vertices.size(); ++i)
-                enclosed.set(i, inside.signedDistance(surface.vertices[i]) < 0.05f);
-            meshkernel::erase_vertices(trimmed, enclosed);
-            ASSERT_GT(trimmed->vertices.size(), 0u);
-            ASSERT_LT(trimmed->vertices.size(), t.crown->vertices.size()) << c.name << ": nothing to trim";
-            if (c.reachingIn) {
-                bool added = false;
-                for (std::size_t i = 0; i < jig.vertices.size() && !added; ++i) {
-                    // Outside by 0.25 along the jig's normal, moved 0.3 inward by the offset.
-                    const point n = jig.normals[i], v = jig.vertices[i] + 0.25f * n;
-                    if (inside.signedDistance(v) > 0.1f && inside.signedDistance(v - c.offset * n) < -0.02f) {
-                        trimmed->vertices.push_back(v);
-                        trimmed->normals.push_back(-n);
-                        added = true;
-                    }
+            auto* crown = new Mesh(*t.crown);
+            bool added = false;
+            for (std::size_t i = 0; i < jig.vertices.size() && !added; ++i) {
+                const point n = jig.normals[i], v = jig.vertices[i] - c.depth * n;
+                const float before = inside.signedDistance(v),
+                            after = inside.signedDistance(v - c.offset * n);
+                if ((c.depth > 0 ? before < -0.02f : before > 0.1f) && after < -0.02f) {
+                    crown->vertices.push_back(v);
+                    crown->normals.push_back(-n);
+                    added = true;
                 }
-                ASSERT_TRUE(added) << c.name;
             }
-            replaceTooth("16", trimmed);
+            ASSERT_TRUE(added) << c.name;
+            replaceTooth("16", crown);
             ASSERT_TRUE(placeTubeOnTooth("16", scene(), t.Y, 0, c.offset)) << c.name;
         }
         Object3D* jig = element("jig_16");

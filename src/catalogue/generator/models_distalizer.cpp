@@ -10,6 +10,7 @@
 // two closed pieces with a four-point arm profile, the small connector a sleeve open at one end.
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "catalogue/generator/models.h"
 #include "catalogue/generator/shapes.h"
@@ -78,10 +79,15 @@ Surface tubeAttachment(int segments, double inner, double outer, double halfLeng
     return s;
 }
 
-// A base: a shallow elliptic dish at y = 0 facing +y; the disc's rim is its whole border.
-Surface base(int rim, float hx, float hz, float centreZ) {
+// A base: a shallow elliptic dish at y = 0 facing +y; the disc's rim is its whole border. The placement
+// reads a first molar's facing from its base, as the opposite of the faces' normals (the bonded side
+// faces the tooth): the molar base is wound toward -y, so that facing is +y as for every other tooth.
+Surface base(int rim, float hx, float hz, float centreZ, bool windTowardTooth = false) {
     Mesh mesh = ellipticPatch(rim, 1, hx, hz, 0.1f);
     place(mesh, xform::trans(0, 0, centreZ));
+    if (windTowardTooth)
+        for (Mesh::Face& f : mesh.faces)
+            std::swap(f[1], f[2]);
     return {std::move(mesh), {}};
 }
 
@@ -158,7 +164,7 @@ void addDistalizerModels(Catalogue& catalogue) {
     models.push_back({"ddAttachmentBaseGroup2", "distalizer attachment base, shape group 2", 143, 214, open,
                       [] { return base(70, 2.6f, 1.9f, 0.0f); }});
     models.push_back({"ddAttachmentBaseMolar", "distalizer attachment base, first molars", 181, 259, open,
-                      [] { return base(101, 2.6f, 1.6f, kTubeOrigin[2]); }});
+                      [] { return base(101, 2.6f, 1.6f, kTubeOrigin[2], true); }});
 
     models.push_back({"ddJigGroups01", "distalizer jig, shape groups 0 and 1", 585, 1166, closed,
                       [] { return jig(7.2, -5.0, 1.2); }});

@@ -408,6 +408,15 @@ TEST_F(DistalizerWalkTest, BothSidesDesignedThroughTheStepAreSavedAndOpenedAgain
     CmdDigitalDistalizer* dd = enterStep();
     ASSERT_NE(dd, nullptr);
     ASSERT_TRUE(dd->isCompleted()) << "both sides designed on entry";
+    // Each tube stands out of its molar with its jig clear, and each arm keeps its clearance.
+    for (const char* name : {"jig_16", "jig_26", "dd_arm_1", "dd_arm_2"})
+        EXPECT_NE(object(name)->getColor(), QColor(Qt::red)) << name;
+    for (const char* tooth : {"16", "26"}) {
+        point o, x, y, z;
+        ASSERT_TRUE(ddAttachmentFrame(tooth, scene(), true, o, x, y, z));
+        EXPECT_GT(meshkernel::dot(y, object(QString("tooth_") + tooth)->mesh->getFrameAxisX()), 0.5f)
+            << tooth << ": the tube's base normal points out of the facial surface";
+    }
 
     ui()->cbDigitalDistalizerType->setCurrentIndex(1);
     ASSERT_EQ(dd->type(), 1);
