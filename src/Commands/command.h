@@ -23,6 +23,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <span>
 #include <vector>
@@ -89,6 +90,11 @@ public:
     using Confirmation = std::function<bool(const QString& text, const QString& informativeText)>;
     void setConfirmation(Confirmation answer) { confirmation = std::move(answer); }
     bool confirm(const QString& text, const QString& informativeText);
+    // The two- and three-choice questions go through one answerer the same way: when one is set it gets
+    // the button texts in order and returns the 1-based place of the chosen one, 0 for a closed box.
+    using ChoiceAnswer =
+        std::function<int(const QString& text, const QString& informativeText, const QStringList& choices)>;
+    void setChoiceAnswer(ChoiceAnswer answer) { choiceAnswer = std::move(answer); }
     // True when the first button was clicked.
     bool askTwoChoices(QString text, QString informativeText, QString firstText, QString secondText);
     // 1, 2 or 3 for the clicked button; 0 when the box was closed otherwise.
@@ -188,6 +194,7 @@ protected:
 private:
     QMetaObject::Connection deferredStart;
     Confirmation confirmation;
+    ChoiceAnswer choiceAnswer;
 
     // --- framework structure, arm definitions and TAD bars (command_structure.cpp, command_arms.cpp,
     // command_tadbars.cpp) ---

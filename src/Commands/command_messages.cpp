@@ -33,9 +33,17 @@ bool runOkBox(QWidget* parent, const QString& text, const QString& informativeTe
     return box.exec() == QMessageBox::Ok;
 }
 
-// 1-based index of the clicked choice, 0 when the box was closed otherwise.
-int runChoiceBox(QWidget* parent, const QString& text, const QString& informativeText,
+// 1-based index of the clicked choice, 0 when the box was closed otherwise. The answerer, when set, answers
+// in place of the box.
+int runChoiceBox(const Command::ChoiceAnswer& answer, QWidget* parent, const QString& text,
+                 const QString& informativeText,
                  const QList<QPair<QString, QMessageBox::ButtonRole>>& choices) {
+    if (answer) {
+        QStringList labels;
+        for (const auto& choice : choices)
+            labels << choice.first;
+        return answer(text, informativeText, labels);
+    }
     QMessageBox box(parent);
     styleBox(box, text, informativeText);
     box.setIcon(QMessageBox::Question);
@@ -63,13 +71,13 @@ bool Command::confirm(const QString& text, const QString& informativeText) {
 }
 
 bool Command::askTwoChoices(QString text, QString informativeText, QString firstText, QString secondText) {
-    return runChoiceBox(mainWindow, text, informativeText,
+    return runChoiceBox(choiceAnswer, mainWindow, text, informativeText,
                         {{firstText, QMessageBox::YesRole}, {secondText, QMessageBox::NoRole}}) == 1;
 }
 
 int Command::askThreeChoices(QString text, QString informativeText, QString firstText, QString secondText,
                              QString thirdText) {
-    return runChoiceBox(mainWindow, text, informativeText,
+    return runChoiceBox(choiceAnswer, mainWindow, text, informativeText,
                         {{firstText, QMessageBox::ActionRole},
                          {secondText, QMessageBox::ActionRole},
                          {thirdText, QMessageBox::ActionRole}});

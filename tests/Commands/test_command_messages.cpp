@@ -148,6 +148,48 @@ TEST_F(CommandMessagesTest, ChoiceBoxesAnswerByTheClickedButton) {
     EXPECT_EQ(command.askThreeChoices("Where?", "Pick one", "A", "B", "C"), 0);
 }
 
+TEST_F(CommandMessagesTest, TheChoiceAnswererAnswersBothChoiceQuestionsWithoutABox) {
+    // Any box shown despite the answerer is closed and counted, so that a fault cannot hang the test.
+    int boxes = 0;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->reject();
+        }
+    });
+    guard.start(5);
+
+    QStringList asked;
+    int answer = 0;
+    command.setChoiceAnswer([&](const QString& text, const QString& info, const QStringList& choices) {
+        asked << text + " | " + info + " | " + choices.join(" / ");
+        return answer;
+    });
+    const struct {
+        int answer;
+        bool two;  // askTwoChoices: only the first choice is true
+    } cases[] = {{1, true}, {2, false}, {0, false}};
+    for (const auto& c : cases) {
+        answer = c.answer;
+        asked.clear();
+        EXPECT_EQ(command.askTwoChoices("Which?", "Choose", "Replace", "Keep"), c.two) << c.answer;
+        EXPECT_EQ(command.askThreeChoices("Where?", "Pick one", "A", "B", "C"), c.answer);
+        EXPECT_EQ(asked, QStringList({"Which? | Choose | Replace / Keep", "Where? | Pick one | A / B / C"}));
+    }
+    answer = 3;
+    EXPECT_EQ(command.askThreeChoices("Where?", "Pick one", "A", "B", "C"), 3);
+    EXPECT_EQ(boxes, 0);
+    guard.stop();
+
+    // Without an answerer the box asks again.
+    command.setChoiceAnswer({});
+    Seen box;
+    answerNextBox(box, pressText("B"));
+    EXPECT_EQ(command.askThreeChoices("Where?", "Pick one", "A", "B", "C"), 2);
+    EXPECT_TRUE(box.shown);
+}
+
 meshkernel::Mesh* triangles(std::vector<meshkernel::point> vertices, std::vector<std::array<int, 3>> faces) {
     auto* m = new meshkernel::Mesh;
     m->vertices = std::move(vertices);

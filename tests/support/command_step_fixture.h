@@ -1,6 +1,8 @@
 // A design step's command on the main window, started as the workflow starts a step. Questions go through
-// the command's answerer: `answers` in order (Ok when they run out), each recorded in `asked` as
-// "text | information"; `added` and `changed` record the definition signals.
+// the command's answerers: confirmations take `answers` in order (Ok when they run out), each recorded in
+// `asked` as "text | information"; choice questions take `choices` in order (a closed box, 0, when they
+// run out), recorded as "text | information | first / second ..."; `added` and `changed` record the
+// definition signals.
 #pragma once
 
 #include <QList>
@@ -23,6 +25,11 @@ protected:
             asked << text + " | " + info;
             return answers.isEmpty() ? true : answers.takeFirst();
         });
+        command->setChoiceAnswer(
+            [this](const QString& text, const QString& info, const QStringList& offered) {
+                asked << text + " | " + info + " | " + offered.join(" / ");
+                return choices.isEmpty() ? 0 : choices.takeFirst();
+            });
         added = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionAdded);
         changed = std::make_unique<SignalRecord<>>(command.get(), &Command::definitionChanged);
         command->initWithPreselections();
@@ -38,6 +45,7 @@ protected:
 
     std::unique_ptr<SignalRecord<>> added, changed;
     QList<bool> answers;
+    QList<int> choices;
     QStringList asked;
 };
 

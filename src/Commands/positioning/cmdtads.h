@@ -24,7 +24,7 @@
 // neighbours); the completion adds the screw (colour 0, 79, 159), in scan-body schemes renews the marker
 // "PSM" from the kept template, emits definitionAdded() and marks the document modified. Holders, axes,
 // the axis controls and the manual rings and their editing belong to later work: those calls only log.
-// Questions go through Command::confirm. GUI thread only.
+// Questions go through Command::confirm and Command::askThreeChoices. GUI thread only.
 #pragma once
 
 #include <QList>

@@ -22,6 +22,7 @@
 #include "catalogue/tadmodels.h"
 #include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
+#include "log_capture.h"
 #include "scene_test_support.h"
 #include "synthetic_tads.h"
 
@@ -36,6 +37,7 @@ using synthetic::PlacedTad;
 using synthetic::TadBody;
 
 constexpr int kScanBodyScheme = 2;  // upper arch, scan bodies
+constexpr int kManualScheme = 4;    // upper arch, custom rings placed by hand
 const QString kNotIdentified = QStringLiteral(
     "TAD could not be correctly identified. Please try again\nby more accurately selecting the location of "
     "the TAD.");
@@ -264,6 +266,58 @@ TEST_F(TadsTest, RedefiningAsksThenRemovesTheTadsPartsAndBringsBackTheUnprepared
     ui->pbAbortIdentification->click();
     settle();
     EXPECT_EQ(ui->pbPickTADS1->text(), "Identify");
+}
+
+TEST_F(TadsTest, RedefiningACustomTadAsksCancelEditOrRedefine) {
+    const struct {
+        const char* what;
+        int answer;
+        bool changes, edits, redefines;
+    } cases[] = {
+        {"box closed", 0, false, false, false},
+        {"Cancel", 1, false, false, false},
+        {"Edit: the ring editing, the TAD kept", 2, true, true, false},
+        {"Redefine: its parts removed, picking on", 3, true, false, true},
+    };
+    start(kManualScheme);
+    ASSERT_TRUE(wizard->isManuallyAligned());
+    for (const auto& c : cases) {
+        scene()->clearAll();
+        addElement("upperArch");
+        Object3D* working = scene()->getObject3D("upperArch");
+        scene()->addObject3D(octahedron(point(0, 0, 0), 2), "upperArch_orig", false, true);
+        Object3D* original = scene()->getObject3D("upperArch_orig");
+        for (const char* name : {"screw_0", "holer_0", "custom_ring_0"})
+            addElement(name);
+        command->runCommand();
+        ASSERT_EQ(ui->pbPickTADS1->text(), "Redefine") << c.what;
+        asked.clear();
+        answers.clear();
+        choices = {c.answer};
+        const int changes = changed->count();
+        logcapture::startCapture();
+        ui->pbPickTADS1->click();
+        settle();
+        EXPECT_EQ(asked, QStringList{"Redefine custom TAD? | This is a custom TAD.\nDo you want to edit or "
+                                     "redefine this item? | Cancel / Edit / Redefine"})
+            << c.what;
+        EXPECT_EQ(changed->count() - changes, c.changes ? 1 : 0) << c.what;
+        EXPECT_EQ(logcapture::loggedLineWith({"custom ring of TAD 0"}), c.edits) << c.what;
+        for (const char* part : {"screw_0", "holer_0", "custom_ring_0"})
+            EXPECT_EQ(scene()->getObject3D(part) == nullptr, c.redefines) << c.what << " " << part;
+        EXPECT_EQ(scene()->getObject3D("upperArch"), c.redefines ? original : working) << c.what;
+        EXPECT_EQ(command->isPicking(), c.redefines) << c.what;
+        if (c.redefines) {
+            EXPECT_TRUE(pageLocked()) << c.what;
+            ui->pbAbortIdentification->click();
+            settle();
+        } else {
+            // The page stays as it was: no picking, the pick buttons and the step bar usable.
+            EXPECT_FALSE(scene()->isPickPointMode() || scene()->isPickObjectMode()) << c.what;
+            EXPECT_EQ(ui->swCentralTool->currentWidget(), ui->Page1) << c.what;
+            EXPECT_TRUE(ui->pbPickTADS1->isEnabled() && ui->wizardframe->isEnabled()) << c.what;
+        }
+    }
 }
 
 TEST_F(TadsTest, ResetAsksOnlyWithAnAnteriorTadAndKeepsThePsmMarker) {
