@@ -204,18 +204,16 @@ void BM_Open3dIcpRun(benchmark::State& state) {
     state.counters["rms_mm"] = planeRms(*d, pose);
 }
 
+// The shared thread counts: 1, 2, 4, 8 and all; only 1 and all in the small smoke run.
 void threadCounts(benchmark::internal::Benchmark* b) {
-    for (int t = 1; t < kAllThreads; t *= 2)
+    for (int t : benchdata::threadCounts())
         b->Arg(t);
-    b->Arg(kAllThreads);
 }
 
 void threadsAndBodies(benchmark::internal::Benchmark* b) {
-    for (int body : {0, 1}) {
-        for (int t = 1; t < kAllThreads; t *= 2)
+    for (int body : {0, 1})
+        for (int t : benchdata::threadCounts())
             b->Args({t, body});
-        b->Args({kAllThreads, body});
-    }
 }
 
 BENCHMARK(BM_WorkerTads)
