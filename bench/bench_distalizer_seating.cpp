@@ -26,7 +26,6 @@
 
 #include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/base/messages.h"
-#include "MeshKernel/mesh_remove.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "bench_bracket_peers.h"
 #include "bench_cgal_distance.h"
@@ -85,13 +84,23 @@ bool prepare(benchview::View& view) {
     if (!placeTubeOnTooth(kMolar, scene, g_data.direction, 0, 0.0f)) return false;
     g_data.jig = std::make_unique<Mesh>(scene->getObject3D("jig_16")->mesh, false, false);
 
-    // The clear molar: the crown without the vertices its jig encloses.
-    const meshkernel::TriangleBVH jig(g_data.jig.get());
+    // The tube stands out of the synthetic molar, so the seated crown is the clear molar; the colliding one
+    // is the same crown with one vertex 0.1 mm inside the jig, last, so that the test meets it after every
+    // other vertex in the jig's box.
+    Mesh jig(g_data.jig.get(), false, false);
+    jig.need_normals(true);
+    const meshkernel::TriangleBVH inside(&jig);
     g_data.clearCrown = std::make_unique<Mesh>(*g_data.crown);
-    meshkernel::BitList enclosed(g_data.crown->vertices.size());
-    for (std::size_t i = 0; i < g_data.crown->vertices.size(); ++i)
-        enclosed.set(i, jig.signedDistance(g_data.crown->vertices[i]) < 0.05f);
-    meshkernel::erase_vertices(g_data.clearCrown.get(), enclosed);
+    for (std::size_t i = 0; i < jig.vertices.size(); ++i) {
+        const point v = jig.vertices[i] - 0.1f * jig.normals[i];
+        if (inside.signedDistance(v) < -0.02f) {
+            if (g_data.crown->normals.size() == g_data.crown->vertices.size())
+                g_data.crown->normals.push_back(-jig.normals[i]);
+            g_data.crown->vertices.push_back(v);
+            break;
+        }
+    }
+    if (g_data.crown->vertices.size() == g_data.clearCrown->vertices.size()) return false;
     return true;
 }
 
