@@ -113,6 +113,11 @@ void Command::lockNavigation(bool locked) {
     if (!locked) clearRetainSizeWhenHidden(ui->frameNavigation);
 }
 
+void Command::holdNavigation(bool held) {
+    if (held != navigationHeld) lockNavigation(held);
+    navigationHeld = held;
+}
+
 void Command::pre_runCommand() {
     runCommand();
 }

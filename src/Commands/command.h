@@ -80,6 +80,10 @@ public:
     // disables the step bar (wizardframe) and the menu bar; false shows and enables them again and gives
     // the space back. Nothing without a form.
     void lockNavigation(bool locked);
+    // The hold of this command's picks or moves on the navigation: true locks it once, false gives it back
+    // only while this command holds it.
+    void holdNavigation(bool held);
+    bool holdsNavigation() const { return navigationHeld; }
 
     // --- message boxes: modal, styled, titled "3DTavro Viewer" ---
     void showWarning(QString text, QString informativeText);
@@ -193,6 +197,7 @@ protected:
 
 private:
     QMetaObject::Connection deferredStart;
+    bool navigationHeld = false;
     Confirmation confirmation;
     ChoiceAnswer choiceAnswer;
 

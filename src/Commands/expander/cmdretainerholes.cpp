@@ -211,8 +211,7 @@ void CmdRetainerHoles::waitForPick(Pending kind, const QString& prompt) {
     scene->showMessage(prompt);
     scene->setPickObjectMode(true);
     scene->setPickPointMode(true);
-    if (!navigationLocked) lockNavigation(true);
-    navigationLocked = true;
+    holdNavigation(true);
 }
 
 void CmdRetainerHoles::endPick() {
@@ -221,8 +220,7 @@ void CmdRetainerHoles::endPick() {
     scene->hideMessage();
     scene->setPickObjectMode(false);
     scene->setPickPointMode(false);
-    if (navigationLocked) lockNavigation(false);
-    navigationLocked = false;
+    holdNavigation(false);
     const bool any = ui->lwRetainerHoles->count() > 0;
     setHoleControlsEnabled(any, any, true);
     wizard->updateBar();

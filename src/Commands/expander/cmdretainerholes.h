@@ -105,7 +105,6 @@ private:
 
     Pending pending = Pending::None;
     std::optional<RedefinedHole> redefined;
-    bool navigationLocked = false;
     bool jobRunning = false;
     QList<QMetaObject::Connection> pageConnections;
 };

@@ -108,7 +108,6 @@ private:
     Marker3D* endPickMarker = nullptr;
     meshkernel::point startPickNormal{0, 0, 0};
     meshkernel::point endPickNormal{0, 0, 0};
-    bool navigationLocked = false;
     bool jobRunning = false;
     QList<QMetaObject::Connection> pageConnections;
 };

@@ -124,8 +124,7 @@ void CmdRetainerSupports::startDefinition(int support) {
     scene->showCommandTip(tr("Usage tip: Double left mouse button click for define a point."));
     scene->showMessage(tr("Pick the two end points on\nthe bands"), true);
     setPicking(true);
-    if (!navigationLocked) lockNavigation(true);
-    navigationLocked = true;
+    holdNavigation(true);
     ui->pbRSupport0->setEnabled(false);
     ui->pbRSupport1->setEnabled(false);
 }
@@ -152,8 +151,7 @@ void CmdRetainerSupports::stopDefinition() {
     setPicking(false);
     scene->showCommandTip(
         tr("Usage tip: Define or edit each support by selecting the correspondent button."));
-    if (navigationLocked) lockNavigation(false);
-    navigationLocked = false;
+    holdNavigation(false);
     wizard->updateBar();
     ui->pbRSupport0->setEnabled(true);
     ui->pbRSupport1->setEnabled(true);

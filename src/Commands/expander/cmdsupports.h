@@ -203,7 +203,6 @@ private:
     Marker3D* startPickMarker = nullptr;
     Marker3D* endPickMarker = nullptr;
     QString lastPickedName;
-    bool navigationLocked = false;
     bool jobRunning = false;
     bool tubePickMode = false;
     bool tubeMoveLocked = false;

@@ -162,8 +162,7 @@ void CmdSupports::startDefinition(int support) {
                            : tr("Pick the two end points on\nthe bands"),
                        true);
     setPicking(true);
-    lockNavigation(true);
-    navigationLocked = true;
+    holdNavigation(true);
     ui->pbSupport0->setEnabled(false);
     ui->pbSupport1->setEnabled(false);
 }

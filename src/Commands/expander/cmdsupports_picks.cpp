@@ -108,8 +108,7 @@ void CmdSupports::stopPicking() {
     setPicking(false);
     scene->showCommandTip(
         tr("Usage tip: Define or edit each support by selecting the correspondent button."));
-    if (navigationLocked) lockNavigation(false);
-    navigationLocked = false;
+    holdNavigation(false);
     wizard->updateBar();
     ui->pbSupport0->setEnabled(true);
     ui->pbSupport1->setEnabled(true);

@@ -121,7 +121,6 @@ private:
     int pickCount = 0;
     Marker3D* startPickMarker = nullptr;
     Marker3D* endPickMarker = nullptr;
-    bool navigationLocked = false;
     bool jobRunning = false;
     QList<QMetaObject::Connection> editorConnections;
     QList<QMetaObject::Connection> pageConnections;

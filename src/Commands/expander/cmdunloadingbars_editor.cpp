@@ -58,8 +58,7 @@ void CmdUnloadingBars::removePickMarkers() {
 }
 
 void CmdUnloadingBars::releaseNavigation() {
-    lockNavigation(false);
-    navigationLocked = false;
+    holdNavigation(false);
     if (wizard) wizard->updateBar();
 }
 
@@ -70,7 +69,7 @@ void CmdUnloadingBars::stopPicking() {
     scene->setPickPointMode(false);
     pickCount = 0;
     removePickMarkers();
-    if (navigationLocked) releaseNavigation();
+    if (holdsNavigation()) releaseNavigation();
 }
 
 void CmdUnloadingBars::onPointPickedOnMesh(point p, int, QString obj_name) {
@@ -121,8 +120,7 @@ void CmdUnloadingBars::editCurrentBar() {
     } else {
         startDefinition();
         // The picks lock the navigation until the second point or until they are abandoned.
-        lockNavigation(true);
-        navigationLocked = true;
+        holdNavigation(true);
     }
     emit definitionChanged();
     markModified();

@@ -277,8 +277,7 @@ void CmdOrthoModelsOrienter::onPickRefPoints() {
         return;
     }
     restartPicking();
-    lockNavigation(true);
-    navigationLocked = true;
+    holdNavigation(true);
 }
 
 void CmdOrthoModelsOrienter::onResetRefPoints() {
@@ -349,8 +348,7 @@ void CmdOrthoModelsOrienter::refusePicks(const QString& text, const QString& inf
 void CmdOrthoModelsOrienter::abandonPicks(const QString& text, const QString& informativeText) {
     scene->hideCommandTip();
     removeReferencePoints();
-    if (navigationLocked) lockNavigation(false);
-    navigationLocked = false;
+    holdNavigation(false);
     setMode(0);
     showWarning(text, informativeText);
 }
@@ -370,8 +368,7 @@ void CmdOrthoModelsOrienter::clearEvaluation() {
     removeOrientedCopy();
     if (modelObject) modelObject->setVisible(true);
     if (secondObject) secondObject->setVisible(true);
-    if (navigationLocked) lockNavigation(false);
-    navigationLocked = false;
+    holdNavigation(false);
     setMode(isAccepted() ? 1 : 0);
 }
 

@@ -194,7 +194,6 @@ private:
     std::array<Handler3D*, 7> handlers{};
     std::array<meshkernel::point, 5> copyFrame{};
 
-    bool navigationLocked = false;
     // Set once this command has moved the models into the standard frame.
     bool orientationApplied = false;
     // The face landmarks of an evaluation not accepted yet: they do not stand for an accepted orientation.

@@ -100,8 +100,7 @@ void CmdOrthoModelsOrienter::processSymmetryCompleted() {
     if (!record || !record->result || !modelObject || record->model != modelObject) {
         endBusy();
         removeReferencePoints();
-        if (navigationLocked) lockNavigation(false);
-        navigationLocked = false;
+        holdNavigation(false);
         showWarning(tr("The orientation could not be evaluated."),
                     wizard->isFaceMaskScheme() ? tr("The face model is missing or the points give no frame.")
                                                : tr("The arch model is missing or has too few vertices."));
@@ -134,8 +133,7 @@ void CmdOrthoModelsOrienter::processSymmetryCompleted() {
     endBusy();
     emit definitionAdded();
     mainWindow->updateWindowTitle(QString(), false);
-    if (navigationLocked) lockNavigation(false);
-    navigationLocked = false;
+    holdNavigation(false);
     wizard->updateBar();
 }
 
