@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -122,6 +123,14 @@ TEST_F(MainWindowTest, EntriesCarryTheirShortcutsAndTips) {
         ASSERT_NE(action, nullptr) << c.entry;
         EXPECT_EQ(action->shortcut(), QKeySequence(c.shortcut)) << c.entry;
         EXPECT_EQ(action->toolTip(), c.tip) << c.entry;
+        // The icon's path is made from the entry's name at run time, so no scan of the sources sees it. A
+        // missing picture still gives a pixmap, an empty one.
+        const QImage icon = action->icon().pixmap(16, 16).toImage();
+        bool drawn = false;
+        for (int y = 0; y < icon.height() && !drawn; ++y)
+            for (int x = 0; x < icon.width() && !drawn; ++x)
+                drawn = qAlpha(icon.pixel(x, y)) > 0;
+        EXPECT_TRUE(drawn) << c.entry;
     }
 }
 
