@@ -201,6 +201,18 @@ TEST_F(TadsGuideTest, AStrokeEndsWithItsReportAndForgetsItsVertex) {
     EXPECT_TRUE(window->isModified());
 }
 
+// Leaving the step while painting builds what was painted and hands the scene's picking back.
+TEST_F(TadsGuideTest, LeavingWhilePaintingMakesTheBands) {
+    startPainting(200);
+    stroke({point(10, 0, 0)});
+    command->leaveCommand();
+    EXPECT_EQ(present(kGuideElements), QStringList({"selection_guide_1", "band_guide_0"}));
+    EXPECT_FALSE(ui->pbSelectBandsGuide->isChecked());
+    EXPECT_FALSE(scene()->isContinuousPickMode());
+    EXPECT_EQ(command->brushMarker(), nullptr);
+    EXPECT_EQ(added->count(), 1);
+}
+
 // The edge cases of painting and building, each on a fresh pad.
 TEST_F(TadsGuideTest, PaintedAreasBecomeTheirSideElementsAndBands) {
     const point left(-10, 0, 0), right(10, 0, 0);
