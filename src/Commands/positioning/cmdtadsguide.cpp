@@ -65,8 +65,10 @@ Marker3D* CmdTADSGuide::brushMarker() const {
     return cursor.marker(scene);
 }
 
+// Either band: a project reader that rebuilds the bands from the stored areas keeps their side numbers.
 bool CmdTADSGuide::isCompleted() {
-    return scene && scene->getObject3D(QStringLiteral("band_guide_0"));
+    return scene && (scene->getObject3D(QStringLiteral("band_guide_0")) ||
+                     scene->getObject3D(QStringLiteral("band_guide_1")));
 }
 
 void CmdTADSGuide::removeElement(const QString& name) {

@@ -23,7 +23,7 @@
 //   previewCompleted(job)     shows a built guide preview as "guide_preview" (not stored), restores the
 //                             visibility panel and ends the busy page; a record without a result keeps the
 //                             previous preview and warns
-//   isCompleted()             "band_guide_0" exists
+//   isCompleted()             a "band_guide_<i>" exists
 //   cleanResults()            the bands, the preview and "guide" out of the scene
 //
 // The slider gives the brush radius in tenths of a percent of a quarter of the arch's bounding-sphere

@@ -201,6 +201,23 @@ TEST_F(TadsGuideTest, AStrokeEndsWithItsReportAndForgetsItsVertex) {
     EXPECT_TRUE(window->isModified());
 }
 
+// An opened project's bands are rebuilt from the stored areas under their side numbers: a right side alone
+// comes back as "band_guide_1".
+TEST_F(TadsGuideTest, ABandOfEitherSideCompletesTheStep) {
+    const struct {
+        const char* band;  // "" for none
+        bool completed;
+    } cases[] = {{"", false}, {"band_guide_0", true}, {"band_guide_1", true}};
+    scene()->addObject3D(guidePad(), "upperArch", false, false);
+    startCommand(command, createTadsGuide(window.get()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.band);
+        command->removeBands();
+        if (*c.band) scene()->addObject3D(octahedron({0, 5, 0}, 1), c.band, false, true);
+        EXPECT_EQ(command->isCompleted(), c.completed);
+    }
+}
+
 // Leaving the step while painting builds what was painted and hands the scene's picking back.
 TEST_F(TadsGuideTest, LeavingWhilePaintingMakesTheBands) {
     startPainting(200);
