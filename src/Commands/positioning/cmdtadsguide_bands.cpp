@@ -1,20 +1,15 @@
 // The brush strokes of the TAD guide bands and the band elements built from the painted area.
 #include <QColor>
-#include <QGuiApplication>
 #include <array>
-#include <cmath>
 #include <memory>
 
-#include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
-#include "3DView/overlays/treeviewframe.h"
+#include "Commands/brushpoint.h"
 #include "Commands/positioning/cmdtadsguide.h"
-#include "Commands/wizard.h"
 #include "MeshKernel/lmsmooth.h"
 #include "app/mainwindow.h"
 #include "builders/bandelements.h"
-#include "settings/preferences.h"
 
 namespace {
 
@@ -31,22 +26,10 @@ void CmdTADSGuide::onPointPicked(meshkernel::point p) {
         // Painting again: what was built from the previous area goes, and the working arch shows alone.
         removeBands();
         cleanResults();
-        if (treeViewFrame && wizard) {
-            const bool upper = wizard->isUpperArchScheme();
-            treeViewFrame->setGroupOpacity(upper ? 0 : 1, 100, true);
-            treeViewFrame->setGroupOpacity(upper ? 1 : 0, 0, true);
-            treeViewFrame->setGroupEnabled(0, true);
-            treeViewFrame->setGroupEnabled(1, true);
-        }
+        showWorkingArchAlone(treeViewFrame, wizard);
         resultsShown = false;
     }
-    const bool threeButtons = preferences && preferences->getThreeButtonsMouse();
-    const bool paints = brushSelects(QGuiApplication::keyboardModifiers(), threeButtons);
-    cursor.showAt(scene, p, std::sqrt(brush.radius2()), paints);
-    Object3D* arch = target();
-    if (arch && arch->getKDtree() &&
-        brush.apply(*arch->mesh, *arch->getKDtree(), p, paints) == BrushSelection::Outcome::Changed)
-        arch->refreshSelection(false, false);
+    paintBrushPoint(brush, cursor, scene, target(), preferences, p);
     repaint();
 }
 
