@@ -14,13 +14,16 @@
 #include <memory>
 #include <vector>
 
+#include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DView/customopenglscene.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/kdtree.h"
 #include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
+#include "settings/preferences.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE
@@ -38,6 +41,44 @@ inline void holdKeys(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held, b
     QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, held);
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(target, &event);
+}
+
+// The keys of the painting brushes: the erasing key is Control with the three-button mouse, else Shift.
+struct BrushKeyCase {
+    bool threeButtons;
+    Qt::Key key;
+    Qt::KeyboardModifier held;
+    bool selects;
+};
+inline constexpr BrushKeyCase kBrushKeyCases[] = {{false, Qt::Key_Shift, Qt::ShiftModifier, false},
+                                                  {false, Qt::Key_Control, Qt::ControlModifier, true},
+                                                  {true, Qt::Key_Control, Qt::ControlModifier, false},
+                                                  {true, Qt::Key_Shift, Qt::ShiftModifier, true}};
+
+// For each key case: `restart` gives a fresh command painting on a fresh arch, a first stroke paints the
+// vertex at the origin, and a dab there with the key held paints or erases it (`painted` reads the vertex)
+// with the cursor (`cursor`) blue or green; the end of the stroke hides the cursor.
+template <class Restart, class Painted, class Cursor>
+void checkBrushKeys(QWidget* window, CustomOpenGLScene* scene, Preferences& preferences, Restart restart,
+                    Painted painted, Cursor cursor) {
+    const meshkernel::point origin(0, 0, 0);
+    for (const BrushKeyCase& c : kBrushKeyCases) {
+        SCOPED_TRACE(QString("three buttons %1, key %2").arg(c.threeButtons).arg(c.key).toStdString());
+        preferences.setThreeButtonsMouse(c.threeButtons);
+        restart();
+        emit scene->pointPicked(origin);
+        emit scene->pickContinuoslyEnd();
+        ASSERT_TRUE(painted(origin));
+
+        holdKeys(window, c.key, c.held, true);
+        emit scene->pointPicked(origin);
+        EXPECT_EQ(painted(origin), c.selects);
+        EXPECT_EQ(cursor()->getColor(), c.selects ? QColor(Qt::blue) : QColor(Qt::green));
+        EXPECT_TRUE(cursor()->isVisible());
+        emit scene->pickContinuoslyEnd();
+        holdKeys(window, c.key, Qt::NoModifier, false);
+        EXPECT_FALSE(cursor()->isVisible());
+    }
 }
 
 // A flat grid at y = 0 of nx by nz square cells from (x0, 0, z0), two faces a cell, wound towards +y.

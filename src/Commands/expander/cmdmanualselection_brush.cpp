@@ -1,6 +1,5 @@
 // The brush of the band areas command: its radius, its cursor and the strokes painted with it.
 #include <QCursor>
-#include <QGuiApplication>
 #include <QSlider>
 #include <QToolTip>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
+#include "Commands/brushpoint.h"
 #include "Commands/expander/cmdmanualselection.h"
 #include "Commands/wizard.h"
 #include "forms/mainwindowform.h"
@@ -81,22 +81,10 @@ void CmdManualSelection::onPointPicked(meshkernel::point p) {
         // The elements of the previous area go as soon as the user paints again.
         removeElements(bandNames(-1) + selectionNames(-1));
         removeElement(QStringLiteral("frameWork_preview"));
-        if (treeViewFrame) {
-            const bool upper = wizard->isUpperArchScheme();
-            treeViewFrame->setGroupOpacity(upper ? 0 : 1, 100, true);
-            treeViewFrame->setGroupOpacity(upper ? 1 : 0, 0, true);
-            treeViewFrame->setGroupEnabled(0, true);
-            treeViewFrame->setGroupEnabled(1, true);
-        }
+        showWorkingArchAlone(treeViewFrame, wizard);
         resetOnNextPick = false;
     }
-    const bool threeButtons = preferences && preferences->getThreeButtonsMouse();
-    const bool select = brushSelects(QGuiApplication::keyboardModifiers(), threeButtons);
-    cursor.showAt(scene, p, std::sqrt(brushState.radius2()), select);
-    Object3D* arch = workingArch();
-    if (arch && arch->getKDtree() &&
-        brushState.apply(*arch->mesh, *arch->getKDtree(), p, select) == BrushSelection::Outcome::Changed)
-        arch->refreshSelection(false, false);
+    paintBrushPoint(brushState, cursor, scene, workingArch(), preferences, p);
     repaint();
 }
 

@@ -79,33 +79,14 @@ TEST_F(ManualSelectionTest, TheSliderSetsTheBrushAsAFractionOfTheArchWithItsTool
 }
 
 TEST_F(ManualSelectionTest, TheDeselectKeyClearsMarksAndTurnsTheCursorGreen) {
-    const struct {
-        bool threeButtons;
-        Qt::Key key;
-        Qt::KeyboardModifier held;
-        bool selects;
-    } cases[] = {{false, Qt::Key_Shift, Qt::ShiftModifier, false},
-                 {false, Qt::Key_Control, Qt::ControlModifier, true},
-                 {true, Qt::Key_Control, Qt::ControlModifier, false},
-                 {true, Qt::Key_Shift, Qt::ShiftModifier, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(QString("three buttons %1, key %2").arg(c.threeButtons).arg(c.key).toStdString());
-        command.reset();
-        window->resetDocument();
-        preferences->setThreeButtonsMouse(c.threeButtons);
-        startPainting(200);
-        stroke({point(0, 0, 0)});
-        ASSERT_TRUE(marked(point(0, 0, 0)));
-
-        holdKeys(window.get(), c.key, c.held, true);
-        emit scene()->pointPicked(point(0, 0, 0));
-        EXPECT_EQ(marked(point(0, 0, 0)), c.selects);
-        EXPECT_EQ(command->brushMarker()->getColor(), c.selects ? QColor(Qt::blue) : QColor(Qt::green));
-        EXPECT_TRUE(command->brushMarker()->isVisible());
-        emit scene()->pickContinuoslyEnd();
-        holdKeys(window.get(), c.key, Qt::NoModifier, false);
-        EXPECT_FALSE(command->brushMarker()->isVisible());
-    }
+    checkBrushKeys(
+        window.get(), scene(), *preferences,
+        [&] {
+            command.reset();
+            window->resetDocument();
+            startPainting(200);
+        },
+        [&](const point& p) { return marked(p); }, [&] { return command->brushMarker(); });
 }
 
 TEST_F(ManualSelectionTest, BandsSplitBySideAndAreNumberedOverTheSidesThatExist) {
