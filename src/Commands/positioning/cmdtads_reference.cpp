@@ -162,9 +162,10 @@ void CmdTADS::onEditAdditionalRefModel() {
     if (!scene || !mainWindow) return;
     Object3D* model = scene->getFirstObject3DContaining(QStringLiteral("_T_add"));
     if (!model) return;
-    mainWindow->startModelEditor(
-        model, model->name.contains(QStringLiteral("upper")) ? kUpperAdditionalKind : kLowerAdditionalKind,
-        kPageIndex);
+    const int kind =
+        model->name.contains(QStringLiteral("upper")) ? kUpperAdditionalKind : kLowerAdditionalKind;
+    LOG(INFO) << "TADs: the model editor on " << model->name.toStdString() << ", kind " << kind;
+    mainWindow->startModelEditor(model, kind, kPageIndex);
 }
 
 void CmdTADS::onRemoveAdditionalRefModel() {
