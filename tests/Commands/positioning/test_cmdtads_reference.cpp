@@ -142,19 +142,23 @@ TEST_F(TadsReferenceTest, TheImportedModelsFirstAlignmentIsCheckedInScanBodySche
         float offset;
         bool asks;
         const char* message;
+        bool prepared = false;  // the working arch altered, its unprepared copy kept
     } cases[] = {
         {"exactly 0.75: acceptable", kScanBodyScheme, 0.75f, false,
          "The initial alignment seem acceptable.\nSelect the align with 3 points tool to change it"},
         {"0.76: the question", kScanBodyScheme, 0.76f, true, ""},
         {"TAD heads: neither", kTadHeadScheme, 0.76f, false, ""},
         {"no arch to measure against", kScanBodyScheme, -1.0f, false, "The alignment could not be measured."},
+        {"measured against the unprepared copy", kScanBodyScheme, 0.5f, false,
+         "The initial alignment seem acceptable.\nSelect the align with 3 points tool to change it", true},
     };
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         scene()->clearAll();
         scene()->hideMessage();
-        if (c.offset >= 0) add("upperArch", gridPad(-10, -10, 20, 20, 1.0f));
+        if (c.offset >= 0) add("upperArch", shiftedPad(-10, -10, 20, 20, c.prepared ? 5.0f : 0.0f));
+        if (c.prepared) add("upperArch_orig", gridPad(-10, -10, 20, 20, 1.0f));
         wizard->setScheme(c.scheme);
         command->runCommand();
         asked.clear();
@@ -177,7 +181,8 @@ TEST_F(TadsReferenceTest, TheImportedModelsFirstAlignmentIsCheckedInScanBodySche
 
 TEST_F(TadsReferenceTest, TheModelInPlaceStaysUntilANewMeshHasBeenRead) {
     add("upperArch", gridPad(-10, -10, 20, 20, 1.0f));
-    Object3D* old = add(kModel, gridPad(-10, -10, 20, 20, 1.0f));
+    add(kModel, gridPad(-10, -10, 20, 20, 1.0f));  // 441 vertices
+    const std::size_t oldVertices = 441;
     start(kTadHeadScheme);
     ASSERT_TRUE(ui->pbRemoveUpperRefAdditional->isEnabled());
     const QString garbage = file("garbage.stl");
@@ -193,7 +198,7 @@ TEST_F(TadsReferenceTest, TheModelInPlaceStaysUntilANewMeshHasBeenRead) {
         {"redefinition refused", {false}, QString(), false, "", false},
         {"dialog cancelled", {true}, QString(), false, "", true},
         {"file unreadable", {true}, garbage, false, "The model file could not be read.", true},
-        {"file read", {true}, written("next.ply", shiftedPad(-10, -10, 20, 20, 0.0f)), true, "", true},
+        {"file read", {true}, written("next.ply", shiftedPad(-10, -10, 10, 10, 0.0f)), true, "", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,7 +211,8 @@ TEST_F(TadsReferenceTest, TheModelInPlaceStaysUntilANewMeshHasBeenRead) {
         EXPECT_EQ(asked.value(0).section(" | ", 0, 0), "Redefine element?");
         Object3D* now = scene()->getObject3D(kModel);
         ASSERT_NE(now, nullptr);
-        EXPECT_EQ(now != old, c.replaced);
+        // By its mesh: a new element may take the freed one's address.
+        EXPECT_EQ(now->mesh->vertices.size() != oldVertices, c.replaced);
         EXPECT_EQ(changed->count() - changes, c.replaced ? 1 : 0);
         if (!c.replaced) EXPECT_EQ(window->windowTitle(), title);
         EXPECT_EQ(boxTexts().contains(QString::fromUtf8(c.warning)), *c.warning != 0)
