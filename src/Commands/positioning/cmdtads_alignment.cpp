@@ -111,6 +111,11 @@ void CmdTADS::leaveAlignmentMode(bool ask) {
         ui->pbAlignRefModel->setChecked(true);
         return;
     }
+    // Left by the button it is unchecked already; left by the step or a discard, not yet.
+    {
+        const QSignalBlocker blocker(ui->pbAlignRefModel);
+        ui->pbAlignRefModel->setChecked(false);
+    }
     // No registration since entering: the model goes back where it was.
     if (alignmentError == kAligning) {
         if (Object3D* model = scene->getObject3D(additionalModelName()))

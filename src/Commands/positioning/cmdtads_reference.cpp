@@ -179,13 +179,7 @@ void CmdTADS::onRemoveAdditionalRefModel() {
 void CmdTADS::discardAdditionalModel() {
     if (!ui || !scene) return;
     // Discarded from inside the alignment mode, the model must not leave the page locked behind it.
-    if (inAlignmentMode()) {
-        {
-            const QSignalBlocker blocker(ui->pbAlignRefModel);
-            ui->pbAlignRefModel->setChecked(false);
-        }
-        leaveAlignmentMode(false);
-    }
+    if (inAlignmentMode()) leaveAlignmentMode(false);
     scene->removeObject3DNamed(additionalModelName(), false);
     scene->fitAllView(false);
     cleanResults();
@@ -239,11 +233,7 @@ void CmdTADS::additionalRefRegistrationCompleted(std::unique_ptr<WorkerAdditiona
         if (Object3D* model = scene->getObject3D(additionalModelName()))
             model->applyTransform(record->transform, false, false);
         alignmentError = record->distance;
-        {
-            const QSignalBlocker blocker(ui->pbAlignRefModel);
-            ui->pbAlignRefModel->setChecked(false);
-        }
-        onAlignAdditionalRefModel();
+        leaveAlignmentMode(false);
         scene->update();
     }
     record.reset();

@@ -300,6 +300,22 @@ TEST_F(TadsReferenceTest, EnteringSetsTheModelBesideTheArchAndLeavingPutsItBack)
     EXPECT_TRUE(ui->pbImportUpperRefAdditional->isEnabled() && ui->pbRemoveUpperRefAdditional->isEnabled());
 }
 
+TEST_F(TadsReferenceTest, LeavingTheStepEndsTheAlignmentMode) {
+    add("upperArch", gridPad(0, 0, 10, 10, 1.0f));
+    Object3D* model = add(kModel, gridPad(0, 0, 10, 10, 1.0f));
+    start();
+    enterMode();
+    pickPairs(2, 1);
+    ASSERT_TRUE(locked());
+    command->leaveCommand();
+    settle();
+    EXPECT_FALSE(ui->pbAlignRefModel->isChecked());
+    EXPECT_FALSE(locked());
+    EXPECT_FALSE(scene()->isPickPointMode() || scene()->isPickObjectMode());
+    EXPECT_TRUE(scene()->getMarkers3DContaining("RefPt_").isEmpty());
+    EXPECT_LT(meshkernel::dist(boxCentre(model), point(5, 0, 5)), 1e-4f) << "put back";
+}
+
 TEST_F(TadsReferenceTest, EnteringWithoutTheArchOrTheModelUnchecksTheButton) {
     const struct {
         const char* what;
