@@ -105,6 +105,30 @@ void prepareRegistrationReads(Object3D* arch, Object3D* model) {
     }
 }
 
+bool bestIcpPose(const std::function<bool(xform&, float&)>& run, xform& candidate,
+                 const std::atomic<bool>* stop) {
+    candidate = xform();
+    xform moving;
+    float best = kNoFit;
+    bool succeeded = false;
+    for (int spent = 0; spent < kRegistrationBudget && !isStopRequested(stop);) {
+        ++spent;
+        float d = 0.0f;
+        if (!run(moving, d)) {
+            // A failure keeps the best pose so far: good runs are not thrown away.
+            ++spent;
+            continue;
+        }
+        succeeded = true;
+        if (d < best) {
+            candidate = moving;
+            if (d < kExactFit) break;
+            best = d;
+        }
+    }
+    return succeeded;
+}
+
 WorkerAdditionalRefAlign* workerAdditionalRefAlign(WorkerAdditionalRefAlign* record) {
     if (!record) return record;
     record->improved = false;
@@ -122,27 +146,17 @@ WorkerAdditionalRefAlign* workerAdditionalRefAlign(WorkerAdditionalRefAlign* rec
     const float before = distanceRMS(model->mesh, xform(), arch->mesh, archTree);
 
     const xform still;
-    xform moving, candidate;
-    float best = kNoFit;
-    for (int spent = 0; spent < kRegistrationBudget;) {
-        if (isStopRequested(&record->stop)) {
-            LOG(INFO) << "Additional reference registration stopped";
-            record->distance = before;
-            return record;
-        }
-        ++spent;
-        float d = 0.0f;
-        if (!meshkernel::alignMeshesICP(arch->mesh, model->mesh, still, moving, archTree, modelTree, d, false,
-                                        false, 0, false)) {
-            // A failure keeps the best pose so far: good runs are not thrown away.
-            ++spent;
-            continue;
-        }
-        if (d < best) {
-            candidate = moving;
-            if (d < kExactFit) break;
-            best = d;
-        }
+    xform candidate;
+    bestIcpPose(
+        [&](xform& pose, float& d) {
+            return meshkernel::alignMeshesICP(arch->mesh, model->mesh, still, pose, archTree, modelTree, d,
+                                              false, false, 0, false);
+        },
+        candidate, &record->stop);
+    if (isStopRequested(&record->stop)) {
+        LOG(INFO) << "Additional reference registration stopped";
+        record->distance = before;
+        return record;
     }
     const float after = distanceRMS(model->mesh, candidate, arch->mesh, archTree);
     if (after >= 0.0f && before > after) {

@@ -21,6 +21,12 @@
 //                                candidate's error is measurable and below the error before; transform is
 //                                then the candidate, else the identity; distance is the error after. A set
 //                                stop flag ends the runs early with nothing improved
+//   bestIcpPose(run, candidate, stop)
+//                                those runs: run(pose, distance) is one run from pose, which it updates in
+//                                place, true on success. Up to ten, a failed run costing two, each from
+//                                where the last ended; candidate = the pose of the best successful run, the
+//                                identity when none succeeded (then false). A distance below 1e-7 ends them,
+//                                and so does a set stop flag (checked between runs)
 //   distanceRMS(mesh, xf, target, tree)
 //                                the RMS, over mesh's vertices moved by xf, of the signed distance along the
 //                                normal of the target vertex nearest each one to the closest point of
@@ -40,6 +46,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "MeshKernel/Mesh.h"
@@ -73,6 +80,8 @@ WorkerAdditionalRef* workerAdditionalRef(WorkerAdditionalRef* record);
 
 void prepareRegistrationReads(Object3D* arch, Object3D* model);
 WorkerAdditionalRefAlign* workerAdditionalRefAlign(WorkerAdditionalRefAlign* record);
+bool bestIcpPose(const std::function<bool(meshkernel::xform&, float&)>& run, meshkernel::xform& candidate,
+                 const std::atomic<bool>* stop);
 
 float distanceRMS(const meshkernel::Mesh* mesh, const meshkernel::xform& xf, const meshkernel::Mesh* target,
                   const meshkernel::KDtree* tree);

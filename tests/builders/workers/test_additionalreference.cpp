@@ -187,6 +187,46 @@ TEST(AdditionalReference, WhatCannotBeMeasuredGivesMinusOne) {
     EXPECT_EQ(alignmentRMS(nullptr, nullptr), kNotMeasured) << "no elements";
 }
 
+TEST(AdditionalReference, TheRunsKeepTheBestSuccessfulPose) {
+    // Each scripted run moves the pose by 1 mm along x and reports its distance; a negative one fails.
+    const struct {
+        const char* what;
+        std::vector<float> distances;
+        int runs;          // how many were made
+        double candidate;  // x of the kept pose
+        bool succeeded;
+    } cases[] = {
+        {"the least of ten", {0.5f, 0.3f, 0.4f, 0.6f, 0.7f, 0.8f, 0.9f, 0.9f, 0.9f, 0.9f}, 10, 2, true},
+        {"failures after successes keep the best", {0.5f, 0.3f, -1, -1, -1, -1}, 6, 2, true},
+        {"a failure spending past the budget keeps the best",
+         {0.5f, 0.3f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, -1},
+         10,
+         2,
+         true},
+        {"a failure costs two", {0.5f, -1, 0.4f, -1, 0.2f, -1, 0.1f}, 7, 7, true},
+        {"none succeeded: the identity", {-1, -1, -1, -1, -1}, 5, 0, false},
+        {"an exact fit ends them", {0.5f, 1e-8f, 0.01f}, 2, 2, true},
+    };
+    for (const auto& c : cases) {
+        int made = 0;
+        xform candidate = xform::trans(9.0, 9.0, 9.0);
+        const bool succeeded = bestIcpPose(
+            [&](xform& pose, float& d) {
+                const float scripted =
+                    std::size_t(made) < c.distances.size() ? c.distances[std::size_t(made)] : 1;
+                ++made;
+                pose = xform::trans(1.0, 0.0, 0.0) * pose;
+                if (scripted < 0) return false;
+                d = scripted;
+                return true;
+            },
+            candidate, nullptr);
+        EXPECT_EQ(made, c.runs) << c.what;
+        EXPECT_EQ(succeeded, c.succeeded) << c.what;
+        EXPECT_EQ(candidate, xform::trans(c.candidate, 0.0, 0.0)) << c.what;
+    }
+}
+
 // The synthetic arch and a copy moved off it, as scene elements.
 struct ArchPair {
     std::unique_ptr<Object3D> arch, model;
