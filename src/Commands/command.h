@@ -110,6 +110,8 @@ public:
     // The application's save dialog; under an application object of another kind (tests, tools) Qt's
     // own non-native dialog. Empty when cancelled.
     static QString askSaveFileName(const QString& caption, const QString& suggestion, const QString& filter);
+    // The application's open dialog, likewise. Empty when cancelled.
+    static QString askOpenFileName(const QString& caption, const QString& folder, const QString& filter);
 
     // True, with a scene message, when the object's mesh is not manifold; the caller then refuses it.
     bool checkNotManifold(Object3D* object);

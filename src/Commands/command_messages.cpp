@@ -100,6 +100,13 @@ QString Command::askSaveFileName(const QString& caption, const QString& suggesti
                                         QFileDialog::DontUseNativeDialog);
 }
 
+QString Command::askOpenFileName(const QString& caption, const QString& folder, const QString& filter) {
+    if (auto* app = qobject_cast<OS_application*>(QCoreApplication::instance()))
+        return app->openFileDialog(nullptr, caption, folder, filter);
+    return QFileDialog::getOpenFileName(nullptr, caption, folder, filter, nullptr,
+                                        QFileDialog::DontUseNativeDialog);
+}
+
 bool Command::checkNotManifold(Object3D* object) {
     if (!object || !object->mesh) return false;
     if (object->mesh->isManifold()) return false;

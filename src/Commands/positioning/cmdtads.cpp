@@ -120,6 +120,7 @@ void CmdTADS::runCommand() {
         ui->cbRingOvalized_TADS->setChecked(wizard->processPrefs.tadRingType == 2);
     }
     connectPage();
+    showReferenceControls();
     updatePickButtons();
     // The visibility panel and the navigation stay as the workflow left them: only the page's controls.
     enablePageControls();
@@ -132,6 +133,7 @@ void CmdTADS::leaveCommand() {
         updatePickButtons();
         restorePage();
     }
+    if (inAlignmentMode()) leaveAlignmentMode(false);
     disconnectPage();
     Command::leaveCommand();
 }
@@ -145,6 +147,7 @@ void CmdTADS::connectPage() {
                     << connect(ui->pbResetToOriginal, &QPushButton::clicked, this, &CmdTADS::onResetScenario)
                     << connect(scene, &CustomOpenGLScene::pointPickedOnObject, this,
                                &CmdTADS::onPointPickedOnMesh);
+    connectReferenceControls();
 }
 
 void CmdTADS::disconnectPage() {

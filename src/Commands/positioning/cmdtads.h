@@ -32,11 +32,16 @@
 #include <QString>
 #include <memory>
 
+#include <vector>
+
 #include "Commands/command.h"
 #include "MeshKernel/Vec.h"
+#include "MeshKernel/XForm.h"
 
 class QPushButton;
 struct WorkerTads;
+struct WorkerAdditionalRef;
+struct WorkerAdditionalRefAlign;
 
 class CmdTADS : public Command {
     Q_OBJECT
@@ -98,6 +103,59 @@ private:
     bool picking = false;
     bool identifying = false;
     QList<QMetaObject::Connection> pageConnections;
+
+    // --- the additional reference model (cmdtads_reference.cpp) and its three-point alignment
+    // (cmdtads_alignment.cpp) ---
+    //   Import reads "upperArch_T_add"/"lowerArch_T_add" on the pool
+    //   (builders/workers/additionalreference.h); the model in place stays until a new mesh has been read,
+    //   and an unread file is reported. In scan-body schemes the import measures the alignment error and
+    //   offers the alignment above 0.75 mm. The alignment mode (pbAlignRefModel checked) sets the model
+    //   beside the arch and takes three pairs of picks; Register carries the model's picks onto the arch's,
+    //   then refines by ICP on the pool. alignmentError: -1 nothing pending, 100001 in the mode with no
+    //   registration applied since, else the last measured error (mm).
+public:
+    static constexpr float kAligning = 100001.0f;
+    float currentAlignmentError() const { return alignmentError; }
+    bool isReferenceJobRunning() const { return referenceJob; }
+    // The registration's pool body; null runs workerAdditionalRefAlign. Tests hand in one of known outcome.
+    using RegistrationJob = WorkerAdditionalRefAlign* (*)(WorkerAdditionalRefAlign*);
+    void setRegistrationJob(RegistrationJob job) { registrationJob = job; }
+
+private slots:
+    void onImportAdditionalRefModel();
+    void onEditAdditionalRefModel();
+    void onRemoveAdditionalRefModel();
+    void onRegisterAdditionalRefModel();
+    void onAlignAdditionalRefModel();
+    void onUndoLastPoint();
+    void onResetAligment();
+
+private:
+    struct RefPick {
+        bool onFixed = true;
+        int index = 0;
+    };
+    void connectReferenceControls();
+    void showReferenceControls();
+    void setModelButtonsEnabled(bool enabled);
+    void additionalRefImportCompleted(std::unique_ptr<WorkerAdditionalRef> record);
+    void additionalRefRegistrationCompleted(std::unique_ptr<WorkerAdditionalRefAlign> record);
+    void discardAdditionalModel();
+    bool inAlignmentMode() const;
+    void enterAlignmentMode();
+    void leaveAlignmentMode(bool ask);
+    void finishAlignmentMode(bool on);
+    void showAlignmentPanel();
+    void alignmentPick(const meshkernel::point& p, const QString& objectName);
+    void addRefPointMarker(bool onFixed, const meshkernel::point& p);
+    float alignmentRMS();
+
+    std::vector<meshkernel::point> fixedRefPoints, movingRefPoints;
+    QList<RefPick> refPointHistory;
+    meshkernel::xform refPlacement;
+    float alignmentError = -1.0f;
+    bool referenceJob = false;
+    RegistrationJob registrationJob = nullptr;
 };
 
 Command* createTads(MainWindow* mainWindow);

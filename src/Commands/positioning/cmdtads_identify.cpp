@@ -100,12 +100,13 @@ void CmdTADS::endPicking() {
 
 void CmdTADS::onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_name) {
     Q_UNUSED(faceid);
-    if (!onTadsPage() || !picking || !scene || !wizard) return;
+    if (!onTadsPage() || !scene || !wizard) return;
     if (ui->pbAlignRefModel->isChecked()) {
         ui->swCentralTool->setCurrentWidget(ui->Page1);
-        LOG(INFO) << "TADs: the three-point alignment is not built yet";
+        alignmentPick(p, obj_name);
         return;
     }
+    if (!picking) return;
     // A pick beside the working arch would leave the page locked: it is ignored and picking goes on.
     if (!obj_name.contains(wizard->workingArchName())) {
         LOG(INFO) << "TADs: pick on " << obj_name.toStdString() << " ignored, not on the working arch";

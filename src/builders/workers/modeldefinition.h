@@ -8,6 +8,8 @@
 //                              formats by their content. The path goes to the readers in the local 8-bit
 //                              file-name encoding (the kernel's wide-character reader would take UTF-32
 //                              here), to the OBJ reader in UTF-8 with the file's folder for materials.
+//   readModelFile(path)        that reading alone, without the cleaning: a new mesh, or null when the
+//                              file cannot be read
 //
 // The receiver of the finished future owns the record and its mesh. The task touches only its own record
 // and mesh, never the scene.
@@ -26,3 +28,4 @@ struct WorkerDataDef {
 };
 
 WorkerDataDef* workerDataDef(const QString& path, int type);
+meshkernel::Mesh* readModelFile(const QString& path);
