@@ -40,8 +40,16 @@ void refineToEdge(Mesh& mesh, float targetEdge) {
     if (!(targetEdge > 0.0f)) return;
     const float d = meanEdge(mesh);
     if (std::fabs(targetEdge - d) <= kEdgeTolerance * targetEdge) return;
-    while (meanEdge(mesh) > targetEdge)
+    // Each step makes four faces of one: a model read in other units (or a hostile file) would otherwise
+    // be split until memory runs out. At the cap it stays coarser, which the registration tolerates.
+    while (meanEdge(mesh) > targetEdge) {
+        if (mesh.faces.size() > kAdditionalRefMaxFaces / 4) {
+            LOG(WARNING) << "Additional reference model: refinement stopped at " << mesh.faces.size()
+                         << " faces, mean edge " << meanEdge(mesh) << " mm against " << targetEdge << " mm";
+            break;
+        }
         meshkernel::subdiv(&mesh, kMidpointScheme);
+    }
     mesh.need_normals(true);
 }
 

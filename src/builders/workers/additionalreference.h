@@ -10,7 +10,8 @@
 //                                more than a tenth, subdivides a coarser model at the edge midpoints until
 //                                its mean edge is no longer above targetEdge and recomputes the normals.
 //                                model stays null when nothing was read or the mesh has no faces. A
-//                                targetEdge <= 0 (no arch) refines nothing
+//                                targetEdge <= 0 (no arch) refines nothing; a step that would take the
+//                                model above kAdditionalRefMaxFaces faces is not made (logged)
 //   prepareRegistrationReads(arch, model)
 //                                GUI thread, before the launch: every map and tree the registration reads
 //                                (normals, neighbours, vertex-to-face maps, boxes, KD-trees) built on both
@@ -46,6 +47,7 @@
 #include <QString>
 #include <QStringList>
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <memory>
 
@@ -59,6 +61,8 @@ class Object3D;
 inline constexpr float kGoodAlignment = 0.75f;
 // distanceRMS and alignmentRMS when nothing could be measured.
 inline constexpr float kNotMeasured = -1.0f;
+// The most faces the refinement of an imported model makes (four times a fine full-arch scan).
+inline constexpr std::size_t kAdditionalRefMaxFaces = 4'000'000;
 
 struct WorkerAdditionalRef {
     QString fileName;

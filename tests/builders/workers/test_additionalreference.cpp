@@ -142,6 +142,18 @@ TEST(AdditionalReference, ACoarserModelIsRefinedToTheArchsEdgeLength) {
     }
 }
 
+// A model in other units would be split step after step, four times the faces each time.
+TEST(AdditionalReference, TheRefinementStopsBeforeTheFaceCap) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("model.ply");
+    std::unique_ptr<Mesh> model(ball());
+    ASSERT_TRUE(model->saveString(file.toStdString()));
+    std::unique_ptr<WorkerAdditionalRef> record = imported(file, meanEdge(*model) * 1e-6f);
+    ASSERT_NE(record->model, nullptr);
+    EXPECT_LE(record->model->faces.size(), kAdditionalRefMaxFaces);
+    EXPECT_GT(record->model->faces.size(), kAdditionalRefMaxFaces / 16);
+}
+
 TEST(AdditionalReference, AnUnreadableFileOrAFacelessMeshGivesNoModel) {
     QTemporaryDir dir;
     const QString garbage = dir.filePath("garbage.stl");
