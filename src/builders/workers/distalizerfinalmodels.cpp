@@ -42,11 +42,19 @@ std::unique_ptr<Mesh> welded(std::unique_ptr<Mesh> mesh, bool manifoldCleaning, 
     return mesh;
 }
 
-// A boolean's pieces joined into one new mesh; null when it gave nothing with faces.
+// A boolean's pieces joined into one new mesh; null when it gave nothing with faces. The design's parts
+// are not all closed (the attachment cuts are open shells): the trees let the kernel resolve those.
 std::unique_ptr<Mesh> booleanJoined(BooleanOp op, Mesh* a, Mesh* b) {
-    std::unique_ptr<Mesh> joined = meshkernel::booleanToMesh(op, a, b);
+    const meshkernel::KDtree treeA(a->vertices), treeB(b->vertices);
+    std::unique_ptr<Mesh> joined = meshkernel::booleanToMesh(op, a, b, &treeA, &treeB);
     if (!joined || joined->faces.empty()) return nullptr;
     return joined;
+}
+
+// The part appended to the body and welded to it where their vertices meet.
+std::unique_ptr<Mesh> joinedPart(std::unique_ptr<Mesh> body, const Mesh* part) {
+    meshkernel::appendMesh(body.get(), copyOf(part).release(), true);
+    return welded(std::move(body), false, 0.00001f);
 }
 
 point unitOrX(const point& v) {
@@ -157,8 +165,7 @@ std::unique_ptr<Mesh> buildSideModel(const Mesh* attachment, const Mesh* jig, co
     if (!attachment || !jig || !arm) return nullptr;
     std::unique_ptr<Mesh> body = copyOf(attachment);
     meshkernel::erase_unused_vertices(body.get());
-    meshkernel::appendMesh(body.get(), copyOf(arm).release(), true);
-    body = welded(std::move(body), false, 0.00001f);
+    body = joinedPart(std::move(body), arm);
 
     if (connector) {
         std::unique_ptr<Mesh> snapped = copyOf(connector);
@@ -173,8 +180,7 @@ std::unique_ptr<Mesh> buildSideModel(const Mesh* attachment, const Mesh* jig, co
             const int nearest = tree.nearest_index(snapped->vertices[size_t(v)].data());
             if (nearest >= 0) snapped->vertices[size_t(v)] = body->vertices[size_t(nearest)];
         }
-        meshkernel::appendMesh(body.get(), snapped.release(), true);
-        body = welded(std::move(body), false, 0.00001f);
+        body = joinedPart(std::move(body), snapped.get());
     }
 
     std::unique_ptr<Mesh> jigPart = copyOf(jig);
@@ -184,8 +190,9 @@ std::unique_ptr<Mesh> buildSideModel(const Mesh* attachment, const Mesh* jig, co
         if (!jigPart) return fail("the jig could not be trimmed");
         meshkernel::keepLargestComponent(jigPart.get());
     }
+    const meshkernel::KDtree bodyTree(body->vertices), jigTree(jigPart->vertices);
     std::vector<Mesh*> united =
-        meshkernel::meshBoolean(unsigned(BooleanOp::Union), body.get(), nullptr, jigPart.get(), nullptr);
+        meshkernel::meshBoolean(unsigned(BooleanOp::Union), body.get(), &bodyTree, jigPart.get(), &jigTree);
     std::unique_ptr<Mesh> joined(united.empty() ? nullptr : united.front());
     for (size_t i = 1; i < united.size(); ++i)
         delete united[i];

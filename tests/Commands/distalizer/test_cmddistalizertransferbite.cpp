@@ -20,53 +20,13 @@
 #include "builders/workers/distalizerfinalmodels.h"
 #include "builders/workers/transferbite.h"
 #include "catalogue/distalizermodels.h"
-#include "distalizer_command_fixture.h"
+#include "ddtransferbite_fixture.h"
 #include "mesh_checks.h"
 
 namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
-
-class DDTransferBiteTest : public DistalizerCommandTest {
-protected:
-    void SetUp() override {
-        DistalizerCommandTest::SetUp();
-        loadArch();
-        DistalizerCommandTest::start();  // designs both sides on entry
-        ASSERT_TRUE(command->isCompleted());
-        endStepKeepingScene();
-        scene()->addObject3D(new Mesh(*object("upperArch")->mesh), "upper_undercut", false, true);
-    }
-    void TearDown() override {
-        if (bite) bite->leaveCommand();
-        bite.reset();
-        DistalizerCommandTest::TearDown();
-    }
-    void endStepKeepingScene() {
-        command->leaveCommand();
-        command.reset();
-    }
-    void startBite() {
-        startCommand(bite, createDistalizerTransferBite(window.get()));
-        ASSERT_EQ(ui()->stackedWidgetCommandUI->currentWidget(), ui()->pageDDTransferBite);
-    }
-    bool finished() {
-        return waitUntil([&] { return !bite->isBuilding(); }, 240000);
-    }
-    void addPlaceholder(const QString& name) {
-        auto* m = new Mesh;
-        m->vertices = {point(0, 0, 0), point(1, 0, 0), point(0, 1, 0)};
-        m->faces = {{0, 1, 2}};
-        scene()->removeObject3DNamed(name, false);
-        scene()->addObject3D(m, name, false, false);
-    }
-    bool previewOn() { return ui()->pbPreviewDDTransferBite->isEnabled(); }
-    bool exportsOn() { return ui()->pbExportDD->isEnabled() && ui()->pbExportDDWebGL->isEnabled(); }
-
-    std::unique_ptr<CmdDDTransferBite> bite;
-    FileDialogAnswerer dialogs;
-};
 
 int componentCount(Mesh* m) {
     std::vector<int> components, sizes;
