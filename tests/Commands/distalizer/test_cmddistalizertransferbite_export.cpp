@@ -11,6 +11,9 @@
 #include <QTimeZone>
 #include <nlohmann/json.hpp>
 
+#include "Commands/distalizer/cmddigitaldistalizer.h"
+#include "Commands/wizard.h"
+#include "Commands/workflowsteps.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/filter.h"
@@ -301,6 +304,73 @@ TEST_F(DDFinalModelsTest, BothExportsOfTheDesignReadBackAndAFailedFileIsNamed) {
         EXPECT_FALSE(boxes.seen[0].informative.contains("fail_transfer_right.stl"));
         EXPECT_TRUE(QFile::exists(file("fail_transfer_right.stl")));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The digital distalizer scheme walked through its step list: the design step designs both sides, the
+// transfer-bite step builds the bites and exports the final models both ways.
+class DDTransferBiteWalkTest : public DistalizerCommandTest {
+protected:
+    Wizard& wizard() { return *window->getWizard(); }
+    Command* enter(StepKind kind) {
+        if (wizard().scheme() != 54) wizard().setScheme(54);
+        const int step = int(wizard().variableStepKinds().indexOf(kind)) + 1;
+        EXPECT_GT(step, 0);
+        wizard().goToStep(step);
+        settle();
+        return wizard().currentCommand();
+    }
+    FileDialogAnswerer dialogs;
+};
+
+TEST_F(DDTransferBiteWalkTest, BitesBuiltAndFinalModelsExportedBothWaysThroughTheStepList) {
+    loadArch();
+    auto* design = qobject_cast<CmdDigitalDistalizer*>(enter(StepKind::Distalizer));
+    ASSERT_NE(design, nullptr);
+    ASSERT_TRUE(design->isCompleted());
+    // The orientation step's undercut model, which this walk does not run.
+    scene()->addObject3D(new meshkernel::Mesh(*object("upperArch")->mesh), "upper_undercut", false, true);
+
+    auto* bites = qobject_cast<CmdDDTransferBite*>(enter(StepKind::DistalizerTransferBite));
+    ASSERT_NE(bites, nullptr);
+    EXPECT_EQ(ui()->stackedWidgetCommandUI->currentWidget(), ui()->pageDDTransferBite);
+    EXPECT_FALSE(bites->isCompleted());
+    ui()->pbPreviewDDTransferBite->click();
+    ASSERT_TRUE(waitUntil([&] { return !bites->isBuilding(); }, 240000));
+    ASSERT_TRUE(bites->isCompleted());
+    ASSERT_TRUE(ui()->pbExportDD->isEnabled());
+
+    dialogs.queue(file("walk.ply"));
+    ui()->pbExportDD->click();
+    ASSERT_TRUE(waitUntil([&] { return !bites->isBuilding(); }, 240000));
+    settle();
+    for (const char* side : {"left", "right"}) {
+        SCOPED_TRACE(side);
+        std::unique_ptr<Mesh> back(
+            Mesh::loadString(file(QString("walk_transfer_") + side + ".ply").toStdString()));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->faces.size(), object(QString("transfer_bite_upp_") + side)->mesh->faces.size());
+    }
+    for (const char* part : {"_DigitalDistalizer_model"}) {
+        SCOPED_TRACE(part);
+        std::unique_ptr<Mesh> back(Mesh::loadString(file(QString("walk") + part + ".ply").toStdString()));
+        ASSERT_NE(back, nullptr);
+        EXPECT_FALSE(back->faces.empty());
+    }
+    boxes.seen.clear();
+    dialogs.queue(file("walk.glb"));
+    ui()->pbExportDDWebGL->click();
+    ASSERT_TRUE(waitUntil([&] { return !bites->isBuilding(); }, 240000));
+    settle();
+    QFile glb(file("walk.glb"));
+    ASSERT_TRUE(glb.open(QIODevice::ReadOnly));
+    const QByteArray bytes = glb.readAll();
+    EXPECT_TRUE(bytes.startsWith("glTF")) << "binary glTF for .glb";
+    EXPECT_TRUE(bytes.contains(vertexDigest(object("upperArch")->mesh).toLatin1())) << "the work id";
+    EXPECT_TRUE(navigationFree());
 }
 
 }  // namespace
