@@ -123,6 +123,23 @@ TEST_F(DDTransferBiteTest, OneBiteEditorAtATimeAndEveryEditDiscardsTheTransferBi
         EXPECT_EQ(object("transfer_bite_upp_right"), nullptr);
         EXPECT_TRUE(previewOn());
     }
+    {
+        SCOPED_TRACE("leaving stores the open curve; cleaning removes the transfer bites only");
+        ui()->pbEditLeftTransferBite->setChecked(true);
+        ASSERT_TRUE(bite->isEditing());
+        object("bite_def_upp_left")->mesh->vertices.clear();
+        bite->leaveCommand();
+        EXPECT_FALSE(bite->isEditing());
+        EXPECT_FALSE(ui()->pbEditLeftTransferBite->isChecked());
+        EXPECT_FALSE(object("bite_def_upp_left")->mesh->vertices.empty());
+        addPlaceholder("transfer_bite_upp_left");
+        addPlaceholder("transfer_bite_upp_right");
+        bite->cleanResults();
+        EXPECT_EQ(object("transfer_bite_upp_left"), nullptr);
+        EXPECT_EQ(object("transfer_bite_upp_right"), nullptr);
+        EXPECT_NE(object("bite_def_upp_left"), nullptr);
+        EXPECT_NE(object("bite_upp_left"), nullptr);
+    }
 }
 
 TEST_F(DDTransferBiteTest, TheHolesOffsetAsksOnlyOverBuiltBitesAndACancelPutsItBack) {

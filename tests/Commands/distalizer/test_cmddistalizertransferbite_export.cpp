@@ -204,6 +204,19 @@ TEST_F(DDFinalModelsTest, OnlyTheLeftTubeGivesOneTubeSeat) {
     EXPECT_EQ(prepareFinalModels(scene(), inputs(0))->bands, object("DDBands_refined")->mesh);
 }
 
+TEST_F(DDFinalModelsTest, WithoutTheUpperArchTheJobIsRefusedWithAMessage) {
+    startBite();
+    scene()->removeObject3DNamed("upperArch", false);
+    boxes.queue(QMessageBox::Ok);
+    ui()->pbExportDDWebGL->setEnabled(true);
+    ui()->pbExportDDWebGL->click();
+    ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
+    EXPECT_EQ(boxes.seen[0].text, "The final models cannot be built.");
+    EXPECT_FALSE(bite->isBuilding());
+    EXPECT_TRUE(navigationFree());
+    EXPECT_TRUE(dialogs.proposed.isEmpty()) << "no save dialog";
+}
+
 TEST_F(DDFinalModelsTest, AMarkerOnTheOriginGivesTheXAxis) {
     auto* tube = new Mesh;
     const point o(5, 6, 7);
