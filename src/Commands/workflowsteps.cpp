@@ -8,6 +8,7 @@
 #include "Commands/bonding/cmdtransferbite.h"
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/distalizer/cmddigitaldistalizer.h"
+#include "Commands/distalizer/cmddistalizertransferbite.h"
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
@@ -69,6 +70,8 @@ const StepRegistration kSteps[] = {
      createRPEPositioner},
     {StepKind::Distalizer, QT_TRANSLATE_NOOP("Wizard", "Distalizer\ndesign"),
      schemetraits::isDigitalDistalizer, createDigitalDistalizer},
+    {StepKind::DistalizerTransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"),
+     schemetraits::isDigitalDistalizer, createDistalizerTransferBite},
     {StepKind::Bands, QT_TRANSLATE_NOOP("Wizard", "Band\nareas"), schemetraits::hasBands,
      createManualSelection},
     {StepKind::UnloadingAreas, QT_TRANSLATE_NOOP("Wizard", "Unloading\nareas"), schemetraits::isWexa,

@@ -48,11 +48,12 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,     K::Orientation,    K::Segmentation,
-                                    K::Expander,       K::Bands,    K::UnloadingAreas, K::UnloadingBars,
-                                    K::Arms,           K::Supports, K::RetainerHoles,  K::RetainerSupports,
-                                    K::Framework,      K::Brackets, K::TransferBite,   K::Order,
-                                    K::Distalizer};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,          K::Orientation,
+                                    K::Segmentation,   K::Expander,      K::Bands,
+                                    K::UnloadingAreas, K::UnloadingBars, K::Arms,
+                                    K::Supports,       K::RetainerHoles, K::RetainerSupports,
+                                    K::Framework,      K::Brackets,      K::TransferBite,
+                                    K::Order,          K::Distalizer,    K::DistalizerTransferBite};
 
 struct Family {
     const char* name;
@@ -67,7 +68,8 @@ const Family kFamilies[] = {
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer",
      {54},
-     {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Distalizer, K::Bands}},
+     {K::WorkflowChoice, K::Orientation, K::Segmentation, K::Distalizer, K::Bands,
+      K::DistalizerTransferBite}},
     {"the bracket tray", {64}, {K::WorkflowChoice, K::Segmentation, K::Brackets}},
     {"the Pellam retainers",
      {10, 14},
@@ -120,7 +122,7 @@ TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
     for (StepKind kind :
          {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
           K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles, K::RetainerSupports,
-          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer})
+          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer, K::DistalizerTransferBite})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -190,6 +192,8 @@ protected:
                 return {ui().pageFrolix, nullptr};
             case K::Distalizer:
                 return {ui().pageDD, nullptr};
+            case K::DistalizerTransferBite:
+                return {ui().pageDDTransferBite, nullptr};
             default:
                 return {nullptr, nullptr};
         }

@@ -15,6 +15,7 @@
 #include "Commands/bonding/cmdtransferbite.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/XForm.h"
 #include "MeshKernel/boxframescale.h"
 #include "MeshKernel/filter.h"
 #include "bite_blocks.h"
@@ -80,6 +81,61 @@ TEST(ScaleMeshInBoxFrame, AnEmptyMeshStaysEmpty) {
     const Mesh empty;
     std::unique_ptr<Mesh> out(meshkernel::scaleMeshInBoxFrame(empty, 0.1f));
     EXPECT_TRUE(out->vertices.empty());
+}
+
+// Two equal longest axes: the earlier one takes the stretch and the other one the margin.
+TEST(ScaleMeshInBoxFrame, OfTwoEqualLongestAxesOnlyOneIsStretched) {
+    std::unique_ptr<Mesh> in(box(point(1, 2, 3), point(2, 2, 1), 2));
+    std::unique_ptr<Mesh> out(meshkernel::scaleMeshInBoxFrame(*in, 0.1f));
+    point lo;
+    const point hi = extent(*out, lo);
+    std::vector<float> got = {(hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2, (hi[2] - lo[2]) / 2};
+    std::sort(got.begin(), got.end());
+    EXPECT_NEAR(got[0], 1.1f, 1e-3f);
+    EXPECT_NEAR(got[1], 2.1f, 1e-3f);
+    EXPECT_NEAR(got[2], 3.0f, 1e-3f);
+}
+
+// The frame is the mesh's own: turned in space, the inflated shape turns alike, vertex by vertex.
+TEST(ScaleMeshInBoxFrame, ATurnedMeshGivesTheTurnedResult) {
+    const point centre(4, -1, 2);
+    std::unique_ptr<Mesh> in(box(centre, point(2, 1, 0.6f), 2));
+    const xform turn =
+        xform::trans(centre[0], centre[1], centre[2]) *
+        meshkernel::rotation_from_to(meshkernel::dpoint(1, 0, 0), meshkernel::dpoint(0.48, 0.6, 0.64), 1e-6) *
+        xform::trans(-centre[0], -centre[1], -centre[2]);
+    Mesh turned(*in);
+    meshkernel::apply_xform(&turned, turn, true, true);
+    std::unique_ptr<Mesh> plain(meshkernel::scaleMeshInBoxFrame(*in, 0.15f));
+    std::unique_ptr<Mesh> inflated(meshkernel::scaleMeshInBoxFrame(turned, 0.15f));
+    ASSERT_EQ(plain->vertices.size(), inflated->vertices.size());
+    for (size_t i = 0; i < plain->vertices.size(); ++i)
+        ASSERT_LT(meshkernel::dist(turn * plain->vertices[i], inflated->vertices[i]), 2e-3f) << i;
+}
+
+// A flat cut has nothing on one side of its centre along the thin axis: that axis keeps factor 1 instead of
+// a division by zero, and the plate stays a finite plate.
+TEST(ScaleMeshInBoxFrame, AFlatMeshStaysFlatAndFinite) {
+    Mesh plate;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            plate.vertices.push_back(point(float(i), 0.5f * float(j), 2.0f));
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            const int v = 3 * i + j;
+            plate.faces.push_back({v, v + 3, v + 1});
+            plate.faces.push_back({v + 1, v + 3, v + 4});
+        }
+    std::unique_ptr<Mesh> out(meshkernel::scaleMeshInBoxFrame(plate, 0.1f));
+    ASSERT_EQ(out->vertices.size(), plate.vertices.size());
+    for (const point& p : out->vertices) {
+        ASSERT_TRUE(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]));
+        EXPECT_NEAR(p[2], 2.0f, 1e-4f);
+    }
+    point lo;
+    const point hi = extent(*out, lo);
+    EXPECT_NEAR(hi[0] - lo[0], 3.0f, 1e-3f) << "the longest axis stretched by 1.5";
+    EXPECT_NEAR(hi[1] - lo[1], 1.2f, 1e-3f) << "the other one widened by the margin on each side";
 }
 
 class TransferBiteTest : public TransferBiteCommandTest {
