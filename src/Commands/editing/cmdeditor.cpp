@@ -130,8 +130,7 @@ void CmdEditor::setupEditorPage() {
     delete redoShortcut;
     undoShortcut = new QShortcut(QKeySequence::Undo, mainWindow);
     redoShortcut = new QShortcut(QKeySequence::Redo, mainWindow);
-    pageConnections << connect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onUndo);
-    pageConnections << connect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onRedo);
+    connectEditorShortcuts();
     if (undoStack) {
         pageConnections << connect(undoStack, &UndoRedoObject3DStack::canUndoSignal, this,
                                    &CmdEditor::onUndoEnabled);
@@ -294,4 +293,10 @@ void CmdEditor::connectRadiusSlider(QSlider* slider, void (CmdEditor::*changed)(
     toolConnections << connect(slider, &QSlider::valueChanged, this, changed);
     toolConnections << connect(slider, &QSlider::sliderPressed, this, pressed);
     toolConnections << connect(slider, &QSlider::sliderReleased, this, released);
+}
+
+void CmdEditor::connectEditorShortcuts() {
+    undoKey = connect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onUndo);
+    redoKey = connect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onRedo);
+    pageConnections << undoKey << redoKey;
 }

@@ -189,7 +189,8 @@ private:
     void holesFound(std::unique_ptr<WorkerFillerData> record);
     void deleteHoleCurves();
     void refreshStrokeCopies();
-    void restoreEditorShortcuts();
+    // The standard keys to the editor's Undo and Redo; the smoothing brush takes them while it is open.
+    void connectEditorShortcuts();
 
     Object3D* editedModel = nullptr;
     int modelKind = 0;
@@ -205,6 +206,7 @@ private:
     bool panelHiddenAtStart = false;
     QShortcut* undoShortcut = nullptr;
     QShortcut* redoShortcut = nullptr;
+    QMetaObject::Connection undoKey, redoKey;
     float brushRadius = 2.0f;
     float brushRadius2 = 4.0f;
     // The editor's own records on the undo list (tool records and redos less undos; below 0 once Undo

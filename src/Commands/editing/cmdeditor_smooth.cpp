@@ -70,8 +70,8 @@ void CmdEditor::onToolLocalSmooth() {
                                &CmdEditor::onLocalRedoEnabled);
 
     // The standard keys undo strokes while the tool is open, not the scene's records.
-    disconnect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onUndo);
-    disconnect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onRedo);
+    disconnect(undoKey);
+    disconnect(redoKey);
     toolConnections << connect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onLocalUndo);
     toolConnections << connect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onLocalRedo);
 
@@ -129,6 +129,7 @@ void CmdEditor::localSmooth(meshkernel::point p) {
         if (visited[std::size_t(v)]) continue;
         visited[std::size_t(v)] = 1;
         smoothRegion.push_back(v);
+        if (std::size_t(v) >= neighbours.size()) continue;
         for (int w : neighbours[std::size_t(v)])
             if (!visited[std::size_t(w)] &&
                 meshkernel::dist2(workingPositions[std::size_t(w)], p) <= brushRadius2)
@@ -143,10 +144,10 @@ void CmdEditor::localSmooth(meshkernel::point p) {
 #pragma omp parallel for schedule(static) if (count > 256)
         for (long k = 0; k < count; ++k) {
             const std::size_t v = std::size_t(smoothRegion[std::size_t(k)]);
-            const std::vector<int>& around = neighbours[v];
             passPositions[std::size_t(k)] = workingPositions[v];
             // A vertex without neighbours has no mean and stays.
-            if (around.empty()) continue;
+            if (v >= neighbours.size() || neighbours[v].empty()) continue;
+            const std::vector<int>& around = neighbours[v];
             meshkernel::point mean(0, 0, 0);
             for (int w : around)
                 mean += workingPositions[std::size_t(w)];
@@ -273,7 +274,7 @@ void CmdEditor::onEndLocalSmooth() {
     for (const QMetaObject::Connection& c : toolConnections)
         disconnect(c);
     toolConnections.clear();
-    restoreEditorShortcuts();
+    connectEditorShortcuts();
     localUndoStack.reset();
     editedModel->clearMeshAdjacency();
     std::vector<meshkernel::point>().swap(workingPositions);
@@ -285,11 +286,4 @@ void CmdEditor::onEndLocalSmooth() {
     vertexTree = nullptr;
     strokeActive = false;
     endTool();
-}
-
-void CmdEditor::restoreEditorShortcuts() {
-    if (undoShortcut)
-        pageConnections << connect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onUndo);
-    if (redoShortcut)
-        pageConnections << connect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onRedo);
 }
