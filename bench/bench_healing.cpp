@@ -28,6 +28,7 @@
 #include "bench_cgal_distance.h"
 #include "bench_load.h"
 #include "bench_meshes.h"
+#include "bench_threads.h"
 #include "builders/workers/modelhealing.h"
 #include "healing_fixtures.h"
 #include "synthetic_arch.h"
@@ -123,14 +124,7 @@ const CgalMesh* cgalScan() {
     return m.get();
 }
 
-class Threads {
-public:
-    explicit Threads(int n) : before(omp_get_max_threads()) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(before); }
-
-private:
-    int before;
-};
+using benchdata::Threads;
 
 void BM_HealingOurs(benchmark::State& state) {
     const Mesh* source = scan();

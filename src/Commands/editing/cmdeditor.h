@@ -43,6 +43,7 @@
 
 #include "Commands/brushselection.h"
 #include "Commands/command.h"
+#include "Commands/editing/smoothingdab.h"
 #include "MeshKernel/BitList.h"
 
 class Curve3D;
@@ -246,6 +247,5 @@ private:
     meshkernel::BitList touchedVertices;
     std::vector<meshkernel::point> workingPositions;
     std::vector<meshkernel::point> workingNormals;
-    std::vector<meshkernel::point> passPositions;  // a pass's results, written back once it has read all
-    std::vector<int> smoothRegion;
+    SmoothingDabWork dabWork;
 };

@@ -17,6 +17,7 @@
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/editing/cmdeditor.h"
+#include "Commands/editing/smoothingdab.h"
 #include "MeshKernel/kdtree.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
@@ -44,7 +45,7 @@ void CmdEditor::onToolLocalSmooth() {
     workingMesh->need_normals();
     vertexTree = editedModel->getKDtree();
     const std::size_t n = workingMesh->vertices.size();
-    workingMesh->flags.resize(n, 0);
+    workingMesh->flags.assign(n, 0);
     touchedVertices = meshkernel::BitList(n);
     workingPositions = workingMesh->vertices;
     workingNormals = workingMesh->normals;
@@ -112,55 +113,12 @@ void CmdEditor::onPointSmoothStart(meshkernel::point p) {
 }
 
 void CmdEditor::localSmooth(meshkernel::point p) {
-    if (currentTool != kSmoothTool || !vertexTree || !(brushRadius2 > 0.0f)) return;
-    const std::size_t n = workingPositions.size();
-    const int seed = vertexTree->nearest_index(p.data(), brushRadius2);
-    if (seed < 0 || std::size_t(seed) >= n) return;
-
-    // The region follows the surface: depth first from the seed through neighbours inside the brush.
-    std::vector<std::uint32_t>& visited = workingMesh->flags;
-    visited.assign(n, 0);
-    const std::vector<std::vector<int>>& neighbours = workingMesh->vertex_neighbors;
-    smoothRegion.clear();
-    std::vector<int> stack{seed};
-    while (!stack.empty()) {
-        const int v = stack.back();
-        stack.pop_back();
-        if (visited[std::size_t(v)]) continue;
-        visited[std::size_t(v)] = 1;
-        smoothRegion.push_back(v);
-        if (std::size_t(v) >= neighbours.size()) continue;
-        for (int w : neighbours[std::size_t(v)])
-            if (!visited[std::size_t(w)] &&
-                meshkernel::dist2(workingPositions[std::size_t(w)], p) <= brushRadius2)
-                stack.push_back(w);
-    }
-
-    // Two buffers: every mean of a pass reads the positions from the pass's start.
-    const long count = long(smoothRegion.size());
-    passPositions.resize(smoothRegion.size());
-    const float s = smoothStrength;
-    for (int pass = 0; pass < smoothPasses; ++pass) {
-#pragma omp parallel for schedule(static) if (count > 256)
-        for (long k = 0; k < count; ++k) {
-            const std::size_t v = std::size_t(smoothRegion[std::size_t(k)]);
-            passPositions[std::size_t(k)] = workingPositions[v];
-            // A vertex without neighbours has no mean and stays.
-            if (v >= neighbours.size() || neighbours[v].empty()) continue;
-            const std::vector<int>& around = neighbours[v];
-            meshkernel::point mean(0, 0, 0);
-            for (int w : around)
-                mean += workingPositions[std::size_t(w)];
-            mean /= float(around.size());
-            passPositions[std::size_t(k)] = (1.0f - s) * workingPositions[v] + s * mean;
-            // Neighbouring vertices share a word of bits.
-            touchedVertices.setAtomic(v, true);
-        }
-#pragma omp parallel for schedule(static) if (count > 256)
-        for (long k = 0; k < count; ++k)
-            workingPositions[std::size_t(smoothRegion[std::size_t(k)])] = passPositions[std::size_t(k)];
-    }
-    editedModel->updatePartialGeomMeshBySelection(smoothRegion, workingPositions, workingNormals);
+    if (currentTool != kSmoothTool || !vertexTree) return;
+    // The mesh's per-vertex flags are the region search's visited marks.
+    if (!smoothingDab(workingMesh->vertex_neighbors, *vertexTree, p, brushRadius2, smoothStrength,
+                      smoothPasses, workingPositions, workingMesh->flags, touchedVertices, dabWork))
+        return;
+    editedModel->updatePartialGeomMeshBySelection(dabWork.region, workingPositions, workingNormals);
     scene->update(QRectF());
 }
 
@@ -279,8 +237,7 @@ void CmdEditor::onEndLocalSmooth() {
     editedModel->clearMeshAdjacency();
     std::vector<meshkernel::point>().swap(workingPositions);
     workingNormals.clear();
-    passPositions.clear();
-    smoothRegion.clear();
+    dabWork = SmoothingDabWork();
     touchedVertices.clear();
     workingMesh = nullptr;
     vertexTree = nullptr;
