@@ -36,6 +36,7 @@
 #include "bench_cgal_distance.h"
 #include "bench_load.h"
 #include "bench_meshes.h"
+#include "bench_scan.h"
 #include "bench_threads.h"
 #include "builders/workers/holefilling.h"
 #include "healing_fixtures.h"
@@ -61,30 +62,11 @@ constexpr int kPasses = 5;
 
 // The closed arch with holes in its crowns and fragments beside it: every hole is a small one.
 std::unique_ptr<Mesh> makeArch() {
-    meshkernel::enable_messages(false);
-    synthetic::ArchParams params;
-    params.resolution = int(benchdata::size(245, 16));
-    std::unique_ptr<Mesh> arch = synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
+    std::unique_ptr<Mesh> arch = benchscan::syntheticUpperArch(TAVRO_TEST_CACHE);
     if (!arch) return nullptr;
     Mesh& m = *arch;
-    // The upper arch's crowns lie below y = -2; the holes are spread over their vertices, well apart.
-    std::vector<int> crown;
-    for (int v = 0; v < int(m.vertices.size()); ++v)
-        if (m.vertices[std::size_t(v)][1] < -2.0f) crown.push_back(v);
-    if (crown.size() < std::size_t(kHoles)) return nullptr;
-    std::vector<point> centres;
-    for (int k = 0; k < kHoles; ++k)
-        centres.push_back(m.vertices[std::size_t(crown[std::size_t(k) * crown.size() / kHoles])]);
-    meshkernel::BitList out(m.faces.size());
-    for (std::size_t f = 0; f < m.faces.size(); ++f)
-        for (const point& c : centres)
-            for (int i = 0; i < 3; ++i)
-                if (meshkernel::dist2(m.vertices[std::size_t(m.faces[f][i])], c) < kHoleRadius * kHoleRadius)
-                    out.set(f);
-    meshkernel::erase_faces(&m, out);
-    meshkernel::erase_unused_vertices(&m);
-    for (int k = 0; k < kFragments; ++k)
-        healing::addFragment(m, point(-30.0f + 2.0f * float(k), -20.0f, 5.0f), 0.3f);
+    benchscan::cutCrownHoles(m, kHoles, kHoleRadius, [](const point&) { return true; });
+    benchscan::addFragments(m, kFragments);
     m.normals.clear();
     m.need_normals(true);
     return arch;
