@@ -28,6 +28,8 @@
 #include "bench_cgal_distance.h"
 #include "bench_load.h"
 #include "bench_meshes.h"
+#include "bench_scan.h"
+#include "bench_threads.h"
 #include "builders/workers/modelhealing.h"
 #include "healing_fixtures.h"
 #include "synthetic_arch.h"
@@ -50,21 +52,11 @@ constexpr int kArchHoleLimit = 300;
 
 // The closed arch with its gum slab's sides and top taken away (the open base), holes, fragments, a fold.
 std::unique_ptr<Mesh> makeScan() {
-    meshkernel::enable_messages(false);
-    synthetic::ArchParams params;
-    params.resolution = int(benchdata::size(245, 16));
-    std::unique_ptr<Mesh> arch = synthetic::archModel(params, synthetic::teeth(params), TAVRO_TEST_CACHE);
+    std::unique_ptr<Mesh> arch = benchscan::syntheticUpperArch(TAVRO_TEST_CACHE);
     if (!arch) return nullptr;
     Mesh& m = *arch;
-    auto remove = [&](auto&& drop) {
-        meshkernel::BitList out(m.faces.size());
-        for (std::size_t f = 0; f < m.faces.size(); ++f)
-            if (drop(m.faces[f])) out.set(f);
-        meshkernel::erase_faces(&m, out);
-        meshkernel::erase_unused_vertices(&m);
-    };
     // The upper arch's gum lies between y = 0 and 6, its crowns below.
-    remove([&](const Mesh::Face& f) {
+    benchscan::eraseFacesWhere(m, [&](const Mesh::Face& f) {
         return m.vertices[f[0]][1] > 0.01f || m.vertices[f[1]][1] > 0.01f || m.vertices[f[2]][1] > 0.01f;
     });
 
@@ -83,22 +75,10 @@ std::unique_ptr<Mesh> makeScan() {
     for (point& p : m.vertices)
         if (meshkernel::dist2(p, fold) < 1.0f) p[2] -= push;
 
-    // The holes: discs of 0.35 mm taken out of the crowns, spread over the vertices below the gum.
-    std::vector<point> centres;
-    std::vector<int> crown;
-    for (int v = 0; v < int(m.vertices.size()); ++v)
-        if (m.vertices[v][1] < -2.0f && meshkernel::dist2(m.vertices[v], fold) > 9.0f) crown.push_back(v);
-    for (int k = 0; k < kHoles && !crown.empty(); ++k)
-        centres.push_back(m.vertices[crown[std::size_t(k) * crown.size() / kHoles]]);
-    remove([&](const Mesh::Face& f) {
-        for (const point& c : centres)
-            for (int i = 0; i < 3; ++i)
-                if (meshkernel::dist2(m.vertices[f[i]], c) < 0.35f * 0.35f) return true;
-        return false;
-    });
-
-    for (int k = 0; k < kFragments; ++k)
-        healing::addFragment(m, point(-30.0f + 2.0f * float(k), -20.0f, 5.0f), 0.3f);
+    // The holes: discs of 0.35 mm taken out of the crowns, away from the fold.
+    benchscan::cutCrownHoles(m, kHoles, 0.35f,
+                             [&](const point& p) { return meshkernel::dist2(p, fold) > 9.0f; });
+    benchscan::addFragments(m, kFragments);
     m.normals.clear();
     m.need_normals(true);
     return arch;
@@ -123,14 +103,7 @@ const CgalMesh* cgalScan() {
     return m.get();
 }
 
-class Threads {
-public:
-    explicit Threads(int n) : before(omp_get_max_threads()) { omp_set_num_threads(n); }
-    ~Threads() { omp_set_num_threads(before); }
-
-private:
-    int before;
-};
+using benchdata::Threads;
 
 void BM_HealingOurs(benchmark::State& state) {
     const Mesh* source = scan();

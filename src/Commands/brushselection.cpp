@@ -1,8 +1,5 @@
 #include "Commands/brushselection.h"
 
-#include <omp.h>
-#include <algorithm>
-
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/kdtree.h"
 
@@ -79,23 +76,15 @@ bool brushSelects(Qt::KeyboardModifiers modifiers, bool threeButtons) {
 
 void markFacesOfMarkedVertices(Mesh& mesh, int threads) {
     mesh.fitVertexSelection();
-    mesh.fitFaceSelection();
     const BitList& marked = mesh.vertex_selection;
-    BitList& faces = mesh.face_selection;
-    const std::size_t nf = mesh.faces.size();
-    // Each iteration owns one whole word of face bits, so no two threads ever write the same word.
-    const long words = long((nf + BitList::kWordBits - 1) / BitList::kWordBits);
-    const int team = threads > 0 ? threads : omp_get_max_threads();
-#pragma omp parallel for schedule(static) num_threads(team) if (words > 16)
-    for (long w = 0; w < words; ++w) {
-        const std::size_t begin = std::size_t(w) * BitList::kWordBits;
-        const std::size_t end = std::min(begin + BitList::kWordBits, nf);
-        for (std::size_t f = begin; f < end; ++f) {
+    writeBitsByWords(
+        mesh.face_selection, mesh.faces.size(),
+        [&](std::size_t f) {
             const Mesh::Face& face = mesh.faces[f];
-            faces.set(f, marked.test(std::size_t(face[0])) && marked.test(std::size_t(face[1])) &&
-                             marked.test(std::size_t(face[2])));
-        }
-    }
+            return marked.test(std::size_t(face[0])) && marked.test(std::size_t(face[1])) &&
+                   marked.test(std::size_t(face[2]));
+        },
+        threads);
 }
 
 bool hasSelectedFace(const Mesh& mesh) {

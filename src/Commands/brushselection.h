@@ -20,15 +20,21 @@
 //   markFacesOfMarkedVertices(mesh, threads)   the face pass; whole bit words per thread, so the result
 //                                              is the same on any number of threads (0: OpenMP's default)
 //   hasSelectedFace(mesh)
+//   writeBitsByWords(bits, n, value, threads)  bits sized n, bit i = value(i), in parallel with whole bit
+//                                              words per thread (value may read bit i itself)
 //
 // A brush is used on the GUI thread; only the face pass runs an OpenMP team, joined before it returns.
 #pragma once
 
+#include <omp.h>
+
 #include <QString>
 #include <Qt>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "MeshKernel/BitList.h"
 #include "MeshKernel/Vec.h"
 
 namespace meshkernel {
@@ -67,3 +73,18 @@ bool brushSelects(Qt::KeyboardModifiers modifiers, bool threeButtons);
 
 void markFacesOfMarkedVertices(meshkernel::Mesh& mesh, int threads = 0);
 bool hasSelectedFace(const meshkernel::Mesh& mesh);
+
+template <class Value>
+void writeBitsByWords(meshkernel::BitList& bits, std::size_t n, Value value, int threads = 0) {
+    bits.resize(n);
+    // Each iteration owns one whole word of bits, so no two threads ever write the same word.
+    const long words = long((n + meshkernel::BitList::kWordBits - 1) / meshkernel::BitList::kWordBits);
+    const int team = threads > 0 ? threads : omp_get_max_threads();
+#pragma omp parallel for schedule(static) num_threads(team) if (words > 16)
+    for (long w = 0; w < words; ++w) {
+        const std::size_t begin = std::size_t(w) * meshkernel::BitList::kWordBits;
+        const std::size_t end = std::min(begin + meshkernel::BitList::kWordBits, n);
+        for (std::size_t i = begin; i < end; ++i)
+            bits.set(i, value(i));
+    }
+}

@@ -23,25 +23,14 @@
 #include "MeshKernel/kdtree.h"
 #include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
+#include "grid_pad.h"
+#include "held_keys.h"
 #include "settings/preferences.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE
 #define TAVRO_TEST_CACHE "synthetic"
 #endif
-
-// Key events from a test reach the application's keyboard state only when they count as coming from the
-// window system, as Qt's own test library makes them.
-class QSpontaneKeyEvent {
-public:
-    static void setSpontaneous(QEvent* event) { event->setSpontaneous(); }
-};
-
-inline void holdKeys(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held, bool press) {
-    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, held);
-    QSpontaneKeyEvent::setSpontaneous(&event);
-    QApplication::instance()->notify(target, &event);
-}
 
 // The keys of the painting brushes: the erasing key is Control with the three-button mouse, else Shift.
 struct BrushKeyCase {
@@ -79,21 +68,6 @@ void checkBrushKeys(QWidget* window, CustomOpenGLScene* scene, Preferences& pref
         holdKeys(window, c.key, Qt::NoModifier, false);
         EXPECT_FALSE(cursor()->isVisible());
     }
-}
-
-// A flat grid at y = 0 of nx by nz square cells from (x0, 0, z0), two faces a cell, wound towards +y.
-inline meshkernel::Mesh* gridPad(float x0, float z0, int nx, int nz, float cell) {
-    auto* m = new meshkernel::Mesh;
-    for (int j = 0; j <= nz; ++j)
-        for (int i = 0; i <= nx; ++i)
-            m->vertices.emplace_back(x0 + cell * float(i), 0.0f, z0 + cell * float(j));
-    for (int j = 0; j < nz; ++j)
-        for (int i = 0; i < nx; ++i) {
-            const int a = j * (nx + 1) + i, b = a + 1, c = a + nx + 1, d = c + 1;
-            m->faces.push_back({a, d, b});
-            m->faces.push_back({a, c, d});
-        }
-    return m;
 }
 
 inline meshkernel::Mesh* bandPad() {

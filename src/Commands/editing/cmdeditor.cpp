@@ -3,6 +3,7 @@
 #include <easylogging++.h>
 
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -14,11 +15,14 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DTools/undoredolocaldatastack.h"
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/wizard.h"
+#include "MeshKernel/holefiller.h"
 #include "app/mainwindow.h"
+#include "builders/workers/holefilling.h"
 #include "builders/workers/modelhealing.h"
 #include "forms/mainwindowform.h"
 
@@ -37,10 +41,16 @@ CmdEditor::CmdEditor(QAction* action, QPushButton* button, bool checkable, int c
                      MainWindow* mainWindow)
     : Command(action, button, checkable, codeA, codeB, mainWindow) {}
 
-// A healing run still going is waited for by its job when the watcher, a child of this, goes: tell it to
-// stop first so that the wait is short.
+// A job still going is waited for by its launcher when its watcher, a child of this, goes: tell it to
+// stop first so that the wait is short, and let the watchers go before the hole finder that a filling
+// uses.
 CmdEditor::~CmdEditor() {
     if (running) running->stop = true;
+    if (findingHoles) findingHoles->stop = true;
+    if (fillingHoles) fillingHoles->stop = true;
+    qDeleteAll(findChildren<QFutureWatcherBase*>(Qt::FindDirectChildrenOnly));
+    for (const QMetaObject::Connection& c : toolConnections)
+        disconnect(c);
     disconnectPage();
     delete undoShortcut;
     delete redoShortcut;
@@ -98,24 +108,21 @@ void CmdEditor::setupEditorPage() {
     ui->pbCancelEditorChanges->setText(tr("Accept\nwithout changes"));
 
     disconnectPage();
-    const struct {
-        QPushButton* button;
-        void (CmdEditor::*slot)();
-    } buttons[] = {
-        {ui->pbEditorToolAutomaticCleaning, &CmdEditor::onToolAutomaticClean},
-        {ui->pbEditorToolClean, &CmdEditor::onToolClean},
-        {ui->pbEditorDeleteClusters, &CmdEditor::onToolDeleteClusters},
-        {ui->pbEditorDeleteFaces, &CmdEditor::onToolDeleteFaces},
-        {ui->pbEditorFillHoles, &CmdEditor::onToolFillHoles},
-        {ui->pbEditorLocalSmooth, &CmdEditor::onToolLocalSmooth},
-        {ui->pbEditorSmoothBoundaries, &CmdEditor::onToolSmoothBoundaries},
-        {ui->pbUndoEditorChange, &CmdEditor::onUndo},
-        {ui->pbRedoEditorChange, &CmdEditor::onRedo},
-        {ui->pbApplyEditorChanges, &CmdEditor::onApply},
-        {ui->pbCancelEditorChanges, &CmdEditor::onCancel},
-    };
-    for (const auto& b : buttons)
-        pageConnections << connect(b.button, &QPushButton::clicked, this, b.slot);
+    connectButtons(
+        {
+            {ui->pbEditorToolAutomaticCleaning, &CmdEditor::onToolAutomaticClean},
+            {ui->pbEditorToolClean, &CmdEditor::onToolClean},
+            {ui->pbEditorDeleteClusters, &CmdEditor::onToolDeleteClusters},
+            {ui->pbEditorDeleteFaces, &CmdEditor::onToolDeleteFaces},
+            {ui->pbEditorFillHoles, &CmdEditor::onToolFillHoles},
+            {ui->pbEditorLocalSmooth, &CmdEditor::onToolLocalSmooth},
+            {ui->pbEditorSmoothBoundaries, &CmdEditor::onToolSmoothBoundaries},
+            {ui->pbUndoEditorChange, &CmdEditor::onUndo},
+            {ui->pbRedoEditorChange, &CmdEditor::onRedo},
+            {ui->pbApplyEditorChanges, &CmdEditor::onApply},
+            {ui->pbCancelEditorChanges, &CmdEditor::onCancel},
+        },
+        pageConnections);
     ui->pbUndoEditorChange->setEnabled(undoStack && undoStack->canUndo());
     ui->pbRedoEditorChange->setEnabled(undoStack && undoStack->canRedo());
 
@@ -123,8 +130,7 @@ void CmdEditor::setupEditorPage() {
     delete redoShortcut;
     undoShortcut = new QShortcut(QKeySequence::Undo, mainWindow);
     redoShortcut = new QShortcut(QKeySequence::Redo, mainWindow);
-    pageConnections << connect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onUndo);
-    pageConnections << connect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onRedo);
+    connectEditorShortcuts();
     if (undoStack) {
         pageConnections << connect(undoStack, &UndoRedoObject3DStack::canUndoSignal, this,
                                    &CmdEditor::onUndoEnabled);
@@ -248,4 +254,49 @@ void CmdEditor::leaveEditor() {
     ui->frUndoRedo->setEnabled(true);
     ui->stackedWidgetCommandUI->setCurrentIndex(returnPage);
     scene->update(QRectF());
+}
+
+void CmdEditor::openToolPage(int page) {
+    ui->sWEditorToolsUI->setCurrentIndex(page);
+    ui->frEditorExit->hide();
+    ui->frUndoRedo->hide();
+}
+
+void CmdEditor::endTool() {
+    for (const QMetaObject::Connection& c : toolConnections)
+        disconnect(c);
+    toolConnections.clear();
+    scene->setPickTarget(QString());
+    ui->sWEditorToolsUI->setCurrentIndex(kToolsPage);
+    ui->frEditorExit->show();
+    ui->frUndoRedo->show();
+    currentTool = kNoTool;
+    scene->showCommandTip(tr("Usage tip: Select the desired editing tool to edit the model."));
+    scene->update(QRectF());
+}
+
+bool CmdEditor::refusedAsNotManifold() {
+    if (!checkNotManifold(editedModel)) return false;
+    scene->showMessage(tr("The model need to be fixed before use this tool"), true);
+    currentTool = kNoTool;
+    return true;
+}
+
+void CmdEditor::connectButtons(std::initializer_list<ButtonSlot> buttons,
+                               QList<QMetaObject::Connection>& into) {
+    for (const auto& [button, slot] : buttons)
+        into << connect(button, &QPushButton::clicked, this, slot);
+}
+
+void CmdEditor::connectRadiusSlider(QSlider* slider, void (CmdEditor::*changed)(int),
+                                    void (CmdEditor::*pressed)(), void (CmdEditor::*released)()) {
+    toolConnections << connect(slider, &QSlider::valueChanged, this, changed);
+    toolConnections << connect(slider, &QSlider::sliderPressed, this, pressed);
+    toolConnections << connect(slider, &QSlider::sliderReleased, this, released);
+}
+
+void CmdEditor::connectEditorShortcuts() {
+    undoKey = connect(undoShortcut, &QShortcut::activated, this, &CmdEditor::onUndo);
+    redoKey = connect(redoShortcut, &QShortcut::activated, this, &CmdEditor::onRedo);
+    pageConnections << undoKey << redoKey;
 }

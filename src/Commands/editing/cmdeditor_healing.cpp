@@ -7,10 +7,10 @@
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/editing/cmdeditor.h"
+#include "Commands/editing/cmdeditor_jobs.h"
 #include "app/mainwindow.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/modelhealing.h"
-#include "builders/workers/pooljob.h"
 #include "forms/mainwindowform.h"
 
 namespace {
@@ -71,24 +71,15 @@ void CmdEditor::launchHealing(int mode) {
     record->mode = mode;
     currentTool = mode;
     changed = true;
-    // The editor keeps the step bar and menu bar locked itself: the busy page must not give them back.
-    mainWindow->setBusy(true, title, true, true);
     // At quit the run is told to stop between its passes.
-    running = record.get();
-    addBuildStop(&record->stop);
-    auto* watcher = launchPoolJob<WorkerEditorDataDef>(
-        std::move(record), body, this, mainWindow,
-        [this](std::unique_ptr<WorkerEditorDataDef> done) { healingDone(std::move(done)); },
-        [](WorkerEditorDataDef* done) { removeBuildStop(&done->stop); });
-    if (watcher) return;
-    // launchPoolJob refuses only without a record, an owner or a lock; it freed nothing it did not take.
-    running = nullptr;
+    if (launchEditorJob<WorkerEditorDataDef>(
+            this, mainWindow, title, std::move(record), body, running,
+            [this](std::unique_ptr<WorkerEditorDataDef> done) { healingDone(std::move(done)); }))
+        return;
     currentTool = kNoTool;
-    mainWindow->setBusy(false, QString(), true, true);
 }
 
 void CmdEditor::healingDone(std::unique_ptr<WorkerEditorDataDef> record) {
-    running = nullptr;
     finished = std::move(record);
     processCompleted();
 }

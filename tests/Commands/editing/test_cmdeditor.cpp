@@ -21,9 +21,9 @@
 #include "Commands/wizard.h"
 #include "MeshKernel/components.h"
 #include "builders/workers/buildstop.h"
+#include "editor_fixture.h"
 #include "forms/mainwindowform.h"
 #include "healing_fixtures.h"
-#include "mainwindow_fixture.h"
 #include "mesh_checks.h"
 #include "scene_test_support.h"
 #include "signal_record.h"
@@ -33,47 +33,12 @@ namespace {
 using meshkernel::Mesh;
 using meshkernel::point;
 
-constexpr int kEditorPage = 20;
-constexpr int kNoTool = 7;
-constexpr int kHealingLimitMs = 20000;
-
 // A wall with a base and small holes and a fragment: healing has something to do on it.
 Mesh* scanLike() {
     auto* m = new Mesh(healing::tube({40, 6, true, false, 2}));
     healing::addFragment(*m, point(0, 0, 20), 0.5f);
     return m;
 }
-
-class EditorTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        for (QObject* c : window->getCommands())
-            if (auto* e = qobject_cast<CmdEditor*>(c)) editor = e;
-        ASSERT_NE(editor, nullptr) << "the window creates the editor";
-        ui = window->getUi();
-        undo = window->getUndoStack();
-        changed = std::make_unique<SignalRecord<>>(editor, &Command::definitionChanged);
-    }
-    void TearDown() override {
-        changed.reset();
-        MainWindowTest::TearDown();
-    }
-    Object3D* addModel(const QString& name) { return scene()->addObject3D(scanLike(), name, false, false); }
-    int shortcuts() { return int(window->findChildren<QShortcut*>().size()); }
-    bool waitForTool() {
-        return waitUntil([&] { return editor->tool() == kNoTool; }, kHealingLimitMs);
-    }
-    void press(QPushButton* b) {
-        b->click();
-        settle();
-    }
-
-    CmdEditor* editor = nullptr;
-    Ui_MainWindow* ui = nullptr;
-    UndoRedoObject3DStack* undo = nullptr;
-    std::unique_ptr<SignalRecord<>> changed;
-};
 
 TEST_F(EditorTest, OpeningAndLeavingRestoreTheWindowForEachKind) {
     const struct {
@@ -88,7 +53,7 @@ TEST_F(EditorTest, OpeningAndLeavingRestoreTheWindowForEachKind) {
                  {6, "lowerArch_T_add", 12, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
-        Object3D* model = addModel(c.model);
+        Object3D* model = addModel(c.model, scanLike());
         Object3D* other = scene()->addObject3D(octahedron({5, 0, 0}, 1), "other", false, false);
         Object3D* hidden = scene()->addObject3D(octahedron({-5, 0, 0}, 1), "hiddenOne", false, true);
         hidden->setVisible(false);
@@ -148,7 +113,7 @@ TEST_F(EditorTest, OpeningAndLeavingRestoreTheWindowForEachKind) {
 }
 
 TEST_F(EditorTest, HealingRecordsAStepThatApplyKeeps) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     window->startModelEditor(model, 0, 1);
     const std::size_t faces = model->mesh->faces.size();
     // The completion comes through the event loop: until it runs, the tool runs behind the busy page.
@@ -174,7 +139,7 @@ TEST_F(EditorTest, HealingRecordsAStepThatApplyKeeps) {
 }
 
 TEST_F(EditorTest, DiscardPutsTheMeshBackAndLeavesNoRecord) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     const std::vector<point> vertices = model->mesh->vertices;
     const std::vector<Mesh::Face> faces = model->mesh->faces;
     window->startModelEditor(model, 1, 1);
@@ -197,7 +162,7 @@ TEST_F(EditorTest, DiscardPutsTheMeshBackAndLeavesNoRecord) {
 }
 
 TEST_F(EditorTest, DiscardKeepsTheRecordsOfEarlierWork) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     ASSERT_TRUE(undo->addMeshChange(model, "earlier", 0));
     window->startModelEditor(model, 0, 1);
     EXPECT_TRUE(ui->pbUndoEditorChange->isEnabled()) << "earlier work can be undone";
@@ -211,7 +176,7 @@ TEST_F(EditorTest, DiscardKeepsTheRecordsOfEarlierWork) {
 }
 
 TEST_F(EditorTest, UndoIntoEarlierWorkStopsBeforeTheModelGoes) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     ASSERT_TRUE(undo->addObjectAdded(model, "Load Models", 0));
     window->startModelEditor(model, 0, 1);
     press(ui->pbUndoEditorChange);
@@ -223,7 +188,7 @@ TEST_F(EditorTest, UndoIntoEarlierWorkStopsBeforeTheModelGoes) {
 }
 
 TEST_F(EditorTest, UndoIsIgnoredWhileAToolRuns) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     ASSERT_TRUE(undo->addMeshChange(model, "earlier", 0));
     window->startModelEditor(model, 0, 1);
     {
@@ -247,7 +212,7 @@ TEST_F(EditorTest, UndoIsIgnoredWhileAToolRuns) {
 }
 
 TEST_F(EditorTest, APlacedOrderLeavesOnlyTheExit) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     ASSERT_TRUE(undo->addMeshChange(model, "earlier", 0));
     window->getWizard()->setOrderCode("F-1");
     window->getWizard()->setOrderStatus(1);
@@ -268,7 +233,7 @@ TEST_F(EditorTest, APlacedOrderLeavesOnlyTheExit) {
 }
 
 TEST_F(EditorTest, AStoppedRunKeepsTheEditorOpen) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     window->startModelEditor(model, 0, 1);
     {
         // No event processing while the pool is held: a repaint would wait for it.
@@ -287,7 +252,7 @@ TEST_F(EditorTest, AStoppedRunKeepsTheEditorOpen) {
 }
 
 TEST_F(EditorTest, AutomaticHealingAppliesAndLeaves) {
-    Object3D* model = addModel("face");
+    Object3D* model = addModel("face", scanLike());
     window->startModelEditor(model, 2, 1);
     press(ui->pbEditorToolAutomaticCleaning);
     ASSERT_TRUE(waitUntil([&] { return !editor->isEditing(); }, kHealingLimitMs));
@@ -300,22 +265,8 @@ TEST_F(EditorTest, AutomaticHealingAppliesAndLeaves) {
     EXPECT_TRUE(undo->canUndo());
 }
 
-TEST_F(EditorTest, TheToolsNotBuiltYetOpenNothing) {
-    Object3D* model = addModel("upperArch");
-    window->startModelEditor(model, 0, 1);
-    for (QPushButton* b : {ui->pbEditorDeleteClusters, ui->pbEditorDeleteFaces, ui->pbEditorFillHoles,
-                           ui->pbEditorLocalSmooth}) {
-        SCOPED_TRACE(b->objectName().toStdString());
-        press(b);
-        EXPECT_EQ(editor->tool(), kNoTool);
-        EXPECT_EQ(ui->sWEditorToolsUI->currentIndex(), 0);
-        EXPECT_FALSE(undo->canUndo());
-    }
-    press(ui->pbCancelEditorChanges);
-}
-
 TEST_F(EditorTest, TheStartPagesEditButtonHealsTheUpperArch) {
-    Object3D* model = addModel("upperArch");
+    Object3D* model = addModel("upperArch", scanLike());
     CmdWizardChoice* choice = window->getWizard()->workflowChoice();
     ASSERT_NE(choice, nullptr);
     settle();

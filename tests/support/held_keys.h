@@ -1,0 +1,20 @@
+// Holding keys for the application's keyboard state (QGuiApplication::keyboardModifiers), as the brushes
+// read it.
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+// Key events from a test reach the application's keyboard state only when they count as coming from the
+// window system, as Qt's own test library makes them.
+class QSpontaneKeyEvent {
+public:
+    static void setSpontaneous(QEvent* event) { event->setSpontaneous(); }
+};
+
+inline void holdKeys(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held, bool press) {
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, held);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+}
