@@ -20,10 +20,10 @@
 #include "Commands/positioning/cmdtads.h"
 #include "Commands/wizard.h"
 #include "catalogue/tadmodels.h"
-#include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
 #include "scene_test_support.h"
 #include "synthetic_tads.h"
+#include "tads_step_fixture.h"
 
 #ifndef TAVRO_TEST_CACHE
 #define TAVRO_TEST_CACHE "synthetic"
@@ -41,17 +41,11 @@ const QString kNotIdentified = QStringLiteral(
     "TAD could not be correctly identified. Please try again\nby more accurately selecting the location of "
     "the TAD.");
 
-class TadsTest : public AnsweredStepTest {
+class TadsTest : public TadsStepTest {
 protected:
-    void SetUp() override {
-        AnsweredStepTest::SetUp();
-        ui = window->getUi();
-        wizard = window->getWizard();
-    }
     void TearDown() override {
         if (command) identificationEnded();
-        endStep(command);
-        AnsweredStepTest::TearDown();
+        TadsStepTest::TearDown();
     }
     // As the workflow enters the step: the review step (whose annotations also take picks) is left first.
     void start(int scheme = kScanBodyScheme) {
@@ -60,21 +54,12 @@ protected:
         settle();
         startCommand(command, createTads(window.get()));
     }
-    QPushButton* pickButton(int index) {
-        QPushButton* buttons[] = {ui->pbPickTADS1, ui->pbPickTADS2, ui->pbPickTADS3,
-                                  ui->pbPickTADS4, ui->pbPickTADS5, ui->pbPickTADS6};
-        return buttons[index];
-    }
     void addElement(const QString& name) {
         scene()->addObject3D(octahedron(point(0, 0, 0), 1), name, false, false);
     }
     void addScrews(const std::set<int>& screws) {
         for (int i : screws)
             addElement(QStringLiteral("screw_%1").arg(i));
-    }
-    void pick(const point& p, const QString& on) {
-        emit scene()->pointPickedOnObject(p, 0, on);
-        settle();
     }
     bool identificationEnded() {
         QElapsedTimer clock;
@@ -122,10 +107,6 @@ protected:
                   0.05f);
         EXPECT_EQ(screw->getColor(), QColor(0, 79, 159));
     }
-
-    Ui_MainWindow* ui = nullptr;
-    Wizard* wizard = nullptr;
-    std::unique_ptr<CmdTADS> command;
 };
 
 TEST_F(TadsTest, ThePageIsPageTwelveAndItsButtonsNameTheDefinedTads) {
