@@ -149,6 +149,8 @@ public:
     void refreshAxisControls();
 
 private:
+    // The axis built anew from the screw, keeping its selection for the common direction.
+    void renewTadAxis(int index);
     void setTadAxisInCommon(int index, bool on);
     void removeTadAxis(int index);
     // The question before a change that throws away the last step's results; true to go on.

@@ -78,6 +78,17 @@ bool CmdTADS::showTadAxis(int index, bool show, bool recreate) {
     return isGreen(axis);
 }
 
+void CmdTADS::renewTadAxis(int index) {
+    if (!scene) return;
+    const Axis3D* old = scene->getAxis3D(axisName(index));
+    const bool selected = old && isGreen(old);
+    showTadAxis(index, true, true);
+    Axis3D* renewed = scene->getAxis3D(axisName(index));
+    if (!selected || !renewed) return;
+    renewed->setColor(QColor(Qt::green));
+    updateCommonAxis();
+}
+
 void CmdTADS::updateCommonAxis() {
     if (!scene || !ui || !wizard) return;
     removeAxisNamed(scene, kAverageAxis);
@@ -143,12 +154,15 @@ void CmdTADS::refreshAxisControls() {
         any = any || checked;
     }
     if (any) {
+        // Each radio button exactly as the scene says: the page may still show another project's choice.
         if (Axis3D* average = scene->getAxis3D(kAverageAxis)) {
             setCheckedQuietly(ui->rbUseAverageInsertDirection, true);
+            setCheckedQuietly(ui->rbUseModelInsertDirection, false);
             average->setVisible(true);
         }
         if (Axis3D* model = scene->getAxis3D(kModelAxis)) {
             setCheckedQuietly(ui->rbUseModelInsertDirection, true);
+            setCheckedQuietly(ui->rbUseAverageInsertDirection, false);
             model->setVisible(true);
         }
     } else {

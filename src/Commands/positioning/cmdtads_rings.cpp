@@ -239,7 +239,9 @@ void CmdTADS::resizeCustomRing(int index, float outerRadius, float holeRadius, f
     if (ringEditor && ringEditor->getTarget() == old) ringEditor->setTarget(placed, nullptr);
     scene->removeObject3D(old, false);
     addRingPin(placed, index);
-    showTadAxis(index, true, true);
+    // The rebuilt ring stands as before: its axis keeps its place in the common direction, as its box
+    // on the page says.
+    renewTadAxis(index);
     restoreUnpreparedArch();
     emit definitionChanged();
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);

@@ -480,6 +480,49 @@ TEST_F(TadsAxesTest, ARefusedChangeOfTheDirectionsPutsTheControlBackWithTheLastS
     }
 }
 
+TEST_F(TadsAxesTest, EnteringTheStepShowsTheScenesDirectionWhateverThePageShowedBefore) {
+    scene()->addObject3D(octahedron(point(1, 2, 3), 4), "upperArch", false, false);
+    for (int i = 0; i < 2; ++i) {
+        addScrew(i, origins[i], dirs[i]);
+        scene()->addAxis3DFromPoints(origins[i] - 10.0f * dirs[i], origins[i] + 20.0f * dirs[i],
+                                     QColor(Qt::green), 2, QStringLiteral("tad_axis_%1").arg(i));
+    }
+    scene()->addAxis3DFromPoints(point(0, 0, 0), point(0, 1, 0), QColor(Qt::red), 3, "tads_axis");
+    {
+        // The model direction, left over from another project.
+        const QSignalBlocker quiet(ui->rbUseModelInsertDirection);
+        ui->rbUseModelInsertDirection->setChecked(true);
+    }
+    start(kScanBodyScheme);
+    EXPECT_TRUE(ui->cbTadsAxis->isChecked());
+    EXPECT_TRUE(axisBox(0)->isChecked() && axisBox(1)->isChecked());
+    EXPECT_TRUE(ui->rbUseAverageInsertDirection->isChecked());
+    EXPECT_FALSE(ui->rbUseModelInsertDirection->isChecked());
+}
+
+TEST_F(TadsPartsTest, RebuiltRingsKeepTheirAxesInTheCommonDirection) {
+    scene()->addObject3D(flatPatch(), "upperArch", false, false);
+    start(kManualScheme);
+    placeRing(0, point(-4, 0, 0));
+    confirmRing();
+    placeRing(1, point(4, 0, 0));
+    confirmRing();
+    ui->cbTadsAxis->click();
+    ui->rbUseAverageInsertDirection->click();
+    axisBox(0)->click();
+    axisBox(1)->click();
+    ASSERT_NE(axis("tads_axis"), nullptr);
+    ui->dsbRingDiameter->setValue(5.0);
+    settle();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(axis(QStringLiteral("tad_axis_%1").arg(i))->getColor(), QColor(Qt::green)) << i;
+        EXPECT_TRUE(axisBox(i)->isChecked()) << i;
+    }
+    Axis3D* average = axis("tads_axis");
+    ASSERT_NE(average, nullptr) << "the common direction stays";
+    EXPECT_TRUE(near(average->getDirection(), point(0, -1, 0)));
+}
+
 // --- ring and arm parameters ---
 
 TEST_F(TadsPartsTest, ThePageShowsTheWizardsValuesAndTheFramesOfTheSchemeFamily) {
