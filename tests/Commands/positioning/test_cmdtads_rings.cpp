@@ -221,6 +221,8 @@ TEST_F(TadsPartsTest, ThePinTakesThePagesHoleDiameterAndHeightNotTheRings) {
     EXPECT_NEAR(shaft, a, 0.01f);
     EXPECT_NEAR(head, b, 0.01f);
     EXPECT_NEAR(length, c + 2.5f, kTol);
+    Mesh closed(pin);
+    EXPECT_TRUE(closed.is_closed()) << "the ends on the axis welded shut";
 }
 
 TEST_F(TadsPartsTest, RebuildingARingOfHeightThreeToOneMovesItsCentreOneMillimetreTowardsTheArch) {
