@@ -20,6 +20,7 @@
 #include "command_test_support.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
+#include "wizard_steps_access.h"
 
 namespace {
 
@@ -63,30 +64,6 @@ QImage iconImage(const QIcon& icon, QIcon::Mode mode, QIcon::State state) {
 QImage fileImage(const QString& path) {
     return QIcon(path).pixmap(QSize(20, 24)).toImage();
 }
-
-}  // namespace
-
-// Lays out workflows of several steps, which no scheme of this program builds.
-class WizardStepsAccess {
-public:
-    static void lay(Wizard& wizard, const QList<Command*>& steps) {
-        wizard.clearStepBar();
-        wizard.stepButtons.clear();  // the review button stays in the fixed part, out of the step list
-        wizard.stepOrder.clear();
-        for (Command* step : steps) {
-            const int number = int(wizard.stepOrder.size()) + 1;
-            wizard.stepOrder << int(wizard.commands.size());
-            wizard.addCommand(step);
-            wizard.stepButtons << wizard.makeStepButton(QString("Step %1").arg(number), number, false);
-        }
-        wizard.currentStep = 0;
-        wizard.onUpdateWizardUI();
-    }
-    static void appendButton(Wizard& wizard, QAbstractButton* button) { wizard.stepButtons << button; }
-    static QList<QAbstractButton*> buttons(const Wizard& wizard) { return wizard.stepButtons; }
-};
-
-namespace {
 
 class WizardTest : public MainWindowTest {
 protected:

@@ -1,4 +1,4 @@
-// The TADs page: life cycle, state queries, the page's restore rules and the stand-ins of later work.
+// The TADs page: life cycle, state queries and the page's restore rules.
 #include "Commands/positioning/cmdtads.h"
 
 #include <easylogging++.h>
@@ -13,6 +13,7 @@
 
 #include "3DObjects/Axis3D.h"
 #include "3DObjects/Object3D.h"
+#include "3DObjects/ObjectTransformer.h"
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/wizard.h"
@@ -48,6 +49,7 @@ bool CmdTADS::isCompleted() {
 
 void CmdTADS::cleanResults() {
     if (!scene) return;
+    ringEditor.reset();
     for (int i = 0; i < kPositions; ++i) {
         for (const char* prefix : {"screw_%1", "holer_%1", "custom_ring_%1"})
             scene->removeObject3DNamed(QString::fromLatin1(prefix).arg(i), false);
@@ -109,24 +111,17 @@ void CmdTADS::runCommand() {
     schemeId = wizard->scheme();
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageTadsLocator);
     ui->swCentralTool->setCurrentWidget(ui->Page1);
-    const bool manual = wizard->isManuallyAligned();
-    ui->frRingManualParams->setVisible(manual);
-    {
-        const QSignalBlocker diameter(ui->dsbRingDiameter), height(ui->dsbRingHeight),
-            tolerant(ui->cbRingTolerant_TADS), ovalized(ui->cbRingOvalized_TADS);
-        ui->dsbRingDiameter->setValue(2.0 * wizard->tadRingRadius());
-        ui->dsbRingHeight->setValue(wizard->tadRingHeight());
-        ui->cbRingTolerant_TADS->setChecked(wizard->processPrefs.tadRingType == 1);
-        ui->cbRingOvalized_TADS->setChecked(wizard->processPrefs.tadRingType == 2);
-    }
+    fillRingControls();
     connectPage();
     showReferenceControls();
     updatePickButtons();
+    refreshAxisControls();
     // The visibility panel and the navigation stay as the workflow left them: only the page's controls.
     enablePageControls();
 }
 
 void CmdTADS::leaveCommand() {
+    if (ringEditor) onConfirmManualPosition();
     // A picking left open would keep the scene picking and the navigation locked.
     if (picking) {
         endPicking();
@@ -148,6 +143,7 @@ void CmdTADS::connectPage() {
                     << connect(scene, &CustomOpenGLScene::pointPickedOnObject, this,
                                &CmdTADS::onPointPickedOnMesh);
     connectReferenceControls();
+    connectRingControls();
 }
 
 void CmdTADS::disconnectPage() {
@@ -234,27 +230,4 @@ void CmdTADS::removeTadParts(int index, bool keepScrewAndRing) {
         scene->removeObject3DNamed(QStringLiteral("custom_ring_%1").arg(index), false);
     }
     scene->update();
-}
-
-// --- later work ---
-
-void CmdTADS::addTadHolder(int index) {
-    LOG(INFO) << "TADs: the holder of TAD " << index << " is not built yet";
-}
-
-void CmdTADS::showTadAxis(int index, bool rebuild, bool show) {
-    LOG(INFO) << "TADs: the axis of TAD " << index << " is not built yet (rebuild " << rebuild << ", show "
-              << show << ")";
-}
-
-void CmdTADS::refreshAxisControls() {
-    LOG(INFO) << "TADs: the axis controls are not built yet";
-}
-
-void CmdTADS::placeCustomRing(const meshkernel::point& p) {
-    LOG(INFO) << "TADs: the custom ring at " << p[0] << " " << p[1] << " " << p[2] << " is not built yet";
-}
-
-void CmdTADS::editCustomRing(int index) {
-    LOG(INFO) << "TADs: editing the custom ring of TAD " << index << " is not built yet";
 }

@@ -22,8 +22,16 @@
 //
 // Before the launch the GUI thread builds what the worker reads of the picked element (KD-tree, normals,
 // neighbours); the completion adds the screw (colour 0, 79, 159), in scan-body schemes renews the marker
-// "PSM" from the kept template, emits definitionAdded() and marks the document modified. Holders, axes,
-// the axis controls and the manual rings and their editing belong to later work: those calls only log.
+// "PSM" from the kept template, adds the holder (scan-body schemes) and the axis, emits definitionAdded()
+// and marks the document modified.
+//
+// Manual schemes: the pick places "custom_ring_<i>" with handles (Placing); onConfirmManualPosition()
+// seats the hidden pin "screw_<i>" in it, which makes the TAD defined and gives it its axis. Leaving or
+// applying while a ring is placed or edited confirms it the same way, so that no ring lacks its pin.
+// Axes: "tad_axis_<i>" grey, or green when selected for the common direction "tads_axis" (average of the
+// green axes) or "model_axis"; the controls are derived from the scene. Ring parameters live in the
+// Wizard; in manual schemes they rebuild the custom rings at once. No arch preparation starts here:
+// postProcessCompleted() takes the record of one and swaps the prepared arch in.
 // Questions go through Command::confirm and Command::askThreeChoices. GUI thread only.
 #pragma once
 
@@ -35,10 +43,16 @@
 #include <vector>
 
 #include "Commands/command.h"
+#include "MeshKernel/Mesh.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
 
+class ObjectTransformer;
+class Object3D;
+class QCheckBox;
+class QDoubleSpinBox;
 class QPushButton;
+struct WorkerPrepare;
 struct WorkerTads;
 struct WorkerAdditionalRef;
 struct WorkerAdditionalRefAlign;
@@ -73,6 +87,16 @@ private slots:
     void onDetectTad();
     void onAbortIdentification();
     void onResetScenario();
+    void onShowEditAxis(bool mode);
+    void onToggleTadAxis(bool mode);
+    void onChangeInsertDirection(bool mode);
+    void onConfirmManualPosition();
+    void onChangeCustomRing(double value);
+    void onChangeRingHeight(double value);
+    void onChangeRingHeight2(double value);
+    void onConfirmRedefineRing();
+    void onChangeRing();
+    void onApply() override;
 
 private:
     void processTADIdentificationCompleted(std::unique_ptr<WorkerTads> record);
@@ -91,12 +115,69 @@ private:
     void connectPage();
     void disconnectPage();
 
-    // Holders, axes and manual rings come later; until then these log.
+    // --- holders and custom rings (cmdtads_rings.cpp) ---
+public:
+    // The ring (outer radius R, hole radius r, height h) about the z axis, centred on the origin; its
+    // vertex_values hold R, r, h, which travel with it into the project file.
+    static std::unique_ptr<meshkernel::Mesh> makeCustomRingMesh(float outerRadius, float holeRadius,
+                                                                float height);
+    // The pin seated in a custom ring: a shaft of pinRadius from z = 0 to pinLength, then a head of
+    // headRadius 2.5 long, about the z axis, welded.
+    static std::unique_ptr<meshkernel::Mesh> makeRingPinMesh(float pinRadius, float headRadius,
+                                                             float pinLength);
+    // "holer_<i>" in the frame of "screw_<i>" (the PSM holder while the marker "PSM" exists), not saved;
+    // nothing without the screw.
     void addTadHolder(int index);
-    void showTadAxis(int index, bool rebuild, bool show);
-    void refreshAxisControls();
-    void placeCustomRing(const meshkernel::point& p);
+    // Rebuilds "custom_ring_<i>" with new values keeping its face on the arch, its pin and axis renewed;
+    // nothing without the ring.
+    void resizeCustomRing(int index, float outerRadius, float holeRadius, float height);
+    // A custom ring is being placed or edited with the handles.
+    bool isPlacingRing() const { return ringEditor != nullptr; }
+
+private:
+    // The ring at the pick on the arch, with its handles; false (nothing placed) without a surface normal.
+    bool placeCustomRing(Object3D* arch, const meshkernel::point& p);
     void editCustomRing(int index);
+    void addRingPin(Object3D* ring, int index);
+    // The unprepared arch back under the working arch's name, shown.
+    void restoreUnpreparedArch();
+    void connectRingControls();
+
+    // --- axes and the common insertion direction (cmdtads_axes.cpp) ---
+public:
+    // "tad_axis_<i>" from the frame of "screw_<i>"; show hides or shows it, recreate builds it anew.
+    // True when the axis exists and is green (selected for the common direction).
+    bool showTadAxis(int index, bool show, bool recreate);
+    // "tads_axis" (average of the green axes, at least two) or "model_axis" anew.
+    void updateCommonAxis();
+    // The axis check boxes, the radio buttons and cbTadsAxis from the scene.
+    void refreshAxisControls();
+
+private:
+    // The axis built anew from the screw, keeping its selection for the common direction.
+    void renewTadAxis(int index);
+    void setTadAxisInCommon(int index, bool on);
+    void removeTadAxis(int index);
+    // The question before a change that throws away the last step's results; true to go on.
+    bool confirmStructureChange(const QString& text);
+    QList<QCheckBox*> axisBoxes() const;
+
+    // --- ring and arm parameters (cmdtads_params.cpp) ---
+public:
+    // The completion of the arch preparation: the prepared arch in place of the working arch, whose
+    // unprepared copy is kept hidden. Nothing without a prepared mesh.
+    void postProcessCompleted(std::unique_ptr<WorkerPrepare> record);
+
+private:
+    // The page's ring values from the Wizard (or the custom rings) and its frames for the scheme family.
+    void fillRingControls();
+    // The schemes whose ring height change removes the TAD arms.
+    bool removesArmsOnHeightChange() const;
+    // Asked before a height change while a framework exists; refused, the spin box takes back the
+    // Wizard's height.
+    bool confirmHeightChange(QDoubleSpinBox* box);
+
+    std::unique_ptr<ObjectTransformer> ringEditor;
 
     int schemeId = -1;
     int tadIndex = 0;

@@ -53,11 +53,8 @@ void CmdTADS::onDetectTad() {
             emit definitionChanged();
         }
         // The unprepared arch comes back under the working arch's name.
-        if (Object3D* original = scene->getObject3D(originalArchName())) {
-            const QString working = wizard->workingArchName();
-            scene->removeObject3DNamed(working, false);
-            original->name = working;
-            original->setVisible(true);
+        if (scene->getObject3D(originalArchName())) {
+            restoreUnpreparedArch();
             showObject(scene, additionalModelName());
         }
         ui->frRingManualParams->setEnabled(true);
@@ -65,8 +62,7 @@ void CmdTADS::onDetectTad() {
     }
 
     removeTadParts(tadIndex, false);
-    if (Axis3D* axis = scene->getAxis3D(QStringLiteral("tad_axis_%1").arg(tadIndex)))
-        scene->removeAxis3D(axis, false);
+    removeTadAxis(tadIndex);
     refreshAxisControls();
 
     scene->setPickObjectMode(true);
@@ -150,9 +146,9 @@ void CmdTADS::onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_n
         }
         return;
     }
-    // Manual schemes place a custom ring, which is not built yet; other schemes have nothing to place.
-    // Either way the page must not stay locked.
-    if (wizard->isManuallyAligned()) placeCustomRing(p);
+    // Manual schemes place a custom ring, moved until it is confirmed; other schemes have nothing to
+    // place, and a ring that could not be placed must not leave the page locked either.
+    if (wizard->isManuallyAligned() && placeCustomRing(model, p)) return;
     updatePickButtons();
     restorePage();
 }

@@ -20,11 +20,10 @@
 #include "Commands/positioning/cmdtads.h"
 #include "Commands/wizard.h"
 #include "catalogue/tadmodels.h"
-#include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
-#include "log_capture.h"
 #include "scene_test_support.h"
 #include "synthetic_tads.h"
+#include "tads_step_fixture.h"
 
 #ifndef TAVRO_TEST_CACHE
 #define TAVRO_TEST_CACHE "synthetic"
@@ -42,17 +41,11 @@ const QString kNotIdentified = QStringLiteral(
     "TAD could not be correctly identified. Please try again\nby more accurately selecting the location of "
     "the TAD.");
 
-class TadsTest : public AnsweredStepTest {
+class TadsTest : public TadsStepTest {
 protected:
-    void SetUp() override {
-        AnsweredStepTest::SetUp();
-        ui = window->getUi();
-        wizard = window->getWizard();
-    }
     void TearDown() override {
         if (command) identificationEnded();
-        endStep(command);
-        AnsweredStepTest::TearDown();
+        TadsStepTest::TearDown();
     }
     // As the workflow enters the step: the review step (whose annotations also take picks) is left first.
     void start(int scheme = kScanBodyScheme) {
@@ -61,21 +54,12 @@ protected:
         settle();
         startCommand(command, createTads(window.get()));
     }
-    QPushButton* pickButton(int index) {
-        QPushButton* buttons[] = {ui->pbPickTADS1, ui->pbPickTADS2, ui->pbPickTADS3,
-                                  ui->pbPickTADS4, ui->pbPickTADS5, ui->pbPickTADS6};
-        return buttons[index];
-    }
     void addElement(const QString& name) {
         scene()->addObject3D(octahedron(point(0, 0, 0), 1), name, false, false);
     }
     void addScrews(const std::set<int>& screws) {
         for (int i : screws)
             addElement(QStringLiteral("screw_%1").arg(i));
-    }
-    void pick(const point& p, const QString& on) {
-        emit scene()->pointPickedOnObject(p, 0, on);
-        settle();
     }
     bool identificationEnded() {
         QElapsedTimer clock;
@@ -123,10 +107,6 @@ protected:
                   0.05f);
         EXPECT_EQ(screw->getColor(), QColor(0, 79, 159));
     }
-
-    Ui_MainWindow* ui = nullptr;
-    Wizard* wizard = nullptr;
-    std::unique_ptr<CmdTADS> command;
 };
 
 TEST_F(TadsTest, ThePageIsPageTwelveAndItsButtonsNameTheDefinedTads) {
@@ -276,7 +256,7 @@ TEST_F(TadsTest, RedefiningACustomTadAsksCancelEditOrRedefine) {
     } cases[] = {
         {"box closed", 0, false, false, false},
         {"Cancel", 1, false, false, false},
-        {"Edit: the ring editing, the TAD kept", 2, true, true, false},
+        {"Edit: the ring in the handles, its pin out", 2, true, true, false},
         {"Redefine: its parts removed, picking on", 3, true, false, true},
     };
     start(kManualScheme);
@@ -295,19 +275,27 @@ TEST_F(TadsTest, RedefiningACustomTadAsksCancelEditOrRedefine) {
         answers.clear();
         choices = {c.answer};
         const int changes = changed->count();
-        logcapture::startCapture();
         ui->pbPickTADS1->click();
         settle();
         EXPECT_EQ(asked, QStringList{"Redefine custom TAD? | This is a custom TAD.\nDo you want to edit or "
                                      "redefine this item? | Cancel / Edit / Redefine"})
             << c.what;
         EXPECT_EQ(changed->count() - changes, c.changes ? 1 : 0) << c.what;
-        EXPECT_EQ(logcapture::loggedLineWith({"custom ring of TAD 0"}), c.edits) << c.what;
-        for (const char* part : {"screw_0", "holer_0", "custom_ring_0"})
+        EXPECT_EQ(command->isPlacingRing(), c.edits) << c.what;
+        // Editing takes the pin out; the ring stays to be moved.
+        EXPECT_EQ(scene()->getObject3D("screw_0") == nullptr, c.edits || c.redefines) << c.what;
+        for (const char* part : {"holer_0", "custom_ring_0"})
             EXPECT_EQ(scene()->getObject3D(part) == nullptr, c.redefines) << c.what << " " << part;
-        EXPECT_EQ(scene()->getObject3D("upperArch"), c.redefines ? original : working) << c.what;
+        EXPECT_EQ(scene()->getObject3D("upperArch"), c.changes ? original : working) << c.what;
         EXPECT_EQ(command->isPicking(), c.redefines) << c.what;
-        if (c.redefines) {
+        if (c.edits) {
+            EXPECT_TRUE(ui->pbConfirmManualPosition->isEnabled() && !ui->pbPickTADS1->isEnabled() &&
+                        !ui->wizardframe->isEnabled())
+                << c.what;
+            ui->pbConfirmManualPosition->click();
+            settle();
+            EXPECT_NE(scene()->getObject3D("screw_0"), nullptr) << "the pin is back";
+        } else if (c.redefines) {
             EXPECT_TRUE(pageLocked()) << c.what;
             ui->pbAbortIdentification->click();
             settle();
