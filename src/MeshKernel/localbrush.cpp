@@ -20,34 +20,36 @@ constexpr long kParallelQueries = 256;
 
 }  // namespace
 
-bool freezeNearBody(const std::vector<point>& positions, BitList& frozen, const Mesh& body,
+bool freezeNearBody(const std::vector<point>& positions, std::vector<std::uint8_t>& frozen, const Mesh& body,
                     const KDtree* tree, float searchRadius2, float clearance) {
     if (!tree || frozen.size() != positions.size() || body.normals.size() != body.vertices.size()) {
-        error_printf("freezeNearBody: no tree, no body normals or a bit set of another size\n");
+        error_printf("freezeNearBody: no tree, no body normals or flags of another size\n");
         return false;
     }
     const long n = long(positions.size());
 #pragma omp parallel for schedule(dynamic, 64) if (n > kParallelQueries)
     for (long i = 0; i < n; ++i) {
-        if (frozen.test(std::size_t(i))) continue;
+        if (frozen[i]) continue;
         point c;
         const int j = vertexIndex(body, closestPointOnMesh(&body, tree, positions[i], searchRadius2, c));
         if (j < 0) continue;
-        if (dot(body.normals[j], positions[i] - c) < clearance) frozen.setAtomic(std::size_t(i), true);
+        if (dot(body.normals[j], positions[i] - c) < clearance) frozen[i] = 1;
     }
     return true;
 }
 
-void brushRegion(Mesh& mesh, const std::vector<point>& positions, const BitList& frozen, int seed,
-                 const point& centre, float radius2, std::vector<int>& region) {
+void brushRegion(Mesh& mesh, const std::vector<point>& positions, const std::vector<std::uint8_t>& frozen,
+                 int seed, const point& centre, float radius2, std::vector<int>& region) {
     region.clear();
     const std::size_t nv = positions.size();
-    if (!inRange(seed, nv) || mesh.flags.size() != nv || mesh.vertex_neighbors.size() != nv) return;
+    if (!inRange(seed, nv) || frozen.size() != nv || mesh.flags.size() != nv ||
+        mesh.vertex_neighbors.size() != nv)
+        return;
     std::vector<int> stack{seed};
     while (!stack.empty()) {
         const int v = stack.back();
         stack.pop_back();
-        if (frozen.test(std::size_t(v)) || mesh.flags[v]) continue;
+        if (frozen[v] || mesh.flags[v]) continue;
         mesh.flags[v] = 1;
         region.push_back(v);
         for (int u : mesh.vertex_neighbors[v])
@@ -60,11 +62,12 @@ void brushRegion(Mesh& mesh, const std::vector<point>& positions, const BitList&
 }
 
 std::size_t smoothRegion(const Mesh& mesh, std::vector<point>& positions, const std::vector<int>& region,
-                         float weight, const DepthGuard& guard, BitList& modified) {
+                         float weight, const DepthGuard& guard, std::vector<std::uint8_t>& modified,
+                         std::vector<point>& candidates) {
     const long n = long(region.size());
     // Every candidate is computed from the positions at the start of the step and written after all
     // are computed, so no vertex sees a neighbour's new place in the same step.
-    std::vector<point> candidates(region.size());
+    candidates.resize(region.size());
     std::vector<std::uint8_t> accepted(region.size(), 0);
     std::size_t count = 0;
 #pragma omp parallel for reduction(+ : count) if (n > kParallelRegion)
@@ -86,14 +89,14 @@ std::size_t smoothRegion(const Mesh& mesh, std::vector<point>& positions, const 
     for (long k = 0; k < n; ++k) {
         if (!accepted[k]) continue;
         positions[region[k]] = candidates[k];
-        modified.setAtomic(std::size_t(region[k]), true);
+        modified[region[k]] = 1;
     }
     return count;
 }
 
 std::size_t displaceRegion(std::vector<point>& positions, const std::vector<int>& region, const point& centre,
                            float radius2, const point& direction, float step, const DepthGuard& guard,
-                           BitList& modified) {
+                           std::vector<std::uint8_t>& modified) {
     const long n = long(region.size());
     std::size_t count = 0;
 #pragma omp parallel for reduction(+ : count) if (n > kParallelRegion)
@@ -103,23 +106,18 @@ std::size_t displaceRegion(std::vector<point>& positions, const std::vector<int>
         const point q = positions[i] + (step / (1.0f + g)) * direction;
         if (!guard.accepts(i, q)) continue;
         positions[i] = q;
-        modified.setAtomic(std::size_t(i), true);
+        modified[i] = 1;
         ++count;
     }
     return count;
 }
 
-std::size_t countSet(const BitList& bits) {
-    const long n = long(bits.size());
+std::size_t countFlags(const std::vector<std::uint8_t>& flags) {
+    const long n = long(flags.size());
     std::size_t count = 0;
-    // Whole words per iteration: a word's 64 bits are read by one thread.
-    const long words = (n + 63) / 64;
-#pragma omp parallel for reduction(+ : count) if (words > kParallelRegion)
-    for (long w = 0; w < words; ++w) {
-        const long end = std::min(n, (w + 1) * 64);
-        for (long i = w * 64; i < end; ++i)
-            count += bits.test(std::size_t(i)) ? 1 : 0;
-    }
+#pragma omp parallel for reduction(+ : count) if (n > 16 * kParallelRegion)
+    for (long i = 0; i < n; ++i)
+        count += flags[i] ? 1 : 0;
     return count;
 }
 

@@ -5,13 +5,15 @@
 #include <omp.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "MeshKernel/localbrush.h"
 #include "fixtures.h"
 
 namespace {
 
-using meshkernel::BitList;
+using Flags = std::vector<std::uint8_t>;
 using meshkernel::DepthGuard;
 using meshkernel::KDtree;
 using meshkernel::Mesh;
@@ -44,48 +46,48 @@ TEST(FreezeNearBody, FreezesBehindAndWithinTheClearanceOnly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<point> positions{point(0.53f, 0.47f, c.height)};
-        BitList frozen(1);
+        Flags frozen(1);
         ASSERT_TRUE(meshkernel::freezeNearBody(positions, frozen, body, &tree, radius * radius, clearance));
-        EXPECT_EQ(frozen.test(0), c.frozen);
+        EXPECT_EQ(frozen.at(0), c.frozen);
     }
 }
 
-TEST(FreezeNearBody, KeepsBitsAlreadySetAndRefusesAMismatch) {
+TEST(FreezeNearBody, KeepsFlagsAlreadySetAndRefusesAMismatch) {
     const Mesh body = flatBody();
     const KDtree tree(body.vertices);
     const std::vector<point> positions{point(0, 0, 5), point(0, 0, 0.1f)};
-    BitList frozen(2);
-    frozen.set(0);
+    Flags frozen(2);
+    frozen[0] = 1;
     ASSERT_TRUE(meshkernel::freezeNearBody(positions, frozen, body, &tree, 1.0f, 0.25f));
-    EXPECT_TRUE(frozen.test(0)) << "a far vertex frozen by an earlier body stays frozen";
-    EXPECT_TRUE(frozen.test(1));
+    EXPECT_TRUE(frozen.at(0)) << "a far vertex frozen by an earlier body stays frozen";
+    EXPECT_TRUE(frozen.at(1));
 
-    BitList wrongSize(1);
+    Flags wrongSize(1);
     EXPECT_FALSE(meshkernel::freezeNearBody(positions, wrongSize, body, &tree, 1.0f, 0.25f));
     EXPECT_FALSE(meshkernel::freezeNearBody(positions, frozen, body, nullptr, 1.0f, 0.25f));
 }
 
-TEST(FreezeNearBody, SetsTheSameBitsOnOneThreadAndOnEight) {
+TEST(FreezeNearBody, SetsTheSameFlagsOnOneThreadAndOnEight) {
     Mesh body = fixtures::makeSphere(3, 1.0f);
     body.need_normals();
     body.need_vertex_faces();
     const KDtree tree(body.vertices);
-    // Points on shells about the sphere, many sharing the words of their bit set with both outcomes.
+    // Points on shells about the sphere, neighbouring flags with both outcomes.
     const Mesh shells = fixtures::makeSphere(4, 1.0f);
     std::vector<point> positions;
     for (float scale : {0.7f, 0.95f, 1.05f, 1.12f, 1.3f})
         for (const point& p : shells.vertices)
             positions.push_back(p * scale);
     const int before = omp_get_max_threads();
-    BitList one(positions.size()), eight(positions.size());
+    Flags one(positions.size()), eight(positions.size());
     omp_set_num_threads(1);
     ASSERT_TRUE(meshkernel::freezeNearBody(positions, one, body, &tree, 0.25f * 0.25f, 0.1f));
     omp_set_num_threads(8);
     ASSERT_TRUE(meshkernel::freezeNearBody(positions, eight, body, &tree, 0.25f * 0.25f, 0.1f));
     omp_set_num_threads(before);
-    EXPECT_TRUE(one == eight);
+    EXPECT_EQ(one, eight);
     // Shells 0.95 and 1.05 freeze, 0.7 and 1.3 lie beyond the radius and 1.12 beyond the clearance.
-    EXPECT_EQ(meshkernel::countSet(one), 2 * shells.vertices.size());
+    EXPECT_EQ(meshkernel::countFlags(one), 2 * shells.vertices.size());
 }
 
 // A 10 x 10 grid of unit spacing with its neighbour lists and cleared marks.
@@ -105,9 +107,9 @@ int gridIndex(int i, int j) {
 TEST(BrushRegion, GrowsInsideTheBallAndNeverThroughFrozenVertices) {
     Mesh m = brushGrid();
     const std::size_t n = m.vertices.size();
-    BitList none(n), column(n);
+    Flags none(n), column(n);
     for (int j = 0; j <= 10; ++j)
-        column.set(std::size_t(gridIndex(6, j)));
+        column[std::size_t(gridIndex(6, j))] = 1;
     std::vector<int> region;
 
     meshkernel::brushRegion(m, m.vertices, none, gridIndex(5, 5), point(5, 5, 0), 2.0f * 2.0f, region);
@@ -136,14 +138,16 @@ TEST(SmoothRegion, ReadsThePositionsFromTheStartOfTheStep) {
     Mesh m = fixtures::makeMesh({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 0, 0}}, {});
     m.vertex_neighbors = {{1}, {0, 2}, {1, 3}, {2}};
     std::vector<point> positions = m.vertices;
-    BitList modified(4);
-    const std::size_t moved = meshkernel::smoothRegion(m, positions, {1, 2}, 0.5f, DepthGuard{}, modified);
+    Flags modified(4);
+    std::vector<point> step;
+    const std::size_t moved =
+        meshkernel::smoothRegion(m, positions, {1, 2}, 0.5f, DepthGuard{}, modified, step);
     EXPECT_EQ(moved, 2u);
     EXPECT_FLOAT_EQ(positions[1][1], 0.5f);
     EXPECT_FLOAT_EQ(positions[2][1], 0.25f) << "the mean of (1, 1) and (3, 0), not of the moved vertex 1";
     EXPECT_FLOAT_EQ(positions[2][0], 2.0f);
-    EXPECT_TRUE(modified.test(1) && modified.test(2));
-    EXPECT_FALSE(modified.test(0) || modified.test(3));
+    EXPECT_TRUE(modified.at(1) && modified.at(2));
+    EXPECT_FALSE(modified.at(0) || modified.at(3));
 }
 
 TEST(DepthGuard, RejectsACandidateThatSinksTooFarBelowTheReference) {
@@ -155,12 +159,13 @@ TEST(DepthGuard, RejectsACandidateThatSinksTooFarBelowTheReference) {
     const std::vector<point> reference = m.vertices;
     const std::vector<point> normals(3, point(0, 0, 1));
     const DepthGuard guard{&reference, &normals, 1.0f, -0.01f};
-    BitList modified(3);
-    EXPECT_EQ(meshkernel::smoothRegion(m, positions, {0, 1, 2}, 0.5f, guard, modified), 1u);
+    Flags modified(3);
+    std::vector<point> step;
+    EXPECT_EQ(meshkernel::smoothRegion(m, positions, {0, 1, 2}, 0.5f, guard, modified, step), 1u);
     EXPECT_FLOAT_EQ(positions[0][2], 0.0f);
     EXPECT_FLOAT_EQ(positions[1][2], -0.05f);
-    EXPECT_FALSE(modified.test(0));
-    EXPECT_TRUE(modified.test(1));
+    EXPECT_FALSE(modified.at(0));
+    EXPECT_TRUE(modified.at(1));
 
     // With the normals turned over the same limit lies on the other side.
     const DepthGuard turned{&reference, &normals, -1.0f, -0.01f};
@@ -171,7 +176,7 @@ TEST(DepthGuard, RejectsACandidateThatSinksTooFarBelowTheReference) {
 
 TEST(DisplaceRegion, FallsOffFromTheCentreToTheEdge) {
     std::vector<point> positions{point(0, 0, 0), point(1, 0, 0), point(std::sqrt(0.5f), 0, 0)};
-    BitList modified(3);
+    Flags modified(3);
     const point up(0, 0, 1);
     EXPECT_EQ(meshkernel::displaceRegion(positions, {0, 1, 2}, point(0, 0, 0), 1.0f, up, 0.1f, DepthGuard{},
                                          modified),
@@ -179,17 +184,17 @@ TEST(DisplaceRegion, FallsOffFromTheCentreToTheEdge) {
     EXPECT_NEAR(positions[0][2], 0.1f * 0.99331f, 1e-6f);
     EXPECT_NEAR(positions[1][2], 0.1f * 0.00669f, 1e-6f);
     EXPECT_NEAR(positions[2][2], 0.05f, 1e-6f);
-    EXPECT_EQ(meshkernel::countSet(modified), 3u);
+    EXPECT_EQ(meshkernel::countFlags(modified), 3u);
 }
 
-TEST(CountSet, CountsEveryWordIncludingThePartialLast) {
-    for (std::size_t n : {0u, 1u, 63u, 64u, 65u, 300000u}) {
+TEST(CountFlags, CountsEveryFlag) {
+    for (std::size_t n : {0u, 1u, 65u, 300000u}) {
         SCOPED_TRACE(n);
-        BitList bits(n);
+        Flags bits(n);
         std::size_t expected = 0;
         for (std::size_t i = 0; i < n; i += 7, ++expected)
-            bits.set(i);
-        EXPECT_EQ(meshkernel::countSet(bits), expected);
+            bits[i] = 1;
+        EXPECT_EQ(meshkernel::countFlags(bits), expected);
     }
 }
 
