@@ -48,11 +48,12 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,     K::Orientation,    K::Segmentation,
-                                    K::Expander,       K::Bands,    K::UnloadingAreas, K::UnloadingBars,
-                                    K::Arms,           K::Supports, K::RetainerHoles,  K::RetainerSupports,
-                                    K::Framework,      K::Brackets, K::TransferBite,   K::Order,
-                                    K::Distalizer};
+const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,          K::Orientation,
+                                    K::Segmentation,   K::Expander,      K::Bands,
+                                    K::UnloadingAreas, K::UnloadingBars, K::Arms,
+                                    K::Supports,       K::RetainerHoles, K::RetainerSupports,
+                                    K::Framework,      K::Brackets,      K::TransferBite,
+                                    K::Order,          K::Distalizer,    K::InternalShapes};
 
 struct Family {
     const char* name;
@@ -62,7 +63,9 @@ struct Family {
 
 const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
-    {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars}},
+    {"the Wexa",
+     {23},
+     {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars, K::InternalShapes}},
     {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer",
@@ -120,7 +123,7 @@ TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
     for (StepKind kind :
          {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
           K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles, K::RetainerSupports,
-          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer})
+          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer, K::InternalShapes})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -186,6 +189,8 @@ protected:
                 return {ui().pageTransferBite, nullptr};
             case K::UnloadingBars:
                 return {ui().pageUnloadingBars, nullptr};
+            case K::InternalShapes:
+                return {ui().pageLocalChanges, nullptr};
             case K::Order:
                 return {ui().pageFrolix, nullptr};
             case K::Distalizer:

@@ -31,7 +31,9 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Commands/command.h"
@@ -104,6 +106,10 @@ public:
     // clearance, along that vertex's body normal.
     void freezeNearBody(const meshkernel::Mesh& body, const meshkernel::KDtree& tree, float radius,
                         float clearance);
+
+    // The workflow step (edit modes 1 and 2): entering runs runCommand once, leaving ends the editing.
+    void initWithPreselections() override;
+    void leaveCommand() override;
 
     // --- state for the tests ---
     int mode() const { return editMode; }
@@ -213,4 +219,38 @@ private:
     void setRadiusPreset(int percent);
     // Everything setupPage connected, dropped when the editing ends.
     QList<QMetaObject::Connection> pageConnections;
+
+    // Ends the editing: commits and drops a moving tube, disconnects, removes the marker, deletes the
+    // stroke stack and shortcuts, releases the buffers and, for a refinement, gives back the navigation,
+    // the hidden parts, the panel and the page it came from.
+    void closeEditing();
+    // The part of closeEditing that touches no page: also run at destruction.
+    void releaseEditing();
+    // The brush and undo frames work only while an object is edited.
+    void enableTools(bool on);
+    void markModified();
+    // After a stroke undo or redo: the working copies and the KD-tree from the mesh.
+    void refillWorkingCopies();
+    // Commits the moving tube's geometry and deletes tubeTransformer; dropTube also turns both tube
+    // buttons off and enables the frames again.
+    void commitTube();
+    void dropTube();
+
+    // The page shown before a refinement opened, shown again when it ends.
+    int returnPage = -1;
+    // An existing refined copy's mesh at the opening, put back by Cancel.
+    std::unique_ptr<meshkernel::Mesh> meshAtStart;
+    // The once-subdivided source made when the refinement opened, taken by initEditBuffers.
+    std::unique_ptr<meshkernel::Mesh> pendingReference;
+    // The distalizer parts the refinement hid, shown again when it ends.
+    QStringList partsHidden;
+    // The tube tubeTransformer moves, and its first vertex before the move.
+    QString tubeName;
+    meshkernel::point tubeStart;
+    // A stroke or a new refined copy since the editing opened; a tube moved since then.
+    bool changed = false;
+    bool tubesMoved = false;
 };
+
+// The step of the Wexa workflow that edits the internal shapes (edit mode 1).
+Command* createInternalShapes(MainWindow* mainWindow);
