@@ -199,6 +199,24 @@ private:
     std::vector<meshkernel::point> stepPositions;
     // The connection of pointPicked to the chosen brush's slot; one at a time.
     QMetaObject::Connection brushConnection;
+    // The user declined, at this stroke's first dab, to redefine the Wexa internal shape: the stroke's
+    // remaining dabs change nothing.
+    bool strokeRefused = false;
+
+    // --- brush helpers (cmdlocalchanges_brushes.cpp) ---
+    // Every per-vertex array has one entry per vertex of the edited mesh.
+    bool buffersFit() const;
+    // What every dab does first: starts the stroke (in edit mode 1 with "wexa" present, after asking once)
+    // and shows the marker at p. False when the dab must change nothing.
+    bool beginDab(const meshkernel::point& p);
+    // The brush choice: sculpting or smoothing, with its widgets, marker colour, connection and tip.
+    void chooseBrush(bool sculpt);
+    // The add and remove pictures for sign +1 (adding), -1 (removing) or 0 (neither pressed).
+    void showSculptPictures(float sign);
+    // The marker in front of the edited mesh on the view axis, to show the radius while it is set.
+    void previewBrushRadius();
+    // The radius slider at the position of a preset percentage.
+    void setRadiusPreset(int percent);
     // Everything setupPage connected, dropped when the editing ends.
     QList<QMetaObject::Connection> pageConnections;
 
