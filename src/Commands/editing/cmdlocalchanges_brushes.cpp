@@ -82,8 +82,7 @@ bool CmdLocalChanges::beginDab(const point& p) {
                 QCoreApplication::processEvents();
                 return false;
             }
-            emit definitionChanged();
-            if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
+            markModified();
         }
         // The region walk's visited marks; it leaves them clear after every dab.
         editedMesh->flags.assign(editedMesh->vertices.size(), 0);

@@ -102,6 +102,7 @@ void CmdLocalChanges::markFrozenAreas() {
     } else {
         rings = screwRings(*scene, wizard->tadRingRadius(), wizard->tadRingHeight());
     }
-    rings->need_normals(true);
+    // The subdivision dropped the custom rings' normals: computed afresh on the final shape, for both kinds.
+    if (!rings->vertices.empty()) rings->need_normals(true);
     freezeNearNewBody(*rings, freezeOffset + kRingExtra, freezeOffset + kRingExtra);
 }

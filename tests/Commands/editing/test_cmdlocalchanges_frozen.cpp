@@ -99,6 +99,8 @@ TEST_F(LocalFrozenTest, BodiesFreezeWhereTheyProtect) {
         window->resetDocument();
         settle();
         window->getWizard()->setScheme(c.scheme);
+        // The factory ring sizes: outer radius 2.15, height 1.
+        window->getWizard()->loadLocalPrefs(true);
         c.bodies(*this);
         open();
         ASSERT_TRUE(command->isEditing());
@@ -114,6 +116,7 @@ TEST_F(LocalFrozenTest, BodiesFreezeWhereTheyProtect) {
 
 TEST_F(LocalFrozenTest, TheSameFlagsOnOneThreadAndOnEight) {
     window->getWizard()->setScheme(kTadScheme);
+    window->getWizard()->loadLocalPrefs(true);
     add("selection_0", patch(-7, 0.05f));
     add(Command::connectorsObjectName(0), patch(5, -0.1f));
     addScrew("screw_1", kScrewSpot);
