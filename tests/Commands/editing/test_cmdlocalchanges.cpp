@@ -303,6 +303,44 @@ TEST_F(LocalChangesTest, ApplyKeepsTheSculptAndCancelPutsBackOrRemovesTheCopy) {
     }
 }
 
+// A real stroke through the scene's picking signals: the sculpting brush lifts the picked corner, the
+// stroke end writes the mesh and records one step, and leaving keeps or drops it.
+TEST_F(LocalChangesTest, AStrokeOnTheRefinedCopyIsKeptByApplyAndDroppedByCancel) {
+    const struct {
+        const char* what;
+        bool existing;
+        bool apply;
+    } cases[] = {{"new copy, Apply", false, true},
+                 {"existing copy, Apply", true, true},
+                 {"existing copy, Cancel", true, false}};
+    for (const auto& c : cases) {
+        clearScene();
+        Object3D* source = addSource("frameWork");
+        std::unique_ptr<Mesh> original(refinedOnce(*source->mesh));
+        if (c.existing) add("frameWork_refined", new Mesh(*original));
+        const int before = changed->count();
+        local->startEditing(kOffset, false);
+        settle();
+        ASSERT_TRUE(local->isEditing()) << c.what;
+        ui->pbAddRemoveTool->click();
+        // The corner +x of the octahedron; the brush reaches no other vertex.
+        const int corner = 0;
+        const point at = local->edited()->mesh->vertices[corner];
+        emit scene()->pointPicked(at);
+        emit scene()->pickContinuoslyEnd();
+        settle();
+        EXPECT_EQ(local->strokeStack()->undoCount(), 1) << c.what;
+        const float rise = local->edited()->mesh->vertices[corner][0] - at[0];
+        EXPECT_GT(rise, 0.05f) << c.what << ": the stroke end wrote the lifted corner";
+        c.apply ? ui->pbApplyChanges->click() : ui->pbCancelChanges->click();
+        settle();
+        Object3D* copy = scene()->getObject3D("frameWork_refined");
+        ASSERT_NE(copy, nullptr) << c.what;
+        EXPECT_EQ(copy->mesh->vertices[corner] == original->vertices[corner], !c.apply) << c.what;
+        EXPECT_EQ(changed->count() - before, c.apply ? 1 : 0) << c.what;
+    }
+}
+
 // ---------------------------------------------------------------- stroke undo and redo
 
 TEST_F(LocalChangesTest, StrokeUndoAndRedoRefillTheWorkingCopies) {
