@@ -174,6 +174,18 @@ void CmdLocalChanges::initWithPreselections() {
     if (!started) runCommand();
 }
 
+bool CmdLocalChanges::isDefined() {
+    return isCompleted();
+}
+
+bool CmdLocalChanges::isCompleted() {
+    if (!scene) return false;
+    if (editMode == 1)
+        return scene->getObject3D(QStringLiteral("upper_internal")) ||
+               scene->getObject3D(QStringLiteral("lower_internal"));
+    return editMode == 2 && scene->getObject3D(QStringLiteral("wexa"));
+}
+
 void CmdLocalChanges::leaveCommand() {
     if (started && !startedExternally) closeEditing();
     Command::leaveCommand();

@@ -110,6 +110,10 @@ public:
     // The workflow step (edit modes 1 and 2): entering runs runCommand once, leaving ends the editing.
     void initWithPreselections() override;
     void leaveCommand() override;
+    // The step edits shapes an earlier step built, so it is defined and completed while they exist: an
+    // internal shape in edit mode 1, "wexa" in edit mode 2 (never for a refinement, which is no step).
+    bool isDefined() override;
+    bool isCompleted() override;
 
     // --- state for the tests ---
     int mode() const { return editMode; }

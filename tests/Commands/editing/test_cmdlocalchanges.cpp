@@ -609,6 +609,34 @@ TEST_F(InternalShapesTest, TheWexaModeEditsTheWexaModel) {
     ui->cbShowWexaPreviewMode->setChecked(false);
 }
 
+// The steps after it open once the shapes they edit exist.
+TEST_F(InternalShapesTest, TheStepIsCompletedWhileItsShapesExist) {
+    const struct {
+        QStringList shapes;
+        bool internal;  // mode 1 completed
+        bool wexa;      // mode 2 completed
+    } cases[] = {
+        {{}, false, false},
+        {{"upper_internal"}, true, false},
+        {{"lower_internal"}, true, false},
+        {{"wexa"}, false, true},
+    };
+    auto internal = make(1);
+    auto wexa = make(2);
+    for (const auto& c : cases) {
+        for (const char* name : {"upper_internal", "lower_internal", "wexa"})
+            scene()->removeObject3DNamed(name, false);
+        for (const QString& name : c.shapes)
+            add(name, octahedron({0, 0, 0}, 10));
+        const std::string what = c.shapes.join(",").toStdString();
+        EXPECT_EQ(internal->isCompleted(), c.internal) << what;
+        EXPECT_EQ(internal->isDefined(), c.internal) << what;
+        EXPECT_EQ(wexa->isCompleted(), c.wexa) << what;
+        EXPECT_EQ(wexa->isDefined(), c.wexa) << what;
+        EXPECT_FALSE(local->isCompleted()) << "a refinement is no step";
+    }
+}
+
 TEST_F(InternalShapesTest, TheWexaWorkflowsStepOpensOnTheInternalShapes) {
     Object3D* upper = add("upper_internal", octahedron({0, 0, 0}, 10));
     Wizard& wizard = *window->getWizard();
