@@ -222,8 +222,6 @@ void CmdLocalChanges::chooseBrush(bool sculpt) {
 
     // Exactly one brush slot on pointPicked, however often either button is pressed.
     disconnect(brushConnection);
-    disconnect(scene, &CustomOpenGLScene::pointPicked, this, &CmdLocalChanges::onPointPickedSmooth);
-    disconnect(scene, &CustomOpenGLScene::pointPicked, this, &CmdLocalChanges::onPointPickedAddRemove);
     brushConnection =
         sculpt
             ? connect(scene, &CustomOpenGLScene::pointPicked, this, &CmdLocalChanges::onPointPickedAddRemove)
@@ -299,8 +297,7 @@ void CmdLocalChanges::onDisplacementChanged(int value) {
     showSliderValue(ui->hsLocalAddRemoveStrength, ui->lbDisplacementValue, millimetres(displacementStep, 2));
 }
 
-// The slider's connection runs onLocalRadiusChanged when the position changes. In double precision:
-// 25 x 1.4 in floats is 34.999998, which would truncate to 34.
+// The slider's connection runs onLocalRadiusChanged when the position changes.
 void CmdLocalChanges::setRadiusPreset(int percent) {
     ui->hsLocalSmoothRadius->setValue(int(double(percent) * 1.4));
     if (brushMarker) brushMarker->setVisible(false);
