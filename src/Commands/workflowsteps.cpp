@@ -9,6 +9,7 @@
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/distalizer/cmddigitaldistalizer.h"
 #include "Commands/distalizer/cmddistalizertransferbite.h"
+#include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
@@ -78,6 +79,8 @@ const StepRegistration kSteps[] = {
      createUnloadingAreas},
     {StepKind::UnloadingBars, QT_TRANSLATE_NOOP("Wizard", "Unloading\nbars"), schemetraits::isWexa,
      createUnloadingBars},
+    {StepKind::InternalShapes, QT_TRANSLATE_NOOP("Wizard", "Internal\nshapes"), schemetraits::isWexa,
+     createInternalShapes},
     {StepKind::Arms, QT_TRANSLATE_NOOP("Wizard", "Arms\ndefinition"), schemetraits::hasArmsStep, createArms},
     {StepKind::Supports, QT_TRANSLATE_NOOP("Wizard", "Supports\ndefinition"), schemetraits::hasSupportsStep,
      createSupports},

@@ -37,6 +37,7 @@ enum class StepKind {
     Bands,
     UnloadingAreas,
     UnloadingBars,
+    InternalShapes,
     Arms,
     Supports,
     RetainerHoles,

@@ -53,7 +53,8 @@ const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,          K::Orie
                                     K::UnloadingAreas, K::UnloadingBars, K::Arms,
                                     K::Supports,       K::RetainerHoles, K::RetainerSupports,
                                     K::Framework,      K::Brackets,      K::TransferBite,
-                                    K::Order,          K::Distalizer,    K::DistalizerTransferBite};
+                                    K::Order,          K::Distalizer,    K::DistalizerTransferBite,
+                                    K::InternalShapes};
 
 struct Family {
     const char* name;
@@ -63,7 +64,9 @@ struct Family {
 
 const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
-    {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars}},
+    {"the Wexa",
+     {23},
+     {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars, K::InternalShapes}},
     {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer",
@@ -119,10 +122,10 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind :
-         {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
-          K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles, K::RetainerSupports,
-          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer, K::DistalizerTransferBite})
+    for (StepKind kind : {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
+                          K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles,
+                          K::RetainerSupports, K::Framework, K::Brackets, K::TransferBite, K::Order,
+                          K::Distalizer, K::DistalizerTransferBite, K::InternalShapes})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -188,6 +191,8 @@ protected:
                 return {ui().pageTransferBite, nullptr};
             case K::UnloadingBars:
                 return {ui().pageUnloadingBars, nullptr};
+            case K::InternalShapes:
+                return {ui().pageLocalChanges, nullptr};
             case K::Order:
                 return {ui().pageFrolix, nullptr};
             case K::Distalizer:

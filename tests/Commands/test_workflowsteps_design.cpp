@@ -31,6 +31,7 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdwizardchoice.h"
+#include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
@@ -578,7 +579,7 @@ TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModel
         barProbes.push_back(row(0) + row(r) * 0.8f);
     const std::vector<point> shellPoints = scene()->getObject3D("udisc")->mesh->vertices;
 
-    // The last step: its next button runs the internal models' job, and the workflow stays on it.
+    // The bars' next button runs the internal models' job; the workflow then goes on to edit them.
     ASSERT_TRUE(ui().tbNext->isEnabled()) << "the internal models are still to be made";
     ui().tbNext->click();
     ASSERT_TRUE(waitUntil([&] { return !bars->isJobRunning(); }, kJobLimitMs));
@@ -587,7 +588,6 @@ TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModel
     const Object3D* internal = scene()->getObject3D("upper_internal");
     ASSERT_NE(internal, nullptr);
     EXPECT_EQ(scene()->getObject3D("lower_internal"), nullptr) << "the lower arch has nothing to unite";
-    EXPECT_FALSE(internal->isVisible());
     meshchecks::expectClosedOutward(*internal->mesh, "upper_internal");
     const meshkernel::TriangleBVH solid(internal->mesh);
     int outside = 0;
@@ -598,8 +598,12 @@ TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModel
         EXPECT_LT(solid.signedDistance(p), 0.0) << "a point of the bar";
     EXPECT_TRUE(bars->isCompleted());
     EXPECT_TRUE(wizard().isLastStepCompleted());
-    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::UnloadingBars));
-    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageUnloadingBars) << "the page is back";
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::InternalShapes));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageLocalChanges);
+    auto* shapes = stepCommand<CmdLocalChanges>(StepKind::InternalShapes);
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_EQ(shapes->edited(), internal) << "the upper internal shape is edited";
+    EXPECT_TRUE(internal->isVisible());
     EXPECT_FALSE(ui().tbNext->isEnabled()) << "nothing is due any more";
     EXPECT_NE(scene()->getObject3D("bar_def_0"), nullptr) << "the bar stays for editing";
 

@@ -117,6 +117,8 @@ public:
     void setSnapMode(int family, bool on);
     // The framework (supports) row drives this element with the on/off pair 40 and 100.
     void setFrameWorkObject(const QString& name);
+    // The framework row drives this element, its on/off pair unchanged.
+    void setFrameWorkObjectName(const QString& name) { frameWorkObjectName = name; }
     void resetFrameWorkObject();
     void setSupportsObject(const QString& name);
     void resetSupportsObject();

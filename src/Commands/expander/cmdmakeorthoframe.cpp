@@ -60,6 +60,8 @@ CmdMakeOrthoFrame::CmdMakeOrthoFrame(QAction* action, QPushButton* button, bool 
 CmdMakeOrthoFrame::~CmdMakeOrthoFrame() {
     disconnectPage();
     endExport();
+    // In frame_3 the check box outlives the tabs.
+    delete tubesCheck;
     delete toolTabs;
 }
 
@@ -120,9 +122,15 @@ void CmdMakeOrthoFrame::buildToolTabs() {
     editRightTubeButton = new QPushButton(tr("Move right tube"), tubes);
     editLeftTubeButton->setCheckable(true);
     editRightTubeButton->setCheckable(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{tubesCheck, pickTubeButton, removeTubesButton,
-                                                      editLeftTubeButton, editRightTubeButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{pickTubeButton, removeTubesButton, editLeftTubeButton,
+                                                      editRightTubeButton})
         tubesLayout->addWidget(w);
+    // The local changes offer their tube buttons by this check box, found by name in frame_3.
+    tubesCheck->setObjectName(QStringLiteral("m_cbEnableTubes"));
+    if (ui->frame_3->layout())
+        ui->frame_3->layout()->addWidget(tubesCheck);
+    else
+        tubesLayout->insertWidget(0, tubesCheck);
     toolTabIndex.insert(QStringLiteral("Tavro tubes"), toolTabs->addTab(tubes, tr("Tavro tubes")));
 
     auto* label = new QWidget(toolTabs);

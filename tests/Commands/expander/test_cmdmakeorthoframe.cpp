@@ -14,11 +14,11 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
 #include "Commands/checkquietly.h"
+#include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "builders/workers/frameworkrecord.h"
 #include "fixtures.h"
 #include "framework_command_fixture.h"
-#include "log_capture.h"
 #include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 
@@ -432,7 +432,7 @@ TEST_F(FrameworkCommandTest, HolesCompensationIsStoredAndTheCleanUpRemovesTheBui
 
 // "Sculpture" hands the framework to the local changes, which are not there yet: they say so in the log,
 // and nothing claims a sculpt.
-TEST_F(FrameworkCommandTest, SculptureStartsTheLocalChangesWhichClaimNothingYet) {
+TEST_F(FrameworkCommandTest, SculptureOpensTheLocalChangesOnTheFrameworkAndCancelComesBack) {
     addArch();
     startFrame();
     Object3D* framework = addPlaceholder("frameWork");
@@ -445,10 +445,22 @@ TEST_F(FrameworkCommandTest, SculptureStartsTheLocalChangesWhichClaimNothingYet)
         if (button->text() == "Sculpt framework") sculpt = button;
     ASSERT_NE(sculpt, nullptr);
     EXPECT_EQ(frame->tools()->tabText(0), "Sculpture");
-    logcapture::startCapture();
     sculpt->click();
     settle();
-    EXPECT_TRUE(logcapture::loggedLineWith({"Local changes", "not available"})) << "the stand-in was reached";
+    // The local changes edit a refined copy at the project's band offset and 0.15 mm.
+    CmdLocalChanges* local = nullptr;
+    for (QObject* c : window->getCommands())
+        if (auto* l = qobject_cast<CmdLocalChanges*>(c)) local = l;
+    ASSERT_NE(local, nullptr);
+    ASSERT_TRUE(local->isEditing());
+    EXPECT_EQ(local->edited(), scene()->getObject3D("frameWork_refined"));
+    EXPECT_FLOAT_EQ(local->frozenDistance(), window->getWizard()->bandIntOffset() + 0.15f);
+    EXPECT_FALSE(framework->isVisible());
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageLocalChanges);
+    EXPECT_TRUE(window->isCommandRunning());
+
+    ui->pbCancelChanges->click();
+    settle();
     EXPECT_FALSE(has("frameWork_refined"));
     EXPECT_EQ(scene()->getObject3D("frameWork"), framework);
     EXPECT_EQ(framework->mesh->vertices, shape);
