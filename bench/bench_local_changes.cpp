@@ -55,8 +55,10 @@ using meshkernel::point;
 
 constexpr int kTadScheme = 2;
 constexpr float kFreezeOffset = 0.25f;
-constexpr int kPicks = 64;
+// Enough picks that a round of dabs, one each, changes the surface little before it is undone.
+constexpr int kPicks = 1024;
 constexpr int kStrokeDabs = 20;
+constexpr std::size_t kPeerRegions = 64;
 
 MainWindow* g_window = nullptr;
 CmdLocalChanges* g_command = nullptr;
@@ -110,7 +112,9 @@ std::vector<open3d::geometry::TriangleMesh> peerRegions(int tenths, double& mean
     const Mesh& m = *g_command->edited()->mesh;
     std::vector<open3d::geometry::TriangleMesh> out;
     std::size_t total = 0;
-    for (const point& p : g_picks) {
+    // The first picks' regions: each cut-out reads every face of the refined mesh.
+    for (std::size_t k = 0; k < std::min<std::size_t>(g_picks.size(), kPeerRegions); ++k) {
+        const point& p = g_picks[k];
         const int seed = g_command->brushSeed(p);
         if (seed < 0) continue;
         const std::vector<int> region = g_command->brushRegion(p, seed);
