@@ -8,6 +8,7 @@
 #include "Commands/bonding/cmdtransferbite.h"
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/distalizer/cmddigitaldistalizer.h"
+#include "Commands/distalizer/cmdfacemaskpositioner.h"
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "Commands/expander/cmdmanualselection.h"
@@ -88,6 +89,8 @@ const StepRegistration kSteps[] = {
      windowBrackets, StepOwner::Window},
     {StepKind::TransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"), schemetraits::isIndirectBonding,
      createTransferBite},
+    {StepKind::FaceMask, QT_TRANSLATE_NOOP("Wizard", "Face mask\ndesign"), schemetraits::isFaceMask,
+     createFaceMaskPositioner},
     {StepKind::Order, QT_TRANSLATE_NOOP("Wizard", "Frolix\nTry Frolix!"), hasFrameworkStep, createFrolix},
 };
 

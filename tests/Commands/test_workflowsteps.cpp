@@ -52,7 +52,7 @@ const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,     K::Orientati
                                     K::Expander,       K::Bands,    K::UnloadingAreas, K::UnloadingBars,
                                     K::Arms,           K::Supports, K::RetainerHoles,  K::RetainerSupports,
                                     K::Framework,      K::Brackets, K::TransferBite,   K::Order,
-                                    K::Distalizer};
+                                    K::Distalizer,     K::FaceMask};
 
 struct Family {
     const char* name;
@@ -63,7 +63,7 @@ struct Family {
 const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
     {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars}},
-    {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
+    {"the face mask", {35}, {K::WorkflowChoice, K::Orientation, K::FaceMask}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer",
      {54},
@@ -120,7 +120,7 @@ TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
     for (StepKind kind :
          {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
           K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles, K::RetainerSupports,
-          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer})
+          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer, K::FaceMask})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -190,6 +190,8 @@ protected:
                 return {ui().pageFrolix, nullptr};
             case K::Distalizer:
                 return {ui().pageDD, nullptr};
+            case K::FaceMask:
+                return {ui().pageFaceMaskPositioner, nullptr};
             default:
                 return {nullptr, nullptr};
         }

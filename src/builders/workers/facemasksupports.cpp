@@ -263,7 +263,7 @@ MeshPtr buildSupports(bool front, const Mesh* shape, const Mesh* support, float 
 
     if (front && holder) {
         MeshPtr h = copyMesh(holder);
-        MeshPtr cut = boolean(meshkernel::BooleanOp::Difference, plate.get(), h.get(), false,
+        MeshPtr cut = boolean(meshkernel::BooleanOp::Difference, plate.get(), h.get(), true,
                               "sensor slot cut of the front support", notes);
         if (!cut) return nullptr;
         plate = std::move(cut);
@@ -275,7 +275,8 @@ MeshPtr buildSupports(bool front, const Mesh* shape, const Mesh* support, float 
         missedRays += layOntoFace(*part, boundaryVertices(*part), d, 0.0f, kSupportGap, offsetFaceRays);
         part->clear_connectivity();
         part->need_normals(true);
-        result = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), false,
+        // The support part is an open shell: the trees let the boolean resolve it.
+        result = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), true,
                          "union of the front plate and its support", notes);
     } else {
         MeshPtr part = copyMesh(support);
