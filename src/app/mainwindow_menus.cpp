@@ -27,8 +27,8 @@
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
 #include "Commands/cmdrotationcenter.h"
-#include "Commands/distalizer/cmdlocalchanges_standin.h"
 #include "Commands/editing/cmdeditor.h"
+#include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
@@ -70,7 +70,7 @@ void MainWindow::prepareMenu() {
     commands.append(cmdBrackets);
     // The framework's "Sculpture" reaches the local changes through here: without the command the click
     // went nowhere and said nothing.
-    cmdLocalChanges = new CmdLocalChanges;
+    cmdLocalChanges = new CmdLocalChanges(nullptr, nullptr, false, 9, 0, this);
     commands.append(cmdLocalChanges);
     // The start page's edit buttons and the TADs step's reference model reach the editor through here.
     cmdEditor = new CmdEditor(nullptr, nullptr, false, 9, 0, this);
