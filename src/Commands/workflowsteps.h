@@ -47,6 +47,7 @@ enum class StepKind {
     DistalizerTransferBite,
     FaceMask,
     WexaEditor,
+    WexaModel,
     Order,
 };
 

@@ -52,7 +52,7 @@ const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,     K::Orientati
                                     K::Expander,       K::Bands,    K::UnloadingAreas, K::UnloadingBars,
                                     K::Arms,           K::Supports, K::RetainerHoles,  K::RetainerSupports,
                                     K::Framework,      K::Brackets, K::TransferBite,   K::Order,
-                                    K::Distalizer,     K::FaceMask};
+                                    K::Distalizer,     K::FaceMask, K::WexaEditor,     K::WexaModel};
 
 struct Family {
     const char* name;
@@ -62,7 +62,9 @@ struct Family {
 
 const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
-    {"the Wexa", {23}, {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars}},
+    {"the Wexa",
+     {23},
+     {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars, K::WexaEditor, K::WexaModel}},
     {"the face mask", {35}, {K::WorkflowChoice, K::Orientation, K::FaceMask}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer",
@@ -117,10 +119,11 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind :
-         {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
-          K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles, K::RetainerSupports,
-          K::Framework, K::Brackets, K::TransferBite, K::Order, K::Distalizer, K::FaceMask})
+    for (StepKind kind : {K::WorkflowChoice, K::Tads,     K::Orientation,    K::Segmentation,
+                          K::Expander,       K::Bands,    K::UnloadingAreas, K::UnloadingBars,
+                          K::Arms,           K::Supports, K::RetainerHoles,  K::RetainerSupports,
+                          K::Framework,      K::Brackets, K::TransferBite,   K::Order,
+                          K::Distalizer,     K::FaceMask, K::WexaEditor,     K::WexaModel})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -192,6 +195,8 @@ protected:
                 return {ui().pageDD, nullptr};
             case K::FaceMask:
                 return {ui().pageFaceMaskPositioner, nullptr};
+            case K::WexaEditor:
+                return {ui().pageWexaEditor2, nullptr};
             default:
                 return {nullptr, nullptr};
         }
