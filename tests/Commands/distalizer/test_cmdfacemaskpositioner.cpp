@@ -16,6 +16,7 @@
 #include "Commands/distalizer/cmdfacemaskpositioner.h"
 #include "Commands/editors/scFaceMask.h"
 #include "Commands/wizard.h"
+#include "Commands/workflowsteps.h"
 #include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_test_support.h"
@@ -182,6 +183,38 @@ TEST_F(FaceMaskStepTest, AResetOpensAFreshEditorWithoutTheSlot) {
     // Leaving closes the editor.
     command->leaveCommand();
     EXPECT_EQ(command->editor(), nullptr);
+}
+
+// Scheme 35 through the step bar from the face-mask step on: the mask built on the face and exported.
+class FaceMaskWalkTest : public MainWindowTest {};
+
+TEST_F(FaceMaskWalkTest, TheSchemesStepBuildsTheMaskAndExportsIt) {
+    Wizard& wizard = *window->getWizard();
+    Ui_MainWindow& ui = *window->getUi();
+    wizard.setScheme(35);
+    syntheticface::addFace(scene());
+    const int step = int(wizard.variableStepKinds().indexOf(StepKind::FaceMask)) + 1;
+    ASSERT_GT(step, 0);
+    ASSERT_EQ(step, wizard.stepCount() - 1) << "the scheme's last step";
+    wizard.goToStep(step);
+    settle();
+    auto* mask = qobject_cast<CmdFaceMaskPositioner*>(wizard.stepCommand(step));
+    ASSERT_NE(mask, nullptr);
+    ASSERT_EQ(ui.stackedWidgetCommandUI->currentWidget(), ui.pageFaceMaskPositioner);
+    ASSERT_TRUE(ui.pbMakeMask->isEnabled());
+    ui.pbMakeMask->click();
+    ASSERT_TRUE(waitUntil([&] { return !mask->isJobRunning(); }, kJobLimitMs));
+    settle();
+    EXPECT_TRUE(mask->isCompleted());
+    EXPECT_TRUE(wizard.isLastStepCompleted());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileDialogAnswerer files;
+    files.queue(QDir(folder.path()).filePath("mask.stl"));
+    ui.pbExportMaskModels->click();
+    settle();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"mask_ChinSupport.stl", "mask_FaceSupport.stl", "mask_FrontSupport.stl"}));
 }
 
 }  // namespace

@@ -17,8 +17,11 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
 #include "Commands/distalizer/cmdwexaeditor.h"
+#include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/editors/scCurveOnMesh.h"
 #include "Commands/editors/scWexaEditor.h"
+#include "Commands/wizard.h"
+#include "Commands/workflowsteps.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/XForm.h"
 #include "command_step_fixture.h"
@@ -246,6 +249,68 @@ TEST_F(WexaStepTest, TheUnloadedModelsAreExportedByPartNames) {
     ASSERT_EQ(command->lastExportFailures().size(), 1);
     EXPECT_TRUE(command->lastExportFailures().first().endsWith("x_upper.stl"));
     ASSERT_EQ(boxes.seen.size(), 1);
+}
+
+// Scheme 23 through the step bar from the Wexa editor on: the curves drawn, the next button makes the final
+// model and moves on to the Wexa model's local changes; the unloaded models exported from the editor.
+class WexaWalkTest : public MainWindowTest {
+protected:
+    Wizard& wizard() { return *window->getWizard(); }
+    Ui_MainWindow& ui() { return *window->getUi(); }
+    int stepOfKind(StepKind kind) {
+        const int at = int(wizard().variableStepKinds().indexOf(kind));
+        return at < 0 ? -1 : at + 1;
+    }
+    void pickLoop(float y) {
+        const std::vector<point> loop = syntheticwexa::archLoop(25, 20, y, 24);
+        for (const point& p : loop)
+            emit scene()->pointPicked(p);
+        emit scene()->pointPicked((loop.back() + loop.front()) * 0.5f);
+        settle();
+    }
+};
+
+TEST_F(WexaWalkTest, TheSchemesEditorStepMakesTheModelAndHandsItToTheLocalChanges) {
+    wizard().setScheme(23);
+    scene()->addObject3D(box(point(-2, 80, -2), point(2, 82, 2)), "upper_internal", false, false);
+    scene()->addObject3D(box(point(-2, -82, -2), point(2, -80, 2)), "lower_internal", false, false);
+    const int editorStep = stepOfKind(StepKind::WexaEditor), modelStep = stepOfKind(StepKind::WexaModel);
+    ASSERT_GT(editorStep, 0);
+    ASSERT_EQ(modelStep, editorStep + 1) << "the model's local changes follow the editor";
+    wizard().goToStep(editorStep);
+    settle();
+    auto* editor = qobject_cast<CmdWexaEditor*>(wizard().stepCommand(editorStep));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWexaEditor2);
+    ui().pbDefineUpperBound->click();
+    pickLoop(10);
+    ui().pbDefineLowerBound->click();
+    pickLoop(0);
+    ui().pbDefineLowerBound->click();
+    ASSERT_NE(scene()->getObject3D(S), nullptr);
+    ASSERT_TRUE(editor->needsPostProcessing());
+
+    ASSERT_TRUE(ui().tbNext->isEnabled());
+    ui().tbNext->click();
+    ASSERT_TRUE(waitUntil([&] { return !editor->isJobRunning(); }, kJobLimitMs));
+    settle();
+    ASSERT_NE(scene()->getObject3D("wexa"), nullptr);
+    EXPECT_EQ(wizard().currentStepIndex(), modelStep);
+    auto* changes = qobject_cast<CmdLocalChanges*>(wizard().stepCommand(modelStep));
+    ASSERT_NE(changes, nullptr);
+    EXPECT_EQ(changes->mode(), 2);
+
+    wizard().goToStep(editorStep);
+    settle();
+    EXPECT_TRUE(editor->isCompleted());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileDialogAnswerer files;
+    files.queue(QDir(folder.path()).filePath("case.stl"));
+    ui().pbExportUnloadedModels_2->click();
+    settle();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({"case_lower.stl", "case_upper.stl"}));
 }
 
 }  // namespace
