@@ -8,6 +8,14 @@
 
 using meshkernel::Mesh;
 
+namespace {
+
+bool hasFaces(const Mesh* m) {
+    return m && !m->faces.empty();
+}
+
+}  // namespace
+
 WorkerMakeWexa* workerWexaModel(WorkerMakeWexa* r) {
     if (!r) return r;
     if (!r->sideSurface || r->sideSurface->faces.empty()) {
@@ -15,10 +23,26 @@ WorkerMakeWexa* workerWexaModel(WorkerMakeWexa* r) {
         return r;
     }
     std::unique_ptr<Mesh> model = std::make_unique<Mesh>(r->sideSurface.get(), false, false);
+    // Apart, the two shapes go out in one boolean: one pass over the side surface instead of two. Shapes
+    // that meet (a closed bite) make a self-intersecting operand, which the boolean refuses; then they go
+    // out one after the other.
+    if (hasFaces(r->upperInternal.get()) && hasFaces(r->lowerInternal.get())) {
+        Mesh both;
+        meshkernel::appendMeshes(&both, {r->upperInternal.get(), r->lowerInternal.get()}, false);
+        const meshkernel::KDtree modelTree(model->vertices), bothTree(both.vertices);
+        std::unique_ptr<Mesh> cut = meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, model.get(),
+                                                              &both, &modelTree, &bothTree);
+        if (cut && !cut->faces.empty()) {
+            meshkernel::keepLargestComponent(cut.get());
+            r->wexaMesh = std::move(cut);
+            return r;
+        }
+        if (r->stop.load()) return r;
+    }
     const std::pair<Mesh*, const char*> shapes[] = {{r->upperInternal.get(), "upper"},
                                                     {r->lowerInternal.get(), "lower"}};
     for (const auto& [shape, which] : shapes) {
-        if (!shape || shape->faces.empty()) continue;
+        if (!hasFaces(shape)) continue;
         if (r->stop.load()) return r;
         // The trees let an internal shape that is not quite closed still be resolved.
         const meshkernel::KDtree modelTree(model->vertices), shapeTree(shape->vertices);
