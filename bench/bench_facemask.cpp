@@ -3,7 +3,7 @@
 // (offset face, front support, chin support, face support) and the whole job, at 1, 2, 4, 8 and all
 // threads, every count checked to give the same meshes (hashes) as one thread. Beside them, the front
 // outer face's five umbrella passes (lmsmooth, step 1.0) and Open3D's FilterSmoothSimple (5) on the same
-// faces: faces per second.
+// faces (the job's passes on a team sized to the face): faces per second.
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
@@ -17,7 +17,6 @@
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/filter.h"
 #include "MeshKernel/kdtree.h"
-#include "MeshKernel/lmsmooth.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "bench_meshes.h"
 #include "builders/workers/facemasksupports.h"
@@ -170,7 +169,7 @@ void BM_UmbrellaPasses(benchmark::State& state) {
         state.PauseTiming();
         Mesh m(outer);
         state.ResumeTiming();
-        meshkernel::lmsmooth(&m, 5, false, false, true, false, false, 3, 1.0f);
+        smoothFrontOuterFace(m);
         benchmark::DoNotOptimize(m.vertices.data());
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(outer.faces.size()));

@@ -38,6 +38,8 @@ constexpr int kFrontSmoothPasses = 5;
 constexpr float kChinHandleRadius = 6.25f;
 constexpr float kSupportGap = 2.0f;
 constexpr float kBottomDrop = 10.0f;
+// Below this many faces per thread a smoothing pass costs less than waking the team.
+constexpr std::size_t kSmoothFacesPerThread = 20000;
 
 MeshPtr copyMesh(const Mesh* m) {
     if (!m) return nullptr;
@@ -229,6 +231,15 @@ MeshPtr makeOffsetFace(const Mesh* face, float offset) {
     return m;
 }
 
+void smoothFrontOuterFace(Mesh& outer) {
+    const int before = omp_get_max_threads();
+    const int team =
+        int(std::clamp<std::size_t>(outer.faces.size() / kSmoothFacesPerThread, 1, std::size_t(before)));
+    omp_set_num_threads(team);
+    meshkernel::lmsmooth(&outer, kFrontSmoothPasses, false, false, true, false, false, 3, 1.0f);
+    omp_set_num_threads(before);
+}
+
 MeshPtr buildSupports(bool front, const Mesh* shape, const Mesh* support, float thickness,
                       const Mesh* offsetFace, const meshkernel::rtCore* offsetFaceRays, const Mesh* holder,
                       int& missedRays, QStringList& notes) {
@@ -242,7 +253,7 @@ MeshPtr buildSupports(bool front, const Mesh* shape, const Mesh* support, float 
     for (point& v : outer->vertices)
         v = v + thickness * d;
     if (front)
-        meshkernel::lmsmooth(outer.get(), kFrontSmoothPasses, false, false, true, false, false, 3, 1.0f);
+        smoothFrontOuterFace(*outer);
     else
         raiseChinOuterFace(*outer, support->getFrameOrigin(), d);
 

@@ -21,6 +21,9 @@
 //                                  normal to d, the border stays, the rest follows biharmonically; false,
 //                                  with a log line and the face unshaped, when the axis misses it or no
 //                                  vertex is near enough (or none is free)
+//   smoothFrontOuterFace(outer)    the front's five umbrella passes of step 1.0, border held, on a team of
+//                                  threads sized to the face (a plate of a few thousand faces runs on one:
+//                                  a larger team only waits for itself)
 //   buildSupports(...)             one support: the shape template laid onto the offset face (inner face),
 //                                  the outer face `thickness` further out, shaped (front: five umbrella
 //                                  passes; chin: raised into a flat patch under the support's origin),
@@ -88,6 +91,7 @@ std::unique_ptr<meshkernel::Mesh> makeOffsetFace(const meshkernel::Mesh* face, f
 std::unique_ptr<meshkernel::Mesh> innerFace(const meshkernel::Mesh* shape,
                                             const meshkernel::rtCore* offsetFaceRays, int& missedRays);
 bool raiseChinOuterFace(meshkernel::Mesh& outer, const meshkernel::point& origin, const meshkernel::point& d);
+void smoothFrontOuterFace(meshkernel::Mesh& outer);
 std::unique_ptr<meshkernel::Mesh> buildSupports(bool front, const meshkernel::Mesh* shape,
                                                 const meshkernel::Mesh* support, float thickness,
                                                 const meshkernel::Mesh* offsetFace,
