@@ -311,7 +311,6 @@ void CmdFaceMaskPositioner::makeModelsCompleted(std::unique_ptr<WorkerFaceMask> 
         mainWindow->setBusy(false, QString(), true, false);
     }
     if (treeViewFrame) treeViewFrame->resetFromScene(false, false);
-    emit definitionChanged();
 }
 
 // ---------------------------------------------------------------- export
