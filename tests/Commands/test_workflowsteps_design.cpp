@@ -7,8 +7,8 @@
 // option, exported and built again with a hook and an additional arm; or built, given tubes, a label and a
 // model label, and exported with and without the tube seats and with the arch models, the model label
 // engraved on them. A Wexa design walked the same way through its unloading area's shell and a bar to the
-// internal models, and the retainer road (scheme 10) through its holes and supports to the retainer the
-// framework step builds, saved and opened again.
+// internal models and on to the Wexa editor, and the retainer road (scheme 10) through its holes and supports
+// to the retainer the framework step builds, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -578,7 +578,8 @@ TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModel
         barProbes.push_back(row(0) + row(r) * 0.8f);
     const std::vector<point> shellPoints = scene()->getObject3D("udisc")->mesh->vertices;
 
-    // The last step: its next button runs the internal models' job, and the workflow stays on it.
+    // The bars' next button runs the internal models' job; once they are made the workflow moves on to the
+    // Wexa editor, whose limit curves are drawn on them.
     ASSERT_TRUE(ui().tbNext->isEnabled()) << "the internal models are still to be made";
     ui().tbNext->click();
     ASSERT_TRUE(waitUntil([&] { return !bars->isJobRunning(); }, kJobLimitMs));
@@ -597,10 +598,8 @@ TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModel
     for (const point& p : barProbes)
         EXPECT_LT(solid.signedDistance(p), 0.0) << "a point of the bar";
     EXPECT_TRUE(bars->isCompleted());
-    EXPECT_TRUE(wizard().isLastStepCompleted());
-    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::UnloadingBars));
-    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageUnloadingBars) << "the page is back";
-    EXPECT_FALSE(ui().tbNext->isEnabled()) << "nothing is due any more";
+    EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::WexaEditor));
+    EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWexaEditor2);
     EXPECT_NE(scene()->getObject3D("bar_def_0"), nullptr) << "the bar stays for editing";
 
     // Back on the areas, a new preview replaces the shell the internal models were made of: they go.
