@@ -9,6 +9,8 @@
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/distalizer/cmddigitaldistalizer.h"
 #include "Commands/distalizer/cmddistalizertransferbite.h"
+#include "Commands/distalizer/cmdfacemaskpositioner.h"
+#include "Commands/distalizer/cmdwexaeditor.h"
 #include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/expander/cmdarms.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
@@ -54,6 +56,11 @@ Command* windowBrackets(MainWindow* mainWindow) {
     return mainWindow ? mainWindow->getBracketsCommand() : nullptr;
 }
 
+// The local changes on the Wexa's final model "wexa" (edit mode 2).
+Command* createWexaModelChanges(MainWindow* mainWindow) {
+    return new CmdLocalChanges(nullptr, nullptr, false, 0, 0, mainWindow, 2);
+}
+
 Command* createTransferBite(MainWindow* mainWindow) {
     return new CmdTransferBite(nullptr, nullptr, false, 9, 0, mainWindow);
 }
@@ -94,6 +101,12 @@ const StepRegistration kSteps[] = {
      windowBrackets, StepOwner::Window},
     {StepKind::TransferBite, QT_TRANSLATE_NOOP("Wizard", "Transfer\nbite"), schemetraits::isIndirectBonding,
      createTransferBite},
+    {StepKind::FaceMask, QT_TRANSLATE_NOOP("Wizard", "Face mask\ndesign"), schemetraits::isFaceMask,
+     createFaceMaskPositioner},
+    {StepKind::WexaEditor, QT_TRANSLATE_NOOP("Wizard", "Wexa\neditor"), schemetraits::isWexa,
+     createWexaEditor},
+    {StepKind::WexaModel, QT_TRANSLATE_NOOP("Wizard", "Wexa\nmodel"), schemetraits::isWexa,
+     createWexaModelChanges},
     {StepKind::Order, QT_TRANSLATE_NOOP("Wizard", "Frolix\nTry Frolix!"), hasFrameworkStep, createFrolix},
 };
 

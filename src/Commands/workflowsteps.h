@@ -48,6 +48,7 @@ enum class StepKind {
     DistalizerTransferBite,
     FaceMask,
     WexaEditor,
+    WexaModel,
     Order,
 };
 

@@ -48,13 +48,28 @@ std::vector<int> allSchemes() {
 }
 
 // The kinds the table below speaks for; a kind registered later adds its column to it.
-const std::set<StepKind> kTabled = {K::WorkflowChoice, K::Tads,          K::Orientation,
-                                    K::Segmentation,   K::Expander,      K::Bands,
-                                    K::UnloadingAreas, K::UnloadingBars, K::Arms,
-                                    K::Supports,       K::RetainerHoles, K::RetainerSupports,
-                                    K::Framework,      K::Brackets,      K::TransferBite,
-                                    K::Order,          K::Distalizer,    K::DistalizerTransferBite,
-                                    K::InternalShapes};
+const std::set<StepKind> kTabled = {K::WorkflowChoice,
+                                    K::Tads,
+                                    K::Orientation,
+                                    K::Segmentation,
+                                    K::Expander,
+                                    K::Bands,
+                                    K::UnloadingAreas,
+                                    K::UnloadingBars,
+                                    K::InternalShapes,
+                                    K::Arms,
+                                    K::Supports,
+                                    K::RetainerHoles,
+                                    K::RetainerSupports,
+                                    K::Framework,
+                                    K::Brackets,
+                                    K::TransferBite,
+                                    K::Order,
+                                    K::Distalizer,
+                                    K::DistalizerTransferBite,
+                                    K::FaceMask,
+                                    K::WexaEditor,
+                                    K::WexaModel};
 
 struct Family {
     const char* name;
@@ -66,8 +81,9 @@ const Family kFamilies[] = {
     {"no scheme", {-1}, {K::WorkflowChoice}},
     {"the Wexa",
      {23},
-     {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars, K::InternalShapes}},
-    {"the face mask", {35}, {K::WorkflowChoice, K::Orientation}},
+     {K::WorkflowChoice, K::Orientation, K::UnloadingAreas, K::UnloadingBars, K::InternalShapes,
+      K::WexaEditor, K::WexaModel}},
+    {"the face mask", {35}, {K::WorkflowChoice, K::Orientation, K::FaceMask}},
     {"indirect bonding", {42}, {K::WorkflowChoice, K::Segmentation, K::Brackets, K::TransferBite}},
     {"the digital distalizer",
      {54},
@@ -122,10 +138,28 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice, K::Tads, K::Orientation, K::Segmentation, K::Expander, K::Bands,
-                          K::UnloadingAreas, K::UnloadingBars, K::Arms, K::Supports, K::RetainerHoles,
-                          K::RetainerSupports, K::Framework, K::Brackets, K::TransferBite, K::Order,
-                          K::Distalizer, K::DistalizerTransferBite, K::InternalShapes})
+    for (StepKind kind : {K::WorkflowChoice,
+                          K::Tads,
+                          K::Orientation,
+                          K::Segmentation,
+                          K::Expander,
+                          K::Bands,
+                          K::UnloadingAreas,
+                          K::UnloadingBars,
+                          K::InternalShapes,
+                          K::Arms,
+                          K::Supports,
+                          K::RetainerHoles,
+                          K::RetainerSupports,
+                          K::Framework,
+                          K::Brackets,
+                          K::TransferBite,
+                          K::Order,
+                          K::Distalizer,
+                          K::DistalizerTransferBite,
+                          K::FaceMask,
+                          K::WexaEditor,
+                          K::WexaModel})
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
@@ -199,6 +233,10 @@ protected:
                 return {ui().pageDD, nullptr};
             case K::DistalizerTransferBite:
                 return {ui().pageDDTransferBite, nullptr};
+            case K::FaceMask:
+                return {ui().pageFaceMaskPositioner, nullptr};
+            case K::WexaEditor:
+                return {ui().pageWexaEditor2, nullptr};
             default:
                 return {nullptr, nullptr};
         }

@@ -7,8 +7,8 @@
 // option, exported and built again with a hook and an additional arm; or built, given tubes, a label and a
 // model label, and exported with and without the tube seats and with the arch models, the model label
 // engraved on them. A Wexa design walked the same way through its unloading area's shell and a bar to the
-// internal models, and the retainer road (scheme 10) through its holes and supports to the retainer the
-// framework step builds, saved and opened again.
+// internal models and on to the Wexa editor, and the retainer road (scheme 10) through its holes and supports
+// to the retainer the framework step builds, saved and opened again.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -15,6 +15,11 @@
 //                             cannot be closed or whose union fails gets none either, and a note says why.
 //                             The result is a closed solid.
 //   internalModel(...)        the same for one arch, for the job and the benchmark
+//   workerWexaModel(r)        the Wexa editor's final model: a copy of the side surface (closed by its
+//                             editor) minus the upper and then the lower internal shape, largest part
+//                             kept, into wexaMesh. A boolean that fails, or leaves nothing, gives no model
+//                             and a note saying which; a raised stop flag ends it between the booleans
+//                             with no model. The inputs are the record's own copies.
 //
 // The job only reads the meshes the record points to (copying them first); it touches no scene element.
 #pragma once
@@ -62,6 +67,11 @@ struct WorkerMakeWexa {
     double cell = 0.2;
     std::atomic<bool> stop{false};
 
+    // Inputs of the Wexa editor's final model, owned copies: the side surface and the internal shapes.
+    std::unique_ptr<meshkernel::Mesh> sideSurface;
+    std::unique_ptr<meshkernel::Mesh> upperInternal;
+    std::unique_ptr<meshkernel::Mesh> lowerInternal;
+
     // Results: the upper and the lower model (the internal models, or the preview's "udisc" and "ldisc"),
     // null when not built; why one is missing.
     std::unique_ptr<meshkernel::Mesh> upperMesh;
@@ -77,3 +87,4 @@ std::unique_ptr<meshkernel::Mesh> internalModel(const meshkernel::Mesh* arch, bo
                                                 QStringList& notes);
 
 WorkerMakeWexa* workerInternalModels(WorkerMakeWexa* record);
+WorkerMakeWexa* workerWexaModel(WorkerMakeWexa* record);
