@@ -597,14 +597,15 @@ TEST_F(DesignWalkTest, WexaArchesThroughAnUnloadingAreaAndABarToTheInternalModel
     for (const point& p : barProbes)
         EXPECT_LT(solid.signedDistance(p), 0.0) << "a point of the bar";
     EXPECT_TRUE(bars->isCompleted());
-    EXPECT_TRUE(wizard().isLastStepCompleted());
     EXPECT_EQ(wizard().currentStepIndex(), stepOfKind(StepKind::InternalShapes));
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageLocalChanges);
     auto* shapes = stepCommand<CmdLocalChanges>(StepKind::InternalShapes);
     ASSERT_NE(shapes, nullptr);
     EXPECT_EQ(shapes->edited(), internal) << "the upper internal shape is edited";
     EXPECT_TRUE(internal->isVisible());
-    EXPECT_FALSE(ui().tbNext->isEnabled()) << "nothing is due any more";
+    EXPECT_TRUE(shapes->isCompleted());
+    EXPECT_TRUE(ui().tbNext->isEnabled()) << "the Wexa editor comes next";
+    EXPECT_EQ(stepOfKind(StepKind::WexaEditor), stepOfKind(StepKind::InternalShapes) + 1);
     EXPECT_NE(scene()->getObject3D("bar_def_0"), nullptr) << "the bar stays for editing";
 
     // Back on the areas, a new preview replaces the shell the internal models were made of: they go.

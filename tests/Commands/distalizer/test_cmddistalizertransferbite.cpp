@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Commands/distalizer/cmddistalizertransferbite.h"
+#include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/wizard.h"
 #include "MeshKernel/components.h"
 #include "builders/workers/distalizerexport.h"
@@ -183,16 +184,27 @@ TEST_F(DDTransferBiteTest, EachRetentionHoleIsOneHiddenMarkerWhileItsBoxIsChecke
     EXPECT_TRUE(window->isModified());
 }
 
-// The local changes are built apart: their stand-in logs that it was reached.
+// "Sculpture" opens the local changes on a refined copy of the bands, frozen at the band offset plus a
+// clearance; Cancel comes back to the step.
 TEST_F(DDTransferBiteTest, SculptureHandsTheBandsOverWithTheBandOffsetPlusAClearance) {
     startBite();
     window->getWizard()->setBandIntOffset(0.002f);
     EXPECT_NEAR(bite->sculptOffset(), 0.154f, 1e-6f) << "the offset never below 0.004";
     window->getWizard()->setBandIntOffset(0.3f);
     EXPECT_NEAR(bite->sculptOffset(), 0.45f, 1e-6f);
-    logcapture::startCapture();
+    addPlaceholder("DDBands");
     ui()->pbDDSculpture->click();
-    EXPECT_TRUE(logcapture::loggedLineWith({"Local changes", "not available"})) << "the call was made";
+    CmdLocalChanges* local = nullptr;
+    for (QObject* c : window->getCommands())
+        if (auto* l = qobject_cast<CmdLocalChanges*>(c)) local = l;
+    ASSERT_NE(local, nullptr);
+    ASSERT_TRUE(local->isEditing());
+    EXPECT_EQ(local->edited(), object("DDBands_refined"));
+    EXPECT_NEAR(local->frozenDistance(), 0.45f, 1e-6f);
+    EXPECT_EQ(ui()->stackedWidgetCommandUI->currentWidget(), ui()->pageLocalChanges);
+    ui()->pbCancelChanges->click();
+    EXPECT_EQ(object("DDBands_refined"), nullptr) << "a copy made at the start goes with Cancel";
+    EXPECT_EQ(ui()->stackedWidgetCommandUI->currentWidget(), ui()->pageDDTransferBite);
 }
 
 TEST_F(DDTransferBiteTest, FinalizeBuildsTwoClosedTransferBitesAndANullSideIsReported) {
