@@ -138,28 +138,7 @@ TEST(WorkflowSteps, EachSchemeListsTheStepsOfItsFamilyInWorkflowOrder) {
 }
 
 TEST(WorkflowSteps, TheRegistrationsServeEachKindOnceWithACaptionAndAFactory) {
-    for (StepKind kind : {K::WorkflowChoice,
-                          K::Tads,
-                          K::Orientation,
-                          K::Segmentation,
-                          K::Expander,
-                          K::Bands,
-                          K::UnloadingAreas,
-                          K::UnloadingBars,
-                          K::InternalShapes,
-                          K::Arms,
-                          K::Supports,
-                          K::RetainerHoles,
-                          K::RetainerSupports,
-                          K::Framework,
-                          K::Brackets,
-                          K::TransferBite,
-                          K::Order,
-                          K::Distalizer,
-                          K::DistalizerTransferBite,
-                          K::FaceMask,
-                          K::WexaEditor,
-                          K::WexaModel})
+    for (StepKind kind : kTabled)
         EXPECT_NE(stepRegistration(kind), nullptr) << int(kind);
     std::set<StepKind> seen;
     for (const StepRegistration& step : stepRegistrations()) {
