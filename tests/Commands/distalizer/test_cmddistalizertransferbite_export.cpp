@@ -2,6 +2,8 @@
 // the tube frame, the work data, and both exports of the synthetic design read back.
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/filter.h"
+#include "MeshKernel/holefiller.h"
+#include "MeshKernel/random.h"
 #include "bite_blocks.h"
 #include "builders/workers/distalizerexport.h"
 #include "builders/workers/distalizerfinalmodels.h"
@@ -234,6 +238,37 @@ TEST_F(DDFinalModelsTest, TheDesignsSideBodiesAreClosedAndFreeOfSelfIntersection
         EXPECT_EQ(meshchecks::borderEdges(*model), 0);
         EXPECT_EQ(selfIntersections(*model), 0u);
     }
+}
+
+// Another job's draws from the kernel's shared generators, between two builds.
+void drawElsewhere(const Mesh& mesh) {
+    for (int i = 0; i < 97; ++i)
+        meshkernel::uniformRandom();
+    Mesh other(mesh);
+    other.medianEdgeLength();
+    meshkernel::HoleFiller(&other).fillHolesUpTo(0, false, false);
+}
+
+// The same design gives the same bodies, by their digest, on one thread and on eight and run after run
+// in one process, whatever was drawn between the runs.
+TEST_F(DDFinalModelsTest, TheSideBodiesAreAlikeOnAnyThreadCountAndRunAfterRun) {
+    const int threads = omp_get_max_threads();
+    std::vector<std::array<std::string, 2>> digests;
+    for (int n : {1, 8, 1}) {
+        SCOPED_TRACE(n);
+        omp_set_num_threads(n);
+        const auto record = prepareFinalModels(scene(), inputs(0, true, false));
+        ASSERT_NE(record, nullptr);
+        buildFinalModels(record.get());
+        digests.push_back({vertexDigest(record->left.model.get()).toStdString(),
+                           vertexDigest(record->right.model.get()).toStdString()});
+        EXPECT_FALSE(digests.back()[0].empty());
+        EXPECT_FALSE(digests.back()[1].empty());
+        drawElsewhere(*object("cut_24")->mesh);
+    }
+    omp_set_num_threads(threads);
+    EXPECT_EQ(digests[1], digests[0]) << "eight threads";
+    EXPECT_EQ(digests[2], digests[0]) << "a second run after other draws";
 }
 
 TEST_F(DDFinalModelsTest, WithoutTheUpperArchTheJobIsRefusedWithAMessage) {
