@@ -5,10 +5,9 @@
 //
 //   BM_ClearanceArch                 the arch copy offset by 0.03, the first stage
 //   BM_SideModel/threads             buildSideModel at the shared thread counts; counter "same": 1 when
-//                                    the body's vertexDigest equals the one of the first run. The closing
-//                                    hole fill flips edges with the process-wide random draws, so a body
-//                                    depends on the draws made before it: "same" may read 0 between runs
-//                                    of any thread count, and says so rather than hides it.
+//                                    the body's vertexDigest equals the one of the first run (the hole
+//                                    fills draw from generators of their own, so it should read 1 at every
+//                                    thread count; 0 says a run depended on something else).
 //   BM_ClearanceCut / BM_CgalClearanceCut
 //                                    the side's clearance cut (united body minus the clearance arch) through
 //                                    the kernel's boolean as the side build calls it, beside CGAL's

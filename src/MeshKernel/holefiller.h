@@ -23,7 +23,8 @@
 //                                  (umbrella smoothing), (true, either) triangles between rim vertices only
 //   fillHoles:                     the same, except (true, false): refinement and flips without fairing,
 //                                  (true, true): triangles between rim vertices only
-// The flips draw from uniformRandom (random.h), so patches depend on the draws made before.
+// The edge-length sample and the flips draw from generators of the call's own (random.h), started alike on
+// every call: a mesh fills the same whatever else draws, on any thread.
 // New faces and vertices are appended at the end of the call (new vertices black when the mesh has
 // colours, confidence 0); the normals are recomputed, and the connectivity, curvatures, areas, strips and
 // bounds that described the old faces are emptied or marked invalid. fillHolesUpTo (when it filled

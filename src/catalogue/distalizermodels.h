@@ -21,9 +21,12 @@
 // Null for a key with no model; the functions that read single characters also for any key that is not
 // two characters long. ddConnectorMesh is never null. An attachment's vertex table ends with points no
 // face uses: its group's guide points (37, 40 or 4; none on the first molars), then four frame markers:
-// the origin and one point at unit distance along each local x, y, z axis. For "16" and "26" the origin
-// is where ddMolarTubeMesh of that tooth is centred. ddGuidePointCount(-1) is 4 although group 0 carries
-// 37 points: callers that pass variants outside 0 .. 5 must guard.
+// the origin and one point at unit distance along each local x, y, z axis. The guide points lie across the
+// markers' z, ahead of the origin along -z, where the arm leaves; as the arm reads them (stored order on
+// the upper left, backwards on the mirrored upper right) their normal (P[2n/3] - P[0]) x (P[n/3] - P[0])
+// is the markers' -z. For "16" and "26" the origin is where ddMolarTubeMesh of that tooth is centred.
+// ddGuidePointCount(-1) is 4 although group 0 carries 37 points: callers that pass variants outside
+// 0 .. 5 must guard.
 //
 // Each mesh is new and the caller's (see meshfactory.h; the tables are a generated approximation, not the
 // maker's model); any thread may build models at any time.

@@ -4,6 +4,7 @@
 // and the pads that face them, and models built on many threads at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -514,6 +515,29 @@ TEST(CatalogueModels, GuidePointCountsStayAsStated) {
                                          {5, 4},  {-1, 4}, {6, 4}, {1000, 4}};
     for (const auto& [variant, count] : cases)
         EXPECT_EQ(ddGuidePointCount(variant), count) << "variant " << variant;
+}
+
+// The arm is swept from the guide points: their plane turns onto the arm's way out of the attachment,
+// -z of the frame markers, while the tube's x axis (the frame's x after seating) stays across it. Read as
+// the arm reads them (upper left as stored, upper right backwards), their normal (P[2n/3] - P[0]) x
+// (P[n/3] - P[0]) points along -z; a plane across x would leave the sweep no frame.
+TEST(CatalogueModels, GuidePointsFaceTheWayTheArmLeaves) {
+    for (int variant : {0, 1, 2, 3, 4, 5})
+        for (const char* tooth : {"24", "14", "21", "15"}) {
+            SCOPED_TRACE(std::string(tooth) + " variant " + std::to_string(variant));
+            const MeshPtr m(ddAttachmentMesh(tooth, variant));
+            ASSERT_NE(m, nullptr);
+            const std::vector<point>& v = m->vertices;
+            const std::size_t n = std::size_t(ddGuidePointCount(variant)), end = v.size() - 4;
+            std::vector<point> guide(v.end() - 4 - std::ptrdiff_t(n), v.end() - 4);
+            if (tooth[0] == '1') std::reverse(guide.begin(), guide.end());
+            const point normal = meshkernel::normalized(
+                meshkernel::cross(guide[2 * n / 3] - guide[0], guide[n / 3] - guide[0]));
+            const point z = meshkernel::normalized(v[end + 3] - v[end]);
+            EXPECT_GT(meshkernel::dot(normal, -z), 0.999f);
+            for (const point& p : guide)
+                EXPECT_LT(meshkernel::dot(p - v[end], z), -1.0f) << "ahead of the origin, along -z";
+        }
 }
 
 // The pads face their tooth's reference vector, and the references are the stated angles.

@@ -1,13 +1,15 @@
 // The digital distalizer's parts (bracket system 2), stored for the upper left quadrant; the upper right
 // one is their mirror image in z. Model frame: the base lies about y = 0 facing +y; the front attachments
-// sit on it around the axis y = 1.5, z = 0 along x; the first molars' tube runs along x around
-// (0, 1.8, 0.8), where the project reader and the distalizer put the tube seat.
+// sit on it around the axis x = 0, y = 1.5 along z and open towards -z, the way the arm leaves them
+// (-Z of their frame, as the arm sweep reads it); the first molars' tube runs along x around (0, 1.8, 0.8),
+// where the project reader and the distalizer put the tube seat.
 //
 // The counts fix the topology (F = 2V - 4(c - g) for a closed surface of c pieces and g through-holes; an
 // open one with one border loop has 2V - F - 2 border vertices): the front attachments of groups 0 and 1
 // are open, their border loop of 37 and 40 vertices being where the arm starts; their guide points are
 // that loop again, unused by any face. The molar attachments are tubes (one through-hole), group 2 is
 // two closed pieces with a four-point arm profile, the small connector a sleeve open at one end.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -38,30 +40,33 @@ std::vector<point> profileRing(int segments, const Profile& profile, int j, cons
     return rings.vertices;
 }
 
-// A front attachment of group 0 or 1: a body of revolution about an axis along x, closed at -x by a pole
-// and open at +x, where the arm starts; the guide points are the open rim.
+// A front attachment of group 0 or 1: a body of revolution about an axis along z, closed at +z by a pole
+// and open at -z, where the arm starts (it leaves along -z); the guide points are the open rim, wound so
+// that the arm's section normal, (P[2n/3] - P[0]) x (P[n/3] - P[0]), points out of it along -z.
 Surface openAttachment(int segments, const Profile& profile) {
-    const xform xf = xform::trans(kFrontOrigin[0], kFrontOrigin[1], kFrontOrigin[2]) * axisZToX();
+    const xform xf =
+        xform::trans(kFrontOrigin[0], kFrontOrigin[1], kFrontOrigin[2]) * xform::scale(1.0, -1.0, -1.0);
     Surface s{revolveProfile(segments, profile), {}};
     place(s.mesh, xf);
     s.tail = profileRing(segments, profile, int(profile.size()) - 1, xf);
+    std::reverse(s.tail.begin(), s.tail.end());
     for (const point& p : frameMarkers(kFrontOrigin))
         s.tail.push_back(p);
     return s;
 }
 
-// Group 2: a closed body of revolution and a separate hook at +x whose end carries the square arm
-// profile.
+// Group 2: a closed body of revolution and a separate hook at -z whose end carries the square arm
+// profile, wound as the open attachments' rim.
 Surface hookedAttachment() {
     const Profile body = {{0.0, -2.3}, {0.7, -2.1}, {1.3, -1.3}, {1.5, 0.0},
                           {1.3, 1.3},  {0.7, 2.1},  {0.0, 2.3}};
     Surface s{revolveProfile(24, body), {}};
-    place(s.mesh, xform::trans(kFrontOrigin[0], kFrontOrigin[1], kFrontOrigin[2]) * axisZToX());
-    Mesh hook = roundedBox(1.6f, 0.9f, 0.9f, 0.25f, 1);
-    place(hook, xform::trans(2.3, kFrontOrigin[1], 0));
+    place(s.mesh, xform::trans(kFrontOrigin[0], kFrontOrigin[1], kFrontOrigin[2]));
+    Mesh hook = roundedBox(0.9f, 0.9f, 1.6f, 0.25f, 1);
+    place(hook, xform::trans(0, kFrontOrigin[1], -2.3));
     append(s.mesh, hook);
-    const float x = 3.1f, y = kFrontOrigin[1];
-    s.tail = {{x, y - 0.25f, -0.25f}, {x, y + 0.25f, -0.25f}, {x, y + 0.25f, 0.25f}, {x, y - 0.25f, 0.25f}};
+    const float z = -3.1f, y = kFrontOrigin[1];
+    s.tail = {{0.25f, y - 0.25f, z}, {0.25f, y + 0.25f, z}, {-0.25f, y + 0.25f, z}, {-0.25f, y - 0.25f, z}};
     for (const point& p : frameMarkers(kFrontOrigin))
         s.tail.push_back(p);
     return s;

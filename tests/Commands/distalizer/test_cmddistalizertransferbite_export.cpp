@@ -2,6 +2,8 @@
 // the tube frame, the work data, and both exports of the synthetic design read back.
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -14,9 +16,12 @@
 #include "Commands/distalizer/cmddigitaldistalizer.h"
 #include "Commands/wizard.h"
 #include "Commands/workflowsteps.h"
+#include "MeshKernel/FaceOctree.h"
 #include "MeshKernel/SDF/sdf_entities.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/filter.h"
+#include "MeshKernel/holefiller.h"
+#include "MeshKernel/random.h"
 #include "bite_blocks.h"
 #include "builders/workers/distalizerexport.h"
 #include "builders/workers/distalizerfinalmodels.h"
@@ -204,6 +209,68 @@ TEST_F(DDFinalModelsTest, OnlyTheLeftTubeGivesOneTubeSeat) {
     EXPECT_EQ(prepareFinalModels(scene(), inputs(0))->bands, object("DDBands_refined")->mesh);
 }
 
+// Faces of the mesh that cross another face, as the kernel's face octree finds them.
+std::size_t selfIntersections(const Mesh& mesh) {
+    Mesh m(mesh);
+    m.need_bounding_sphere();
+    meshkernel::FaceOctree tree(&m, m.bounding_sphere.center, m.bounding_sphere.r, m.bounding_sphere.r / 30);
+    tree.build();
+    return tree.markSelfIntersections();
+}
+
+// The design's arms are swept from the attachments' profiles: each side joins attachment, arm and jig
+// into one closed body that the later booleans take.
+TEST_F(DDFinalModelsTest, TheDesignsSideBodiesAreClosedAndFreeOfSelfIntersections) {
+    for (const char* arm : {"dd_arm_1", "dd_arm_2"}) {
+        SCOPED_TRACE(arm);
+        ASSERT_NE(object(arm), nullptr);
+        EXPECT_EQ(selfIntersections(*object(arm)->mesh), 0u);
+    }
+    const auto record = prepareFinalModels(scene(), inputs(0));
+    ASSERT_NE(record, nullptr);
+    buildFinalModels(record.get());
+    EXPECT_TRUE(record->notes.isEmpty()) << record->notes.join("; ").toStdString();
+    for (const auto& [model, what] :
+         {std::pair{record->left.model.get(), "left"}, std::pair{record->right.model.get(), "right"}}) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->is_closed());
+        EXPECT_EQ(meshchecks::borderEdges(*model), 0);
+        EXPECT_EQ(selfIntersections(*model), 0u);
+    }
+}
+
+// Another job's draws from the kernel's shared generators, between two builds.
+void drawElsewhere(const Mesh& mesh) {
+    for (int i = 0; i < 97; ++i)
+        meshkernel::uniformRandom();
+    Mesh other(mesh);
+    other.medianEdgeLength();
+    meshkernel::HoleFiller(&other).fillHolesUpTo(0, false, false);
+}
+
+// The same design gives the same bodies, by their digest, on one thread and on eight and run after run
+// in one process, whatever was drawn between the runs.
+TEST_F(DDFinalModelsTest, TheSideBodiesAreAlikeOnAnyThreadCountAndRunAfterRun) {
+    const int threads = omp_get_max_threads();
+    std::vector<std::array<std::string, 2>> digests;
+    for (int n : {1, 8, 1}) {
+        SCOPED_TRACE(n);
+        omp_set_num_threads(n);
+        const auto record = prepareFinalModels(scene(), inputs(0, true, false));
+        ASSERT_NE(record, nullptr);
+        buildFinalModels(record.get());
+        digests.push_back({vertexDigest(record->left.model.get()).toStdString(),
+                           vertexDigest(record->right.model.get()).toStdString()});
+        EXPECT_FALSE(digests.back()[0].empty());
+        EXPECT_FALSE(digests.back()[1].empty());
+        drawElsewhere(*object("cut_24")->mesh);
+    }
+    omp_set_num_threads(threads);
+    EXPECT_EQ(digests[1], digests[0]) << "eight threads";
+    EXPECT_EQ(digests[2], digests[0]) << "a second run after other draws";
+}
+
 TEST_F(DDFinalModelsTest, WithoutTheUpperArchTheJobIsRefusedWithAMessage) {
     startBite();
     scene()->removeObject3DNamed("upperArch", false);
@@ -245,18 +312,14 @@ TEST_F(DDFinalModelsTest, BothExportsOfTheDesignReadBackAndAFailedFileIsNamed) {
         EXPECT_TRUE(navigationLocked());
         ASSERT_TRUE(finished());
         settle();
-        // The synthetic design's arms are swept tubes that touch themselves, which the exact booleans
-        // refuse: the side models may be missing, and then only they are named, never a file.
-        for (const auto& seen : boxes.seen) {
-            EXPECT_EQ(seen.text, "Some final models have not been exported.");
-            EXPECT_FALSE(seen.informative.contains(".stl")) << seen.informative.toStdString();
-            EXPECT_TRUE(seen.informative.contains("model:")) << seen.informative.toStdString();
-        }
+        for (const auto& seen : boxes.seen)
+            ADD_FAILURE() << "nothing is left out: " << seen.informative.toStdString();
         boxes.seen.clear();
         EXPECT_TRUE(navigationFree()) << "the completion gives the navigation back";
         EXPECT_EQ(dialogs.proposed.value(0), QFileInfo(window->lastDirectory()).path() + "/" +
                                                  QFileInfo(window->lastDirectory()).baseName());
-        for (const char* part : {"_transfer_left", "_transfer_right", "_DigitalDistalizer_model"}) {
+        for (const char* part : {"_transfer_left", "_transfer_right", "_DigitalDistalizer_model",
+                                 "_DigitalDistalizer_left_metal", "_DigitalDistalizer_right_metal"}) {
             SCOPED_TRACE(part);
             std::unique_ptr<Mesh> back(Mesh::loadString(file(QString("case") + part + ".stl").toStdString()));
             ASSERT_NE(back, nullptr);
@@ -278,15 +341,11 @@ TEST_F(DDFinalModelsTest, BothExportsOfTheDesignReadBackAndAFailedFileIsNamed) {
         std::vector<std::string> meshes;
         for (const auto& m : doc["meshes"])
             meshes.push_back(m.value("name", ""));
-        // The side models, when the booleans gave them, come first.
-        std::vector<std::string> want = {"DD_TB_upp_left", "DD_TB_upp_right", "DD_model",
-                                         "connector_16",   "connector_26",    "bracket_16",
-                                         "bracket_26",     "jig_16",          "jig_26"};
-        if (QFile::exists(file("case_DigitalDistalizer_right_metal.stl")))
-            want.insert(want.begin() + 1, "DD_right_metal");
-        if (QFile::exists(file("case_DigitalDistalizer_left_metal.stl")))
-            want.insert(want.begin(), "DD_left_metal");
-        EXPECT_EQ(meshes, want);
+        const std::vector<std::string> want = {"DD_left_metal",   "DD_TB_upp_left", "DD_right_metal",
+                                               "DD_TB_upp_right", "DD_model",       "connector_16",
+                                               "connector_26",    "bracket_16",     "bracket_26",
+                                               "jig_16",          "jig_26"};
+        EXPECT_EQ(meshes, want) << "each side's model before its transfer bite";
         std::vector<std::string> keys;
         for (const auto& [key, value] : doc["asset"]["extras"].items())
             keys.push_back(key);
