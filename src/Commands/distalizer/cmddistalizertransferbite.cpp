@@ -5,8 +5,6 @@
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThreadPool>
-#include <QtConcurrent>
 #include <cmath>
 
 #include "3DObjects/Marker3D.h"
@@ -21,6 +19,7 @@
 #include "builders/brackets/bracketplacer.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/distalizerfinalmodels.h"
+#include "builders/workers/pooljob.h"
 #include "builders/workers/transferbite.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
@@ -45,26 +44,11 @@ CmdDDTransferBite::CmdDDTransferBite(QAction* action, QPushButton* button, bool 
                                      int codeB, MainWindow* mainWindow)
     : Command(action, button, checkable, codeA, codeB, mainWindow) {}
 
-namespace {
-
-// A running build reads scene meshes: it is told to stop and has to end before they can go.
-template <class Record>
-void stopAndFree(QFutureWatcher<Record*>* watcher, Record* build, QObject* receiver) {
-    if (!watcher) return;
-    watcher->disconnect(receiver);
-    build->stop = true;
-    removeBuildStop(&build->stop);
-    watcher->waitForFinished();
-    delete watcher->result();
-    delete watcher;
-}
-
-}  // namespace
-
-// The window is left as it is: at quit it goes too.
+// A running build reads scene meshes: it is told to stop, and its job, going with this command, waits
+// for it before they can go. The window is left as it is: at quit it goes too.
 CmdDDTransferBite::~CmdDDTransferBite() {
-    stopAndFree(biteWatcher, biteBuild, this);
-    stopAndFree(finalWatcher, finalBuild, this);
+    if (biteBuild) biteBuild->stop = true;
+    if (finalBuild) finalBuild->stop = true;
     disconnectPage();
     closeBiteEditor();
 }
@@ -355,8 +339,6 @@ void CmdDDTransferBite::onMakePreview() {
 
     lockNavigation(true);
     mainWindow->setBusy(true, tr("Transfer bite\ncreation"), true, false);
-    // The worker reads the bite bodies and the model: no document may replace them meanwhile.
-    mainWindow->holdSceneRead(true);
     if (treeViewFrame) treeViewFrame->disableAll();
     closeBiteEditor();
     uncheckEditButtons();
@@ -379,29 +361,23 @@ void CmdDDTransferBite::onMakePreview() {
     // At quit the build is stopped before the scene goes.
     biteBuild = record;
     addBuildStop(&record->stop);
-    biteWatcher = new QFutureWatcher<WorkerMakeDigitalDistalizerTransferBite*>();
-    connect(biteWatcher, &QFutureWatcher<WorkerMakeDigitalDistalizerTransferBite*>::finished, this,
-            &CmdDDTransferBite::processCompleted);
-    biteWatcher->setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), workerDigitalDistalizerTransferBite, record));
+    launchPoolJob<WorkerMakeDigitalDistalizerTransferBite>(
+        std::unique_ptr<WorkerMakeDigitalDistalizerTransferBite>(record), workerDigitalDistalizerTransferBite,
+        this, mainWindow,
+        [this](std::unique_ptr<WorkerMakeDigitalDistalizerTransferBite> done) {
+            bitesCompleted(std::move(done));
+        },
+        [](WorkerMakeDigitalDistalizerTransferBite* done) { removeBuildStop(&done->stop); });
 }
 
 void CmdDDTransferBite::endBusy() {
-    mainWindow->holdSceneRead(false);
     mainWindow->setBusy(false, QString(), true, false);
     lockNavigation(false);
     if (treeViewFrame) treeViewFrame->resetFromScene(false, false);
 }
 
-void CmdDDTransferBite::processCompleted() {
-    if (!biteWatcher || sender() != biteWatcher) return;
-    QFutureWatcher<WorkerMakeDigitalDistalizerTransferBite*>* done = biteWatcher;
-    done->disconnect(this);
-    biteWatcher = nullptr;
-    removeBuildStop(&biteBuild->stop);
+void CmdDDTransferBite::bitesCompleted(std::unique_ptr<WorkerMakeDigitalDistalizerTransferBite> record) {
     biteBuild = nullptr;
-    std::unique_ptr<WorkerMakeDigitalDistalizerTransferBite> record(done->result());
-    delete done;
 
     bool failed = !record;
     if (record) {

@@ -27,7 +27,6 @@
 // models and export). GUI thread only.
 #pragma once
 
-#include <QFutureWatcher>
 #include <QList>
 #include <QMetaObject>
 #include <QString>
@@ -54,7 +53,7 @@ public:
     void leaveCommand() override;
     void cleanResults() override;
 
-    bool isBuilding() const { return biteWatcher != nullptr || finalWatcher != nullptr; }
+    bool isBuilding() const { return biteBuild != nullptr || finalBuild != nullptr; }
     bool isEditing() const { return biteEditor != nullptr; }
     int editedSide() const { return editedBite; }
     int type() const { return ddType; }
@@ -70,11 +69,9 @@ public slots:
 
 protected slots:
     void onApply() override;
-    void processCompleted() override;
 
 private slots:
     void onMakePreview();
-    void processDDCompleted();
     void onChangeHoleOffset(double value);
     void onEditLeftTransferBite(bool mode);
     void onEditRightTransferBite(bool mode);
@@ -101,6 +98,8 @@ private:
     void uncheckEditButtons();
     void endBusy();
     void startFinalModels(int mode);
+    void bitesCompleted(std::unique_ptr<WorkerMakeDigitalDistalizerTransferBite> record);
+    void finalModelsCompleted(std::unique_ptr<WorkerDigitalDistalizerExporter> record);
 
     std::array<QString, 2> attachTeeth;
     std::array<QString, 2> tubeTeeth;
@@ -115,9 +114,8 @@ private:
     bool anteriorHole = false;
     bool posteriorHole = false;
 
-    QFutureWatcher<WorkerMakeDigitalDistalizerTransferBite*>* biteWatcher = nullptr;
-    WorkerMakeDigitalDistalizerTransferBite* biteBuild = nullptr;  // owned by its future until the end
-    QFutureWatcher<WorkerDigitalDistalizerExporter*>* finalWatcher = nullptr;
+    // The running builds, owned by their pool jobs until the completion.
+    WorkerMakeDigitalDistalizerTransferBite* biteBuild = nullptr;
     WorkerDigitalDistalizerExporter* finalBuild = nullptr;
     QList<QMetaObject::Connection> pageConnections;
 };

@@ -1,8 +1,6 @@
 // The final models job and its export: mesh files or one glTF scene with the work data.
 #include <QDir>
 #include <QFileInfo>
-#include <QThreadPool>
-#include <QtConcurrent>
 
 #include "3DView/customopenglscene.h"
 #include "3DView/overlays/treeviewframe.h"
@@ -11,6 +9,7 @@
 #include "builders/workers/buildstop.h"
 #include "builders/workers/distalizerexport.h"
 #include "builders/workers/distalizerfinalmodels.h"
+#include "builders/workers/pooljob.h"
 
 void CmdDDTransferBite::onExportResults() {
     startFinalModels(2);
@@ -37,26 +36,20 @@ void CmdDDTransferBite::startFinalModels(int mode) {
     }
     lockNavigation(true);
     mainWindow->setBusy(true, tr("Final models\ncreation"), true, false);
-    mainWindow->holdSceneRead(true);
     if (treeViewFrame) treeViewFrame->disableAll();
 
-    finalBuild = record.release();
-    addBuildStop(&finalBuild->stop);
-    finalWatcher = new QFutureWatcher<WorkerDigitalDistalizerExporter*>();
-    connect(finalWatcher, &QFutureWatcher<WorkerDigitalDistalizerExporter*>::finished, this,
-            &CmdDDTransferBite::processDDCompleted);
-    finalWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), buildFinalModels, finalBuild));
+    finalBuild = record.get();
+    addBuildStop(&record->stop);
+    launchPoolJob<WorkerDigitalDistalizerExporter>(
+        std::move(record), buildFinalModels, this, mainWindow,
+        [this](std::unique_ptr<WorkerDigitalDistalizerExporter> done) {
+            finalModelsCompleted(std::move(done));
+        },
+        [](WorkerDigitalDistalizerExporter* done) { removeBuildStop(&done->stop); });
 }
 
-void CmdDDTransferBite::processDDCompleted() {
-    if (!finalWatcher || sender() != finalWatcher) return;
-    QFutureWatcher<WorkerDigitalDistalizerExporter*>* done = finalWatcher;
-    done->disconnect(this);
-    finalWatcher = nullptr;
-    removeBuildStop(&finalBuild->stop);
+void CmdDDTransferBite::finalModelsCompleted(std::unique_ptr<WorkerDigitalDistalizerExporter> record) {
     finalBuild = nullptr;
-    const std::unique_ptr<WorkerDigitalDistalizerExporter> record(done->result());
-    delete done;
     endBusy();
     if (!record) return;
 
