@@ -244,6 +244,59 @@ TEST(RtCore, UnculledRaysAnswerAsFilteredOnes) {
     EXPECT_GT(ends, 150) << "the lower layer should be found past most upper hits";
 }
 
+// A ray through a corner or an edge that several faces share, and that bend away from each other, meets
+// them all at one t. Which of them is reported must not depend on culling (every face here is turned towards
+// the ray), on where the range ends, or on the caster: a shared one or one built again answers alike.
+TEST(RtCore, TiesAtASharedCornerOrEdgeGiveOneFaceWhateverTheQuery) {
+    // Four faces around the apex (0, 0, 1), each counter-clockwise seen from above.
+    const Mesh pyramid = fixtures::makeMesh({{1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+                                            {{0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}});
+    // Two slopes meeting along the ridge from (0, 0, 1) to (2, 0, 1); faces 1 and 2 share the ridge.
+    const Mesh roof = fixtures::makeMesh({{0, 0, 1}, {2, 0, 1}, {0, -1, 0}, {2, -1, 0}, {0, 1, 0}, {2, 1, 0}},
+                                         {{2, 3, 1}, {2, 1, 0}, {4, 0, 1}, {4, 1, 5}});
+    struct Case {
+        const char* name;
+        const Mesh* mesh;
+        point at, d;  // the shared point, 4 direction lengths from the ray's origin
+        std::vector<unsigned> sharing;
+    } cases[] = {
+        {"corner, straight down", &pyramid, point(0, 0, 1), point(0, 0, -1), {0, 1, 2, 3}},
+        {"corner, slanted", &pyramid, point(0, 0, 1), point(0.25f, 0.5f, -1), {0, 1, 2, 3}},
+        {"edge, straight down", &roof, point(0.5f, 0, 1), point(0, 0, -1), {1, 2}},
+        {"edge, slanted along the ridge", &roof, point(0.5f, 0, 1), point(0.5f, 0, -1), {1, 2}},
+        {"edge, slanted across the ridge", &roof, point(0.75f, 0, 1), point(0.25f, 0.125f, -1), {1, 2}},
+    };
+    for (const Case& c : cases) {
+        const point o = c.at - c.d * 4.0f;
+        rtCore rt(c.mesh);
+        ASSERT_TRUE(rt.intersect(o.data(), c.d.data(), 0, 1e30f, true)) << c.name;
+        const std::pair<unsigned, float> first(rt.hitFaceId(), rt.hitDistance());
+        EXPECT_NEAR(first.second, 4.0f, 1e-5f) << c.name;
+        EXPECT_NE(std::find(c.sharing.begin(), c.sharing.end(), first.first), c.sharing.end())
+            << c.name << ": face " << first.first << " does not hold the shared point";
+        std::unique_ptr<rtCore> shared = rt.share();
+        rtCore again(c.mesh);
+        const float t = first.second;
+        const struct {
+            const char* name;
+            float tMin, tMax;
+        } ranges[] = {{"open", 0, 1e30f},
+                      {"from behind the origin", -1, 1e30f},
+                      {"ending just past the hit", 0, t * 1.0001f},
+                      {"starting just before the hit", t * 0.9999f, 10}};
+        for (const auto& [range, tMin, tMax] : ranges)
+            for (bool cull : {false, true})
+                for (rtCore* caster : {&rt, shared.get(), &again}) {
+                    const std::string what =
+                        std::string(c.name) + ", range " + range + (cull ? ", culled" : "");
+                    EXPECT_TRUE(caster->intersect(o.data(), c.d.data(), tMin, tMax, cull)) << what;
+                    EXPECT_EQ(caster->hitFaceId(), first.first) << what;
+                    // From behind the origin t is found from a moved origin, to within rounding.
+                    EXPECT_FLOAT_EQ(caster->hitDistance(), first.second) << what;
+                }
+    }
+}
+
 TEST(RtCore, MissResetsTheLastHit) {
     rtCore rt(&kTriangle);
     ASSERT_TRUE(rt.intersect(kAbove.data(), kDown.data(), 0, 5, false));
