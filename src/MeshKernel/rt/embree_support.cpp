@@ -106,36 +106,35 @@ RTCScene newTriangleScene(RTCDevice device, const Mesh* mesh, const char* owner,
 
 bool prepareRay(const float origin[3], const float direction[3], float tNear, float tFar, RTCRayHit& rayHit,
                 float& offset) {
-    // Bitwise tests keep the usual ray free of branches.
-    bool usable = std::isfinite(tNear) & (tNear < tFar);
-    bool moving = false;
-    for (int k = 0; k < 3; ++k) {
-        usable &= withinLimit(origin[k]) & withinLimit(direction[k]);
-        moving |= direction[k] != 0.0f;
-    }
-    if (!(usable & moving)) return false;
-    offset = tNear < 0.0f ? tNear : 0.0f;
-    float o[3], d[3];
-    for (int k = 0; k < 3; ++k) {
-        d[k] = direction[k];
-        o[k] = origin[k] + offset * d[k];  // exact with offset 0, as the sum in doubles below
-    }
+    // Every query comes through here: bitwise tests leave the usual ray one branch, on values kept in
+    // registers.
+    const float ox = origin[0], oy = origin[1], oz = origin[2];
+    const float dx = direction[0], dy = direction[1], dz = direction[2];
+    const bool usable = std::isfinite(tNear) & (tNear < tFar) & withinLimit(ox) & withinLimit(oy) &
+                        withinLimit(oz) & withinLimit(dx) & withinLimit(dy) & withinLimit(dz) &
+                        ((dx != 0.0f) | (dy != 0.0f) | (dz != 0.0f));
+    if (!usable) return false;
+    const float back = tNear < 0.0f ? tNear : 0.0f;
+    offset = back;
+    // Exact with back 0, as the sums in doubles below.
+    float x = ox + back * dx, y = oy + back * dy, z = oz + back * dz;
     // Moved back to a negative tNear, the origin is computed in doubles so that it stays on the ray.
-    if (offset != 0.0f)
-        for (int k = 0; k < 3; ++k) {
-            o[k] = float(double(origin[k]) + double(offset) * double(d[k]));
-            if (!withinLimit(o[k])) return false;
-        }
+    if (back != 0.0f) {
+        x = float(double(ox) + double(back) * double(dx));
+        y = float(double(oy) + double(back) * double(dy));
+        z = float(double(oz) + double(back) * double(dz));
+        if (!(withinLimit(x) & withinLimit(y) & withinLimit(z))) return false;
+    }
 
     rayHit = RTCRayHit{};
-    rayHit.ray.org_x = o[0];
-    rayHit.ray.org_y = o[1];
-    rayHit.ray.org_z = o[2];
-    rayHit.ray.dir_x = d[0];
-    rayHit.ray.dir_y = d[1];
-    rayHit.ray.dir_z = d[2];
-    rayHit.ray.tnear = tNear - offset;
-    rayHit.ray.tfar = tFar - offset;
+    rayHit.ray.org_x = x;
+    rayHit.ray.org_y = y;
+    rayHit.ray.org_z = z;
+    rayHit.ray.dir_x = dx;
+    rayHit.ray.dir_y = dy;
+    rayHit.ray.dir_z = dz;
+    rayHit.ray.tnear = tNear - back;
+    rayHit.ray.tfar = tFar - back;
     rayHit.ray.mask = ~0u;
     rayHit.ray.flags = 0;
     rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
