@@ -1,6 +1,5 @@
 #include "MeshKernel/rt/embree_support.h"
 
-#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -15,16 +14,8 @@ void embreeErrorCallback(void* /*userData*/, RTCError code, const char* message)
 namespace rt {
 namespace {
 
-// Embree's FLT_LARGE: it rejects ray coordinates beyond it and leaves out primitives with corners beyond it.
-constexpr float kCoordinateLimit = 1.844e18f;
-
 // Below this many items a parallel region costs more than the copy.
 constexpr long kParallelCopy = 131072;
-
-// NaN fails the comparison as well.
-bool withinLimit(float x) {
-    return std::fabs(x) <= kCoordinateLimit;
-}
 
 bool cornerUsable(const point& p) {
     return withinLimit(p[0]) && withinLimit(p[1]) && withinLimit(p[2]);
@@ -102,44 +93,6 @@ RTCScene newTriangleScene(RTCDevice device, const Mesh* mesh, const char* owner,
     }
     if (faceIds) *faceIds = std::move(usable);
     return scene;
-}
-
-bool prepareRay(const float origin[3], const float direction[3], float tNear, float tFar, RTCRayHit& rayHit,
-                float& offset) {
-    // Every query comes through here: bitwise tests leave the usual ray one branch, on values kept in
-    // registers.
-    const float ox = origin[0], oy = origin[1], oz = origin[2];
-    const float dx = direction[0], dy = direction[1], dz = direction[2];
-    const bool usable = std::isfinite(tNear) & (tNear < tFar) & withinLimit(ox) & withinLimit(oy) &
-                        withinLimit(oz) & withinLimit(dx) & withinLimit(dy) & withinLimit(dz) &
-                        ((dx != 0.0f) | (dy != 0.0f) | (dz != 0.0f));
-    if (!usable) return false;
-    const float back = tNear < 0.0f ? tNear : 0.0f;
-    offset = back;
-    // Exact with back 0, as the sums in doubles below.
-    float x = ox + back * dx, y = oy + back * dy, z = oz + back * dz;
-    // Moved back to a negative tNear, the origin is computed in doubles so that it stays on the ray.
-    if (back != 0.0f) {
-        x = float(double(ox) + double(back) * double(dx));
-        y = float(double(oy) + double(back) * double(dy));
-        z = float(double(oz) + double(back) * double(dz));
-        if (!(withinLimit(x) & withinLimit(y) & withinLimit(z))) return false;
-    }
-
-    rayHit = RTCRayHit{};
-    rayHit.ray.org_x = x;
-    rayHit.ray.org_y = y;
-    rayHit.ray.org_z = z;
-    rayHit.ray.dir_x = dx;
-    rayHit.ray.dir_y = dy;
-    rayHit.ray.dir_z = dz;
-    rayHit.ray.tnear = tNear - back;
-    rayHit.ray.tfar = tFar - back;
-    rayHit.ray.mask = ~0u;
-    rayHit.ray.flags = 0;
-    rayHit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-    rayHit.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-    return true;
 }
 
 }  // namespace rt
