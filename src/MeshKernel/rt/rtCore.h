@@ -11,8 +11,10 @@
 //       units of the direction's length, which need not be 1; a negative tMin reaches behind the origin.
 //       With cullBackFaces only triangles whose corners turn counter-clockwise seen from the origin count
 //       ((b - a) x (c - a) against the ray); without it both sides do. Hits are watertight: a ray through a
-//       shared edge or vertex is not lost. An origin or direction not finite or beyond 1.8e18, a zero
-//       direction or an empty or NaN range is a miss.
+//       shared edge or vertex is not lost. Of faces met at one t (around such an edge or vertex) one is
+//       reported, the same whatever the culling (when it leaves them all) and the range (when it holds the
+//       hit). An origin or direction not finite or beyond 1.8e18, a zero direction or an empty or NaN range
+//       is a miss.
 //   rt->hitFaceId()      face of the nearest hit of the last query; all bits set after a miss
 //   rt->hitDistance()    its t; the tMax of that query after a miss
 //
