@@ -1,9 +1,11 @@
 // A height-chart change of the bracket command on the synthetic upper arch (tests/support/synthetic_arch.h:
-// synthetic, not clinical), 500 k triangles (TAVRO_BENCH_SMALL=1: resolution 16, a few thousand), in the
-// real main window:
-//   ChartChange     from the confirmed chart tab toggle to the repainted scene, alternating charts B and C:
-//                   the placement of the arch's ten teeth and the scene rebuild (ten teeth's bracket, jig
-//                   and cut removed and added). Its stages as counters, each the mean per change:
+// synthetic, not clinical) in the real main window, at two arch sizes: resolution 245, 500 k triangles, and
+// resolution 157, 205 k triangles (TAVRO_BENCH_SMALL=1: resolution 16, a few thousand). The placer seats a
+// bracket on positions 1 to 5 of each quadrant, so one arch's chart change places ten brackets.
+//   ChartChange/<resolution>
+//                   from the confirmed chart tab toggle to the repainted scene, alternating charts B and C:
+//                   the placement of the arch's teeth and the scene rebuild (each tooth's bracket, jig and
+//                   cut removed and added). Its stages as counters, each the mean per change:
 //                     arch_rays_ms   the arch's ray caster built anew (the arch keeps it across placements,
 //                                    so a chart change pays it only after the arch changed)
 //                     placement_ms   the placer alone, same arch and chart, measured beside each toggle
@@ -11,6 +13,7 @@
 //                     click_ms       the toggle without the repaint: the wait the window shows
 //                     frame_ms       the repaint that follows; idle_frame_ms a repaint of the same scene
 //                                    unchanged, for the renderer's own share
+//                   and brackets, the brackets in the scene after the changes, and triangles, the arch's.
 // Aims: click_ms under 200 ms; the scene part at most half the placement. Needs a display.
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "3DView/customopenglscene.h"
@@ -40,6 +44,22 @@ namespace {
 
 MainWindow* g_window = nullptr;
 CmdBrackets* g_command = nullptr;
+int g_loadedResolution = 0;
+
+// The bracket page open on the synthetic upper arch of that resolution alone; false when its union fails.
+bool showArch(int resolution) {
+    if (g_loadedResolution == resolution) return true;
+    CustomOpenGLScene* scene = g_window->getScene();
+    if (g_loadedResolution != 0) {
+        g_command->closeForDocumentReset();
+        scene->clearAll();
+        g_loadedResolution = 0;
+    }
+    if (loadSyntheticArch(scene, {true, resolution, 2}).empty()) return false;
+    g_command->startDirectBrackets();
+    g_loadedResolution = resolution;
+    return true;
+}
 
 double placementAlone(CustomOpenGLScene* scene, int chart) {
     QElapsedTimer clock;
@@ -64,6 +84,10 @@ double archRaysAlone(CustomOpenGLScene* scene) {
 }
 
 void BM_ChartChange(benchmark::State& state) {
+    if (!showArch(int(state.range(0)))) {
+        state.SkipWithError("the synthetic arch could not be prepared");
+        return;
+    }
     CustomOpenGLScene* scene = g_window->getScene();
     QWidget* page = g_window->getUi()->pageTeethSegmenter;
     double placement = 0, total = 0, clickMs = 0, archRays = 0;
@@ -99,6 +123,7 @@ void BM_ChartChange(benchmark::State& state) {
     state.counters["scene_ms"] = (clickMs - placement) / runs;
     state.counters["click_ms"] = clickMs / runs;
     state.counters["frame_ms"] = (total - clickMs) / runs;
+    state.counters["brackets"] = double(scene->collectObjects3DContaining(QStringLiteral("bracket_")).size());
     state.counters["triangles"] = double(scene->getObject3D("upperArch")->mesh->faces.size());
 }
 
@@ -116,14 +141,17 @@ int main(int argc, char** argv) {
         for (QObject* c : window.getCommands())
             if (auto* b = qobject_cast<CmdBrackets*>(c)) g_command = b;
         window.getWizard()->setScheme(42);
-        const int resolution = int(benchdata::size(245, 16));
-        if (!g_command || loadSyntheticArch(window.getScene(), {true, resolution, 2}).empty()) {
-            std::fprintf(stderr, "ERROR OCCURRED: the synthetic arch could not be prepared\n");
+        if (!g_command) {
+            std::fprintf(stderr, "ERROR OCCURRED: the main window has no bracket command\n");
             return 0;
         }
         g_command->setConfirmation([](const QString&, const QString&) { return true; });
-        g_command->startDirectBrackets();
-        benchmark::RegisterBenchmark("ChartChange", BM_ChartChange)->Unit(benchmark::kMillisecond);
+        auto* bench =
+            benchmark::RegisterBenchmark("ChartChange", BM_ChartChange)->Unit(benchmark::kMillisecond);
+        if (std::getenv("TAVRO_BENCH_SMALL"))
+            bench->Arg(16);
+        else
+            bench->Arg(245)->Arg(157);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         g_command->closeForDocumentReset();

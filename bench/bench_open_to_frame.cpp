@@ -3,7 +3,8 @@
 // model, about 2 x 200 k triangles and 2 x 1 M (TAVRO_BENCH_SMALL=1: a few thousand each). The road is the
 // user's: the main window's open (the project reader on the pool), the scene rebuild and the hand-over to
 // the workflow on the GUI thread, then everything up to the scene view's first frame swapped after them.
-//   OpenToFirstFrame/<resolution>   stages as counters, each the least over the opens, in ms:
+//   OpenToFirstFrame/<resolution>   stages as counters, each the least over the opens, in ms (the frame
+//   counts the most over the opens):
 //     read_ms           from the open to the reader's record back on the GUI thread
 //     rebuild_ms        the scene rebuilt from the record (elements, their buffers, the view fitted)
 //     workflow_ms       the hand-over to the workflow (its step started)
@@ -12,7 +13,10 @@
 //                       overlaps workflow_ms
 //     open_ms           from the open to that frame
 //     settled_ms        from the open to the last frame of the view it asked for (none for a second after)
-//     frames            the frames of the view with both arches until then
+//     frames            the frames of the view with both arches until then: 1, the overlays' changes
+//                       joining the first one
+//     view_frames       every frame of the view from the open until then, the model or not (the document
+//                       reset inside the open may draw the emptied scene)
 //   beside, on the same file and meshes (each the least over the opens):
 //     decode_ms         the file's bytes read and decoded alone, no normals
 //     normals_ms        then the normals of the decoded meshes, one after the other
@@ -286,6 +290,7 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         return;
     }
     Least least;
+    int mostFrames = 0, mostViewFrames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         g_window->resetDocument();
@@ -330,7 +335,9 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
         least.add("first_frame_ms", msBetween(rebuilt, firstFrame));
         least.add("open_ms", msBetween(start, firstFrame));
         least.add("settled_ms", msBetween(start, settled));
-        least.add("frames", double(paints.modelFrames));
+        // A second frame in any one open counts: the most over the opens.
+        mostFrames = std::max(mostFrames, paints.modelFrames);
+        mostViewFrames = std::max(mostViewFrames, paints.frames());
 
         // The peers, on the same file and meshes.
         {
@@ -373,6 +380,8 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
     }
     for (const auto& [name, ms] : least.ms)
         state.counters[name] = ms;
+    state.counters["frames"] = mostFrames;
+    state.counters["view_frames"] = mostViewFrames;
     const double peer = least.ms["stl_read_ms"] + least.ms["minimal_frame_ms"];
     if (peer > 0) state.counters["ratio"] = least.ms["open_ms"] / peer;
     state.counters["triangles"] = c->triangles;

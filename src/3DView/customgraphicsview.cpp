@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include "3DView/customopenglscene.h"
 #include "3DView/glwidget.h"
@@ -62,4 +63,22 @@ void CustomGraphicsView::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     emit filesDropped(event->mimeData()->urls());
+}
+
+void CustomGraphicsView::showEvent(QShowEvent* event) {
+    QWidget* shownIn = window();
+    if (shownIn != watchedWindow) {
+        if (watchedWindow) watchedWindow->removeEventFilter(this);
+        watchedWindow = shownIn;
+        shownIn->installEventFilter(this);
+    }
+    QGraphicsView::showEvent(event);
+}
+
+bool CustomGraphicsView::eventFilter(QObject* watched, QEvent* event) {
+    // The window's repaint request comes before the overlays' own ones whenever anything in the window
+    // was changed before them: the overlays join this repaint rather than ask for a second 3-D frame.
+    if (watched == watchedWindow && event->type() == QEvent::UpdateRequest && glScene)
+        glScene->joinOverlayRepaints();
+    return QGraphicsView::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 // accessors.
 #include "3DView/customopenglscene.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsRectItem>
@@ -148,6 +149,25 @@ void CustomOpenGLScene::printObjects(bool objects, bool curves, bool markers, bo
             qDebug() << a->getName() << a->isVisible();
     }
     qDebug() << "============================";
+}
+
+void CustomOpenGLScene::joinOverlayRepaints() {
+    // What an overlay changed waits in its own queue: a shown or hidden row lays the panel out anew, a
+    // newly shown child repaints later, and only the overlay's own repaint request hands the changed
+    // rectangles to its proxy item. All of it is done here, in that order; the scene's queued processing
+    // of dirty items then marks the rectangles in the view, inside the repaint to come.
+    for (QGraphicsProxyWidget* proxy :
+         {logFrameProxy, treeViewProxy, bondingFormProxy, helpProxy, messageBoxProxy}) {
+        QWidget* overlay = proxy ? proxy->widget() : nullptr;
+        if (!overlay) continue;
+        QList<QWidget*> widgets = overlay->findChildren<QWidget*>();
+        widgets.prepend(overlay);
+        for (QEvent::Type pending : {QEvent::LayoutRequest, QEvent::UpdateLater})
+            for (QWidget* w : widgets)
+                QCoreApplication::sendPostedEvents(w, pending);
+        QCoreApplication::sendPostedEvents(overlay, QEvent::UpdateRequest);
+    }
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CustomOpenGLScene::showBondingForm(bool visible, bool tableChecked) {

@@ -331,6 +331,10 @@ public:
     // --- draw loop ---
     // Moves every marker's label item to its marker's place in the last drawn frame.
     void placeMarkerLabels();
+    // Hands the repaints the overlay widgets have pending to the view now: an embedded widget keeps its
+    // changes to itself until its own repaint request comes round, which, queued behind the window's,
+    // would otherwise draw the whole 3-D frame a second time. The view calls it before its window repaints.
+    void joinOverlayRepaints();
 
     // --- camera fields ---
     float orthoBounds[6] = {-1, 1, -1, 1, -1000, 1000};  // left, right, bottom, top, near, far

@@ -10,9 +10,12 @@
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <memory>
 
+#include "3DView/glwidget.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/wizard.h"
+#include "documents/schemeids.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "project_load_support.h"
@@ -25,6 +28,26 @@ QList<QAction*> recentEntries(MainWindow& window) {
         if (menu->title() == "Open recent") return menu->actions();
     return {};
 }
+
+// The frames of the scene view that began with both arches in the scene.
+class ArchFrames : public QObject {
+public:
+    ArchFrames(glWidget* watched, CustomOpenGLScene* scene) : view(watched), scene(scene) {
+        view->installEventFilter(this);
+    }
+    ~ArchFrames() override { view->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view && event->type() == QEvent::Paint && scene->getObject3D("upperArch") &&
+            scene->getObject3D("lowerArch"))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+    int count = 0;
+
+private:
+    glWidget* view;
+    CustomOpenGLScene* scene;
+};
 
 }  // namespace
 
@@ -200,6 +223,30 @@ TEST_F(MainWindowTest, FileDialogsStartAtTheDocumentOrTheLastFolder) {
     const QString document = touch(file("case.3dw"));
     window->updateWindowTitle(document, true);
     EXPECT_EQ(window->lastDirectory(), document);
+}
+
+// The open changes the overlays over the view (the visibility panel's rows, the command tip, the warning
+// icons) after the window has already asked for its repaint: those changes join that frame, so the
+// models are drawn once, not a second time right after.
+TEST_F(MainWindowTest, OpeningAProjectDrawsTheModelsOnce) {
+    std::unique_ptr<meshkernel::Mesh> upper(octahedron({0, 0, 0}, 3)), lower(octahedron({0, -10, 0}, 3));
+    ProjectWriteData stored;
+    stored.scheme = schemeid::kIndirectBonding;
+    stored.objects.push_back({"upperArch", upper.get(), Qt::white, 1.0f, true, false, false});
+    stored.objects.push_back({"lowerArch", lower.get(), Qt::white, 1.0f, true, false, false});
+    const QString path = writeProjectFile(file("arches.3dw"), stored);
+    auto* view = window->findChild<glWidget*>();
+    ASSERT_TRUE(view && view->isValid());
+    settle();
+
+    ArchFrames frames(view, scene());
+    window->openDocument(path);
+    ASSERT_TRUE(waitForLoads(openCommand(*window)));
+    ASSERT_TRUE(waitUntil([&] { return frames.count > 0; }, 10000)) << "the open drew no frame";
+    // Whatever the open still asks of the view is due within a few rounds of the event loop.
+    for (int seen = frames.count; waitUntil([&] { return frames.count > seen; }, 500);)
+        seen = frames.count;
+    EXPECT_EQ(frames.count, 1);
 }
 
 TEST_F(MainWindowTest, OpeningADocumentShowsTheSceneView) {
