@@ -164,8 +164,19 @@ std::vector<std::vector<std::size_t>> apartGroups(std::vector<Mesh*> pieces) {
     return groups;
 }
 
+// The piece with the open end of its band capped, the cap lying inside the arch as the band's end does;
+// null when the cap leaves it open. Closed, it joins by the exact union of solids, which the sorting of
+// open surfaces cannot match where a piece's rim grazes the arch: there it takes the strip of band inside
+// the arch for outside, and the edges where three faces then meet are cut away with the piece.
+MeshPtr cappedPiece(const Mesh& piece) {
+    auto capped = std::make_unique<Mesh>(piece);
+    meshkernel::HoleFiller(capped.get()).fillHolesUpTo(0, true, true);
+    if (!capped->is_closed()) return nullptr;
+    return capped;
+}
+
 // The union of the mesh with the given pieces appended into one operand; null when refused or empty.
-// The pieces are open: only with a tree per operand can the union resolve them.
+// Open pieces need a tree per operand for the union to resolve them.
 MeshPtr unitedWith(Mesh& mesh, const std::vector<Mesh*>& pieces) {
     Mesh operand;
     for (const Mesh* piece : pieces)
@@ -227,8 +238,9 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
     meshkernel::keepLargestComponent(based.get());
     Tools3D::fillHoles(based.get(), true, true, 20);
 
-    // Every extended piece, and all of them appended (where the notes look them up afterwards).
-    std::vector<MeshPtr> extended;
+    // Every extended piece, its capped solid (null where the cap failed), and all of the extended pieces
+    // appended (where the notes look them up afterwards).
+    std::vector<MeshPtr> extended, capped;
     auto tray = std::make_unique<Mesh>();
     std::vector<JoinedPiece> pieces;
     {
@@ -243,6 +255,7 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
             const std::size_t first = tray->vertices.size();
             meshkernel::appendMesh(tray.get(), new Mesh(*piece), true);
             pieces.push_back({given.name, first, tray->vertices.size(), banded});
+            capped.push_back(cappedPiece(*piece));
             extended.push_back(std::move(piece));
         }
     }
@@ -259,19 +272,23 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
             result = std::move(next);
             meshkernel::cleanMesh(result.get());
         };
+        // A group joins as solids where every member could be capped; a piece refused in its group tries
+        // alone as a solid, then as the open piece.
         std::vector<Mesh*> all;
         for (const MeshPtr& piece : extended)
             all.push_back(piece.get());
+        const auto solid = [&](std::size_t k) { return capped[k] ? capped[k].get() : all[k]; };
         for (const std::vector<std::size_t>& group : apartGroups(all)) {
             std::vector<Mesh*> members;
             for (const std::size_t k : group)
-                members.push_back(all[k]);
+                members.push_back(solid(k));
             if (MeshPtr next = unitedWith(*result, members)) {
                 take(std::move(next));
                 continue;
             }
             for (const std::size_t k : group) {
-                MeshPtr next = group.size() > 1 ? unitedWith(*result, {all[k]}) : nullptr;
+                MeshPtr next = group.size() > 1 ? unitedWith(*result, {solid(k)}) : nullptr;
+                if (!next && capped[k]) next = unitedWith(*result, {all[k]});
                 if (next)
                     take(std::move(next));
                 else

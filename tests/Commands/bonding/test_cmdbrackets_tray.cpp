@@ -130,8 +130,9 @@ TEST_F(TrayExportTest, ThePiecesOfThePlacedBracketsAreJoinedToTheirArchOrNamed) 
         QString leftOut;
         for (const QString& line : report.split('\n'))
             if (line.contains("left out of the tray")) leftOut += line;
-        // The union refuses only a piece that intersects itself: of these, only the two pushed onto their
-        // neighbours, whose bands fold.
+        // As placed, every piece joins its arch. The union refuses only a piece that intersects itself: of
+        // these, only the two pushed onto their neighbours, whose bands fold.
+        if (!crowded) EXPECT_TRUE(leftOut.isEmpty()) << report.toStdString();
         for (const QString& line : report.split('\n'))
             if (line.contains("could not be united with the arch model"))
                 EXPECT_TRUE(crowded && line.endsWith(": 3.2, 4.2.")) << line.toStdString();
