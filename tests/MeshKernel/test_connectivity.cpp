@@ -195,6 +195,42 @@ TEST(Connectivity, AcrossEdgeMatchesReferenceOnAnyThreadCount) {
     omp_set_num_threads(saved);
 }
 
+// Where more than two faces share an edge, each takes the lowest-index face that runs it the other way
+// round, whichever thread reaches it first. Books of four faces on one edge, two each way, their pages
+// far apart in the face list so that different threads take them.
+TEST(Connectivity, AcrossEdgeOnEdgesOfMoreThanTwoFacesIsTheSameOnAnyThreadCount) {
+    constexpr int kBooks = 20000;
+    Mesh m;
+    m.faces.resize(4 * kBooks);
+    for (int k = 0; k < kBooks; ++k) {
+        const int a = int(m.vertices.size());
+        for (int v = 0; v < 6; ++v)
+            m.vertices.push_back(point(float(k), float(v), float(v * v)));
+        // Pages a->b (first two) and b->a (last two), each with an apex of its own.
+        const Mesh::Face pages[4] = {
+            {a, a + 1, a + 2}, {a, a + 1, a + 3}, {a + 1, a, a + 4}, {a + 1, a, a + 5}};
+        for (int p = 0; p < 4; ++p)
+            m.faces[std::size_t(p * kBooks + k)] = pages[p];
+    }
+    // Edge a-b is each page's edge 2 (between corners 0 and 1).
+    std::vector<Mesh::Face> expected(m.faces.size(), Mesh::Face(-1, -1, -1));
+    for (int k = 0; k < kBooks; ++k) {
+        const int page[4] = {k, kBooks + k, 2 * kBooks + k, 3 * kBooks + k};
+        for (int p = 0; p < 4; ++p)
+            expected[std::size_t(page[p])][2] = p < 2 ? page[2] : page[0];
+    }
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 2, 3, 8}) {
+        omp_set_num_threads(threads);
+        for (int run = 0; run < 3; ++run) {
+            Mesh copy = m;
+            copy.need_across_edge();
+            EXPECT_EQ(copy.across_edge, expected) << threads << " threads";
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
 TEST(Connectivity, EdgeListHoldsEveryEdgeOnce) {
     struct Case {
         const char* name;

@@ -137,14 +137,9 @@ TEST_F(TrayExportTest, EveryPieceOfThePlacedBracketsJoinsItsArch) {
             SCOPED_TRACE(name);
             meshkernel::Mesh tray;
             ASSERT_TRUE(meshkernel::Mesh::read_file((folder + '/' + name).toLocal8Bit().constData(), &tray));
-            // Read back with its equal points merged, as any reader of the file does: closed. (A directed
-            // edge used twice still turns up now and then when other programs load the machine: the
-            // tray's parallel steps are not yet the same on every run, so that is not asserted here.)
-            const auto edges = meshchecks::directedEdges(tray);
-            int border = 0;
-            for (const auto& [edge, count] : edges)
-                border += !edges.count({edge.second, edge.first});
-            EXPECT_EQ(border, 0);
+            // Read back with its equal points merged, as any reader of the file does: closed, no directed
+            // edge used twice.
+            EXPECT_EQ(meshchecks::borderEdges(tray), 0);
             std::vector<int> parts, sizes;
             meshkernel::findComponents(&tray, parts, sizes, 0);
             EXPECT_EQ(sizes.size(), 1u);
