@@ -49,6 +49,20 @@ std::set<std::pair<int, int>> undirectedEdges(const Mesh& m) {
     return r;
 }
 
+// The faces across the edges of copies of the mesh, three runs on each of 1, 2, 3 and 8 threads.
+void expectAcrossOnAnyThreadCount(const Mesh& mesh, const std::vector<Mesh::Face>& expected) {
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 2, 3, 8}) {
+        omp_set_num_threads(threads);
+        for (int run = 0; run < 3; ++run) {
+            Mesh m = mesh;
+            m.need_across_edge();
+            EXPECT_EQ(m.across_edge, expected) << threads << " threads";
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
 }  // namespace
 
 TEST(Connectivity, SingleTriangle) {
@@ -183,16 +197,7 @@ TEST(Connectivity, ForcedBuildsCompleteOrRebuild) {
 TEST(Connectivity, AcrossEdgeMatchesReferenceOnAnyThreadCount) {
     const Mesh sphere = fixtures::makeSphere(4);
     const std::vector<Mesh::Face> expected = referenceAcross(sphere);
-    const int saved = omp_get_max_threads();
-    for (int threads : {1, 2, 3, 8}) {
-        omp_set_num_threads(threads);
-        for (int run = 0; run < 3; ++run) {
-            Mesh m = sphere;
-            m.need_across_edge();
-            EXPECT_EQ(m.across_edge, expected) << threads << " threads";
-        }
-    }
-    omp_set_num_threads(saved);
+    expectAcrossOnAnyThreadCount(sphere, expected);
 }
 
 // Where more than two faces share an edge, each takes the lowest-index face that runs it the other way
@@ -219,16 +224,7 @@ TEST(Connectivity, AcrossEdgeOnEdgesOfMoreThanTwoFacesIsTheSameOnAnyThreadCount)
         for (int p = 0; p < 4; ++p)
             expected[std::size_t(page[p])][2] = p < 2 ? page[2] : page[0];
     }
-    const int saved = omp_get_max_threads();
-    for (int threads : {1, 2, 3, 8}) {
-        omp_set_num_threads(threads);
-        for (int run = 0; run < 3; ++run) {
-            Mesh copy = m;
-            copy.need_across_edge();
-            EXPECT_EQ(copy.across_edge, expected) << threads << " threads";
-        }
-    }
-    omp_set_num_threads(saved);
+    expectAcrossOnAnyThreadCount(m, expected);
 }
 
 TEST(Connectivity, EdgeListHoldsEveryEdgeOnce) {
