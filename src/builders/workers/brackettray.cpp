@@ -291,8 +291,7 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
     std::vector<bool> united;
     if (!extended.empty()) {
         // Overlapping neighbours in one operand make it intersect itself, which the union refuses: pieces
-        // apart from each other join in one union, the others in further ones. A group refused as a whole
-        // joins piece by piece; a piece refused alone is left out, and named.
+        // apart from each other join in one union, the others in further ones.
         // The faces around singular vertices go before the next union, which takes only a manifold operand;
         // what lies apart from the body stays, so that the notes can name the pieces left out.
         const auto take = [&](MeshPtr next) {
@@ -302,7 +301,8 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
         // A group joins as solids where every member could be capped; a piece refused in its group tries
         // alone. Those still refused try again once every other piece has joined, as the solid with the
         // straight band, then as the open piece: a union that joins a piece's second choice can leave the
-        // body intersecting itself where it rounds, and the pieces after it would be refused.
+        // body intersecting itself where it rounds, and the pieces after it would be refused. A piece
+        // refused every way is left out, and named.
         std::vector<Mesh*> all;
         for (const MeshPtr& piece : extended)
             all.push_back(piece.get());
