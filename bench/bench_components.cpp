@@ -1,4 +1,5 @@
-// Splitting a mesh of many separate pieces into its components: triangles per second.
+// Splitting a mesh of many separate pieces into its components, and the faces across each edge that the
+// cleaner's fan test walks: triangles per second.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -76,6 +77,19 @@ void BM_DropSmallComponents(benchmark::State& state) {
     setRate(state, soup);
 }
 BENCHMARK(BM_DropSmallComponents)->Unit(benchmark::kMillisecond);
+
+// The faces across every edge, over a vertex-to-face map that is already there.
+void BM_AcrossEdge(benchmark::State& state) {
+    Mesh m = patchSoup(benchdata::size(2000000, 2000));
+    m.need_vertex_faces();
+    for (auto _ : state) {
+        m.across_edge.clear();
+        m.need_across_edge();
+        benchmark::DoNotOptimize(m.across_edge.data());
+    }
+    setRate(state, m);
+}
+BENCHMARK(BM_AcrossEdge)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

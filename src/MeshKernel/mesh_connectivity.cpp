@@ -4,7 +4,6 @@
 // across_edge completes what is there rather than starting afresh, so code that changed the faces
 // empties those maps first. Faces with a corner outside the vertex array take no part in any map.
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 
 #include "MeshKernel/Mesh.h"
@@ -79,26 +78,28 @@ void Mesh::need_across_edge(bool force) {
     const long nf = long(faces.size());
     across_edge.resize(std::size_t(nf), Face(-1, -1, -1));
 
-    // A thread owns the entries of its faces but also writes the back link into the neighbour, which
-    // that neighbour's thread reads and may write at the same time: every entry access is atomic.
+    // Across each edge lies the lowest-index face that runs it the other way round. A thread writes only
+    // the entries of its own faces: where more than two faces share an edge, back links written into
+    // neighbours would make the pairing depend on which thread came first, and all that is built on it
+    // (the cleaner's fan test among them) on the machine's load.
 #pragma omp parallel for schedule(static)
     for (long i = 0; i < nf; ++i) {
         const Face& fi = faces[i];
         if (!faceInRange(*this, fi)) continue;
         for (int j = 0; j < 3; ++j) {
-            std::atomic_ref<int> entry(across_edge[i][j]);
-            if (entry.load(std::memory_order_relaxed) != -1) continue;
+            int& entry = across_edge[i][j];
+            if (entry != -1) continue;
             const int a = fi[(j + 1) % 3], b = fi[(j + 2) % 3];
             const std::vector<int>& facesOfB = vertex_faces[b];
             for (int e : vertex_faces[a]) {
                 // Lists left from other faces may name faces that no longer exist.
-                if (e == i || e < 0 || e >= nf || !contains(facesOfB, e)) continue;
+                if (e == i || e < 0 || e >= nf) continue;
                 const Face& fe = faces[e];
                 const int k = fe[0] == a ? 0 : fe[1] == a ? 1 : fe[2] == a ? 2 : -1;
-                // Only a face that runs the edge the other way round is a consistent neighbour.
-                if (k < 0 || fe[(k + 2) % 3] != b) continue;
-                entry.store(e, std::memory_order_relaxed);
-                std::atomic_ref<int>(across_edge[e][(k + 1) % 3]).store(int(i), std::memory_order_relaxed);
+                // Only a face that runs the edge the other way round is a consistent neighbour; the
+                // corners are tested before the (longer) list of the other end.
+                if (k < 0 || fe[(k + 2) % 3] != b || !contains(facesOfB, e)) continue;
+                entry = e;
                 break;
             }
         }

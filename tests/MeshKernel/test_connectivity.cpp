@@ -49,6 +49,20 @@ std::set<std::pair<int, int>> undirectedEdges(const Mesh& m) {
     return r;
 }
 
+// The faces across the edges of copies of the mesh, three runs on each of 1, 2, 3 and 8 threads.
+void expectAcrossOnAnyThreadCount(const Mesh& mesh, const std::vector<Mesh::Face>& expected) {
+    const int saved = omp_get_max_threads();
+    for (int threads : {1, 2, 3, 8}) {
+        omp_set_num_threads(threads);
+        for (int run = 0; run < 3; ++run) {
+            Mesh m = mesh;
+            m.need_across_edge();
+            EXPECT_EQ(m.across_edge, expected) << threads << " threads";
+        }
+    }
+    omp_set_num_threads(saved);
+}
+
 }  // namespace
 
 TEST(Connectivity, SingleTriangle) {
@@ -183,16 +197,34 @@ TEST(Connectivity, ForcedBuildsCompleteOrRebuild) {
 TEST(Connectivity, AcrossEdgeMatchesReferenceOnAnyThreadCount) {
     const Mesh sphere = fixtures::makeSphere(4);
     const std::vector<Mesh::Face> expected = referenceAcross(sphere);
-    const int saved = omp_get_max_threads();
-    for (int threads : {1, 2, 3, 8}) {
-        omp_set_num_threads(threads);
-        for (int run = 0; run < 3; ++run) {
-            Mesh m = sphere;
-            m.need_across_edge();
-            EXPECT_EQ(m.across_edge, expected) << threads << " threads";
-        }
+    expectAcrossOnAnyThreadCount(sphere, expected);
+}
+
+// Where more than two faces share an edge, each takes the lowest-index face that runs it the other way
+// round, whichever thread reaches it first. Books of four faces on one edge, two each way, their pages
+// far apart in the face list so that different threads take them.
+TEST(Connectivity, AcrossEdgeOnEdgesOfMoreThanTwoFacesIsTheSameOnAnyThreadCount) {
+    constexpr int kBooks = 20000;
+    Mesh m;
+    m.faces.resize(4 * kBooks);
+    for (int k = 0; k < kBooks; ++k) {
+        const int a = int(m.vertices.size());
+        for (int v = 0; v < 6; ++v)
+            m.vertices.push_back(point(float(k), float(v), float(v * v)));
+        // Pages a->b (first two) and b->a (last two), each with an apex of its own.
+        const Mesh::Face pages[4] = {
+            {a, a + 1, a + 2}, {a, a + 1, a + 3}, {a + 1, a, a + 4}, {a + 1, a, a + 5}};
+        for (int p = 0; p < 4; ++p)
+            m.faces[std::size_t(p * kBooks + k)] = pages[p];
     }
-    omp_set_num_threads(saved);
+    // Edge a-b is each page's edge 2 (between corners 0 and 1).
+    std::vector<Mesh::Face> expected(m.faces.size(), Mesh::Face(-1, -1, -1));
+    for (int k = 0; k < kBooks; ++k) {
+        const int page[4] = {k, kBooks + k, 2 * kBooks + k, 3 * kBooks + k};
+        for (int p = 0; p < 4; ++p)
+            expected[std::size_t(page[p])][2] = p < 2 ? page[2] : page[0];
+    }
+    expectAcrossOnAnyThreadCount(m, expected);
 }
 
 TEST(Connectivity, EdgeListHoldsEveryEdgeOnce) {

@@ -60,10 +60,18 @@ constexpr float kNearestReach = 3.0f;
 // How far beyond the arch surface a rim ray's band ends.
 constexpr float kBeyondSurface = 0.2f;
 
+// Where a rim ray that misses the arch ends: inside the arch below the nearest arch vertex, or on the ray
+// at that vertex's depth below the rim. The first reaches the arch; where a rim turns beside the crown
+// those ends jump sideways and the band folds through itself, which the second, parallel to the other
+// rays, cannot.
+enum class Miss { toNearestVertex, alongTheRay };
+
 // The piece's rim extended by a band out to the arch surface. False when a rim vertex reached the arch
-// neither along its ray nor within kNearestReach (the piece then stays without its band).
+// neither along its ray nor within kNearestReach (the piece then stays without its band). `nearestUsed`
+// tells whether a ray missed the arch and ended by `miss`.
 bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch, const Mesh& archMesh,
-               const meshkernel::KDtree& archVertices) {
+               const meshkernel::KDtree& archVertices, Miss miss, bool& nearestUsed) {
+    nearestUsed = false;
     std::vector<int> rim;
     {
         meshkernel::HoleFiller holes(&piece);
@@ -89,9 +97,14 @@ bool extendRim(Mesh& piece, const meshkernel::EmbreeScene& arch, const Mesh& arc
         if (!arch.hitPoint(origin, normal, hit, 0.0f, 1e30f)) {
             const int nearest = archVertices.nearest_index(v.data(), kNearestReach * kNearestReach);
             if (nearest >= 0) {
+                nearestUsed = true;
+                const point& near = archMesh.vertices[std::size_t(nearest)];
                 // Into the arch along its outward normal there, as the hits go 0.2 beyond the surface.
-                outer.push_back(archMesh.vertices[std::size_t(nearest)] -
-                                archMesh.normals[std::size_t(nearest)] * kBeyondSurface);
+                if (miss == Miss::toNearestVertex)
+                    outer.push_back(near - archMesh.normals[std::size_t(nearest)] * kBeyondSurface);
+                else
+                    outer.push_back(
+                        v + normal * std::max(meshkernel::dot(near - v, normal) + kBeyondSurface, 0.1f));
                 continue;
             }
             qDebug() << "there is a problem!!!";
@@ -164,8 +177,19 @@ std::vector<std::vector<std::size_t>> apartGroups(std::vector<Mesh*> pieces) {
     return groups;
 }
 
+// The piece with the open end of its band capped, the cap lying inside the arch as the band's end does;
+// null when the cap leaves it open. Closed, it joins by the exact union of solids, which the sorting of
+// open surfaces cannot match where a piece's rim grazes the arch: there it takes the strip of band inside
+// the arch for outside, and the edges where three faces then meet are cut away with the piece.
+MeshPtr cappedPiece(const Mesh& piece) {
+    auto capped = std::make_unique<Mesh>(piece);
+    meshkernel::HoleFiller(capped.get()).fillHolesUpTo(0, true, true);
+    if (!capped->is_closed()) return nullptr;
+    return capped;
+}
+
 // The union of the mesh with the given pieces appended into one operand; null when refused or empty.
-// The pieces are open: only with a tree per operand can the union resolve them.
+// Open pieces need a tree per operand for the union to resolve them.
 MeshPtr unitedWith(Mesh& mesh, const std::vector<Mesh*>& pieces) {
     Mesh operand;
     for (const Mesh* piece : pieces)
@@ -227,8 +251,10 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
     meshkernel::keepLargestComponent(based.get());
     Tools3D::fillHoles(based.get(), true, true, 20);
 
-    // Every extended piece, and all of them appended (where the notes look them up afterwards).
-    std::vector<MeshPtr> extended;
+    // Every extended piece, its capped solid (null where the cap failed), the capped solid of its band
+    // straight along the rays where one missed the arch (else null), and all of the extended pieces
+    // appended (where the notes look them up afterwards).
+    std::vector<MeshPtr> extended, capped, straight;
     auto tray = std::make_unique<Mesh>();
     std::vector<JoinedPiece> pieces;
     {
@@ -237,12 +263,26 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
         based->need_normals(true);
         for (WorkerExporter::TrayPiece& given : input.pieces) {
             MeshPtr piece = std::move(given.mesh);
-            const bool banded = extendRim(*piece, rays, *based, basedVertices);
-            piece.reset(meshkernel::weldMesh(piece.release(), true, false, 1e-6f));
+            const Mesh original(*piece);
+            const auto extend = [&](MeshPtr& mesh, Miss miss, bool& nearestUsed) {
+                const bool reached = extendRim(*mesh, rays, *based, basedVertices, miss, nearestUsed);
+                mesh.reset(meshkernel::weldMesh(mesh.release(), true, false, 1e-6f));
+                return reached;
+            };
+            bool sideways = false;
+            const bool banded = extend(piece, Miss::toNearestVertex, sideways);
             if (!piece || piece->faces.empty()) continue;
+            MeshPtr along;
+            if (sideways) {
+                along = std::make_unique<Mesh>(original);
+                extend(along, Miss::alongTheRay, sideways);
+                along = along && !along->faces.empty() ? cappedPiece(*along) : nullptr;
+            }
             const std::size_t first = tray->vertices.size();
             meshkernel::appendMesh(tray.get(), new Mesh(*piece), true);
             pieces.push_back({given.name, first, tray->vertices.size(), banded});
+            capped.push_back(cappedPiece(*piece));
+            straight.push_back(std::move(along));
             extended.push_back(std::move(piece));
         }
     }
@@ -251,32 +291,44 @@ MeshPtr trayArch(WorkerExporter& record, WorkerExporter::TrayArch& input, const 
     std::vector<bool> united;
     if (!extended.empty()) {
         // Overlapping neighbours in one operand make it intersect itself, which the union refuses: pieces
-        // apart from each other join in one union, the others in further ones. A group refused as a whole
-        // joins piece by piece; a piece refused alone is left out, and named.
+        // apart from each other join in one union, the others in further ones.
         // The faces around singular vertices go before the next union, which takes only a manifold operand;
         // what lies apart from the body stays, so that the notes can name the pieces left out.
         const auto take = [&](MeshPtr next) {
             result = std::move(next);
             meshkernel::cleanMesh(result.get());
         };
+        // A group joins as solids where every member could be capped; a piece refused in its group tries
+        // alone. Those still refused try again once every other piece has joined, as the solid with the
+        // straight band, then as the open piece: a union that joins a piece's second choice can leave the
+        // body intersecting itself where it rounds, and the pieces after it would be refused. A piece
+        // refused every way is left out, and named.
         std::vector<Mesh*> all;
         for (const MeshPtr& piece : extended)
             all.push_back(piece.get());
+        const auto solid = [&](std::size_t k) { return capped[k] ? capped[k].get() : all[k]; };
+        std::vector<std::size_t> later;
         for (const std::vector<std::size_t>& group : apartGroups(all)) {
             std::vector<Mesh*> members;
             for (const std::size_t k : group)
-                members.push_back(all[k]);
+                members.push_back(solid(k));
             if (MeshPtr next = unitedWith(*result, members)) {
                 take(std::move(next));
                 continue;
             }
-            for (const std::size_t k : group) {
-                MeshPtr next = group.size() > 1 ? unitedWith(*result, {all[k]}) : nullptr;
-                if (next)
+            for (const std::size_t k : group)
+                if (MeshPtr next = group.size() > 1 ? unitedWith(*result, {solid(k)}) : nullptr)
                     take(std::move(next));
                 else
-                    pieces[k].refused = true;
-            }
+                    later.push_back(k);
+        }
+        for (const std::size_t k : later) {
+            MeshPtr next = straight[k] ? unitedWith(*result, {straight[k].get()}) : nullptr;
+            if (!next && capped[k]) next = unitedWith(*result, {all[k]});
+            if (next)
+                take(std::move(next));
+            else
+                pieces[k].refused = true;
         }
         QStringList refused;
         for (const JoinedPiece& piece : pieces)

@@ -95,11 +95,11 @@ TEST_F(TrayExportTest, EachArchGoesToItsOwnFileNamedAfterTheChosenOne) {
     EXPECT_FALSE(dialogs.proposed[0].contains('\\')) << dialogs.proposed[0].toStdString();
 }
 
-// With the brackets of both arches placed, each arch's file holds one closed body: the arch with the tray
-// pieces of its teeth, the cuts the placement made. A piece that cannot join is left out and named in the
-// notes; the rest is written. On a crowded lower front the neighbouring pieces overlap, which the union
-// refuses within one operand: the tray is written all the same.
-TEST_F(TrayExportTest, ThePiecesOfThePlacedBracketsAreJoinedToTheirArchOrNamed) {
+// With the brackets of both arches placed, each arch's file holds one closed body: the arch with every
+// tray piece of its teeth, the cuts the placement made. On a crowded lower front the neighbouring pieces
+// overlap, which the union refuses within one operand, and the rim rays of the pieces pushed aside miss
+// the crowns: every piece joins all the same.
+TEST_F(TrayExportTest, EveryPieceOfThePlacedBracketsJoinsItsArch) {
     for (const bool crowded : {false, true}) {
         SCOPED_TRACE(crowded ? "crowded lower front" : "as placed");
         wizard->setScheme(schemeid::kBracketTray);
@@ -130,30 +130,21 @@ TEST_F(TrayExportTest, ThePiecesOfThePlacedBracketsAreJoinedToTheirArchOrNamed) 
         QString leftOut;
         for (const QString& line : report.split('\n'))
             if (line.contains("left out of the tray")) leftOut += line;
-        // The union refuses only a piece that intersects itself: of these, only the two pushed onto their
-        // neighbours, whose bands fold.
-        for (const QString& line : report.split('\n'))
-            if (line.contains("could not be united with the arch model"))
-                EXPECT_TRUE(crowded && line.endsWith(": 3.2, 4.2.")) << line.toStdString();
-        EXPECT_FALSE(report.contains("could not be united with an arch model")) << report.toStdString();
+        EXPECT_TRUE(leftOut.isEmpty()) << report.toStdString();
+        EXPECT_FALSE(report.contains("could not be united")) << report.toStdString();
         EXPECT_FALSE(report.contains("Not written")) << report.toStdString();
         for (const char* name : {"tray_lower.stl", "tray_upper.stl"}) {
             SCOPED_TRACE(name);
             meshkernel::Mesh tray;
             ASSERT_TRUE(meshkernel::Mesh::read_file((folder + '/' + name).toLocal8Bit().constData(), &tray));
-            // Read back with its equal points merged, as any reader of the file does: closed. (A directed
-            // edge used twice still turns up now and then when other programs load the machine: the
-            // tray's parallel steps are not yet the same on every run, so that is not asserted here.)
-            const auto edges = meshchecks::directedEdges(tray);
-            int border = 0;
-            for (const auto& [edge, count] : edges)
-                border += !edges.count({edge.second, edge.first});
-            EXPECT_EQ(border, 0);
+            // Read back with its equal points merged, as any reader of the file does: closed, no directed
+            // edge used twice.
+            EXPECT_EQ(meshchecks::borderEdges(tray), 0);
             std::vector<int> parts, sizes;
             meshkernel::findComponents(&tray, parts, sizes, 0);
             EXPECT_EQ(sizes.size(), 1u);
             // The union keeps the coordinates of what it keeps: a piece in the tray left some of its
-            // vertices there as they were; one that is not is named.
+            // vertices there as they were.
             const bool upper = QString(name).contains("upper");
             const meshkernel::KDtree vertices(tray.vertices);
             for (const Object3D* cut : scene()->getObjects3DContaining("cut_")) {
@@ -162,8 +153,7 @@ TEST_F(TrayExportTest, ThePiecesOfThePlacedBracketsAreJoinedToTheirArchOrNamed) 
                 int kept = 0;
                 for (const meshkernel::point& v : cut->mesh->vertices)
                     kept += vertices.nearest_point(v.data(), 1e-4f) != nullptr;
-                const QString label = cut->name.mid(4, 1) + '.' + cut->name.mid(5, 1);
-                EXPECT_TRUE(kept > 0 || leftOut.contains(label)) << cut->name.toStdString();
+                EXPECT_GT(kept, 0) << cut->name.toStdString();
             }
         }
         window->resetDocument();

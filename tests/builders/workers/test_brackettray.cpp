@@ -19,7 +19,15 @@ using meshkernel::point;
 TEST(BracketTray, Cases) {
     // The lower arch's teeth reach y 5 .. 8.9 (the upper's -8.9 .. -5); a tray piece is an open box
     // 4 x 2 x 4 over the front teeth, open towards them, 3 away: its rim band has to reach down (up).
-    enum Variant { bothArches, upperOnly, noPieces, pieceBesideTheArch, pieceSunkIntoTheArch, overlapping };
+    enum Variant {
+        bothArches,
+        upperOnly,
+        noPieces,
+        pieceBesideTheArch,
+        pieceSunkIntoTheArch,
+        overlapping,
+        selfIntersecting
+    };
     const struct {
         const char* name;
         Variant variant;
@@ -44,6 +52,13 @@ TEST(BracketTray, Cases) {
          {"1 tray piece(s) did not reach the arch model and were joined without their rim band."}},
         // Neighbours of a crowded front overlap: appended into one operand, it would intersect itself.
         {"two overlapping neighbouring pieces", overlapping, true, false, {}},
+        // A piece that intersects itself cannot be united, capped or not: it is left out, and named; its
+        // neighbour joins.
+        {"a piece that intersects itself beside a sound one",
+         selfIntersecting,
+         true,
+         false,
+         {"1 tray piece(s) could not be united with the arch model and were left out of the tray: 3.2."}},
     };
     const point lowerCavity(0, 10.5f, 25), upperCavity(0, -10.5f, 25);
     for (const auto& c : cases) {
@@ -63,6 +78,16 @@ TEST(BracketTray, Cases) {
             if (c.variant == overlapping) {
                 s.add(openBox({-2, 12, 23}, {2, 14, 27}, {0, -1, 0}), QStringLiteral("cut_31"));
                 s.add(openBox({1, 12.5f, 23.5f}, {5, 14.5f, 27.5f}, {0, -1, 0}), QStringLiteral("cut_41"));
+            }
+            if (c.variant == selfIntersecting) {
+                s.add(openBox({-2, 12, 23}, {2, 14, 27}, {0, -1, 0}), QStringLiteral("cut_31"));
+                // A triangle through both side walls of the second box.
+                Mesh* crossed = openBox({8, 12, 23}, {12, 14, 27}, {0, -1, 0});
+                const int first = int(crossed->vertices.size());
+                crossed->vertices.insert(crossed->vertices.end(),
+                                         {{7, 13, 25}, {13, 13, 25.5f}, {10, 13.5f, 24}});
+                crossed->faces.push_back({first, first + 1, first + 2});
+                s.add(crossed, QStringLiteral("cut_32"));
             }
             if (c.variant == pieceBesideTheArch)
                 s.add(openBox({80, 12, 0}, {84, 14, 4}, {0, -1, 0}), QStringLiteral("cut_41"));
