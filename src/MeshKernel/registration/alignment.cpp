@@ -20,97 +20,19 @@ float totalArea(Mesh& m) {
     return m.statistic(Mesh::STAT_TOTAL, Mesh::STAT_FACEAREA);
 }
 
-// The inverse of the 3 x 3 matrix a (rows first), by the steps invert_xform takes on it standing in a
-// 4 x 4 identity: Crout LU with implicit partial pivoting, then one solve per column. There the fourth
-// row and column meet only zeros, so while every value stays finite the answer is invert_xform's, bit
-// for bit but for the sign of a zero, at a fraction of the work. False where invert_xform would find
-// the matrix singular or a value would not stay finite: the caller then asks invert_xform itself.
-bool invert3(double a[3][3], double inv[3][3]) {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (!std::isfinite(a[i][j])) return false;
-    double scale[3];
-    for (int i = 0; i < 3; ++i) {
-        double big = 0.0;
-        for (int j = 0; j < 3; ++j)
-            big = std::max(big, std::fabs(a[i][j]));
-        if (big == 0.0) return false;
-        scale[i] = 1.0 / big;
-    }
-    int index[3];
-    for (int j = 0; j < 3; ++j) {
-        for (int i = 0; i < j; ++i) {
-            double sum = a[i][j];
-            for (int k = 0; k < i; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-        }
-        double big = 0.0;
-        int imax = j;
-        for (int i = j; i < 3; ++i) {
-            double sum = a[i][j];
-            for (int k = 0; k < j; ++k)
-                sum -= a[i][k] * a[k][j];
-            a[i][j] = sum;
-            const double d = scale[i] * std::fabs(sum);
-            if (d > big) {
-                big = d;
-                imax = i;
-            }
-        }
-        if (imax != j) {
-            for (int k = 0; k < 3; ++k)
-                std::swap(a[imax][k], a[j][k]);
-            scale[imax] = scale[j];
-        }
-        index[j] = imax;
-        if (a[j][j] == 0.0) return false;
-        const double r = 1.0 / a[j][j];
-        if (!std::isfinite(r)) return false;
-        for (int i = j + 1; i < 3; ++i)
-            a[i][j] *= r;
-    }
-    for (int c = 0; c < 3; ++c) {
-        double b[3] = {0, 0, 0};
-        b[c] = 1.0;
-        int first = -1;
-        for (int i = 0; i < 3; ++i) {
-            const int ip = index[i];
-            double sum = b[ip];
-            b[ip] = b[i];
-            if (first >= 0) {
-                for (int j = first; j < i; ++j)
-                    sum -= a[i][j] * b[j];
-            } else if (sum != 0.0) {
-                first = i;
-            }
-            b[i] = sum;
-        }
-        for (int i = 2; i >= 0; --i) {
-            double sum = b[i];
-            for (int j = i + 1; j < 3; ++j)
-                sum -= a[i][j] * b[j];
-            b[i] = sum / a[i][i];
-            if (!std::isfinite(b[i])) return false;
-            inv[i][c] = b[i];
-        }
-    }
-    return true;
-}
-
 // The first two coordinates (s, t) of r in the frame (e1, e2, m), from the inverse of the matrix with
 // those columns as invert_xform gives it; false where that inverse is the identity of a singular
 // system. The distance fields ask this for every face they search around every sample, so the 3 x 3
 // solve stands in for invert_xform wherever it gives the same inverse.
 bool frameCoordinates(const point& e1, const point& e2, const point& m, const dpoint& r, double& s,
                       double& t) {
-    double a[3][3], lu[3][3], inverse[3][3];
+    double a[3][3], inverse[3][3];
     for (int i = 0; i < 3; ++i) {
-        a[i][0] = lu[i][0] = e1[i];
-        a[i][1] = lu[i][1] = e2[i];
-        a[i][2] = lu[i][2] = m[i];
+        a[i][0] = e1[i];
+        a[i][1] = e2[i];
+        a[i][2] = m[i];
     }
-    if (!invert3(lu, inverse)) {
+    if (!invert3x3(a, inverse)) {
         xform system;
         for (int i = 0; i < 3; ++i) {
             system(i, 0) = e1[i];
