@@ -1,5 +1,6 @@
 #include "MeshKernel/XForm.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -31,16 +32,17 @@ point operator*(const xform& m, const point& p) {
 namespace {
 
 // Crout LU decomposition with implicit partial pivoting; false when the matrix is singular.
-bool luDecompose(double a[4][4], int index[4]) {
-    double scale[4];
-    for (int i = 0; i < 4; ++i) {
+template <int N>
+bool luDecompose(double a[N][N], int index[N]) {
+    double scale[N];
+    for (int i = 0; i < N; ++i) {
         double big = 0.0;
-        for (int j = 0; j < 4; ++j)
+        for (int j = 0; j < N; ++j)
             big = std::max(big, std::fabs(a[i][j]));
         if (big == 0.0) return false;
         scale[i] = 1.0 / big;
     }
-    for (int j = 0; j < 4; ++j) {
+    for (int j = 0; j < N; ++j) {
         for (int i = 0; i < j; ++i) {
             double sum = a[i][j];
             for (int k = 0; k < i; ++k)
@@ -49,7 +51,7 @@ bool luDecompose(double a[4][4], int index[4]) {
         }
         double big = 0.0;
         int imax = j;
-        for (int i = j; i < 4; ++i) {
+        for (int i = j; i < N; ++i) {
             double sum = a[i][j];
             for (int k = 0; k < j; ++k)
                 sum -= a[i][k] * a[k][j];
@@ -61,22 +63,23 @@ bool luDecompose(double a[4][4], int index[4]) {
             }
         }
         if (imax != j) {
-            for (int k = 0; k < 4; ++k)
+            for (int k = 0; k < N; ++k)
                 std::swap(a[imax][k], a[j][k]);
             scale[imax] = scale[j];
         }
         index[j] = imax;
         if (a[j][j] == 0.0) return false;
         double inv = 1.0 / a[j][j];
-        for (int i = j + 1; i < 4; ++i)
+        for (int i = j + 1; i < N; ++i)
             a[i][j] *= inv;
     }
     return true;
 }
 
-void luSolve(const double a[4][4], const int index[4], double b[4]) {
+template <int N>
+void luSolve(const double a[N][N], const int index[N], double b[N]) {
     int first = -1;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < N; ++i) {
         int ip = index[i];
         double sum = b[ip];
         b[ip] = b[i];
@@ -88,9 +91,9 @@ void luSolve(const double a[4][4], const int index[4], double b[4]) {
         }
         b[i] = sum;
     }
-    for (int i = 3; i >= 0; --i) {
+    for (int i = N - 1; i >= 0; --i) {
         double sum = b[i];
-        for (int j = i + 1; j < 4; ++j)
+        for (int j = i + 1; j < N; ++j)
             sum -= a[i][j] * b[j];
         b[i] = sum / a[i][i];
     }
@@ -104,16 +107,41 @@ xform invert_xform(const xform& m) {
         for (int j = 0; j < 4; ++j)
             a[i][j] = m[i + 4 * j];
     int index[4];
-    if (!luDecompose(a, index)) return xform();
+    if (!luDecompose<4>(a, index)) return xform();
     xform inv;
     for (int k = 0; k < 4; ++k) {
         double b[4] = {0, 0, 0, 0};
         b[k] = 1.0;
-        luSolve(a, index, b);
+        luSolve<4>(a, index, b);
         for (int i = 0; i < 4; ++i)
             inv[i + 4 * k] = b[i];
     }
     return inv;
+}
+
+bool invert3x3(const double m[3][3], double inverse[3][3]) {
+    double a[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (!std::isfinite(m[i][j])) return false;
+            a[i][j] = m[i][j];
+        }
+    int index[3];
+    if (!luDecompose<3>(a, index)) return false;
+    // invert_xform multiplies the fourth row's zeros by each pivot's reciprocal: one that is not finite
+    // would make its answer not a number.
+    for (int j = 0; j < 3; ++j)
+        if (!std::isfinite(1.0 / a[j][j])) return false;
+    for (int k = 0; k < 3; ++k) {
+        double b[3] = {0, 0, 0};
+        b[k] = 1.0;
+        luSolve<3>(a, index, b);
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isfinite(b[i])) return false;
+            inverse[i][k] = b[i];
+        }
+    }
+    return true;
 }
 
 xform normal_xform(const xform& m) {

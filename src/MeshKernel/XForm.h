@@ -4,6 +4,11 @@
 //   a * b                      apply b, then a
 //   invert_xform(m)            inverse; identity when m is singular
 //   normal_xform(m)            inverse transpose without translation; identity when m is singular
+//   invert3x3(m, inverse)      the inverse of a 3 x 3 matrix (rows first) by invert_xform's own steps: as
+//                              invert_xform gives it for m standing in a 4 x 4 identity, bit for bit but
+//                              for the sign of a zero, at a fraction of the work. False, inverse untouched
+//                              or partly written, where invert_xform would find m singular or some value
+//                              would not stay finite (ask invert_xform then)
 //   rotation_from_to(a, b, t)  rotation turning direction a onto b
 //   frameToFrameXform(...)     rigid map of frame A (origin, u, v) onto frame B
 #pragma once
@@ -59,6 +64,7 @@ dpoint operator*(const xform& m, const dpoint& p);
 
 xform invert_xform(const xform& m);
 xform normal_xform(const xform& m);
+bool invert3x3(const double m[3][3], double inverse[3][3]);
 xform rotation_from_to(const dpoint& a, const dpoint& b, double tolerance);
 xform frameToFrameXform(const point& originA, const point& uA, const point& vA, const point& originB,
                         const point& uB, const point& vB);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,69 @@ TEST(ClosestPointOnTriangleDegenerate, FirstVertexOrTheQueryItself) {
     EXPECT_EQ(closestPointOnTriangle(&m, 1, {0, 3, 0}), point(1, 1, 1));  // collinear corners: no area
     EXPECT_EQ(closestPointOnTriangle(&m, 2, {0, 3, 0}), point(0, 3, 0));  // a corner outside the mesh
     EXPECT_EQ(closestPointOnTriangle(&m, 9, {0, 3, 0}), point(0, 3, 0));  // no such face
+}
+
+// The closest point as the frame solve through invert_xform gives it, the oracle of the faster solve.
+point closestThroughGeneralInverse(const point& a, const point& b, const point& c, const point& p) {
+    const point e1 = b - a, e2 = c - a, m = cross(e1, e2);
+    xform system;
+    for (int i = 0; i < 3; ++i) {
+        system(i, 0) = e1[i];
+        system(i, 1) = e2[i];
+        system(i, 2) = m[i];
+    }
+    const xform inverse = invert_xform(system);
+    if (inverse == xform() && !(system == xform())) return a;
+    const dpoint r(p - a);
+    const double s = inverse(0, 0) * r[0] + inverse(0, 1) * r[1] + inverse(0, 2) * r[2];
+    const double t = inverse(1, 0) * r[0] + inverse(1, 1) * r[1] + inverse(1, 2) * r[2];
+    if (s >= 0.0 && t >= 0.0 && s + t <= 1.0) return a + e1 * float(s) + e2 * float(t);
+    return point(NAN, NAN, NAN);  // outside: the edges decide, the same in both
+}
+
+TEST(ClosestPointOnTriangleSolve, AnswersAsTheGeneralInverse) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+    const auto any = [&](float scale) { return point(u(random), u(random), u(random)) * scale; };
+    struct Triangle {
+        point a, b, c;
+    };
+    std::vector<Triangle> triangles;
+    for (int i = 0; i < 3000; ++i) {
+        const float scale = std::pow(10.0f, float(i % 9) - 4.0f);  // 1e-4 .. 1e4
+        const point a = any(scale);
+        triangles.push_back({a, a + any(scale), a + any(scale)});
+    }
+    // Slivers, a frame whose inverse is almost the identity, the identity frame itself, corners so far
+    // out that the normal overflows, and corners that are not finite.
+    triangles.push_back({{0, 0, 0}, {1, 0, 0}, {2, 1e-7f, 0}});
+    triangles.push_back({{0, 0, 0}, {1, 1e-9f, 0}, {0, 1, 0}});
+    triangles.push_back({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    triangles.push_back({{0, 0, 0}, {1e30f, 0, 0}, {0, 1e30f, 0}});
+    triangles.push_back({{0, 0, 0}, {INFINITY, 0, 0}, {0, 1, 0}});
+    int inside = 0, differing = 0;
+    for (const Triangle& t : triangles) {
+        const Mesh m = fixtures::makeMesh({t.a, t.b, t.c}, {{0, 1, 2}});
+        for (int k = 0; k < 4; ++k) {
+            // Points over the face: inside it for most, so that the solve decides the answer.
+            const float w1 = 0.5f * (u(random) + 1.0f), w2 = 0.5f * (1.0f - w1) * (u(random) + 1.0f);
+            const point p =
+                t.a + (t.b - t.a) * w1 + (t.c - t.a) * w2 + cross(t.b - t.a, t.c - t.a) * (0.1f * u(random));
+            const point expected = closestThroughGeneralInverse(t.a, t.b, t.c, p);
+            if (std::isnan(expected[0])) continue;  // outside: the edges decide, in both alike
+            const point got = closestPointOnTriangle(&m, 0, p);
+            bool same = true;
+            for (int i = 0; i < 3; ++i)
+                same = same && (got[i] == expected[i] || (std::isnan(got[i]) && std::isnan(expected[i])));
+            if (!same && differing++ == 0)
+                ADD_FAILURE() << "corner b " << t.b[0] << " " << t.b[1] << " " << t.b[2] << ": " << got[0]
+                              << " " << got[1] << " " << got[2] << " against " << expected[0] << " "
+                              << expected[1] << " " << expected[2];
+            ++inside;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inside, 8000);
 }
 
 TEST(ClosestPointOnMesh, SearchesTheFanOfTheNearestVertex) {

@@ -295,6 +295,11 @@ TEST(CorkMeshBoolean, RefusesWhatCgalCannotTakeWithEmptyOutputAndAReason) {
     for (const Mesh::Face& f : other.faces)
         twoBoxes.faces.push_back(f + Mesh::Face(8, 8, 8));
     twoBoxes.vertices.insert(twoBoxes.vertices.end(), other.vertices.begin(), other.vertices.end());
+    // The second box turned over as well: it fails the volume test too, and the crossing is still what
+    // is reported.
+    Mesh turnedOver = twoBoxes;
+    for (std::size_t f = other.faces.size(); f < turnedOver.faces.size(); ++f)
+        std::swap(turnedOver.faces[f][1], turnedOver.faces[f][2]);
     Mesh nanBox = box(0, 0, 0, 2, 2, 2);
     nanBox.vertices[3][1] = NAN;
     Mesh missingVertex = box(0, 0, 0, 2, 2, 2);
@@ -315,6 +320,7 @@ TEST(CorkMeshBoolean, RefusesWhatCgalCannotTakeWithEmptyOutputAndAReason) {
     } cases[] = {
         {"open", fixtures::makeGrid(2), {0, 1, 2}, "first operand is not closed"},
         {"self-intersecting", twoBoxes, {0, 1, 2, 3, 4, 5}, "first operand intersects itself"},
+        {"self-intersecting, one box turned over", turnedOver, {0, 1, 2}, "first operand intersects itself"},
         {"degenerate triangle", flat, {5}, "first operand intersects itself or has degenerate triangles"},
         {"non-finite vertex", nanBox, {0, 3, 5}, "non-finite coordinate"},
         {"missing vertex", missingVertex, {0, 4, 5}, "names a missing vertex"},

@@ -8,6 +8,7 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <CGAL/Surface_mesh.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -98,6 +99,13 @@ bool cgalSelfIntersects(const meshkernel::Mesh& m) {
 TEST(BooleanChecks, SelfIntersectionsAreFoundAsCgalFindsThem) {
     meshkernel::Mesh dented = movedSphere(0, 1);
     dented.vertices[7] = -1.2f * dented.vertices[7];  // pulled through to the far side
+    // The corner at the lowest x pulled out through the far side: its faces start among the lowest x and
+    // cross faces at the highest, which no neighbouring faces in x share.
+    meshkernel::Mesh pulled = movedSphere(0, 1);
+    auto lowest =
+        std::min_element(pulled.vertices.begin(), pulled.vertices.end(),
+                         [](const meshkernel::point& a, const meshkernel::point& b) { return a[0] < b[0]; });
+    (*lowest)[0] = 1.5f;
     meshkernel::Mesh flat = movedSphere(0, 1);
     flat.vertices[flat.faces[4000][0]] = flat.vertices[flat.faces[4000][1]];  // a face without area
     const struct {
@@ -107,6 +115,7 @@ TEST(BooleanChecks, SelfIntersectionsAreFoundAsCgalFindsThem) {
         {"clean sphere", movedSphere(0, 1)},
         {"dented sphere", dented},
         {"face without area", flat},
+        {"corner pulled across", pulled},
         // Faces far apart in the face order meet: only the pairs across ranges find them.
         {"two overlapping spheres", joined(movedSphere(0, 1), movedSphere(0.5f, 1))},
         {"two apart", joined(movedSphere(0, 1), movedSphere(3, 1))},
@@ -132,6 +141,7 @@ TEST(BooleanChecks, SelfIntersectionsAreFoundAsCgalFindsThem) {
     }
     EXPECT_FALSE(cgalSelfIntersects(movedSphere(0, 1)));
     EXPECT_TRUE(cgalSelfIntersects(dented));
+    EXPECT_TRUE(cgalSelfIntersects(pulled));
 }
 
 }  // namespace

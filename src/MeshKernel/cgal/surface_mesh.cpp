@@ -5,6 +5,7 @@
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdarg>
@@ -71,13 +72,17 @@ bool toSurfaceMesh(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh, 
     return true;
 }
 
-// CGAL's does_self_intersect, with the pairs of faces whose boxes meet spread over tasks: the faces are
-// cut into index ranges, and each range is tested against itself and against every later one, which
-// together are all the pairs. The pair test is the one does_self_intersect makes. With few threads
-// there is nothing to spread, and CGAL's own test runs.
+// CGAL's does_self_intersect, with the pairs of faces whose boxes meet spread over tasks: the faces,
+// ordered by the low x of their boxes, are cut into ranges, and each range is tested against itself and
+// against every later one whose box meets its own, which together are all the pairs with meeting boxes
+// (a pair across two ranges lies inside both ranges' boxes). The pair test is the one
+// does_self_intersect makes, so the answer is its answer. Ordered by x, a range's box meets those of
+// its neighbours only, unless long faces stretch it, and the ranges are many, so that every thread
+// finds work. With few threads there is nothing to spread, and CGAL's own test runs.
 bool selfIntersects(const SurfaceMesh& mesh) {
-    constexpr int kRanges = 4;
-    if (omp_get_max_threads() < 3 || mesh.number_of_faces() < 4096) return PMP::does_self_intersect(mesh);
+    constexpr std::size_t kFacesPerRange = 1024;
+    const int threads = omp_get_max_threads();
+    if (threads < 3 || mesh.number_of_faces() < 4096) return PMP::does_self_intersect(mesh);
 
     using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, FaceIndex,
                                                           CGAL::Box_intersection_d::ID_FROM_BOX_ADDRESS>;
@@ -94,6 +99,20 @@ bool selfIntersects(const SurfaceMesh& mesh) {
     all.reserve(boxes.size());
     for (const Box& b : boxes)
         all.push_back(&b);
+    std::sort(all.begin(), all.end(),
+              [](const Box* a, const Box* b) { return a->min_coord(0) < b->min_coord(0); });
+
+    const std::size_t n = all.size();
+    const int ranges = int(std::clamp<std::size_t>(n / kFacesPerRange, 4, std::size_t(4 * threads)));
+    const auto first = [&](int i) {
+        return all.begin() + std::ptrdiff_t(n * std::size_t(i) / std::size_t(ranges));
+    };
+    std::vector<CGAL::Bbox_3> rangeBox{std::size_t(ranges)};
+    for (int i = 0; i < ranges; ++i)
+        for (auto it = first(i); it != first(i + 1); ++it)
+            rangeBox[std::size_t(i)] +=
+                CGAL::Bbox_3((*it)->min_coord(0), (*it)->min_coord(1), (*it)->min_coord(2),
+                             (*it)->max_coord(0), (*it)->max_coord(1), (*it)->max_coord(2));
 
     struct Stop {};
     std::atomic<bool> found(false);
@@ -112,16 +131,16 @@ bool selfIntersects(const SurfaceMesh& mesh) {
     };
     // The same cutoff as does_self_intersect's.
     constexpr std::ptrdiff_t kCutoff = 2000;
-    const std::size_t n = all.size();
-    for (int i = 0; i < kRanges; ++i)
-        for (int j = i; j < kRanges; ++j) {
+    // A group rather than a wait: a task the caller runs beside this test is not waited for here.
+#pragma omp taskgroup
+    for (int i = 0; i < ranges; ++i)
+        for (int j = i; j < ranges; ++j) {
+            if (i != j && !CGAL::do_overlap(rangeBox[std::size_t(i)], rangeBox[std::size_t(j)])) continue;
 #pragma omp task default(shared) firstprivate(i, j)
             {
                 // The box scans reorder their ranges, so each task works on copies.
-                std::vector<const Box*> one(all.begin() + std::ptrdiff_t(n * i / kRanges),
-                                            all.begin() + std::ptrdiff_t(n * (i + 1) / kRanges));
-                std::vector<const Box*> other(all.begin() + std::ptrdiff_t(n * j / kRanges),
-                                              all.begin() + std::ptrdiff_t(n * (j + 1) / kRanges));
+                std::vector<const Box*> one(first(i), first(i + 1));
+                std::vector<const Box*> other(first(j), first(j + 1));
                 try {
                     if (!found) {
                         if (i == j)
@@ -138,20 +157,43 @@ bool selfIntersects(const SurfaceMesh& mesh) {
                 }
             }
         }
-#pragma omp taskwait
     if (thrown) std::rethrow_exception(thrown);
     return found;
 }
 
 bool loadOne(const CorkMeshRecord& record, bool first, Operand kind, SurfaceMesh& mesh, Load& load) {
     if (!toSurfaceMesh(record, first, mesh, load)) return false;
-    if (selfIntersects(mesh))
+    // The volume test runs beside the self-intersection test rather than after it; its answer (or what
+    // it threw) counts only for a mesh found free of self-intersections, so the refusals and their order
+    // are those of the tests one after the other.
+    const bool volume = kind == Operand::Volume;
+    const bool closed = volume && CGAL::is_closed(mesh);
+    bool bounds = false;
+    std::exception_ptr volumeThrown;
+    if (closed) {
+#pragma omp task default(shared)
+        try {
+            bounds = PMP::does_bound_a_volume(mesh);
+        } catch (...) {
+            volumeThrown = std::current_exception();
+        }
+    }
+    bool crossing = false;
+    std::exception_ptr crossingThrown;
+    try {
+        crossing = selfIntersects(mesh);
+    } catch (...) {
+        crossingThrown = std::current_exception();
+    }
+#pragma omp taskwait
+    if (crossingThrown) std::rethrow_exception(crossingThrown);
+    if (crossing)
         return load.refuse("Mesh boolean: the %s operand intersects itself or has degenerate triangles\n",
                            operandName(first));
-    if (kind == Operand::Surface) return true;
-    if (!CGAL::is_closed(mesh))
-        return load.refuse("Mesh boolean: the %s operand is not closed\n", operandName(first));
-    if (!PMP::does_bound_a_volume(mesh))
+    if (!volume) return true;
+    if (!closed) return load.refuse("Mesh boolean: the %s operand is not closed\n", operandName(first));
+    if (volumeThrown) std::rethrow_exception(volumeThrown);
+    if (!bounds)
         return load.refuse("Mesh boolean: the %s operand does not bound a volume\n", operandName(first));
     return true;
 }

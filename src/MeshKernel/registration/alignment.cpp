@@ -20,6 +20,45 @@ float totalArea(Mesh& m) {
     return m.statistic(Mesh::STAT_TOTAL, Mesh::STAT_FACEAREA);
 }
 
+// The first two coordinates (s, t) of r in the frame (e1, e2, m), from the inverse of the matrix with
+// those columns as invert_xform gives it; false where that inverse is the identity of a singular
+// system. The distance fields ask this for every face they search around every sample, so the 3 x 3
+// solve stands in for invert_xform wherever it gives the same inverse.
+bool frameCoordinates(const point& e1, const point& e2, const point& m, const dpoint& r, double& s,
+                      double& t) {
+    double a[3][3], inverse[3][3];
+    for (int i = 0; i < 3; ++i) {
+        a[i][0] = e1[i];
+        a[i][1] = e2[i];
+        a[i][2] = m[i];
+    }
+    if (!invert3x3(a, inverse)) {
+        xform system;
+        for (int i = 0; i < 3; ++i) {
+            system(i, 0) = e1[i];
+            system(i, 1) = e2[i];
+            system(i, 2) = m[i];
+        }
+        const xform full = invert_xform(system);
+        if (full == xform() && !(system == xform())) return false;
+        s = full(0, 0) * r[0] + full(0, 1) * r[1] + full(0, 2) * r[2];
+        t = full(1, 0) * r[0] + full(1, 1) * r[1] + full(1, 2) * r[2];
+        return true;
+    }
+    // As invert_xform's, an inverse that came out as the identity counts as singular unless the system
+    // is the identity itself.
+    const auto identity = [](const double(&x)[3][3]) {
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                if (x[i][j] != (i == j ? 1.0 : 0.0)) return false;
+        return true;
+    };
+    if (identity(inverse) && !identity(a)) return false;
+    s = inverse[0][0] * r[0] + inverse[0][1] * r[1] + inverse[0][2] * r[2];
+    t = inverse[1][0] * r[0] + inverse[1][1] * r[1] + inverse[1][2] * r[2];
+    return true;
+}
+
 point closestOnSegment(const point& p, const point& a, const point& b) {
     const point d = b - a;
     const float t = std::clamp(dot(p - a, d) / len2(d), 0.0f, 1.0f);
@@ -179,18 +218,9 @@ point closestPointOnTriangle(const Mesh* mesh, int f, const point& p) {
 
     // Coordinates of p - a in the frame (e1, e2, e1 x e2), solved the way invert_xform solves, which
     // answers the identity for a singular system: a face of zero area.
-    const point e1 = b - a, e2 = c - a, m = cross(e1, e2);
-    xform system;
-    for (int i = 0; i < 3; ++i) {
-        system(i, 0) = e1[i];
-        system(i, 1) = e2[i];
-        system(i, 2) = m[i];
-    }
-    const xform inverse = invert_xform(system);
-    if (inverse == xform() && !(system == xform())) return a;
-    const dpoint r(p - a);
-    const double s = inverse(0, 0) * r[0] + inverse(0, 1) * r[1] + inverse(0, 2) * r[2];
-    const double t = inverse(1, 0) * r[0] + inverse(1, 1) * r[1] + inverse(1, 2) * r[2];
+    const point e1 = b - a, e2 = c - a;
+    double s = 0.0, t = 0.0;
+    if (!frameCoordinates(e1, e2, cross(e1, e2), dpoint(p - a), s, t)) return a;
     if (s >= 0.0 && t >= 0.0 && s + t <= 1.0) return a + e1 * float(s) + e2 * float(t);
 
     const point onAB = closestOnSegment(p, a, b), onBC = closestOnSegment(p, b, c),
