@@ -2,10 +2,7 @@
 #include "MeshKernel/cgal/surface_mesh.h"
 
 #include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
-#include <omp.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -71,81 +68,9 @@ bool toSurfaceMesh(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh, 
     return true;
 }
 
-// CGAL's does_self_intersect, with the pairs of faces whose boxes meet spread over tasks: the faces are
-// cut into index ranges, and each range is tested against itself and against every later one, which
-// together are all the pairs. The pair test is the one does_self_intersect makes. With few threads
-// there is nothing to spread, and CGAL's own test runs.
-bool selfIntersects(const SurfaceMesh& mesh) {
-    constexpr int kRanges = 4;
-    if (omp_get_max_threads() < 3 || mesh.number_of_faces() < 4096) return PMP::does_self_intersect(mesh);
-
-    using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, FaceIndex,
-                                                          CGAL::Box_intersection_d::ID_FROM_BOX_ADDRESS>;
-    std::vector<Box> boxes;
-    boxes.reserve(mesh.number_of_faces());
-    for (FaceIndex f : mesh.faces()) {
-        const auto h = mesh.halfedge(f);
-        const Point &p = mesh.point(mesh.target(h)), &q = mesh.point(mesh.target(mesh.next(h))),
-                    &r = mesh.point(mesh.target(mesh.prev(h)));
-        if (CGAL::collinear(p, q, r)) return true;
-        boxes.push_back(Box(p.bbox() + q.bbox() + r.bbox(), f));
-    }
-    std::vector<const Box*> all;
-    all.reserve(boxes.size());
-    for (const Box& b : boxes)
-        all.push_back(&b);
-
-    struct Stop {};
-    std::atomic<bool> found(false);
-    std::exception_ptr thrown;
-    const Kernel kernel;
-    const auto vpm = mesh.points();
-    const auto meet = [&](const Box* b, const Box* c) {
-        if (found.load(std::memory_order_relaxed)) throw Stop();
-        if (PMP::internal::do_faces_intersect<Kernel>(mesh.halfedge(b->info()), mesh.halfedge(c->info()),
-                                                      mesh, vpm, kernel.construct_segment_3_object(),
-                                                      kernel.construct_triangle_3_object(),
-                                                      kernel.do_intersect_3_object())) {
-            found = true;
-            throw Stop();
-        }
-    };
-    // The same cutoff as does_self_intersect's.
-    constexpr std::ptrdiff_t kCutoff = 2000;
-    const std::size_t n = all.size();
-    for (int i = 0; i < kRanges; ++i)
-        for (int j = i; j < kRanges; ++j) {
-#pragma omp task default(shared) firstprivate(i, j)
-            {
-                // The box scans reorder their ranges, so each task works on copies.
-                std::vector<const Box*> one(all.begin() + std::ptrdiff_t(n * i / kRanges),
-                                            all.begin() + std::ptrdiff_t(n * (i + 1) / kRanges));
-                std::vector<const Box*> other(all.begin() + std::ptrdiff_t(n * j / kRanges),
-                                              all.begin() + std::ptrdiff_t(n * (j + 1) / kRanges));
-                try {
-                    if (!found) {
-                        if (i == j)
-                            CGAL::box_self_intersection_d<CGAL::Sequential_tag>(one.begin(), one.end(), meet,
-                                                                                kCutoff);
-                        else
-                            CGAL::box_intersection_d<CGAL::Sequential_tag>(
-                                one.begin(), one.end(), other.begin(), other.end(), meet, kCutoff);
-                    }
-                } catch (const Stop&) {
-                } catch (...) {
-#pragma omp critical(corkkit_self_intersection)
-                    if (!thrown) thrown = std::current_exception();
-                }
-            }
-        }
-#pragma omp taskwait
-    if (thrown) std::rethrow_exception(thrown);
-    return found;
-}
-
 bool loadOne(const CorkMeshRecord& record, bool first, Operand kind, SurfaceMesh& mesh, Load& load) {
     if (!toSurfaceMesh(record, first, mesh, load)) return false;
-    if (selfIntersects(mesh))
+    if (selfIntersects(record, mesh))
         return load.refuse("Mesh boolean: the %s operand intersects itself or has degenerate triangles\n",
                            operandName(first));
     if (kind == Operand::Surface) return true;
