@@ -273,7 +273,7 @@ TEST(BooleanChecks, FacePairsMeetAsCgalFindsThem) {
 }
 
 // Random pairs of faces with corners on a coarse grid, where touching, crossing and sharing a plane
-// are common, some corners nudged by a hair: the answers are CGAL's.
+// are common, some corners nudged by a hair, some pairs far from the origin: the answers are CGAL's.
 TEST(BooleanChecks, RandomFacePairsMeetAsCgalFindsThem) {
     std::mt19937 random(11);
     const auto coordinate = [&] {
@@ -285,6 +285,12 @@ TEST(BooleanChecks, RandomFacePairsMeetAsCgalFindsThem) {
         std::vector<std::array<double, 3>> points(6);
         for (auto& p : points)
             p = {coordinate(), coordinate(), coordinate()};
+        // Every fourth pair scaled and moved far from the origin, rounded to floats there: the grid's
+        // planes are then only nearly planes, and the quick tests' rounding bound decides.
+        if (trial % 4 == 3)
+            for (auto& p : points)
+                for (double& c : p)
+                    c = double(float(1000 + 0.3 * c));
         // No corner shared, one (corner 0), or an edge (0-1, run both ways).
         const int shared = trial % 3;
         const std::vector<std::array<std::uint32_t, 3>> faces =
@@ -298,6 +304,21 @@ TEST(BooleanChecks, RandomFacePairsMeetAsCgalFindsThem) {
     }
     EXPECT_GT(met, 2000);
     EXPECT_GT(apart, 2000);
+
+    // Faces folded onto each other across their edge, exactly in one plane, with big integer corners:
+    // the orientation's products then round, and only the rounding bound keeps the plane a plane.
+    std::uniform_int_distribution<int> big(-(1 << 20), 1 << 20);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::vector<std::array<double, 3>> points(4);
+        for (int k = 0; k < 3; ++k)
+            points[std::size_t(k)] = {4.0 * big(random), 4.0 * big(random), 4.0 * big(random)};
+        for (int d = 0; d < 3; ++d)  // between the edge's middle and the first face's third corner
+            points[3][std::size_t(d)] =
+                (points[0][std::size_t(d)] + points[1][std::size_t(d)]) / 4 + points[2][std::size_t(d)] / 2;
+        const Surface s = surface(points, {{0, 1, 2}, {1, 0, 3}});
+        const bool cgal = CGAL::Polygon_mesh_processing::does_self_intersect(s.mesh);
+        ASSERT_EQ(corkkit::selfIntersects(s.record, s.mesh), cgal) << "folded trial " << trial;
+    }
 
     // Scattered faces of mixed sizes, in meshes big enough for many grid cells, most meeting nowhere
     // or in a single pair: a pair the candidate search missed would change the answer.

@@ -14,7 +14,8 @@
 //   - a shared edge: the fourth corner is off the plane of the first face, where CGAL's test answers
 //     no without looking further.
 // The orientation test is exact, so no pair that does meet is settled; everything else goes to CGAL's
-// pair test.
+// pair test. The orientations run CGAL's own semi-static filter inline, each face's share of it (its
+// plane) computed once, and only what the filter leaves open goes to CGAL's exact orientation.
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
 #include <omp.h>
 
@@ -51,14 +52,67 @@ struct FaceBoxTraits {
     static int dimension() { return 3; }
 };
 
+// CGAL's orientation of s to the plane through p, q and r. Its own semi-static filter, inline here with
+// the same determinant and error bound, settles nearly every call without the call's overhead; what
+// the filter cannot settle goes to CGAL.
+CGAL::Orientation orientation(const Point& p, const Point& q, const Point& r, const Point& s) {
+    const double pqx = q.x() - p.x(), pqy = q.y() - p.y(), pqz = q.z() - p.z();
+    const double prx = r.x() - p.x(), pry = r.y() - p.y(), prz = r.z() - p.z();
+    const double psx = s.x() - p.x(), psy = s.y() - p.y(), psz = s.z() - p.z();
+    const double maxx = std::max({std::fabs(pqx), std::fabs(prx), std::fabs(psx)});
+    const double maxy = std::max({std::fabs(pqy), std::fabs(pry), std::fabs(psy)});
+    const double maxz = std::max({std::fabs(pqz), std::fabs(prz), std::fabs(psz)});
+    // Outside these magnitudes the bound could underflow or the determinant overflow.
+    if (std::min({maxx, maxy, maxz}) >= 1e-97 && std::max({maxx, maxy, maxz}) < 1e102) {
+        const double det = CGAL::determinant(pqx, pqy, pqz, prx, pry, prz, psx, psy, psz);
+        const double eps = 5.1107127829973299e-15 * maxx * maxy * maxz;
+        if (det > eps) return CGAL::POSITIVE;
+        if (det < -eps) return CGAL::NEGATIVE;
+    }
+    return CGAL::orientation(p, q, r, s);
+}
+
+// A face's plane as that filter sees it. With corners p, q, r and a fourth point s, the filter's
+// determinant of the transposed matrix [q-p r-p s-p] is m01 (s-p)z - m02 (s-p)y + m12 (s-p)x, its
+// minors m01, m02, m12 depending on the face alone, and so does the bound but for a factor max|s-p|.
+// The transposed matrix has the same determinant and is bounded by the same rule, its columns' largest
+// magnitudes being max|q-p|, max|r-p| and max|s-p|.
+struct FacePlane {
+    double px, py, pz, m01, m02, m12;
+    double bound;  // negative where the filter cannot be used
+};
+
+FacePlane facePlane(const Point& p, const Point& q, const Point& r) {
+    const double pqx = q.x() - p.x(), pqy = q.y() - p.y(), pqz = q.z() - p.z();
+    const double prx = r.x() - p.x(), pry = r.y() - p.y(), prz = r.z() - p.z();
+    const double mq = std::max(std::max(std::fabs(pqx), std::fabs(pqy)), std::fabs(pqz));
+    const double mr = std::max(std::max(std::fabs(prx), std::fabs(pry)), std::fabs(prz));
+    FacePlane f{p.x(), p.y(), p.z(), pqx * pry - pqy * prx, pqx * prz - pqz * prx, pqy * prz - pqz * pry, -1};
+    if (std::min(mq, mr) >= 1e-97 && std::max(mq, mr) < 1e102) f.bound = 5.1107127829973299e-15 * mq * mr;
+    return f;
+}
+
+// orientation(t[0], t[1], t[2], s), with f the plane of t.
+CGAL::Orientation side(const FacePlane& f, const Point (&t)[3], const Point& s) {
+    const double psx = s.x() - f.px, psy = s.y() - f.py, psz = s.z() - f.pz;
+    const double ms = std::max(std::max(std::fabs(psx), std::fabs(psy)), std::fabs(psz));
+    if (f.bound >= 0 && ms >= 1e-97 && ms < 1e102) {
+        const double det = f.m01 * psz - f.m02 * psy + f.m12 * psx;
+        const double eps = f.bound * ms;
+        if (det > eps) return CGAL::POSITIVE;
+        if (det < -eps) return CGAL::NEGATIVE;
+    }
+    return CGAL::orientation(t[0], t[1], t[2], s);
+}
+
 bool oneSide(CGAL::Orientation a, CGAL::Orientation b) {
     return a == b && a != CGAL::COPLANAR;
 }
 
 class PairTest {
 public:
-    PairTest(const CorkMeshRecord& record, const SurfaceMesh& mesh)
-        : record_(record), mesh_(mesh), vpm_(mesh.points()), kernel_() {}
+    PairTest(const CorkMeshRecord& record, const std::vector<FacePlane>& planes, const SurfaceMesh& mesh)
+        : record_(record), planes_(planes), mesh_(mesh), vpm_(mesh.points()), kernel_() {}
 
     // Whether faces f and g meet beyond what they share, as CGAL's pair test answers.
     bool operator()(std::uint32_t f, std::uint32_t g) const {
@@ -74,18 +128,19 @@ public:
                 }
         const Point p[3] = {point(a[0]), point(a[1]), point(a[2])};
         const Point q[3] = {point(b[0]), point(b[1]), point(b[2])};
+        const FacePlane &pf = planes_[f], &qf = planes_[g];
         if (shared == 0) {
-            if (beyondPlane(p, q) || beyondPlane(q, p)) return false;
+            if (beyondPlane(pf, p, q) || beyondPlane(qf, q, p)) return false;
         } else if (shared == 1) {
-            if (missesTriangle(p, q[(jb + 1) % 3], q[(jb + 2) % 3]) &&
-                missesTriangle(q, p[(ia + 1) % 3], p[(ia + 2) % 3]))
+            if (missesTriangle(pf, p, q[(jb + 1) % 3], q[(jb + 2) % 3]) &&
+                missesTriangle(qf, q, p[(ia + 1) % 3], p[(ia + 2) % 3]))
                 return false;
         } else if (shared == 2) {
             // The corner of g that f lacks; ia and jb name the last shared pair, so look for it.
             int apex = 0;
             while (b[apex] == a[0] || b[apex] == a[1] || b[apex] == a[2])
                 ++apex;
-            if (CGAL::orientation(p[0], p[1], p[2], q[apex]) != CGAL::COPLANAR) return false;
+            if (side(pf, p, q[apex]) != CGAL::COPLANAR) return false;
         }
         return PMP::internal::do_faces_intersect<Kernel>(
             mesh_.halfedge(FaceIndex(f)), mesh_.halfedge(FaceIndex(g)), mesh_, vpm_,
@@ -101,24 +156,24 @@ private:
     // Whether segment de surely misses triangle t: it lies strictly on one side of t's plane, or, not
     // lying in that plane, its line passes two edges of t on opposite sides (a line crossing the plane
     // meets the closed triangle exactly when it passes no two edges on opposite sides).
-    static bool missesTriangle(const Point (&t)[3], const Point& d, const Point& e) {
-        const CGAL::Orientation od = CGAL::orientation(t[0], t[1], t[2], d);
-        const CGAL::Orientation oe = CGAL::orientation(t[0], t[1], t[2], e);
+    static bool missesTriangle(const FacePlane& plane, const Point (&t)[3], const Point& d, const Point& e) {
+        const CGAL::Orientation od = side(plane, t, d);
+        const CGAL::Orientation oe = side(plane, t, e);
         if (oneSide(od, oe)) return true;
         if (od == CGAL::COPLANAR && oe == CGAL::COPLANAR) return false;
-        const CGAL::Orientation s0 = CGAL::orientation(d, e, t[0], t[1]);
-        const CGAL::Orientation s1 = CGAL::orientation(d, e, t[1], t[2]);
-        const CGAL::Orientation s2 = CGAL::orientation(d, e, t[2], t[0]);
+        const CGAL::Orientation s0 = orientation(d, e, t[0], t[1]);
+        const CGAL::Orientation s1 = orientation(d, e, t[1], t[2]);
+        const CGAL::Orientation s2 = orientation(d, e, t[2], t[0]);
         return int(s0) * int(s1) < 0 || int(s1) * int(s2) < 0 || int(s2) * int(s0) < 0;
     }
     // Whether the corners q all lie strictly on one side of the plane of p.
-    static bool beyondPlane(const Point (&p)[3], const Point (&q)[3]) {
-        const CGAL::Orientation o = CGAL::orientation(p[0], p[1], p[2], q[0]);
-        return o != CGAL::COPLANAR && CGAL::orientation(p[0], p[1], p[2], q[1]) == o &&
-               CGAL::orientation(p[0], p[1], p[2], q[2]) == o;
+    static bool beyondPlane(const FacePlane& plane, const Point (&p)[3], const Point (&q)[3]) {
+        const CGAL::Orientation o = side(plane, p, q[0]);
+        return o != CGAL::COPLANAR && side(plane, p, q[1]) == o && side(plane, p, q[2]) == o;
     }
 
     const CorkMeshRecord& record_;
+    const std::vector<FacePlane>& planes_;
     const SurfaceMesh& mesh_;
     const SurfaceMesh::Property_map<VertexIndex, Point> vpm_;
     const Kernel kernel_;
@@ -277,13 +332,14 @@ bool selfIntersects(const CorkMeshRecord& record, const SurfaceMesh& mesh) {
         if (!(std::fabs(c) < std::numeric_limits<float>::max())) return PMP::does_self_intersect(mesh);
 
     std::vector<FaceBox> boxes(record.triangleCount);
+    std::vector<FacePlane> planes(record.triangleCount);
     for (std::uint32_t f = 0; f < record.triangleCount; ++f) {
         const std::uint32_t* t = &record.triangles[3 * std::size_t(f)];
         const float* c[3] = {&record.vertices[3 * std::size_t(t[0])], &record.vertices[3 * std::size_t(t[1])],
                              &record.vertices[3 * std::size_t(t[2])]};
-        if (CGAL::collinear(Point(c[0][0], c[0][1], c[0][2]), Point(c[1][0], c[1][1], c[1][2]),
-                            Point(c[2][0], c[2][1], c[2][2])))
-            return true;
+        const Point p(c[0][0], c[0][1], c[0][2]), q(c[1][0], c[1][1], c[1][2]), r(c[2][0], c[2][1], c[2][2]);
+        if (CGAL::collinear(p, q, r)) return true;
+        planes[f] = facePlane(p, q, r);
         FaceBox& b = boxes[f];
         b.face = f;
         for (int d = 0; d < 3; ++d) {
@@ -292,7 +348,7 @@ bool selfIntersects(const CorkMeshRecord& record, const SurfaceMesh& mesh) {
         }
     }
 
-    const PairTest meet(record, mesh);
+    const PairTest meet(record, planes, mesh);
     const bool spread = omp_get_max_threads() >= 3 && boxes.size() >= 4096;
     std::atomic<bool> found(false);
     FaceGrid grid;
