@@ -227,16 +227,12 @@ public:
         scale_ = 1 / cell;
 
         // A counting sort of the (cell, face) entries, refused when there are too many entries or pairs.
-        low_.resize(n);
-        for (const FaceBox& b : boxes)
-            for (int d = 0; d < 3; ++d)
-                low_[b.face][std::size_t(d)] = cellOf(b.lo[d], d);
         const std::size_t cells = std::size_t(count_[0]) * count_[1] * count_[2];
         start_.assign(cells + 1, 0);
         std::size_t entries = 0;
         const std::size_t maxEntries = 16 * n + 1024;
         for (const FaceBox& b : boxes) {
-            entries += forCells(b, [&](std::size_t c) { ++start_[c + 1]; });
+            entries += forCells(b, [&](std::size_t c, std::uint32_t) { ++start_[c + 1]; });
             if (entries > maxEntries) return false;
         }
         double pairs = 0;
@@ -245,10 +241,10 @@ public:
         if (pairs > 64.0 * double(n) + 1e6) return false;
         for (std::size_t c = 0; c < cells; ++c)
             start_[c + 1] += start_[c];
-        faces_.resize(entries);
+        entries_.resize(entries);
         std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
         for (const FaceBox& b : boxes)
-            forCells(b, [&](std::size_t c) { faces_[fill[c]++] = b.face; });
+            forCells(b, [&](std::size_t c, std::uint32_t low) { entries_[fill[c]++] = {b, low}; });
         return true;
     }
 
@@ -256,24 +252,17 @@ public:
 
     // Calls meet(f, g) for each pair tested in cells [from, to); stops at the first true.
     template <class Meet>
-    bool anyPair(const std::vector<FaceBox>& boxes, std::size_t from, std::size_t to, Meet meet) const {
+    bool anyPair(std::size_t from, std::size_t to, Meet meet) const {
         for (std::size_t c = from; c < to; ++c) {
-            const std::uint32_t* f = faces_.data() + start_[c];
+            const Entry* e = entries_.data() + start_[c];
             const std::uint32_t n = start_[c + 1] - start_[c];
-            for (std::uint32_t i = 0; i + 1 < n; ++i) {
-                const FaceBox& a = boxes[f[i]];
-                for (std::uint32_t j = i + 1; j < n; ++j) {
-                    const FaceBox& b = boxes[f[j]];
-                    if (!boxesMeet(a, b)) continue;
-                    // The cell of the larger low coordinate is the larger cell.
-                    const std::uint32_t *ca = low_[f[i]].data(), *cb = low_[f[j]].data();
-                    const std::size_t here =
-                        (std::size_t(std::max(ca[2], cb[2])) * count_[1] + std::max(ca[1], cb[1])) *
-                            count_[0] +
-                        std::max(ca[0], cb[0]);
-                    if (here == c && meet(a.face, b.face)) return true;
-                }
-            }
+            for (std::uint32_t i = 0; i + 1 < n; ++i)
+                for (std::uint32_t j = i + 1; j < n; ++j)
+                    // Both boxes overlap this cell, so it holds the low corner of their common part
+                    // exactly when, along each axis, one of them starts in it.
+                    if ((e[i].low | e[j].low) == 7 && boxesMeet(e[i].box, e[j].box) &&
+                        meet(e[i].box.face, e[j].box.face))
+                        return true;
         }
         return false;
     }
@@ -283,7 +272,8 @@ private:
         const double k = std::floor((double(x) - origin_[d]) * scale_);
         return k <= 0 ? 0 : k >= double(count_[d] - 1) ? count_[d] - 1 : std::uint32_t(k);
     }
-    // Calls enter(cell) for each cell the box overlaps; returns how many.
+    // Calls enter(cell, low) for each cell the box overlaps, bit d of low set where the box starts in
+    // the cell along axis d; returns how many cells.
     template <class Enter>
     std::size_t forCells(const FaceBox& b, Enter enter) const {
         std::uint32_t from[3], to[3];
@@ -294,7 +284,9 @@ private:
         for (std::uint32_t z = from[2]; z <= to[2]; ++z)
             for (std::uint32_t y = from[1]; y <= to[1]; ++y)
                 for (std::uint32_t x = from[0]; x <= to[0]; ++x)
-                    enter((std::size_t(z) * count_[1] + y) * count_[0] + x);
+                    enter((std::size_t(z) * count_[1] + y) * count_[0] + x,
+                          std::uint32_t(x == from[0]) | std::uint32_t(y == from[1]) << 1 |
+                              std::uint32_t(z == from[2]) << 2);
         return std::size_t(to[0] - from[0] + 1) * (to[1] - from[1] + 1) * (to[2] - from[2] + 1);
     }
 
@@ -302,8 +294,12 @@ private:
     double scale_ = 1;
     std::uint32_t count_[3] = {1, 1, 1};
     std::vector<std::uint32_t> start_;
-    std::vector<std::uint32_t> faces_;
-    std::vector<std::array<std::uint32_t, 3>> low_;  // per face, the cell of its box's low corner
+    // The boxes by cell, each with its starts (see forCells): copies, read in order.
+    struct Entry {
+        FaceBox box;
+        std::uint32_t low;
+    };
+    std::vector<Entry> entries_;
 };
 
 // Runs job(k) for every k below count in tasks of their own and waits for them all; then rethrows what
@@ -353,18 +349,17 @@ bool selfIntersects(const CorkMeshRecord& record, const SurfaceMesh& mesh) {
     std::atomic<bool> found(false);
     FaceGrid grid;
     if (grid.build(boxes)) {
-        if (!spread) return grid.anyPair(boxes, 0, grid.cells(), meet);
+        if (!spread) return grid.anyPair(0, grid.cells(), meet);
         // Ranges of cells in tasks of their own; the first pair found stops them all.
         constexpr std::size_t kParts = 16;
         const std::size_t cells = grid.cells();
         inTasks(kParts, [&](std::size_t k) {
-            grid.anyPair(boxes, cells * k / kParts, cells * (k + 1) / kParts,
-                         [&](std::uint32_t f, std::uint32_t g) {
-                             if (found.load(std::memory_order_relaxed)) return true;
-                             if (!meet(f, g)) return false;
-                             found = true;
-                             return true;
-                         });
+            grid.anyPair(cells * k / kParts, cells * (k + 1) / kParts, [&](std::uint32_t f, std::uint32_t g) {
+                if (found.load(std::memory_order_relaxed)) return true;
+                if (!meet(f, g)) return false;
+                found = true;
+                return true;
+            });
         });
         return found;
     }
