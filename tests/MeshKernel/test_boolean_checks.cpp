@@ -10,6 +10,7 @@
 #include <CGAL/Surface_mesh.h>
 
 #include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +88,24 @@ meshkernel::Mesh joined(meshkernel::Mesh a, const meshkernel::Mesh& b) {
     return a;
 }
 
+// A closed cone over the unit circle, its apex at height 1, moved by x. Every side face has the apex,
+// so their boxes all meet there: too crowded for a grid.
+meshkernel::Mesh cone(int segments, float x) {
+    meshkernel::Mesh m;
+    m.vertices.push_back({x, 0, 1});
+    m.vertices.push_back({x, 0, 0});
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2 * 3.14159265358979 * i / segments;
+        m.vertices.push_back({x + float(std::cos(a)), float(std::sin(a)), 0});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int r = 2 + i, s = 2 + (i + 1) % segments;
+        m.faces.push_back({r, s, 0});
+        m.faces.push_back({1, s, r});
+    }
+    return m;
+}
+
 bool cgalSelfIntersects(const meshkernel::Mesh& m) {
     using K = CGAL::Exact_predicates_inexact_constructions_kernel;
     CGAL::Surface_mesh<K::Point_3> c;
@@ -112,6 +131,11 @@ TEST(BooleanChecks, SelfIntersectionsAreFoundAsCgalFindsThem) {
         // Faces far apart in the face order meet: only the pairs across ranges find them.
         {"two overlapping spheres", joined(movedSphere(0, 1), movedSphere(0.5f, 1))},
         {"two apart", joined(movedSphere(0, 1), movedSphere(3, 1))},
+        // Crowded boxes: the pairs come from CGAL's box scan, on one thread and spread (past 4096 faces).
+        {"cone", cone(1000, 0)},
+        {"two crossing cones", joined(cone(1000, 0), cone(1000, 0.3f))},
+        {"two crossing cones, many faces", joined(cone(1100, 0), cone(1100, 0.3f))},
+        {"two cones apart, many faces", joined(cone(1100, 0), cone(1100, 3))},
     };
     const meshkernel::Mesh other = movedSphere(0.3f, 0.8f);
     for (const auto& c : cases) {
@@ -134,6 +158,8 @@ TEST(BooleanChecks, SelfIntersectionsAreFoundAsCgalFindsThem) {
     }
     EXPECT_FALSE(cgalSelfIntersects(movedSphere(0, 1)));
     EXPECT_TRUE(cgalSelfIntersects(dented));
+    EXPECT_FALSE(cgalSelfIntersects(cone(1000, 0)));
+    EXPECT_TRUE(cgalSelfIntersects(joined(cone(1100, 0), cone(1100, 0.3f))));
 }
 
 // A record and the surface mesh the boolean builds from it: vertices and faces in record order.
