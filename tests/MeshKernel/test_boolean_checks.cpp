@@ -1,6 +1,7 @@
 // The boolean's input checks against the CGAL tests they stand in for: the manifold test of its triangle
-// lists against CGAL's test of polygon soups, and its self-intersection test, spread over threads on
-// big meshes, against CGAL's does_self_intersect.
+// lists against CGAL's test of polygon soups, and its self-intersection test, with its own candidate
+// pairs and its quick answers for pairs that cannot meet, spread over threads on big meshes, against
+// CGAL's does_self_intersect.
 #include <gtest/gtest.h>
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -10,11 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "MeshKernel/cgal/CorkMeshBoolean.h"
+#include "MeshKernel/cgal/surface_mesh.h"
 #include "MeshKernel/cgal/triangle_soup.h"
 #include "fixtures.h"
 #include "messages_capture.h"
@@ -86,6 +89,24 @@ meshkernel::Mesh joined(meshkernel::Mesh a, const meshkernel::Mesh& b) {
     return a;
 }
 
+// A closed cone over the unit circle, its apex at height 1, moved by x. Every side face has the apex,
+// so their boxes all meet there: too crowded for a grid.
+meshkernel::Mesh cone(int segments, float x) {
+    meshkernel::Mesh m;
+    m.vertices.push_back({x, 0, 1});
+    m.vertices.push_back({x, 0, 0});
+    for (int i = 0; i < segments; ++i) {
+        const double a = 2 * 3.14159265358979 * i / segments;
+        m.vertices.push_back({x + float(std::cos(a)), float(std::sin(a)), 0});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const int r = 2 + i, s = 2 + (i + 1) % segments;
+        m.faces.push_back({r, s, 0});
+        m.faces.push_back({1, s, r});
+    }
+    return m;
+}
+
 bool cgalSelfIntersects(const meshkernel::Mesh& m) {
     using K = CGAL::Exact_predicates_inexact_constructions_kernel;
     CGAL::Surface_mesh<K::Point_3> c;
@@ -119,6 +140,11 @@ TEST(BooleanChecks, SelfIntersectionsAreFoundAsCgalFindsThem) {
         // Faces far apart in the face order meet: only the pairs across ranges find them.
         {"two overlapping spheres", joined(movedSphere(0, 1), movedSphere(0.5f, 1))},
         {"two apart", joined(movedSphere(0, 1), movedSphere(3, 1))},
+        // Crowded boxes: the pairs come from CGAL's box scan, on one thread and spread (past 4096 faces).
+        {"cone", cone(1000, 0)},
+        {"two crossing cones", joined(cone(1000, 0), cone(1000, 0.3f))},
+        {"two crossing cones, many faces", joined(cone(1100, 0), cone(1100, 0.3f))},
+        {"two cones apart, many faces", joined(cone(1100, 0), cone(1100, 3))},
     };
     const meshkernel::Mesh other = movedSphere(0.3f, 0.8f);
     for (const auto& c : cases) {
@@ -142,6 +168,215 @@ TEST(BooleanChecks, SelfIntersectionsAreFoundAsCgalFindsThem) {
     EXPECT_FALSE(cgalSelfIntersects(movedSphere(0, 1)));
     EXPECT_TRUE(cgalSelfIntersects(dented));
     EXPECT_TRUE(cgalSelfIntersects(pulled));
+    EXPECT_FALSE(cgalSelfIntersects(cone(1000, 0)));
+    EXPECT_TRUE(cgalSelfIntersects(joined(cone(1100, 0), cone(1100, 0.3f))));
+}
+
+// A record and the surface mesh the boolean builds from it: vertices and faces in record order.
+struct Surface {
+    CorkMeshRecord record;
+    corkkit::SurfaceMesh mesh;
+};
+
+Surface surface(const std::vector<std::array<double, 3>>& points,
+                const std::vector<std::array<std::uint32_t, 3>>& faces) {
+    Surface s;
+    s.record.vertexCount = std::uint32_t(points.size());
+    s.record.triangleCount = std::uint32_t(faces.size());
+    for (const auto& p : points) {
+        for (const double c : p)
+            s.record.vertices.push_back(float(c));
+        s.mesh.add_vertex(corkkit::Point(float(p[0]), float(p[1]), float(p[2])));
+    }
+    for (const auto& f : faces) {
+        s.record.triangles.insert(s.record.triangles.end(), f.begin(), f.end());
+        EXPECT_NE(s.mesh.add_face(corkkit::VertexIndex(f[0]), corkkit::VertexIndex(f[1]),
+                                  corkkit::VertexIndex(f[2])),
+                  corkkit::SurfaceMesh::null_face());
+    }
+    return s;
+}
+
+// Pairs of faces that share an edge, a corner or nothing, each touching, nearly touching, crossing or
+// apart; in and out of one plane. The expected answer is CGAL's, and stated here as well.
+TEST(BooleanChecks, FacePairsMeetAsCgalFindsThem) {
+    constexpr double kNear = 1.0 / 4096;  // exact in floats, far above their rounding here
+    const struct {
+        const char* name;
+        std::vector<std::array<double, 3>> points;
+        std::vector<std::array<std::uint32_t, 3>> faces;
+        bool meet;
+    } cases[] = {
+        // A shared edge 0-1; the second face turned so that the edge runs both ways.
+        {"edge, bent", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0.5}}, {{0, 1, 2}, {1, 0, 3}}, false},
+        {"edge, flat", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}}, {{0, 1, 2}, {1, 0, 3}}, false},
+        {"edge, folded onto the first",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0.5, 0}},
+         {{0, 1, 2}, {1, 0, 3}},
+         true},
+        {"edge, folded nearly onto",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0.5, kNear}},
+         {{0, 1, 2}, {1, 0, 3}},
+         false},
+        // A shared corner 0.
+        {"corner, apart",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 1}, {0, -1, 1}},
+         {{0, 1, 2}, {0, 3, 4}},
+         false},
+        {"corner, edge through the face",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, -1}, {0.2, 0.2, 1}},
+         {{0, 1, 2}, {0, 3, 4}},
+         true},
+        {"corner, edge ending on the face",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, 0}, {0.2, 0.2, 1}},
+         {{0, 1, 2}, {0, 3, 4}},
+         true},
+        {"corner, edge ending just above the face",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, kNear}, {0.2, 0.2, 1}},
+         {{0, 1, 2}, {0, 3, 4}},
+         false},
+        {"corner, edge through the face's plane beside it",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, -0.5, -1}, {-1, -0.5, 1}},
+         {{0, 1, 2}, {0, 3, 4}},
+         false},
+        {"corner, edge through the face's edge",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5, 0.5, -1}, {0.5, 0.5, 1}},
+         {{0, 1, 2}, {0, 3, 4}},
+         true},
+        {"corner, edge just beside the face's edge",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.5 + kNear, 0.5, -1}, {0.5 + kNear, 0.5, 1}},
+         {{0, 1, 2}, {1, 3, 4}},
+         false},
+        {"corner, in one plane, overlapping",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0.5, 1, 0}},
+         {{0, 1, 2}, {0, 3, 4}},
+         true},
+        {"corner, in one plane, apart",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}},
+         {{0, 1, 2}, {0, 3, 4}},
+         false},
+        // A fourth corner nearly in the plane of the other face, its edge passing beside it: a grid of
+        // flat quads rounded to floats.
+        {"corner, nearly in one plane, apart",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {-1, 0, kNear / 64}, {-1, 1, -kNear / 64}},
+         {{0, 1, 2}, {0, 4, 3}},
+         false},
+        {"corner, nearly in one plane, overlapping",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 0.5, kNear / 64}, {0.5, 1, -kNear / 64}},
+         {{0, 1, 2}, {0, 3, 4}},
+         true},
+        // Nothing shared.
+        {"apart",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+         {{0, 1, 2}, {3, 4, 5}},
+         false},
+        {"crossing",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, -1}, {0.2, 0.2, 1}, {2, 2, 0}},
+         {{0, 1, 2}, {3, 4, 5}},
+         true},
+        {"a corner touching the face",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, 0}, {0.2, 0.2, 1}, {1, 1, 1}},
+         {{0, 1, 2}, {3, 4, 5}},
+         true},
+        {"a corner just above the face",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, kNear}, {0.2, 0.2, 1}, {1, 1, 1}},
+         {{0, 1, 2}, {3, 4, 5}},
+         false},
+        {"corners at one point",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {-1, 0, 1}, {0, -1, 1}},
+         {{0, 1, 2}, {3, 4, 5}},
+         true},
+        {"in one plane, overlapping",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0.2, 0.2, 0}, {2, 0.2, 0}, {0.2, 2, 0}},
+         {{0, 1, 2}, {3, 4, 5}},
+         true},
+        {"in one plane, apart",
+         {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {1, 2, 0}},
+         {{0, 1, 2}, {3, 4, 5}},
+         false},
+        {"without area",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}},
+         {{0, 1, 2}, {3, 4, 5}},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Surface s = surface(c.points, c.faces);
+        const bool cgal = CGAL::Polygon_mesh_processing::does_self_intersect(s.mesh);
+        EXPECT_EQ(cgal, c.meet);
+        EXPECT_EQ(corkkit::selfIntersects(s.record, s.mesh), cgal);
+    }
+}
+
+// Random pairs of faces with corners on a coarse grid, where touching, crossing and sharing a plane
+// are common, some corners nudged by a hair, some pairs far from the origin: the answers are CGAL's.
+TEST(BooleanChecks, RandomFacePairsMeetAsCgalFindsThem) {
+    std::mt19937 random(11);
+    const auto coordinate = [&] {
+        const double c = double(random() % 4) / 2;
+        return random() % 8 == 0 ? c + (random() % 2 ? 1 : -1) / 8192.0 : c;
+    };
+    int met = 0, apart = 0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::vector<std::array<double, 3>> points(6);
+        for (auto& p : points)
+            p = {coordinate(), coordinate(), coordinate()};
+        // Every fourth pair scaled and moved far from the origin, rounded to floats there: the grid's
+        // planes are then only nearly planes, and the quick tests' rounding bound decides.
+        if (trial % 4 == 3)
+            for (auto& p : points)
+                for (double& c : p)
+                    c = double(float(1000 + 0.3 * c));
+        // No corner shared, one (corner 0), or an edge (0-1, run both ways).
+        const int shared = trial % 3;
+        const std::vector<std::array<std::uint32_t, 3>> faces =
+            shared == 0   ? std::vector<std::array<std::uint32_t, 3>>{{0, 1, 2}, {3, 4, 5}}
+            : shared == 1 ? std::vector<std::array<std::uint32_t, 3>>{{0, 1, 2}, {0, 3, 4}}
+                          : std::vector<std::array<std::uint32_t, 3>>{{0, 1, 2}, {1, 0, 3}};
+        const Surface s = surface(points, faces);
+        const bool cgal = CGAL::Polygon_mesh_processing::does_self_intersect(s.mesh);
+        ASSERT_EQ(corkkit::selfIntersects(s.record, s.mesh), cgal) << "trial " << trial;
+        ++(cgal ? met : apart);
+    }
+    EXPECT_GT(met, 2000);
+    EXPECT_GT(apart, 2000);
+
+    // Faces folded onto each other across their edge, exactly in one plane, with big integer corners:
+    // the orientation's products then round, and only the rounding bound keeps the plane a plane.
+    std::uniform_int_distribution<int> big(-(1 << 20), 1 << 20);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::vector<std::array<double, 3>> points(4);
+        for (int k = 0; k < 3; ++k)
+            points[std::size_t(k)] = {4.0 * big(random), 4.0 * big(random), 4.0 * big(random)};
+        for (int d = 0; d < 3; ++d)  // between the edge's middle and the first face's third corner
+            points[3][std::size_t(d)] =
+                (points[0][std::size_t(d)] + points[1][std::size_t(d)]) / 4 + points[2][std::size_t(d)] / 2;
+        const Surface s = surface(points, {{0, 1, 2}, {1, 0, 3}});
+        const bool cgal = CGAL::Polygon_mesh_processing::does_self_intersect(s.mesh);
+        ASSERT_EQ(corkkit::selfIntersects(s.record, s.mesh), cgal) << "folded trial " << trial;
+    }
+
+    // Scattered faces of mixed sizes, in meshes big enough for many grid cells, most meeting nowhere
+    // or in a single pair: a pair the candidate search missed would change the answer.
+    met = apart = 0;
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::vector<std::array<double, 3>> points;
+        std::vector<std::array<std::uint32_t, 3>> faces;
+        for (std::uint32_t f = 0; f < 40; ++f) {
+            const double size = 0.05 + (f % 10 == 0 ? 0.4 : 0.15) * unit(random);
+            const double x = unit(random), y = unit(random), z = unit(random);
+            for (int k = 0; k < 3; ++k)
+                points.push_back({x + size * unit(random), y + size * unit(random), z + size * unit(random)});
+            faces.push_back({3 * f, 3 * f + 1, 3 * f + 2});
+        }
+        const Surface s = surface(points, faces);
+        const bool cgal = CGAL::Polygon_mesh_processing::does_self_intersect(s.mesh);
+        ASSERT_EQ(corkkit::selfIntersects(s.record, s.mesh), cgal) << "scattered trial " << trial;
+        ++(cgal ? met : apart);
+    }
+    EXPECT_GT(met, 50);
+    EXPECT_GT(apart, 50);
 }
 
 }  // namespace

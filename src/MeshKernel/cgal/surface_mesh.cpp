@@ -2,11 +2,7 @@
 #include "MeshKernel/cgal/surface_mesh.h"
 
 #include <CGAL/Polygon_mesh_processing/orientation.h>
-#include <CGAL/Polygon_mesh_processing/self_intersections.h>
-#include <omp.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -72,95 +68,6 @@ bool toSurfaceMesh(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh, 
     return true;
 }
 
-// CGAL's does_self_intersect, with the pairs of faces whose boxes meet spread over tasks: the faces,
-// ordered by the low x of their boxes, are cut into ranges, and each range is tested against itself and
-// against every later one whose box meets its own, which together are all the pairs with meeting boxes
-// (a pair across two ranges lies inside both ranges' boxes). The pair test is the one
-// does_self_intersect makes, so the answer is its answer. Ordered by x, a range's box meets those of
-// its neighbours only, unless long faces stretch it, and the ranges are many, so that every thread
-// finds work. With few threads there is nothing to spread, and CGAL's own test runs.
-bool selfIntersects(const SurfaceMesh& mesh) {
-    constexpr std::size_t kFacesPerRange = 1024;
-    const int threads = omp_get_max_threads();
-    if (threads < 3 || mesh.number_of_faces() < 4096) return PMP::does_self_intersect(mesh);
-
-    using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 3, FaceIndex,
-                                                          CGAL::Box_intersection_d::ID_FROM_BOX_ADDRESS>;
-    std::vector<Box> boxes;
-    boxes.reserve(mesh.number_of_faces());
-    for (FaceIndex f : mesh.faces()) {
-        const auto h = mesh.halfedge(f);
-        const Point &p = mesh.point(mesh.target(h)), &q = mesh.point(mesh.target(mesh.next(h))),
-                    &r = mesh.point(mesh.target(mesh.prev(h)));
-        if (CGAL::collinear(p, q, r)) return true;
-        boxes.push_back(Box(p.bbox() + q.bbox() + r.bbox(), f));
-    }
-    std::vector<const Box*> all;
-    all.reserve(boxes.size());
-    for (const Box& b : boxes)
-        all.push_back(&b);
-    std::sort(all.begin(), all.end(),
-              [](const Box* a, const Box* b) { return a->min_coord(0) < b->min_coord(0); });
-
-    const std::size_t n = all.size();
-    const int ranges = int(std::clamp<std::size_t>(n / kFacesPerRange, 4, std::size_t(4 * threads)));
-    const auto first = [&](int i) {
-        return all.begin() + std::ptrdiff_t(n * std::size_t(i) / std::size_t(ranges));
-    };
-    std::vector<CGAL::Bbox_3> rangeBox{std::size_t(ranges)};
-    for (int i = 0; i < ranges; ++i)
-        for (auto it = first(i); it != first(i + 1); ++it)
-            rangeBox[std::size_t(i)] +=
-                CGAL::Bbox_3((*it)->min_coord(0), (*it)->min_coord(1), (*it)->min_coord(2),
-                             (*it)->max_coord(0), (*it)->max_coord(1), (*it)->max_coord(2));
-
-    struct Stop {};
-    std::atomic<bool> found(false);
-    std::exception_ptr thrown;
-    const Kernel kernel;
-    const auto vpm = mesh.points();
-    const auto meet = [&](const Box* b, const Box* c) {
-        if (found.load(std::memory_order_relaxed)) throw Stop();
-        if (PMP::internal::do_faces_intersect<Kernel>(mesh.halfedge(b->info()), mesh.halfedge(c->info()),
-                                                      mesh, vpm, kernel.construct_segment_3_object(),
-                                                      kernel.construct_triangle_3_object(),
-                                                      kernel.do_intersect_3_object())) {
-            found = true;
-            throw Stop();
-        }
-    };
-    // The same cutoff as does_self_intersect's.
-    constexpr std::ptrdiff_t kCutoff = 2000;
-    // A group rather than a wait: a task the caller runs beside this test is not waited for here.
-#pragma omp taskgroup
-    for (int i = 0; i < ranges; ++i)
-        for (int j = i; j < ranges; ++j) {
-            if (i != j && !CGAL::do_overlap(rangeBox[std::size_t(i)], rangeBox[std::size_t(j)])) continue;
-#pragma omp task default(shared) firstprivate(i, j)
-            {
-                // The box scans reorder their ranges, so each task works on copies.
-                std::vector<const Box*> one(first(i), first(i + 1));
-                std::vector<const Box*> other(first(j), first(j + 1));
-                try {
-                    if (!found) {
-                        if (i == j)
-                            CGAL::box_self_intersection_d<CGAL::Sequential_tag>(one.begin(), one.end(), meet,
-                                                                                kCutoff);
-                        else
-                            CGAL::box_intersection_d<CGAL::Sequential_tag>(
-                                one.begin(), one.end(), other.begin(), other.end(), meet, kCutoff);
-                    }
-                } catch (const Stop&) {
-                } catch (...) {
-#pragma omp critical(corkkit_self_intersection)
-                    if (!thrown) thrown = std::current_exception();
-                }
-            }
-        }
-    if (thrown) std::rethrow_exception(thrown);
-    return found;
-}
-
 bool loadOne(const CorkMeshRecord& record, bool first, Operand kind, SurfaceMesh& mesh, Load& load) {
     if (!toSurfaceMesh(record, first, mesh, load)) return false;
     // The volume test runs beside the self-intersection test rather than after it; its answer (or what
@@ -181,7 +88,7 @@ bool loadOne(const CorkMeshRecord& record, bool first, Operand kind, SurfaceMesh
     bool crossing = false;
     std::exception_ptr crossingThrown;
     try {
-        crossing = selfIntersects(mesh);
+        crossing = selfIntersects(record, mesh);
     } catch (...) {
         crossingThrown = std::current_exception();
     }

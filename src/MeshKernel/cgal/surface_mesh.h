@@ -33,6 +33,11 @@ enum class Operand { Surface, Volume };
 bool loadOperands(const CorkMeshRecord& first, Operand firstKind, const CorkMeshRecord& second,
                   Operand secondKind, SurfaceMesh& a, SurfaceMesh& b);
 
+// Whether the mesh built from the record intersects itself or has a triangle without area: the answer of
+// CGAL's does_self_intersect, spread over tasks on big meshes with threads to spare. The record's
+// corners must be finite and name its vertices.
+bool selfIntersects(const CorkMeshRecord& record, const SurfaceMesh& mesh);
+
 inline std::array<VertexIndex, 3> corners(const SurfaceMesh& mesh, FaceIndex f) {
     std::array<VertexIndex, 3> c;
     std::size_t k = 0;
