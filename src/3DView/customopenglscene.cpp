@@ -71,13 +71,6 @@ CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), 
 
     handlerController = new HandlerController(this);
 
-    // The panels paint into pixmaps of their own, which the view only draws as images: painted straight
-    // onto the OpenGL view, each kind of brush, text and control needs a program of the GL paint engine,
-    // and a software renderer spends long compiling every one before the first frame.
-    for (QGraphicsProxyWidget* proxy :
-         {logFrameProxy, treeViewProxy, bondingFormProxy, helpProxy, messageBoxProxy})
-        proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
-
     fitView(false);
 }
 
