@@ -10,6 +10,7 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QVector4D>
+#include <algorithm>
 #include <memory>
 
 #include "3DObjects/VBOHandler.h"
@@ -138,30 +139,33 @@ void glWidget::initializeGL() {
     LOG(INFO) << QString("Platform : %1").arg("x86-64").toStdString();
 
     if (format.profile() == QSurfaceFormat::CoreProfile) vertexArray.create();
-    initShaders();
+    initShaderResources();
     initVBOHandlers();
 }
 
-void glWidget::initShaders() {
-    initShaderResources();
+QOpenGLShaderProgram* glWidget::program(int slot) {
+    if (programTried[slot]) return programs[slot];
+    programTried[slot] = true;
     const bool modern = modernContext();
     const ProgramSource* begin = modern ? std::begin(kModernSet) : std::begin(kLegacySet);
     const ProgramSource* end = modern ? std::end(kModernSet) : std::end(kLegacySet);
-    for (const ProgramSource* s = begin; s != end; ++s) {
-        QString log;
-        QOpenGLShaderProgram*& slot = programs[s->slot];
-        const int code = createShaderProgram(slot, shaderText(s->vertex), shaderText(s->fragment),
-                                             shaderText(s->geometry), &log);
-        if (code != 0) {
-            LOG(INFO) << s->tag << log.toStdString() << code;
-            continue;
-        }
-        if (s->slot == Stipple) {
-            slot->setUniformValue("pattern", 16191);  // 0x3F3F
-            slot->setUniformValue("nPatterns", 200);
-        }
-        slot->release();
+    const ProgramSource* s =
+        std::find_if(begin, end, [slot](const ProgramSource& p) { return p.slot == slot; });
+    if (s == end) return nullptr;
+    QString log;
+    QOpenGLShaderProgram*& built = programs[slot];
+    const int code = createShaderProgram(built, shaderText(s->vertex), shaderText(s->fragment),
+                                         shaderText(s->geometry), &log);
+    if (code != 0) {
+        LOG(INFO) << s->tag << log.toStdString() << code;
+        return nullptr;
     }
+    if (slot == Stipple) {
+        built->setUniformValue("pattern", 16191);  // 0x3F3F
+        built->setUniformValue("nPatterns", 200);
+    }
+    built->release();
+    return built;
 }
 
 void glWidget::initVBOHandlers() {
@@ -176,8 +180,9 @@ QOpenGLShaderProgram* glWidget::useShader(int index, const QMatrix4x4& mvp, bool
                                           const QMatrix3x3& normal, bool material, const QVector3D& ambient,
                                           const QVector3D& specular, const float& shininess) {
     if (index < 0 || index >= kProgramCount) return nullptr;
+    if (!initialised) return nullptr;
     if (index == Background) {
-        QOpenGLShaderProgram* program = programs[Background];
+        QOpenGLShaderProgram* program = this->program(Background);
         if (!program) return nullptr;
         bindVertexArray();
         program->bind();
@@ -185,7 +190,7 @@ QOpenGLShaderProgram* glWidget::useShader(int index, const QMatrix4x4& mvp, bool
     }
     if (index == Stipple) {
         const bool modern = modernContext();
-        QOpenGLShaderProgram* program = programs[modern ? Stipple : Lines];
+        QOpenGLShaderProgram* program = this->program(modern ? Stipple : Lines);
         if (!program) return nullptr;
         bindVertexArray();
         program->bind();
@@ -198,7 +203,7 @@ QOpenGLShaderProgram* glWidget::useShader(int index, const QMatrix4x4& mvp, bool
         }
         return program;
     }
-    QOpenGLShaderProgram* program = programs[index];
+    QOpenGLShaderProgram* program = this->program(index);
     if (!program) return nullptr;
     bindVertexArray();
     program->bind();
@@ -231,7 +236,7 @@ void glWidget::drawBackgroundGradient(const QColor& upper, const QColor& lower) 
     QOpenGLFunctions* f = context()->functions();
     f->glDisable(GL_DEPTH_TEST);
     if (modernContext()) {
-        if (QOpenGLShaderProgram* program = programs[Background]) {
+        if (QOpenGLShaderProgram* program = this->program(Background)) {
             bindVertexArray();
             program->bind();
             program->setUniformValue("top_color",

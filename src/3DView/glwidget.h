@@ -1,12 +1,15 @@
 // The OpenGL surface of the 3-D view: it owns the shader programs, addressed by slot, and the shared
-// glyph buffers of markers, handles and labels, both built once when the context first initialises.
+// glyph buffers of markers, handles and labels. The glyphs are built once when the context first
+// initialises; each program once, when it is first asked for, since a software renderer spends long on
+// every one and an empty scene draws with none or one of them.
 //
 //   slot  0 VN  1 VNC  2 VNT  3 VNCT  4 VNtrf (glyphs)  5 Lines  6 LinesC  7 never built  8 Labels
 //         9 Background  10 Stipple
 //
 // A context of major version 3 or more gets the GLSL 3.30 set; older ones the 1.20 set, which has no
 // Background or Stipple program (the gradient is drawn in immediate mode, slot 10 is Lines with the
-// fixed-function stipple). A program that fails to build is logged and its slot stays empty.
+// fixed-function stipple). A program that fails to build is logged and its slot stays empty; it is not
+// tried again.
 #pragma once
 
 #include <QByteArray>
@@ -51,13 +54,15 @@ protected:
     void initializeGL() override;
 
 private:
-    void initShaders();
+    // The slot's program, built on first call with the context current; null when it cannot be built.
+    QOpenGLShaderProgram* program(int slot);
     void initVBOHandlers();
     bool modernContext() const;
     void bindVertexArray();
 
     bool initialised = false;
     QOpenGLShaderProgram* programs[kProgramCount] = {};
+    bool programTried[kProgramCount] = {};
     QList<VBOHandler*> glyphs;
     // A core profile draws nothing without a vertex array object bound: the attribute-less background
     // and every program handed out by useShader bind this one there.

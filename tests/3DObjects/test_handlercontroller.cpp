@@ -60,6 +60,7 @@ public:
     Handler3D* make(const point& at) {
         const point x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
         handle = scene->addNumberedEditorHandler(this, 5, 7, at, x, y, z, at, 10, false, point(0, 0, 0));
+        ++made;
         return handle;
     }
     void handlerSelected(const QString& hid) override {
@@ -80,6 +81,8 @@ public:
     }
 
     Handler3D* handle = nullptr;
+    // Handles made so far: the rebuilt one may take the freed one's address, so pointers cannot tell.
+    int made = 0;
 
 private:
     void rebuildIn(const QString& name) {
@@ -553,7 +556,7 @@ TEST_F(HandlerControllerTest, AHandleRebuiltByItsEditorDuringADragEndsTheDrag) {
         editor.take();
         dragHandle(first, point(16, 0, 0));
         EXPECT_EQ(editor.take(), c.calls);
-        ASSERT_NE(editor.handle, first);
+        ASSERT_EQ(editor.made, 2) << "the slot rebuilt the handle";
         EXPECT_NEAR(editor.handle->getPosition()[0], c.rebuiltAt, 0.5f);
         EXPECT_EQ(controller()->currentHandler() == editor.handle, c.hovered);
 
