@@ -1,5 +1,5 @@
-// The OpenMP defaults of the application and of the benchmark programs, compiled into each executable
-// (never into a library, whose other users would inherit them):
+// The OpenMP defaults of the application, the benchmark programs and the test programs, compiled into each
+// executable (never into a library, whose other users would inherit them):
 //
 //   OMP_WAIT_POLICY=passive   a thread that waits for work or at a barrier sleeps at once, instead of
 //                             spinning for milliseconds first. On a desktop where other programs hold some
