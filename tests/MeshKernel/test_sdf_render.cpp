@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -206,6 +207,69 @@ std::vector<MeshPtr> builtMeshes() {
     gc.add(shell);
     out.push_back(polygonise(*shell, 0.08));
     return out;
+}
+
+// A ball's exact signed distance everywhere, counting its calls: it changes no faster than its points move.
+class CountedBall final : public SDF_Base {
+public:
+    explicit CountedBall(double radius) : radius_(radius) {
+        setBounds(dpoint(-radius - 0.5, -radius - 0.5, -radius - 0.5),
+                  dpoint(2 * radius + 1, 2 * radius + 1, 2 * radius + 1));
+    }
+    double distance(const dpoint& p) const override {
+        calls.fetch_add(1, std::memory_order_relaxed);
+        return len(p) - radius_;
+    }
+    mutable std::atomic<long> calls{0};
+
+private:
+    double radius_;
+};
+
+TEST(SdfRender, LipschitzRegionsSpareFarSamplesAndKeepTheSoup) {
+    CountedBall ball(1.0);
+    const double cell[3] = {0.1, 0.1, 0.1};
+    SDF_Grid full;
+    ASSERT_TRUE(SDF_Render::sampleGrid(&ball, cell, full));
+    const long fullCalls = ball.calls.exchange(0);
+    MeshPtr fullSoup(SDF_Render::marchGrid(full, 0.0));
+    ASSERT_TRUE(fullSoup);
+
+    const SDF_LipschitzRegion everywhere = [](const dpoint&, const dpoint&) { return true; };
+    const SDF_LipschitzRegion nowhere = [](const dpoint&, const dpoint&) { return false; };
+    const int saved = omp_get_max_threads();
+    std::vector<double> first;
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        SDF_Grid spared;
+        ASSERT_TRUE(SDF_Render::sampleGrid(&ball, cell, spared, nullptr, &everywhere));
+        const long calls = ball.calls.exchange(0);
+        EXPECT_LT(calls, fullCalls / 2);
+        const std::uint64_t n = full.sampleCount();
+        ASSERT_EQ(spared.sampleCount(), n);
+        for (std::uint64_t s = 0; s < n; ++s) {
+            // Each sample is measured, or kept on its side and no farther from 0 than it is.
+            ASSERT_EQ(spared.values[s] < 0, full.values[s] < 0) << s;
+            ASSERT_LE(std::abs(spared.values[s]), std::abs(full.values[s]) + 1e-12) << s;
+        }
+        MeshPtr soup(SDF_Render::marchGrid(spared, 0.0));
+        ASSERT_TRUE(soup);
+        ASSERT_EQ(soup->vertices.size(), fullSoup->vertices.size());
+        EXPECT_EQ(0, std::memcmp(soup->vertices.data(), fullSoup->vertices.data(),
+                                 soup->vertices.size() * sizeof(point)));
+        if (first.empty())
+            first.assign(spared.values.get(), spared.values.get() + n);
+        else
+            EXPECT_EQ(0, std::memcmp(first.data(), spared.values.get(), n * sizeof(double)));
+    }
+    omp_set_num_threads(saved);
+
+    // Where nothing is vouched for, every sample is measured.
+    SDF_Grid measured;
+    ASSERT_TRUE(SDF_Render::sampleGrid(&ball, cell, measured, nullptr, &nowhere));
+    EXPECT_EQ(ball.calls.load(), fullCalls);
+    EXPECT_EQ(0, std::memcmp(measured.values.get(), full.values.get(), full.sampleCount() * sizeof(double)));
 }
 
 TEST(SdfRender, MeshesAreByteIdenticalOnAnyThreadCount) {

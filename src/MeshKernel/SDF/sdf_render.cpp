@@ -2,6 +2,7 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -48,7 +49,7 @@ Mesh* SDF_Render::toMesh(const SDF_Base* root, const double cell[3], double iso,
 }
 
 bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid,
-                            const std::atomic<bool>* stop) {
+                            const std::atomic<bool>* stop, const SDF_LipschitzRegion* lipschitz) {
     if (!root || !cell) {
         verbose_printf("SDF grid refused: no node or no cell size\n");
         return false;
@@ -94,23 +95,74 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
     const std::int64_t nx = grid.nx, ny = grid.ny, nz = grid.nz;
     double* values = grid.values.get();
     const dpoint origin = grid.origin, c = grid.cell;
-    // An OpenMP loop cannot be left early: once stopped, the remaining slices are skipped. Slices cost
-    // very differently (most of the work lies where the pieces are) and a thread may be held up by other
-    // programs, so each free thread takes the next slice; every sample lands in its own place, so the
-    // grid is the same on any thread count.
+    const auto at = [&](std::int64_t i, std::int64_t j, std::int64_t k) {
+        return dpoint(origin[0] + double(i) * c[0], origin[1] + double(j) * c[1],
+                      origin[2] + double(k) * c[2]);
+    };
+    const auto store = [&](std::int64_t i, std::int64_t j, std::int64_t k, double d) {
+        // No sample sits on the iso value 0; none that is not a number makes a vertex.
+        if (d == 0.0) d = 0.000001;
+        if (!std::isfinite(d)) d = kNotFinite;
+        values[k + nz * (j + ny * i)] = d;
+    };
+    if (!lipschitz) {
+        // An OpenMP loop cannot be left early: once stopped, the remaining slices are skipped. Slices cost
+        // very differently (most of the work lies where the pieces are) and a thread may be held up by
+        // other programs, so each free thread takes the next slice; every sample lands in its own place,
+        // so the grid is the same on any thread count.
 #pragma omp parallel for schedule(dynamic, 1)
-    for (std::int64_t i = 0; i < nx; ++i) {
-        if (stopped(stop)) continue;
-        for (std::int64_t j = 0; j < ny; ++j)
-            for (std::int64_t k = 0; k < nz; ++k) {
-                const dpoint p(origin[0] + double(i) * c[0], origin[1] + double(j) * c[1],
-                               origin[2] + double(k) * c[2]);
-                double d = root->distance(p);
-                // No sample sits on the iso value 0; none that is not a number makes a vertex.
-                if (d == 0.0) d = 0.000001;
-                if (!std::isfinite(d)) d = kNotFinite;
-                values[k + nz * (j + ny * i)] = d;
-            }
+        for (std::int64_t i = 0; i < nx; ++i) {
+            if (stopped(stop)) continue;
+            for (std::int64_t j = 0; j < ny; ++j)
+                for (std::int64_t k = 0; k < nz; ++k)
+                    store(i, j, k, root->distance(at(i, j, k)));
+        }
+    } else {
+        // Blocks of 3 x 3 x 3 samples around a centre sample, slabs of three slices taken as the slices
+        // above. A block's samples depend on its centre alone, so the grid is the same on any thread count.
+        const std::int64_t n[3] = {nx, ny, nz};
+        std::int64_t blocks[3];
+        for (int a = 0; a < 3; ++a)
+            blocks[a] = (n[a] + 2) / 3;
+        const double step = std::max({c[0], c[1], c[2]});  // the farthest a sample's axis neighbour lies
+#pragma omp parallel for schedule(dynamic, 1)
+        for (std::int64_t bi = 0; bi < blocks[0]; ++bi) {
+            if (stopped(stop)) continue;
+            for (std::int64_t bj = 0; bj < blocks[1]; ++bj)
+                for (std::int64_t bk = 0; bk < blocks[2]; ++bk) {
+                    const std::int64_t lo[3] = {3 * bi, 3 * bj, 3 * bk};
+                    std::int64_t hi[3];
+                    for (int a = 0; a < 3; ++a)
+                        hi[a] = std::min(lo[a] + 2, n[a] - 1);
+                    const std::int64_t ci = lo[0] + 1, cj = lo[1] + 1, ck = lo[2] + 1;
+                    // Samples within reach of a block's samples and their axis neighbours.
+                    bool vouched = ci < nx && cj < ny && ck < nz &&
+                                   (*lipschitz)(at(lo[0] - 1, lo[1] - 1, lo[2] - 1),
+                                                at(hi[0] + 1, hi[1] + 1, hi[2] + 1));
+                    double centre = 0.0;
+                    const dpoint cp = vouched ? at(ci, cj, ck) : dpoint();
+                    if (vouched) {
+                        centre = root->distance(cp);
+                        vouched = std::isfinite(centre);
+                        store(ci, cj, ck, centre);
+                    }
+                    for (std::int64_t i = lo[0]; i <= hi[0]; ++i)
+                        for (std::int64_t j = lo[1]; j <= hi[1]; ++j)
+                            for (std::int64_t k = lo[2]; k <= hi[2]; ++k) {
+                                if (vouched && i == ci && j == cj && k == ck) continue;
+                                const dpoint p = at(i, j, k);
+                                // A bound on the size of this sample's value and of its axis neighbours'.
+                                const double clear = std::abs(centre) - len(p - cp);
+                                if (vouched && clear - step - kLipschitzSlack > kNearIso) {
+                                    // The value may be any of its sign and at least this size: no cube
+                                    // edge from this sample changes sign, so the cube loop never reads it.
+                                    store(i, j, k, std::copysign(clear, centre));
+                                } else {
+                                    store(i, j, k, root->distance(p));
+                                }
+                            }
+                }
+        }
     }
     if (stopped(stop)) {
         verbose_printf("SDF grid sampling stopped\n");

@@ -16,12 +16,20 @@
 // Refused with a verbose line and null: a null root, cell sizes or a box that are not finite and
 // positive, and a grid of more than kMaxSamples samples (4 GB).
 //
+// sampleGrid may be told where the root's values change no faster than its points move (an
+// SDF_LipschitzRegion: true when, over the box from lo to hi, any two values the root gives differ by at most
+// the distance between their points plus kLipschitzSlack). In each block of 3 x 3 x 3 samples whose reach
+// (the block grown by a sample) it vouches for, only the centre is measured where that bounds a sample and
+// its axis neighbours clear of 0: such a sample is stored with its sign and that bound. No cube edge from it
+// changes sign, so the cube loop at iso 0 gives the same soup as from the full grid.
+//
 // Both loops run on OpenMP threads over ascending x blocks (static schedule); the blocks are joined in
 // that order, so the mesh is the same on any thread count. The tree is only read.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "MeshKernel/Mesh.h"
@@ -39,6 +47,9 @@ struct SDF_Grid {
     std::uint64_t sampleCount() const { return std::uint64_t(nx) * std::uint64_t(ny) * std::uint64_t(nz); }
 };
 
+using SDF_LipschitzRegion = std::function<bool(const dpoint& lo, const dpoint& hi)>;
+constexpr double kLipschitzSlack = 0.001;
+
 class SDF_Render {
 public:
     // The sample budget: 4 GB of doubles.
@@ -53,7 +64,8 @@ public:
     // grid is refused or the stop flag set) and the cube loop, which gives the unwelded soup (face t = 3t,
     // 3t + 1, 3t + 2) or null when no triangle results or the stop flag is set.
     static bool sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid,
-                           const std::atomic<bool>* stop = nullptr);
+                           const std::atomic<bool>* stop = nullptr,
+                           const SDF_LipschitzRegion* lipschitz = nullptr);
     static Mesh* marchGrid(const SDF_Grid& grid, double iso, const std::atomic<bool>* stop = nullptr);
 };
 

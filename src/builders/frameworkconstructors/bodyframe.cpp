@@ -35,7 +35,7 @@ double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, 
 }
 
 Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error,
-                     const std::atomic<bool>* stop) {
+                     const std::atomic<bool>* stop, const meshkernel::SDF_LipschitzRegion* lipschitz) {
     // Sampled here rather than through toMesh so that a refused grid, an empty surface and a stop get their
     // own texts.
     const auto fail = [&](const QString& text) -> Mesh* {
@@ -44,7 +44,8 @@ Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* err
     };
     const double cells[3] = {cell, cell, cell};
     meshkernel::SDF_Grid grid;
-    if (!meshkernel::SDF_Render::sampleGrid(root, cells, grid, stop)) return fail(kGridRefusedText);
+    if (!meshkernel::SDF_Render::sampleGrid(root, cells, grid, stop, lipschitz))
+        return fail(kGridRefusedText);
     std::unique_ptr<Mesh> soup(meshkernel::SDF_Render::marchGrid(grid, 0.0, stop));
     grid.values.reset();
     if (!soup || isStopRequested(stop)) return fail(kEmptyBodyText);

@@ -6,10 +6,11 @@
 //   gridCellRule(frameworkArms, tadArms, cellSize)
 //       the cell edge: 0.12 with framework TAD arm definitions, else 0.13 (single precision) with TAD
 //       arm definitions, else the record's cell size.
-//   polygoniseBody(root, cell, error, stop)
+//   polygoniseBody(root, cell, error, stop, lipschitz)
 //       marching cubes on the root's box with the cell on all three axes, iso 0, welded. Null, with the
 //       reason in `error`, when the polygoniser refuses the grid, no triangle results or `stop` is set
-//       (read per grid slice).
+//       (read per grid slice). A Lipschitz region test spares the samples far from the surface
+//       (SDF_Render::sampleGrid); the mesh is the same.
 //   buildBandShells(patches, inputs, target, nodes)
 //       for digit 0 and then 1: the first patch whose name contains the digit gives a band shell, then
 //       the first whose name contains digit + 2 an extension shell; the search for a digit ends at the
@@ -48,6 +49,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/SDF/sdf_render.h"
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/kdtree.h"
 #include "builders/frameworkconstructors/bandpatches.h"
@@ -85,7 +87,8 @@ Node* made(meshkernel::SDFGarbageCollector& nodes, Args&&... args) {
 void prepareBody(const WorkerMakeFramework& inputs);
 double gridCellRule(bool hasFrameworkArmDefinitions, bool hasTadArmDefinitions, double cellSize);
 meshkernel::Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* error = nullptr,
-                                 const std::atomic<bool>* stop = nullptr);
+                                 const std::atomic<bool>* stop = nullptr,
+                                 const meshkernel::SDF_LipschitzRegion* lipschitz = nullptr);
 
 void buildBandShells(const std::vector<BandPatch>& patches, const WorkerMakeFramework& inputs,
                      meshkernel::SDF_union* target, meshkernel::SDFGarbageCollector& nodes);

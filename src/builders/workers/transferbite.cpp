@@ -59,6 +59,31 @@ meshkernel::SDF_Base* modelField(Object3D* undercut, meshkernel::SDFGarbageColle
     return grown;
 }
 
+// Whether the box from lo to hi lies wholly inside or wholly outside the node's box, whose faces count as
+// inside (SDF_Base::isOutside).
+bool onOneSide(const meshkernel::SDF_Base* node, const meshkernel::dpoint& lo, const meshkernel::dpoint& hi) {
+    const meshkernel::SDF_Bounds b = node->getBounds();
+    bool inside = true;
+    for (int a = 0; a < 3; ++a) {
+        const double end = b.min[a] + b.size[a];
+        if (hi[a] < b.min[a] || lo[a] > end) return true;
+        inside = inside && lo[a] >= b.min[a] && hi[a] <= end;
+    }
+    return inside;
+}
+
+// Where a box of points lies wholly on one side of each node's box, every node gives there either a
+// constant or a signed distance to a closed mesh (less a constant), and the rounded difference of such
+// values changes no faster than its points move; floats measure the distances to well within the slack.
+meshkernel::SDF_LipschitzRegion biteFieldRegions(const meshkernel::SDF_Base* field,
+                                                 const meshkernel::SDF_Base* block,
+                                                 const meshkernel::SDF_Base* model) {
+    return [=](const meshkernel::dpoint& lo, const meshkernel::dpoint& hi) {
+        return onOneSide(field, lo, hi) && onOneSide(block, lo, hi) && onOneSide(model, lo, hi);
+    };
+}
+
+// The model node's box is the closed-surface node's, inside which that node measures (GrownSolid).
 Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell,
                meshkernel::SDFGarbageCollector& nodes, QString& error, const std::atomic<bool>* stop) {
     auto* block = new meshkernel::SDF_SurfClosedDist(bite->mesh, bite->getKDtree(), 0.0f);
@@ -66,7 +91,8 @@ Mesh* biteMesh(Object3D* bite, meshkernel::SDF_Base* model, double cell,
     block->inflateBounds(0.2);
     auto* field = new meshkernel::SDF_difference_rounded(block, model, 2.0f);
     nodes.add(field);
-    Mesh* mesh = frameworkconstructors::polygoniseBody(field, cell, &error, stop);
+    const meshkernel::SDF_LipschitzRegion regions = biteFieldRegions(field, block, model);
+    Mesh* mesh = frameworkconstructors::polygoniseBody(field, cell, &error, stop, &regions);
     if (mesh && !isStopRequested(stop)) meshkernel::keepLargestComponent(mesh);
     return mesh;
 }
