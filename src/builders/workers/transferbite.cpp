@@ -1,12 +1,18 @@
 #include "builders/workers/transferbite.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <initializer_list>
+#include <map>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
+#include "MeshKernel/kdtree.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/pooltask.h"
@@ -118,6 +124,78 @@ void dropIfStopped(const std::atomic<bool>& stop, QString& error, std::initializ
     error = kBuildStoppedText;
 }
 
+using meshkernel::point;
+
+struct Box {
+    point lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    void add(const point& p) {
+        lo = lo.min(p);
+        hi = hi.max(p);
+    }
+    bool meets(const Box& o, float grow) const {
+        for (int a = 0; a < 3; ++a)
+            if (hi[a] < o.lo[a] - grow || lo[a] > o.hi[a] + grow) return false;
+        return true;
+    }
+};
+
+// Room around an opening's box within which the bite's faces are cut: far more than float rounding.
+constexpr float kNearOpening = 0.01f;
+
+// The openings' separate solids' boxes; empty unless the openings are closed and fall apart into solids
+// of positive volume whose boxes, grown by the room, keep apart (so that none lies inside another).
+std::vector<Box> openingBoxes(Mesh& openings) {
+    if (openings.faces.empty() || !openings.is_closed()) return {};
+    std::vector<int> components, sizes;
+    meshkernel::findComponents(&openings, components, sizes, 1);
+    std::vector<Box> boxes(sizes.size());
+    std::vector<double> volumes(sizes.size(), 0.0);
+    for (std::size_t f = 0; f < openings.faces.size(); ++f) {
+        const Mesh::Face& t = openings.faces[f];
+        const meshkernel::dpoint a(openings.vertices[t[0]]), b(openings.vertices[t[1]]),
+            c(openings.vertices[t[2]]);
+        volumes[components[f]] += meshkernel::dot(a, meshkernel::cross(b, c)) / 6.0;
+        for (int k = 0; k < 3; ++k)
+            boxes[components[f]].add(openings.vertices[t[k]]);
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (!(volumes[i] > 0.0)) return {};
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (boxes[i].meets(boxes[j], 2 * kNearOpening)) return {};
+    }
+    return boxes;
+}
+
+std::uint64_t edgeKey(int from, int to) {
+    return std::uint64_t(std::uint32_t(from)) << 32 | std::uint32_t(to);
+}
+
+// Whether the cut part, in the bite's numbers (new vertices after the bite's), closes the bite again wound
+// one way: about every vertex of the part or new, each edge runs once and so does its reverse. The faces
+// there are the cut ones and the bite's kept faces that touch the part; edges away from it are the bite's.
+bool closesTheBite(const Mesh& bite, const std::vector<char>& near, const std::vector<int>& slot,
+                   const std::vector<Mesh::Face>& cut) {
+    const auto local = [&](int v) { return std::size_t(v) >= slot.size() || slot[v] >= 0; };
+    std::vector<std::uint64_t> edges;
+    const auto add = [&](const Mesh::Face& t) {
+        for (int k = 0; k < 3; ++k) {
+            const int from = t[k], to = t[(k + 1) % 3];
+            if (local(from) || local(to)) edges.push_back(edgeKey(from, to));
+        }
+    };
+    for (const Mesh::Face& t : cut)
+        add(t);
+    for (std::size_t f = 0; f < bite.faces.size(); ++f) {
+        const Mesh::Face& t = bite.faces[f];
+        if (!near[f] && (local(t[0]) || local(t[1]) || local(t[2]))) add(t);
+    }
+    std::sort(edges.begin(), edges.end());
+    if (std::adjacent_find(edges.begin(), edges.end()) != edges.end()) return false;
+    return std::all_of(edges.begin(), edges.end(), [&](std::uint64_t e) {
+        return std::binary_search(edges.begin(), edges.end(), e << 32 | e >> 32);
+    });
+}
+
 }  // namespace
 
 Mesh* transferBiteBlock(Object3D* bite, Object3D* undercut, double cell, QString& error,
@@ -140,11 +218,86 @@ std::unique_ptr<Mesh> joinTransferBiteOpenings(const std::vector<Mesh*>& cuts,
     return openings;
 }
 
+// The kernel's boolean of the open part and the closed openings, sewn back by the positions of the part's own
+// vertices.
+std::unique_ptr<Mesh> cutOpeningsNearThem(const Mesh& bite, Mesh& openings) {
+    const std::vector<Box> boxes = openingBoxes(openings);
+    if (boxes.empty()) return nullptr;
+    const std::size_t nf = bite.faces.size();
+    std::vector<char> near(nf, 0);
+    Mesh part;
+    std::vector<int> slot(bite.vertices.size(), -1);
+    for (std::size_t f = 0; f < nf; ++f) {
+        const Mesh::Face& t = bite.faces[f];
+        Box b;
+        for (int k = 0; k < 3; ++k)
+            b.add(bite.vertices[t[k]]);
+        near[f] =
+            std::any_of(boxes.begin(), boxes.end(), [&](const Box& o) { return b.meets(o, kNearOpening); });
+        if (!near[f]) continue;
+        Mesh::Face local;
+        for (int k = 0; k < 3; ++k) {
+            int& s = slot[t[k]];
+            if (s < 0) {
+                s = int(part.vertices.size());
+                part.vertices.push_back(bite.vertices[t[k]]);
+            }
+            local[k] = s;
+        }
+        part.faces.push_back(local);
+    }
+    if (part.faces.empty()) return nullptr;
+
+    const meshkernel::KDtree partTree(part.vertices), openingsTree(openings.vertices);
+    const std::unique_ptr<Mesh> cut =
+        meshkernel::booleanToMesh(BooleanOp::Difference, &part, &openings, &partTree, &openingsTree);
+    if (!cut || cut->faces.empty()) return nullptr;
+
+    // The part's vertices by position, each position once.
+    std::map<std::array<float, 3>, int> byPosition;
+    for (std::size_t v = 0; v < bite.vertices.size(); ++v) {
+        if (slot[v] < 0) continue;
+        const point& p = bite.vertices[v];
+        if (!byPosition.emplace(std::array<float, 3>{p[0], p[1], p[2]}, int(v)).second) return nullptr;
+    }
+    auto out = std::make_unique<Mesh>();
+    out->vertices = bite.vertices;
+    std::vector<int> number(cut->vertices.size());
+    for (std::size_t v = 0; v < cut->vertices.size(); ++v) {
+        const point& p = cut->vertices[v];
+        const auto it = byPosition.find({p[0], p[1], p[2]});
+        if (it != byPosition.end()) {
+            number[v] = it->second;
+        } else {
+            number[v] = int(out->vertices.size());
+            out->vertices.push_back(p);
+        }
+    }
+    std::vector<Mesh::Face> cutFaces;
+    cutFaces.reserve(cut->faces.size());
+    for (const Mesh::Face& t : cut->faces)
+        cutFaces.emplace_back(number[t[0]], number[t[1]], number[t[2]]);
+    if (!closesTheBite(bite, near, slot, cutFaces)) return nullptr;
+
+    // Faces of the bite lie on its surface, those of an opening on the opening's: none may lie inside one.
+    const meshkernel::TriangleBVH openingsField(&openings);
+    for (std::size_t f = 0; f < cut->faces.size(); ++f)
+        if (openingsField.signedDistance(cut->faceCentroid(int(f))) < -1e-4f) return nullptr;
+
+    out->faces.reserve(nf - part.faces.size() + cutFaces.size());
+    for (std::size_t f = 0; f < nf; ++f)
+        if (!near[f]) out->faces.push_back(bite.faces[f]);
+    out->faces.insert(out->faces.end(), cutFaces.begin(), cutFaces.end());
+    out->need_normals();
+    return out;
+}
 void cutTransferBiteOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
     if (!bite) return;
     std::unique_ptr<Mesh> cut;
-    if (openings && !isStopRequested(stop))
-        cut = meshkernel::booleanToMesh(BooleanOp::Difference, bite, openings);
+    if (openings && !isStopRequested(stop)) {
+        cut = cutOpeningsNearThem(*bite, *openings);
+        if (!cut) cut = meshkernel::booleanToMesh(BooleanOp::Difference, bite, openings);
+    }
     delete bite;
     bite = cut.release();
     if (!bite) {

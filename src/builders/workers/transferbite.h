@@ -83,10 +83,26 @@ WorkerMakeDigitalDistalizerTransferBite* workerDigitalDistalizerTransferBite(
 //   joinTransferBiteOpenings(cuts, stop)                   the cut meshes joined in order; null when a
 //                                                          union failed, there is none or the build stops
 //   cutTransferBiteOpenings(bite, openings, error, stop)   bite minus openings, largest component kept; a
-//                                                          bite whose openings failed is deleted and null
+//                                                          bite whose openings failed is deleted and null.
+//                                                          Cut near them where that is vouched for, else
+//                                                          on the whole bite.
+//   cutOpeningsNearThem(bite, openings)                    bite minus openings, cut only on the bite's
+//                                                          faces near an opening, the rest kept as it is:
+//                                                          the same surface as the whole bite's difference
+//                                                          for a fraction of the work. The bite is taken as
+//                                                          the closed surface the block stage makes. Null
+//                                                          where that cannot be vouched for: openings that
+//                                                          are not closed solids of positive volume with
+//                                                          boxes apart, no bite face near one, bite
+//                                                          vertices sharing a position, a boolean that
+//                                                          failed, a cut part that does not close the bite
+//                                                          again one way round, a face left inside an
+//                                                          opening.
 meshkernel::Mesh* transferBiteBlock(Object3D* bite, Object3D* undercut, double cell, QString& error,
                                     const std::atomic<bool>* stop);
 std::unique_ptr<meshkernel::Mesh> joinTransferBiteOpenings(const std::vector<meshkernel::Mesh*>& cuts,
                                                            const std::atomic<bool>* stop);
 void cutTransferBiteOpenings(meshkernel::Mesh*& bite, meshkernel::Mesh* openings, QString& error,
                              const std::atomic<bool>* stop);
+std::unique_ptr<meshkernel::Mesh> cutOpeningsNearThem(const meshkernel::Mesh& bite,
+                                                      meshkernel::Mesh& openings);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/SDF/sdf_entities.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
 #include "bite_blocks.h"
@@ -159,6 +162,89 @@ TEST(TransferBite, ABiteWithoutOpeningsOrWhoseOpeningsFailed) {
         EXPECT_EQ(record.result, nullptr);
         EXPECT_EQ(record.error, frameworkconstructors::kGridRefusedText);
     }
+}
+
+// The mesh's triangles by corner positions, each turned to start at its least corner, in order.
+std::vector<std::array<float, 9>> triangleSet(const Mesh& m) {
+    std::vector<std::array<float, 9>> out;
+    for (const Mesh::Face& t : m.faces) {
+        std::array<std::array<float, 3>, 3> c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = {m.vertices[t[k]][0], m.vertices[t[k]][1], m.vertices[t[k]][2]};
+        const int first = int(std::min_element(c.begin(), c.end()) - c.begin());
+        std::array<float, 9> key;
+        for (int k = 0; k < 3; ++k)
+            for (int a = 0; a < 3; ++a)
+                key[3 * k + a] = c[(first + k) % 3][a];
+        out.push_back(key);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(TransferBite, OpeningsCutNearThemGiveTheWholeBitesDifference) {
+    SmallBite f;
+    QString error;
+    const std::unique_ptr<Mesh> bite(transferBiteBlock(f.left.get(), f.undercut.get(), 0.4, error, nullptr));
+    ASSERT_NE(bite, nullptr) << error.toStdString();
+    const auto joined = [](std::vector<Mesh*> boxes) {
+        std::unique_ptr<Mesh> openings = joinTransferBiteOpenings(boxes, nullptr);
+        for (Mesh* m : boxes)
+            delete m;
+        return openings;
+    };
+    const struct {
+        const char* what;
+        std::vector<Mesh*> boxes;
+        bool near;  // whether the cut near the openings vouches for itself
+    } cases[] = {
+        {"one through the top", {box(point(0, 4, 0), point(0.5f, 3, 0.5f))}, true},
+        {"two apart",
+         {box(point(-1.5f, 4, 0), point(0.5f, 3, 0.5f)), box(point(1.5f, 4, 1), point(0.4f, 3, 0.6f))},
+         true},
+        {"over an edge of the block", {box(point(2.9f, 5.4f, 0), point(0.6f, 0.6f, 0.6f))}, true},
+        {"two overlapping, joined into one",
+         {box(point(0, 4, 0), point(0.5f, 3, 0.5f)), box(point(0.6f, 4, 0), point(0.5f, 3, 0.5f))},
+         true},
+        {"boxes too near each other",
+         {box(point(0, 4, 0), point(0.5f, 3, 0.5f)), box(point(1.005f, 4, 0), point(0.5f, 3, 0.5f))},
+         false},
+        {"wholly outside the block", {box(point(0, 12, 0), point(0.5f, 0.5f, 0.5f))}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<Mesh> openings = joined(c.boxes);
+        ASSERT_NE(openings, nullptr);
+        std::unique_ptr<Mesh> whole =
+            meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, bite.get(), openings.get());
+        ASSERT_NE(whole, nullptr);
+        meshkernel::keepLargestComponent(whole.get());
+        std::unique_ptr<Mesh> near = cutOpeningsNearThem(*bite, *openings);
+        EXPECT_EQ(near != nullptr, c.near);
+        if (near) {
+            meshkernel::keepLargestComponent(near.get());
+            EXPECT_EQ(meshchecks::borderEdges(*near), 0);
+            EXPECT_EQ(componentCount(near.get()), componentCount(whole.get()));
+            const double v = meshchecks::signedVolume(*near), w = meshchecks::signedVolume(*whole);
+            EXPECT_NEAR(v, w, 1e-9 * std::abs(w));
+            EXPECT_TRUE(triangleSet(*near) == triangleSet(*whole));
+        }
+        // The stage gives the same solid either way.
+        Mesh* staged = new Mesh(*bite);
+        cutTransferBiteOpenings(staged, openings.get(), error, nullptr);
+        ASSERT_NE(staged, nullptr);
+        EXPECT_TRUE(triangleSet(*staged) == triangleSet(*whole));
+        delete staged;
+    }
+
+    // Openings that are no solids go to the whole bite's boolean, which refuses them.
+    const std::unique_ptr<Mesh> open(box(point(0, 4, 0), point(0.5f, 3, 0.5f)));
+    open->faces.pop_back();
+    EXPECT_EQ(cutOpeningsNearThem(*bite, *open), nullptr);
+    std::unique_ptr<Mesh> inverted(box(point(0, 4, 0), point(0.5f, 3, 0.5f)));
+    for (Mesh::Face& t : inverted->faces)
+        std::swap(t[1], t[2]);
+    EXPECT_EQ(cutOpeningsNearThem(*bite, *inverted), nullptr);
 }
 
 TEST(TransferBite, TheSameBiteOnAnyThreadCountAndNoneWithoutItsInputs) {
