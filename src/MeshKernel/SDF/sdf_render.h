@@ -21,7 +21,8 @@
 // the distance between their points plus kLipschitzSlack). In each block of 3 x 3 x 3 samples whose reach
 // (the block grown by a sample) it vouches for, only the centre is measured where that bounds a sample and
 // its axis neighbours clear of 0: such a sample is stored with its sign and that bound. No cube edge from it
-// changes sign, so the cube loop at iso 0 gives the same soup as from the full grid.
+// changes sign, so the cube loop at iso 0 gives the same soup as from the full grid. The stop flag is then
+// read once per slab of three x slices.
 //
 // Both loops run on OpenMP threads over ascending x blocks (static schedule); the blocks are joined in
 // that order, so the mesh is the same on any thread count. The tree is only read.

@@ -291,6 +291,7 @@ std::unique_ptr<Mesh> cutOpeningsNearThem(const Mesh& bite, Mesh& openings) {
     out->need_normals();
     return out;
 }
+
 void cutTransferBiteOpenings(Mesh*& bite, Mesh* openings, QString& error, const std::atomic<bool>* stop) {
     if (!bite) return;
     std::unique_ptr<Mesh> cut;
