@@ -65,6 +65,8 @@ inline bool everyFace(FaceIndex) {
 template <class Keep>
 void appendFaces(const SurfaceMesh& mesh, Keep keep, CorkMeshRecord& record) {
     std::vector<std::uint32_t> slot(mesh.num_vertices(), kNoSlot);
+    record.triangles.reserve(record.triangles.size() + 3 * std::size_t(mesh.number_of_faces()));
+    record.vertices.reserve(record.vertices.size() + 3 * std::size_t(mesh.number_of_vertices()));
     for (FaceIndex f : mesh.faces())
         if (keep(f)) appendTriangle(mesh, corners(mesh, f), slot, record);
 }
