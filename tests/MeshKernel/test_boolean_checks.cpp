@@ -209,8 +209,8 @@ TEST(BooleanChecks, SurfaceMeshIsBuiltAsAddFaceBuildsIt) {
         expectBuiltAsAdded(recordOf(c.mesh), c.manifold);
     }
 
-    // Damaged spheres that still pass the manifold test, with pinches, borders and holes of every
-    // shape, faces in their order and shuffled.
+    // Damaged spheres and small soups, faces in their order and shuffled: those that pass the manifold
+    // test (holes and borders of every shape, several components) are built and compared.
     const meshkernel::Mesh small = fixtures::makeSphere(1);
     std::mt19937 random(11);
     int built = 0;
