@@ -251,11 +251,13 @@ std::vector<Mesh*> meshBoolean(unsigned op, Mesh* a, const KDtree* treeA, Mesh* 
     CorkMeshBoolean kit;
     load(kit, true, *a);
     load(kit, false, *b);
-    const bool aClosed = a->is_closed(), bClosed = b->is_closed();
+    // Whether the operands are closed matters only where the fallback could take them, with both trees.
+    const bool trees = treeA && treeB;
+    const bool aClosed = trees && a->is_closed(), bClosed = trees && b->is_closed();
 
     std::vector<point> vertices;
     std::vector<Mesh::Face> faces;
-    if ((aClosed && bClosed) || !treeA || !treeB) {
+    if ((aClosed && bClosed) || !trees) {
         const bool ok = (kit.*kKitOperations[op])(vertices, faces);
         if (!ok) return {};
         return {toMesh(vertices, faces)};

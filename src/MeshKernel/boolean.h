@@ -17,7 +17,8 @@
 //       sorts the pieces. Returns one new mesh owned by the caller, with vertex normals (it may have no
 //       faces); an empty vector for another op or a null mesh, and, with an error line, when CGAL cannot
 //       take the input (self-intersecting or non-manifold meshes; open ones where no fallback is
-//       possible). The meshes and trees are only read, though the meshes' connectivity caches get filled.
+//       possible). The meshes and trees are only read, though with both trees the meshes' connectivity
+//       caches get filled.
 //   meshBooleanFallback(r, a, treeA, aClosed, b, treeB, bClosed, op)
 //       sorts a resolved mesh r in place and returns a vector holding it. Its patches are the sets of
 //       faces joined across edges with exactly two faces; each belongs to B when the first corner of its

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,39 +32,45 @@ bool cgalAnswer(const std::vector<std::uint32_t>& triangles) {
     return CGAL::Polygon_mesh_processing::is_polygon_soup_a_polygon_mesh(polygons);
 }
 
+// Damaged copies of a closed mesh: faces dropped (open fans, pinched vertices), turned over, repeated,
+// and vertices merged (fans meeting at a vertex, faces naming a vertex twice); every other trial a
+// random soup over a few vertices instead.
+std::vector<std::uint32_t> damagedSoup(const meshkernel::Mesh& closed, int trial, std::mt19937& random) {
+    const auto nv = std::uint32_t(closed.vertices.size());
+    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
+    const float drop = trial % 3 == 0 ? 0.0f : 0.4f * chance(random);
+    const float turn = trial % 4 == 0 ? 0.02f : 0.0f;
+    std::vector<std::uint32_t> t;
+    for (const meshkernel::Mesh::Face& f : closed.faces) {
+        if (chance(random) < drop) continue;
+        if (chance(random) < turn)
+            t.insert(t.end(), {std::uint32_t(f[0]), std::uint32_t(f[2]), std::uint32_t(f[1])});
+        else
+            t.insert(t.end(), {std::uint32_t(f[0]), std::uint32_t(f[1]), std::uint32_t(f[2])});
+        if (trial % 7 == 0 && chance(random) < 0.01f) t.insert(t.end(), t.end() - 3, t.end());
+    }
+    if (trial % 5 == 0) {
+        const std::uint32_t from = random() % nv, to = random() % nv;
+        for (std::uint32_t& v : t)
+            if (v == from) v = to;
+    }
+    if (trial % 2 == 1) {
+        t.clear();
+        const std::uint32_t few = 4 + random() % 5;
+        for (int n = 1 + random() % 8; n > 0; --n)
+            t.insert(t.end(), {std::uint32_t(random() % few), std::uint32_t(random() % few),
+                               std::uint32_t(random() % few)});
+    }
+    return t;
+}
+
 TEST(BooleanChecks, ManifoldTestAnswersAsCgalDoes) {
     const meshkernel::Mesh sphere = fixtures::makeSphere(1, 1.0f);
     const auto nv = std::uint32_t(sphere.vertices.size());
     std::mt19937 random(7);
-    std::uniform_real_distribution<float> chance(0.0f, 1.0f);
     int valid = 0, refused = 0;
     for (int trial = 0; trial < 3000; ++trial) {
-        // Damaged copies of a closed mesh: faces dropped (open fans, pinched vertices), turned over,
-        // repeated, and vertices merged (fans meeting at a vertex, faces naming a vertex twice).
-        const float drop = trial % 3 == 0 ? 0.0f : 0.4f * chance(random);
-        const float turn = trial % 4 == 0 ? 0.02f : 0.0f;
-        std::vector<std::uint32_t> t;
-        for (const meshkernel::Mesh::Face& f : sphere.faces) {
-            if (chance(random) < drop) continue;
-            if (chance(random) < turn)
-                t.insert(t.end(), {std::uint32_t(f[0]), std::uint32_t(f[2]), std::uint32_t(f[1])});
-            else
-                t.insert(t.end(), {std::uint32_t(f[0]), std::uint32_t(f[1]), std::uint32_t(f[2])});
-            if (trial % 7 == 0 && chance(random) < 0.01f) t.insert(t.end(), t.end() - 3, t.end());
-        }
-        if (trial % 5 == 0) {
-            const std::uint32_t from = random() % nv, to = random() % nv;
-            for (std::uint32_t& v : t)
-                if (v == from) v = to;
-        }
-        // Random soups over a few vertices.
-        if (trial % 2 == 1) {
-            t.clear();
-            const std::uint32_t few = 4 + random() % 5;
-            for (int n = 1 + random() % 8; n > 0; --n)
-                t.insert(t.end(), {std::uint32_t(random() % few), std::uint32_t(random() % few),
-                                   std::uint32_t(random() % few)});
-        }
+        const std::vector<std::uint32_t> t = damagedSoup(sphere, trial, random);
         const bool expected = cgalAnswer(t);
         ASSERT_EQ(corkkit::isOrientedManifoldSoup(t, nv), expected) << "trial " << trial;
         ++(expected ? valid : refused);
@@ -87,6 +94,143 @@ meshkernel::Mesh joined(meshkernel::Mesh a, const meshkernel::Mesh& b) {
     for (const meshkernel::Mesh::Face& f : b.faces)
         a.faces.push_back(f + meshkernel::Mesh::Face(offset, offset, offset));
     return a;
+}
+
+// The record of a mesh, its faces in the order given.
+CorkMeshRecord recordOf(const meshkernel::Mesh& m) {
+    CorkMeshRecord r;
+    r.vertexCount = std::uint32_t(m.vertices.size());
+    r.triangleCount = std::uint32_t(m.faces.size());
+    for (const meshkernel::point& p : m.vertices)
+        r.vertices.insert(r.vertices.end(), {p[0], p[1], p[2]});
+    for (const meshkernel::Mesh::Face& f : m.faces)
+        r.triangles.insert(r.triangles.end(),
+                           {std::uint32_t(f[0]), std::uint32_t(f[1]), std::uint32_t(f[2])});
+    return r;
+}
+
+// The surface mesh add_vertex and add_face make from a record, one element after the other.
+corkkit::SurfaceMesh addedFaceByFace(const CorkMeshRecord& r) {
+    corkkit::SurfaceMesh m;
+    for (std::uint32_t i = 0; i < r.vertexCount; ++i)
+        m.add_vertex(corkkit::Point(r.vertices[3 * i], r.vertices[3 * i + 1], r.vertices[3 * i + 2]));
+    for (std::uint32_t t = 0; t < r.triangleCount; ++t)
+        m.add_face(corkkit::VertexIndex(r.triangles[3 * t]), corkkit::VertexIndex(r.triangles[3 * t + 1]),
+                   corkkit::VertexIndex(r.triangles[3 * t + 2]));
+    return m;
+}
+
+// Every element count and connectivity array of two surface meshes, and their points.
+void expectSameSurfaceMesh(const corkkit::SurfaceMesh& built, const corkkit::SurfaceMesh& added) {
+    using H = corkkit::SurfaceMesh::Halfedge_index;
+    ASSERT_EQ(built.num_vertices(), added.num_vertices());
+    ASSERT_EQ(built.num_halfedges(), added.num_halfedges());
+    ASSERT_EQ(built.num_edges(), added.num_edges());
+    ASSERT_EQ(built.num_faces(), added.num_faces());
+    ASSERT_FALSE(built.has_garbage());
+    for (std::uint32_t i = 0; i < built.num_halfedges(); ++i) {
+        const H h(i);
+        ASSERT_EQ(built.target(h), added.target(h)) << "halfedge " << i;
+        ASSERT_EQ(built.face(h), added.face(h)) << "halfedge " << i;
+        ASSERT_EQ(built.next(h), added.next(h)) << "halfedge " << i;
+        ASSERT_EQ(built.prev(h), added.prev(h)) << "halfedge " << i;
+    }
+    for (std::uint32_t i = 0; i < built.num_vertices(); ++i) {
+        const corkkit::VertexIndex v(i);
+        ASSERT_EQ(built.halfedge(v), added.halfedge(v)) << "vertex " << i;
+        ASSERT_EQ(built.point(v), added.point(v)) << "vertex " << i;
+    }
+    for (std::uint32_t i = 0; i < built.num_faces(); ++i)
+        ASSERT_EQ(built.halfedge(corkkit::FaceIndex(i)), added.halfedge(corkkit::FaceIndex(i)))
+            << "face " << i;
+}
+
+// The record built at once, if its triangles pass the manifold test, against add_face's mesh.
+void expectBuiltAsAdded(const CorkMeshRecord& r, bool manifold) {
+    std::vector<std::uint32_t> mate;
+    ASSERT_EQ(corkkit::orientedManifoldEdges(r.triangles, r.vertexCount, mate), manifold);
+    if (!manifold) return;
+    corkkit::SurfaceMesh built;
+    corkkit::buildSurfaceMesh(r, mate, built);
+    expectSameSurfaceMesh(built, addedFaceByFace(r));
+}
+
+meshkernel::Mesh shuffledFaces(meshkernel::Mesh m, unsigned seed) {
+    std::mt19937 random(seed);
+    std::shuffle(m.faces.begin(), m.faces.end(), random);
+    return m;
+}
+
+// Each face's corners started at its second one: the face's halfedge changes.
+meshkernel::Mesh rotatedCorners(meshkernel::Mesh m) {
+    for (meshkernel::Mesh::Face& f : m.faces)
+        f = meshkernel::Mesh::Face(f[1], f[2], f[0]);
+    return m;
+}
+
+TEST(BooleanChecks, SurfaceMeshIsBuiltAsAddFaceBuildsIt) {
+    meshkernel::Mesh withUnused = fixtures::makeTetrahedron();
+    withUnused.vertices.insert(withUnused.vertices.begin() + 2, {5, 5, 5});
+    for (meshkernel::Mesh::Face& f : withUnused.faces)
+        for (int k = 0; k < 3; ++k)
+            if (f[k] >= 2) ++f[k];
+    meshkernel::Mesh noFaces = fixtures::makeTriangle();
+    noFaces.faces.clear();
+    const meshkernel::Mesh sphere = fixtures::makeSphere(2);
+    const meshkernel::Mesh grid = fixtures::makeGrid(6);
+    // Faces added out of order leave several fans at a vertex on the way, which add_face links into
+    // one border cycle and later relinks; the built mesh must end as it does.
+    const struct {
+        const char* name;
+        meshkernel::Mesh mesh;
+        bool manifold;
+    } cases[] = {
+        {"empty", meshkernel::Mesh(), true},
+        {"vertices without faces", noFaces, true},
+        {"triangle", fixtures::makeTriangle(), true},
+        {"two triangles", fixtures::makeTwoTriangles(), true},
+        {"tetrahedron", fixtures::makeTetrahedron(), true},
+        {"an unused vertex", withUnused, true},
+        {"sphere", sphere, true},
+        {"sphere, corners rotated", rotatedCorners(sphere), true},
+        {"sphere, faces shuffled", shuffledFaces(sphere, 1), true},
+        {"sphere, faces shuffled again", shuffledFaces(rotatedCorners(sphere), 2), true},
+        {"grid", grid, true},
+        {"grid, faces shuffled", shuffledFaces(grid, 3), true},
+        {"grid, faces shuffled again", shuffledFaces(grid, 4), true},
+        {"components", joined(joined(fixtures::makeCube(), grid), fixtures::makeLPrism()), true},
+        {"components, faces shuffled", shuffledFaces(joined(joined(sphere, grid), fixtures::makeCube()), 5),
+         true},
+        {"bow-tie", fixtures::makeBowTie(), false},
+        {"two tetrahedra sharing a vertex", fixtures::makeTwoTetrahedraSharingVertex(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectBuiltAsAdded(recordOf(c.mesh), c.manifold);
+    }
+
+    // Damaged spheres and small soups, faces in their order and shuffled: those that pass the manifold
+    // test (holes and borders of every shape, several components) are built and compared.
+    const meshkernel::Mesh small = fixtures::makeSphere(1);
+    std::mt19937 random(11);
+    int built = 0;
+    for (int trial = 0; trial < 1000; ++trial) {
+        CorkMeshRecord r = recordOf(small);
+        r.triangles = damagedSoup(small, trial, random);
+        if (trial % 4 == 3) {
+            std::vector<std::array<std::uint32_t, 3>> faces(r.triangles.size() / 3);
+            std::memcpy(faces.data(), r.triangles.data(), faces.size() * sizeof faces[0]);
+            std::shuffle(faces.begin(), faces.end(), random);
+            std::memcpy(r.triangles.data(), faces.data(), faces.size() * sizeof faces[0]);
+        }
+        r.triangleCount = std::uint32_t(r.triangles.size() / 3);
+        const bool manifold = cgalAnswer(r.triangles);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        expectBuiltAsAdded(r, manifold);
+        if (HasFatalFailure()) return;
+        built += manifold && r.triangleCount > 0;
+    }
+    EXPECT_GT(built, 100);
 }
 
 // A closed cone over the unit circle, its apex at height 1, moved by x. Every side face has the apex,

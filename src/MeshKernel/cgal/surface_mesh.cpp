@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/cgal/triangle_soup.h"
@@ -37,8 +38,7 @@ struct Load {
 };
 
 // Builds a surface mesh from a record. Everything CGAL would take as a broken precondition, and so
-// answer with an exception or nonsense, is refused here. The vertices and faces go in in record order
-// through the calls CGAL's soup conversion makes, so the mesh is the one that conversion would build.
+// answer with an exception or nonsense, is refused here.
 bool toSurfaceMesh(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh, Load& load) {
     for (std::size_t i = 0; i < record.vertexCount; ++i) {
         const float* p = &record.vertices[3 * i];
@@ -51,20 +51,15 @@ bool toSurfaceMesh(const CorkMeshRecord& record, bool first, SurfaceMesh& mesh, 
             if (record.triangles[3 * t + k] >= record.vertexCount)
                 return load.refuse("Mesh boolean: triangle %zu of the %s operand names a missing vertex\n", t,
                                    operandName(first));
-    if (!isOrientedManifoldSoup(record.triangles, record.vertexCount))
+    // The surface mesh numbers its halfedges in 32 bits, three per triangle at most.
+    if (record.triangleCount >= kNoCorner / 3)
+        return load.refuse("Mesh boolean: the %s operand has too many triangles\n", operandName(first));
+    std::vector<std::uint32_t> mate;
+    if (!orientedManifoldEdges(record.triangles, record.vertexCount, mate))
         return load.refuse(
             "Mesh boolean: the %s operand is not a consistently oriented manifold triangle mesh\n",
             operandName(first));
-    mesh.reserve(SurfaceMesh::size_type(record.vertexCount), SurfaceMesh::size_type(2 * record.triangleCount),
-                 SurfaceMesh::size_type(record.triangleCount));
-    for (std::size_t i = 0; i < record.vertexCount; ++i) {
-        const float* p = &record.vertices[3 * i];
-        mesh.add_vertex(Point(p[0], p[1], p[2]));
-    }
-    for (std::size_t t = 0; t < record.triangleCount; ++t) {
-        const std::uint32_t* c = &record.triangles[3 * t];
-        mesh.add_face(VertexIndex(c[0]), VertexIndex(c[1]), VertexIndex(c[2]));
-    }
+    buildSurfaceMesh(record, mate, mesh);
     return true;
 }
 
@@ -133,6 +128,53 @@ bool loadOperands(const CorkMeshRecord& first, Operand firstKind, const CorkMesh
         }
     }
     return !failed(loads[0]) && !failed(loads[1]);
+}
+
+void buildSurfaceMesh(const CorkMeshRecord& record, const std::vector<std::uint32_t>& mate,
+                      SurfaceMesh& mesh) {
+    const std::vector<std::uint32_t>& corner = record.triangles;
+    const auto corners = std::uint32_t(mate.size());
+    // Each edge is made at the first corner along it, its first halfedge running that corner's way.
+    std::vector<std::uint32_t> halfedge(corners);
+    std::uint32_t edges = 0;
+    for (std::uint32_t c = 0; c < corners; ++c)
+        halfedge[c] = mate[c] == kNoCorner || mate[c] > c ? 2 * edges++ : halfedge[mate[c]] ^ 1u;
+
+    // The room add_face would have had, then every element at once.
+    mesh.reserve(SurfaceMesh::size_type(record.vertexCount), SurfaceMesh::size_type(2 * record.triangleCount),
+                 SurfaceMesh::size_type(record.triangleCount));
+    mesh.resize(SurfaceMesh::size_type(record.vertexCount), SurfaceMesh::size_type(edges),
+                SurfaceMesh::size_type(record.triangleCount));
+    for (std::uint32_t i = 0; i < record.vertexCount; ++i) {
+        const float* p = &record.vertices[3 * std::size_t(i)];
+        mesh.point(VertexIndex(i)) = Point(p[0], p[1], p[2]);
+    }
+    using HalfedgeIndex = SurfaceMesh::Halfedge_index;
+    // Around a vertex that ends up inside the surface, the last face added there leaves its halfedge
+    // into the vertex as the vertex's halfedge; on a border it is the border halfedge into the vertex.
+    std::vector<std::uint32_t> borderFrom;
+    for (std::uint32_t c = 0; c < corners; ++c) {
+        const HalfedgeIndex h(halfedge[c]);
+        const VertexIndex to(corner[nextCorner(c)]);
+        mesh.set_target(h, to);
+        mesh.set_face(h, FaceIndex(c / 3));
+        mesh.set_next(h, HalfedgeIndex(halfedge[nextCorner(c)]));
+        mesh.set_halfedge(to, h);
+        if (c % 3 == 2) mesh.set_halfedge(FaceIndex(c / 3), h);
+        if (mate[c] == kNoCorner) {
+            if (borderFrom.empty()) borderFrom.assign(record.vertexCount, 0);
+            mesh.set_target(mesh.opposite(h), VertexIndex(corner[c]));
+            borderFrom[to.idx()] = halfedge[c] ^ 1u;
+        }
+    }
+    // A vertex has one fan, so one border halfedge leaves where another arrives.
+    if (!borderFrom.empty())
+        for (std::uint32_t c = 0; c < corners; ++c)
+            if (mate[c] == kNoCorner) {
+                const HalfedgeIndex b(halfedge[c] ^ 1u);
+                mesh.set_next(b, HalfedgeIndex(borderFrom[corner[c]]));
+                mesh.set_halfedge(VertexIndex(corner[c]), b);
+            }
 }
 
 // Appends triangle (a, b, c) of `mesh` to the record, adding each vertex on its first use; slot maps

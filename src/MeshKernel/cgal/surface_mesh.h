@@ -33,17 +33,23 @@ enum class Operand { Surface, Volume };
 bool loadOperands(const CorkMeshRecord& first, Operand firstKind, const CorkMeshRecord& second,
                   Operand secondKind, SurfaceMesh& a, SurfaceMesh& b);
 
+// Fills an empty surface mesh with the record's vertices and triangles: the very mesh that add_vertex
+// and add_face, called in record order, build (the same indices, links and vertex halfedges), made at
+// once rather than face by face. mate is what orientedManifoldEdges found for the record's triangles,
+// which must name its vertices.
+void buildSurfaceMesh(const CorkMeshRecord& record, const std::vector<std::uint32_t>& mate,
+                      SurfaceMesh& mesh);
+
 // Whether the mesh built from the record intersects itself or has a triangle without area: the answer of
 // CGAL's does_self_intersect, spread over tasks on big meshes with threads to spare. The record's
 // corners must be finite and name its vertices.
 bool selfIntersects(const CorkMeshRecord& record, const SurfaceMesh& mesh);
 
+// The first three corners of face f, from the target of its halfedge on: all of them, the faces being
+// triangles.
 inline std::array<VertexIndex, 3> corners(const SurfaceMesh& mesh, FaceIndex f) {
-    std::array<VertexIndex, 3> c;
-    std::size_t k = 0;
-    for (VertexIndex v : CGAL::vertices_around_face(mesh.halfedge(f), mesh))
-        if (k < 3) c[k++] = v;
-    return c;
+    const SurfaceMesh::Halfedge_index h = mesh.halfedge(f), n = mesh.next(h);
+    return {mesh.target(h), mesh.target(n), mesh.target(mesh.next(n))};
 }
 
 // Appends the triangle with corners c to the record, adding each vertex on its first use; slot maps
@@ -59,6 +65,8 @@ inline bool everyFace(FaceIndex) {
 template <class Keep>
 void appendFaces(const SurfaceMesh& mesh, Keep keep, CorkMeshRecord& record) {
     std::vector<std::uint32_t> slot(mesh.num_vertices(), kNoSlot);
+    record.triangles.reserve(record.triangles.size() + 3 * std::size_t(mesh.number_of_faces()));
+    record.vertices.reserve(record.vertices.size() + 3 * std::size_t(mesh.number_of_vertices()));
     for (FaceIndex f : mesh.faces())
         if (keep(f)) appendTriangle(mesh, corners(mesh, f), slot, record);
 }

@@ -1,12 +1,9 @@
 // The manifold test of triangle lists; see triangle_soup.h.
 //
-// Each corner of a triangle at vertex v gives v a pair (next, previous): the corners after and before v.
-// A directed edge v -> x is then the `next` of one of v's pairs, so it belongs to two triangles exactly
-// when two pairs of v share their `next`. Two triangles at v are joined across the edge v-x when one has
-// v -> x and the other x -> v, that is when the `previous` of one is the `next` of the other. Once no
-// `next` and no `previous` repeats among v's pairs, every triangle has at most one neighbour on each
-// side, the triangles around v form paths and cycles, and they make one fan exactly when walking both
-// ways from any one of them reaches them all.
+// Every edge is listed at its lower end, and the corners that run along it pair up: a surface has at
+// most two per edge, running opposite ways. Once they have, crossing an edge at a vertex v leads from
+// one corner at v to the neighbouring one (the corner after the mate of v's outgoing edge), and the
+// triangles at v make one fan exactly when walking both ways from any one corner reaches them all.
 #include "MeshKernel/cgal/triangle_soup.h"
 
 #include <algorithm>
@@ -15,94 +12,100 @@ namespace corkkit {
 
 namespace {
 
-struct Corner {
-    std::uint32_t next, previous;
+// A corner as listed at the lower end of its edge: the other end, and the corner.
+struct EdgeEnd {
+    std::uint32_t upper, corner;
 };
 
-// The position of the pair whose key(pair) is x in `order` (sorted by key), or -1.
-template <class Key>
-long find(const std::vector<std::uint32_t>& order, const Corner* pairs, std::uint32_t x, Key key) {
-    const auto it =
-        std::lower_bound(order.begin(), order.end(), x,
-                         [&](std::uint32_t i, std::uint32_t value) { return key(pairs[i]) < value; });
-    return it != order.end() && key(pairs[*it]) == x ? long(*it) : -1;
-}
-
-// Whether the corners of one vertex form a single fan of a consistently oriented manifold surface.
-bool oneFan(const Corner* pairs, std::uint32_t count, std::vector<std::uint32_t>& byNext,
-            std::vector<std::uint32_t>& byPrevious, std::vector<bool>& seen) {
-    const auto next = [](const Corner& c) { return c.next; };
-    const auto previous = [](const Corner& c) { return c.previous; };
-    byNext.resize(count);
-    byPrevious.resize(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        byNext[i] = byPrevious[i] = i;
-    std::sort(byNext.begin(), byNext.end(),
-              [&](std::uint32_t i, std::uint32_t j) { return next(pairs[i]) < next(pairs[j]); });
-    std::sort(byPrevious.begin(), byPrevious.end(),
-              [&](std::uint32_t i, std::uint32_t j) { return previous(pairs[i]) < previous(pairs[j]); });
-    for (std::uint32_t k = 1; k < count; ++k)
-        if (pairs[byNext[k]].next == pairs[byNext[k - 1]].next ||
-            pairs[byPrevious[k]].previous == pairs[byPrevious[k - 1]].previous)
-            return false;
-
-    seen.assign(count, false);
-    seen[0] = true;
-    std::uint32_t reached = 1;
-    // Forward across v -> previous edges: the neighbour has v -> previous as its next.
-    bool closed = false;
-    for (long i = 0;;) {
-        const long j = find(byNext, pairs, pairs[i].previous, next);
-        if (j < 0) break;
-        if (j == 0) {
-            closed = true;
-            break;
+// Pairs the corners of each edge listed in ends (one vertex's, in corner order); false where an edge
+// has more than two or two running the same way.
+bool pairCorners(EdgeEnd* ends, std::size_t count, const std::vector<std::uint32_t>& triangles,
+                 std::vector<std::uint32_t>& mate) {
+    // By the other end, keeping corner order: a vertex has a handful of edges, but a fan's centre may
+    // have thousands.
+    const auto byUpper = [](const EdgeEnd& a, const EdgeEnd& b) { return a.upper < b.upper; };
+    if (count <= 16) {
+        for (std::size_t i = 1; i < count; ++i)
+            for (std::size_t j = i; j > 0 && byUpper(ends[j], ends[j - 1]); --j)
+                std::swap(ends[j], ends[j - 1]);
+    } else {
+        std::stable_sort(ends, ends + count, byUpper);
+    }
+    for (std::size_t i = 0; i < count;) {
+        std::size_t j = i + 1;
+        while (j < count && ends[j].upper == ends[i].upper)
+            ++j;
+        if (j - i > 2) return false;
+        if (j - i == 2) {
+            const std::uint32_t a = ends[i].corner, b = ends[i + 1].corner;
+            if (triangles[a] == triangles[b]) return false;
+            mate[a] = b;
+            mate[b] = a;
         }
-        if (seen[std::size_t(j)]) return false;
-        seen[std::size_t(j)] = true;
-        ++reached;
         i = j;
     }
-    if (!closed)
-        for (long i = 0;;) {
-            const long j = find(byPrevious, pairs, pairs[i].next, previous);
-            if (j < 0) break;
-            if (seen[std::size_t(j)]) return false;
-            seen[std::size_t(j)] = true;
-            ++reached;
-            i = j;
-        }
-    return reached == count;
+    return true;
 }
 
 }  // namespace
 
-bool isOrientedManifoldSoup(const std::vector<std::uint32_t>& triangles, std::size_t vertexCount) {
+bool orientedManifoldEdges(const std::vector<std::uint32_t>& triangles, std::size_t vertexCount,
+                           std::vector<std::uint32_t>& mate) {
     const std::size_t corners = triangles.size() / 3 * 3;
+    if (corners >= kNoCorner) return false;
+    mate.assign(corners, kNoCorner);
     for (std::size_t t = 0; t < corners; t += 3)
         if (triangles[t] == triangles[t + 1] || triangles[t + 1] == triangles[t + 2] ||
             triangles[t] == triangles[t + 2])
             return false;
 
-    // The corners grouped by vertex (a counting sort), each as its (next, previous) pair.
-    std::vector<std::size_t> start(vertexCount + 1, 0);
-    for (std::size_t c = 0; c < corners; ++c)
-        ++start[triangles[c] + 1];
+    // The edges grouped by their lower end (a counting sort, in corner order within each vertex).
+    std::vector<std::uint32_t> start(vertexCount + 2, 0);
+    const auto lower = [&](std::uint32_t c) { return std::min(triangles[c], triangles[nextCorner(c)]); };
+    const auto upper = [&](std::uint32_t c) { return std::max(triangles[c], triangles[nextCorner(c)]); };
+    for (std::uint32_t c = 0; c < corners; ++c)
+        ++start[lower(c) + 2];
+    for (std::size_t v = 2; v < start.size(); ++v)
+        start[v] += start[v - 1];
+    std::vector<EdgeEnd> ends(corners);
+    for (std::uint32_t c = 0; c < corners; ++c)
+        ends[start[lower(c) + 1]++] = {upper(c), c};
     for (std::size_t v = 0; v < vertexCount; ++v)
-        start[v + 1] += start[v];
-    std::vector<Corner> pairs(corners);
-    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t t = 0; t < corners; t += 3)
-        for (std::size_t k = 0; k < 3; ++k)
-            pairs[fill[triangles[t + k]]++] = {triangles[t + (k + 1) % 3], triangles[t + (k + 2) % 3]};
+        if (!pairCorners(ends.data() + start[v], start[v + 1] - start[v], triangles, mate)) return false;
 
-    std::vector<std::uint32_t> byNext, byPrevious;
-    std::vector<bool> seen;
+    // One fan at every vertex. Both walks are one-to-one on corners, so they end at a border or, the
+    // forward one, back where they started.
+    std::vector<std::uint32_t> degree(vertexCount, 0), some(vertexCount, kNoCorner);
+    for (std::uint32_t c = 0; c < corners; ++c) {
+        ++degree[triangles[c]];
+        some[triangles[c]] = c;
+    }
     for (std::size_t v = 0; v < vertexCount; ++v) {
-        const auto count = std::uint32_t(start[v + 1] - start[v]);
-        if (count > 0 && !oneFan(&pairs[start[v]], count, byNext, byPrevious, seen)) return false;
+        if (degree[v] == 0) continue;
+        const std::uint32_t first = some[v];
+        std::uint32_t reached = 1;
+        bool closed = false;
+        for (std::uint32_t c = first; mate[c] != kNoCorner;) {
+            c = nextCorner(mate[c]);
+            if (c == first) {
+                closed = true;
+                break;
+            }
+            if (++reached > degree[v]) return false;
+        }
+        if (!closed)
+            for (std::uint32_t c = first; mate[previousCorner(c)] != kNoCorner;) {
+                c = mate[previousCorner(c)];
+                if (++reached > degree[v]) return false;
+            }
+        if (reached != degree[v]) return false;
     }
     return true;
+}
+
+bool isOrientedManifoldSoup(const std::vector<std::uint32_t>& triangles, std::size_t vertexCount) {
+    std::vector<std::uint32_t> mate;
+    return orientedManifoldEdges(triangles, vertexCount, mate);
 }
 
 }  // namespace corkkit
