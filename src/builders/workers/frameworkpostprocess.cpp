@@ -1,5 +1,7 @@
 #include "builders/workers/frameworkpostprocess.h"
 
+#include <omp.h>
+
 #include <QDebug>
 #include <algorithm>
 #include <array>
@@ -197,8 +199,18 @@ std::vector<ZoneBox> cutterZone(Mesh& cutters) {
 std::unique_ptr<Mesh> joinSeparateEdits(const Mesh& base, const Mesh& edited, const Mesh& cut,
                                         const std::vector<ZoneBox>& zone) {
     std::vector<FaceKey> keysBase, keysEdited, keysCut;
-    if (!sortedKeys(base, keysBase) || !sortedKeys(edited, keysEdited) || !sortedKeys(cut, keysCut))
-        return nullptr;
+    bool keyed[3] = {false, false, false};
+    // Three sorts of the whole body's faces, one beside the other.
+#pragma omp parallel sections num_threads(std::min(3, omp_get_max_threads()))
+    {
+#pragma omp section
+        keyed[0] = sortedKeys(base, keysBase);
+#pragma omp section
+        keyed[1] = sortedKeys(edited, keysEdited);
+#pragma omp section
+        keyed[2] = sortedKeys(cut, keysCut);
+    }
+    if (!keyed[0] || !keyed[1] || !keyed[2]) return nullptr;
     std::vector<FaceKey> goneEdited, newEdited, goneCut, newCut;
     differences(keysBase, keysEdited, goneEdited, newEdited);
     for (const auto* list : {&goneEdited, &newEdited})

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -325,11 +327,30 @@ std::size_t componentCount(const Mesh& m) {
     return sizes.size();
 }
 
+// The faces as their corners' coordinates from the least corner on, sorted: the same for two meshes of
+// the same faces in another order.
+std::vector<std::array<float, 9>> faceSet(const Mesh& m) {
+    std::vector<std::array<float, 9>> r;
+    for (const auto& f : m.faces) {
+        std::array<std::array<float, 3>, 3> c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = {m.vertices[f[k]][0], m.vertices[f[k]][1], m.vertices[f[k]][2]};
+        int s = int(std::min_element(c.begin(), c.end()) - c.begin());
+        std::array<float, 9> key;
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i)
+                key[3 * k + i] = c[(s + k) % 3][i];
+        r.push_back(key);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
 TEST(FrameworkPostProcess, HolesCutBesideThePostProcessingGiveTheStepsInTurn) {
     // The side connector (x -5.5 to -4.5) and its cut box change the cube's -x face only. Holes apart
     // from those changes are joined in; a hole through them, a second connector floating above the body
     // where the hole's cutter reaches out of it, or a body the booleans refuse, makes the holes be cut
-    // after the post-processing, which then gives the very same mesh.
+    // after the post-processing. Either way the faces are those of the two steps in turn.
     const struct {
         std::vector<float> holes;
         bool floating;
@@ -378,10 +399,8 @@ TEST(FrameworkPostProcess, HolesCutBesideThePostProcessingGiveTheStepsInTurn) {
                 EXPECT_FALSE(inside(*out, point(x, 0, 0))) << "the hole at x " << x;
             EXPECT_TRUE(inside(*out, point(-5.3f, 1.5f, 0))) << "the connector is joined";
         }
-        if (!c.joined) {
-            EXPECT_EQ(out->vertices, expected->vertices);
-            EXPECT_EQ(out->faces, expected->faces);
-        }
+        // The booleans may give their faces in another order from one run to the next.
+        EXPECT_TRUE(faceSet(*out) == faceSet(*expected)) << "the same faces";
 
         // The join on its own: the holes' boxes as the zone.
         auto base = body();
