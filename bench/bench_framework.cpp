@@ -7,9 +7,9 @@
 //                                 at the cell 0.12 the arms ask (full size only)
 //   FullStages/Plain|TadArms      the worker's stages one by one, each timed: band patches, retention
 //                                 centres (apart, as well as inside the tree build), tree build, body
-//                                 polygonisation (grid samples, nanoseconds per sample), supports,
-//                                 post-processing (connector cuts, union, fairing, components) and tube
-//                                 holes
+//                                 polygonisation (grid samples, nanoseconds per sample), supports, and
+//                                 post-processing (connector cuts, union, fairing, components) with the
+//                                 tube holes cut beside it
 //   Retainer/threads              workerRetainerFull on the design's retainer (scheme 10), cell 0.2
 // at 1, 2, 4, 8 and all threads. Each reports the output counts, a hash of the output and the process's
 // peak RSS; the hash must be the same on every thread count (a difference fails the run). Aim: all threads
@@ -193,15 +193,8 @@ void runStages(benchmark::State& state, Variant v, const std::string& family) {
         times["s_supports"] = seconds(t);
         build.release();
         t = std::chrono::steady_clock::now();
-        record->frameworkMesh = postProcessModels(std::move(record->frameworkMesh), *record);
-        times["s_postprocess"] = seconds(t);
-        t = std::chrono::steady_clock::now();
-        if (record->frameworkMesh) {
-            Mesh* body = record->frameworkMesh.release();
-            frameworkconstructors::cutTubeHoles(body, *record);
-            record->frameworkMesh.reset(body);
-        }
-        times["s_tube_holes"] = seconds(t);
+        record->frameworkMesh = finishFrameworkBody(std::move(record->frameworkMesh), *record);
+        times["s_postprocess_holes"] = seconds(t);
     }
     if (!record->frameworkMesh) return state.SkipWithError("the body build produced no surface");
     for (const auto& [name, s] : times)

@@ -24,10 +24,11 @@
 //       every case. meshTree, when given, indexes mesh->vertices and is used instead of a tree of its
 //       own. The mesh gains the caches the registration reads (normals, neighbour and face maps,
 //       bounding box) when they are missing; with them built beforehand it is only read.
-//   closestPointOnMesh(mesh, kd, p, maxdist2, result)
+//   closestPointOnMesh(mesh, kd, p, maxdist2, result, hint)
 //       the closest point to p on the faces around the vertex nearest p (strictly within sqrt(maxdist2),
 //       <= 0 for the tree's default); returns that vertex's address, or null (result untouched) when no
-//       vertex of this mesh is found. vertex_faces must be current.
+//       vertex of this mesh is found. vertex_faces must be current. A hint (a vertex address, as the
+//       answer near p of a query close by) only speeds the search (KDtree::nearest_point_near).
 //   closestPointOnTriangle(mesh, f, p)
 //       closest point of face f to p; a face with a repeated corner or zero area gives its first vertex,
 //       a face index or corner outside the mesh gives p itself.
@@ -55,7 +56,7 @@ bool findSymmetryPlane(Mesh* mesh, const point& o, const point& n, point& centro
                        const KDtree* meshTree = nullptr);
 
 const float* closestPointOnMesh(const Mesh* mesh, const KDtree* kd, const point& p, float maxdist2,
-                                point& result);
+                                point& result, const float* hint = nullptr);
 point closestPointOnTriangle(const Mesh* mesh, int f, const point& p);
 
 }  // namespace meshkernel

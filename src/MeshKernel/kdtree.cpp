@@ -434,6 +434,19 @@ const float* KDtree::nearest_point(const float* p, float maxdist2, const CompatF
     return s.best;
 }
 
+// The hint's distance, one step up, bounds the search from the start: the answer lies strictly within it,
+// and every node on the way to the first point met at the least distance (the one nearest_point keeps)
+// lies within it too, so the same point is found, only past fewer nodes.
+const float* KDtree::nearest_point_near(const float* p, const float* hint, float maxdist2) const {
+    if (impl_->pool.empty() || !finite3(p)) return nullptr;
+    float d2 = impl_->bound2(maxdist2);
+    if (std::isnan(d2)) return nullptr;
+    if (hint && finite3(hint)) d2 = std::min(d2, std::nextafter(dist2(hint, p), kInf));
+    NearestSearch s{p, nullptr, d2};
+    impl_->search(p, s);
+    return s.best;
+}
+
 int KDtree::nearest_index(const float* p, float maxdist2, const CompatFunc* iscompat) const {
     const float* q = nearest_point(p, maxdist2, iscompat);
     return q ? index_of(q) : -1;

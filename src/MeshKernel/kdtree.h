@@ -3,6 +3,9 @@
 //   KDtree tree(points, n)           build; the caller keeps the array alive and unmoved
 //   tree.nearest_point(p, maxd2, f)  nearest accepted point strictly within sqrt(maxd2), or null
 //   tree.nearest_index(p, maxd2, f)  its index in the array, or -1
+//   tree.nearest_point_near(p, hint, maxd2)  nearest_point(p, maxd2) to the bit, sooner where hint (an
+//                                    address in the array, null for none) lies near the answer, as the
+//                                    answer of a query close by does
 //   tree.nearest_to_ray(o, v, maxd2, f)  point nearest to the line through o along v, or null
 //   tree.k_nearest_points(out, k, p, maxd2, f)  the k nearest accepted points, ascending (k = -1: all)
 //   tree.points_in_radius(out, p, r, f)  every accepted point strictly within r (not squared), ascending
@@ -47,6 +50,7 @@ public:
     const float* nearest_point(const float* p, float maxdist2 = 0.0f,
                                const CompatFunc* iscompat = nullptr) const;
     int nearest_index(const float* p, float maxdist2 = 0.0f, const CompatFunc* iscompat = nullptr) const;
+    const float* nearest_point_near(const float* p, const float* hint, float maxdist2 = 0.0f) const;
     const float* nearest_to_ray(const float* origin, const float* dir, float maxdist2 = 0.0f,
                                 const CompatFunc* iscompat = nullptr) const;
     void k_nearest_points(std::vector<const float*>& knn, int k, const float* p, float maxdist2 = 0.0f,

@@ -1,4 +1,4 @@
-// The KD-tree against brute force, and its bounds, ties, predicates and hostile inputs.
+// The KD-tree against brute force, and its bounds, ties, predicates, search hints and hostile inputs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,6 +93,14 @@ void expectMatchesBruteForce(const KDtree& t, const std::vector<point>& pts, con
                 ASSERT_GE(got, 0);
                 EXPECT_EQ(d2(pts[got], p), r[0].first);
                 EXPECT_TRUE(!even || got % 2 == 0);
+            }
+            if (!even) {
+                // A hint, wherever it lies, changes nothing: the very point, of equally near ones too.
+                const float* plain = t.nearest_point(p.data(), maxd2);
+                for (const float* hint : {static_cast<const float*>(nullptr), plain, pts.front().data(),
+                                          pts[pts.size() / 2].data(), pts.back().data()})
+                    EXPECT_EQ(t.nearest_point_near(p.data(), hint, maxd2), plain)
+                        << "hint " << (hint ? t.index_of(hint) : -1);
             }
         }
         std::vector<const float*> out;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -348,6 +349,54 @@ TEST(SdfSampled, OffsetShellPointsDoNotDependOnTheThreadCount) {
     EXPECT_FALSE(runs[0].empty());
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(runs[0], runs[2]);
+}
+
+TEST(SdfSampled, ShellAndLayerValuesDoNotDependOnTheQueryOrder) {
+    // Each node starts its search from the answer of its thread's last query: one node asked along the
+    // grid's rows, its twin in reverse between 20 nodes over other sheets (whose numbers share its
+    // thread's slots) gives the same values, to the bit, and those are the nearest points' distances.
+    Mesh sheet = gridSheet(20, 0.5f);
+    const KDtree tree(sheet.vertices);
+    std::vector<Mesh> others;
+    for (int k = 0; k < 20; ++k) {
+        others.push_back(gridSheet(4, 0.5f));
+        for (point& v : others.back().vertices)
+            v += point(float(k), 3.0f, 0.7f);
+    }
+    std::vector<std::unique_ptr<KDtree>> otherTrees;
+    std::vector<std::unique_ptr<SDF_Base>> otherNodes;
+    for (Mesh& m : others) {
+        otherTrees.push_back(std::make_unique<KDtree>(m.vertices));
+        otherNodes.push_back(std::make_unique<SDF_OffsetCustom>(&m, 0.6f, 0.2f));
+        otherNodes.push_back(std::make_unique<SDF_SurfDist>(&m, otherTrees.back().get(), 0.3f));
+    }
+    std::vector<dpoint> samples;
+    for (int i = -2; i <= 42; ++i)
+        for (int k = -2; k <= 12; ++k)
+            samples.emplace_back(0.25 * i, 3.1, 0.2 * k);
+    const SDF_OffsetCustom shell(&sheet, 1.0f, 0.5f), shellTwin(&sheet, 1.0f, 0.5f);
+    const SDF_SurfDist layer(&sheet, &tree, 0.5f), layerTwin(&sheet, &tree, 0.5f);
+    const auto& shellPoints = shell.shellPoints();
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const dpoint& p = samples[i];
+        const dpoint& q = samples[samples.size() - 1 - i];
+        const double s = shell.distance(p), l = layer.distance(p);
+        for (const auto& node : otherNodes)
+            node->distance(q);
+        const double st = shellTwin.distance(q), lt = layerTwin.distance(q);
+        for (const auto& node : otherNodes)
+            node->distance(p);
+        EXPECT_EQ(shell.distance(q), st);
+        EXPECT_EQ(layer.distance(q), lt);
+        EXPECT_EQ(shellTwin.distance(p), s);
+        EXPECT_EQ(layerTwin.distance(p), l);
+        if (!shell.isOutside(p)) {
+            double nearest = 1e30;
+            for (const point& c : shellPoints)
+                nearest = std::min(nearest, len(p - dpoint(c[0], c[1], c[2])));
+            EXPECT_NEAR(s, nearest - 0.5, 1e-6) << "sample " << i;
+        }
+    }
 }
 
 TEST(SdfSampled, ClosedSurfaceDistanceAnswersTwoOutsideItsBox) {

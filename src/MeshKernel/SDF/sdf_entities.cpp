@@ -3,6 +3,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -345,8 +346,31 @@ double SDF_Tube::distance(const dpoint& p) const {
     return len(p - dpoint(s[0], s[1], s[2])) - radius_;
 }
 
+namespace {
+
+// Each thread's last answer per node of the nodes that search a tree: the grid's samples come a cell
+// apart, so the point nearest the last one lies near the next answer. A node takes only slots of its own
+// number, so that no hint outlives the points it addresses.
+struct SearchHint {
+    std::uint64_t owner = 0;
+    const float* point = nullptr;
+};
+constexpr std::size_t kSearchHints = 16;
+thread_local std::array<SearchHint, kSearchHints> searchHints;
+std::atomic<std::uint64_t> hintOwners{0};
+
+SearchHint& hintSlot(std::uint64_t owner) {
+    return searchHints[owner % kSearchHints];
+}
+const float* hintOf(std::uint64_t owner) {
+    const SearchHint& h = hintSlot(owner);
+    return h.owner == owner ? h.point : nullptr;
+}
+
+}  // namespace
+
 SDF_SurfDist::SDF_SurfDist(Mesh* mesh, const KDtree* tree, float offset)
-    : mesh_(mesh), tree_(tree), offset_(offset) {
+    : mesh_(mesh), tree_(tree), offset_(offset), id_(++hintOwners) {
     BoxAccumulator<float> box;
     if (mesh) {
         // Evaluation runs on many threads and must only read: make what it reads now.
@@ -362,8 +386,9 @@ double SDF_SurfDist::distance(const dpoint& p) const {
     if (isOutside(p) || !mesh_ || !tree_) return 1.0;
     const point pf = toFloat(p);
     point c;
-    const float* found = closestPointOnMesh(mesh_, tree_, pf, 1.0f, c);
+    const float* found = closestPointOnMesh(mesh_, tree_, pf, 1.0f, c, hintOf(id_));
     if (!found) return 1.0;
+    hintSlot(id_) = {id_, found};
     const int v = tree_->index_of(found);
     if (v < 0 || std::size_t(v) >= mesh_->normals.size()) return 1.0;
     const point& n = mesh_->normals[v];
@@ -375,7 +400,8 @@ double SDF_SurfDist::distance(const dpoint& p) const {
     return g < -0.3f ? -1.0 : double(g);
 }
 
-SDF_OffsetCustom::SDF_OffsetCustom(Mesh* mesh, float thickness, float offset) : half_(thickness / 2) {
+SDF_OffsetCustom::SDF_OffsetCustom(Mesh* mesh, float thickness, float offset)
+    : half_(thickness / 2), id_(++hintOwners) {
     const float h = half_;
     const float d = offset + thickness / 2;
     const float d2 = d - 0.001f;
@@ -440,8 +466,9 @@ double SDF_OffsetCustom::distance(const dpoint& p) const {
     const double outside = double(half_) + 1.0;
     if (isOutside(p)) return outside;
     const point q = toFloat(p);
-    const float* s = tree_->nearest_point(q.data(), 0.0f);
+    const float* s = tree_->nearest_point_near(q.data(), hintOf(id_), 0.0f);
     if (!s) return outside;
+    hintSlot(id_) = {id_, s};
     return len(p - dpoint(s[0], s[1], s[2])) - half_;
 }
 

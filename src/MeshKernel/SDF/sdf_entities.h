@@ -23,6 +23,7 @@
 // different threads never wait for each other.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -206,6 +207,7 @@ private:
     const Mesh* mesh_;
     const KDtree* tree_;
     float offset_;
+    std::uint64_t id_;  // tells this node's search hints from those of a node gone before it
 };
 
 // A shell of thickness t whose inner face lies at distance o from the surface, on the side the normals
@@ -221,6 +223,7 @@ private:
     std::vector<point> points_;
     float half_;
     std::unique_ptr<KDtree> tree_;
+    std::uint64_t id_;  // tells this node's search hints from those of a node gone before it
 };
 
 class SDF_SurfClosedDist : public SDF_Base {

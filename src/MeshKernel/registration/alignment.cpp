@@ -232,9 +232,9 @@ point closestPointOnTriangle(const Mesh* mesh, int f, const point& p) {
 }
 
 const float* closestPointOnMesh(const Mesh* mesh, const KDtree* kd, const point& p, float maxdist2,
-                                point& result) {
+                                point& result, const float* hint) {
     if (!mesh || !kd) return nullptr;
-    const float* found = kd->nearest_point(p.data(), std::max(maxdist2, 0.0f));
+    const float* found = kd->nearest_point_near(p.data(), hint, std::max(maxdist2, 0.0f));
     const int j = vertexIndex(*mesh, found);
     if (j < 0) return nullptr;
     if (!inRange(j, mesh->vertex_faces.size()) || mesh->vertex_faces[j].empty()) {

@@ -139,18 +139,25 @@ meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFra
 // The cells of the framework's hole cutters, as they have always been.
 constexpr int kHoleCutterCells = 20;
 
-bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error) {
-    if (!body || inputs.tubePoses.empty() || inputs.tubeHoleWidth == 0.0f) return true;
-    Mesh holes;
+std::unique_ptr<Mesh> tubeHoleCutters(const WorkerMakeFramework& inputs) {
+    auto holes = std::make_unique<Mesh>();
+    if (inputs.tubePoses.empty() || inputs.tubeHoleWidth == 0.0f) return holes;
     const point hole(inputs.tubeHoleWidth, inputs.tubeHoleHeight, inputs.tubeHoleLength);
     for (std::size_t i = 0; i < inputs.tubePoses.size() && i < inputs.tubeSides.size(); ++i) {
         std::unique_ptr<Mesh> cutter = tubemesh::tubeHoleCutter(hole, kHoleCutterCells);
         const point centre = tubeCentre(inputs, i);
         meshkernel::apply_xform(
             cutter.get(), inputs.tubePoses[i] * xform::trans(centre[0], centre[1], centre[2]), false, true);
-        meshkernel::appendMesh(&holes, cutter.release(), true);
+        meshkernel::appendMesh(holes.get(), cutter.release(), true);
     }
-    std::unique_ptr<Mesh> cut = meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body, &holes);
+    return holes;
+}
+
+bool cutTubeHoles(Mesh*& body, const WorkerMakeFramework& inputs, QString* error) {
+    if (!body || inputs.tubePoses.empty() || inputs.tubeHoleWidth == 0.0f) return true;
+    const std::unique_ptr<Mesh> holes = tubeHoleCutters(inputs);
+    std::unique_ptr<Mesh> cut =
+        meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body, holes.get());
     if (!cut) {
         // The body without holes is still of use; the caller passes the note on to the user.
         if (error) *error = kHolesFailedText;

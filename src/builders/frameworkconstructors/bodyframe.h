@@ -28,6 +28,9 @@
 //   buildArmTube(curve, radius, inputs, nodes)  refined, thinned, trimmed at the band it touches
 //   buildSupportTube(curve, inputs, nodes)      refined, trimmed at both ends
 //       Both give null, and add nothing, when the trimmed path is empty.
+//   tubeHoleCutters(inputs)
+//       the cutters cutTubeHoles subtracts, as one mesh; without tube poses or a hole width a mesh
+//       without faces.
 //   cutTubeHoles(body, inputs, error)
 //       with tube poses and a hole width: one cutter per tube (a box, or a round hole when the hole height
 //       is 0), 1 longer than the tube and centred as its block, subtracted from the body. When the boolean
@@ -105,6 +108,7 @@ meshkernel::SDF_Tube* buildArmTube(const Curve3D* curve, float radius, const Wor
                                    meshkernel::SDFGarbageCollector& nodes);
 meshkernel::SDF_Tube* buildSupportTube(const Curve3D* curve, const WorkerMakeFramework& inputs,
                                        meshkernel::SDFGarbageCollector& nodes);
+std::unique_ptr<meshkernel::Mesh> tubeHoleCutters(const WorkerMakeFramework& inputs);
 bool cutTubeHoles(meshkernel::Mesh*& body, const WorkerMakeFramework& inputs, QString* error = nullptr);
 
 }  // namespace frameworkconstructors

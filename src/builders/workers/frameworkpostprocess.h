@@ -11,6 +11,21 @@
 //          when zero) mark their faces. Without a first handle mesh of four points nothing is faired.
 //       Always, the 200 largest components are kept. Null in gives null out.
 //
+//   finishFrameworkBody(mesh, record)
+//       postProcessModels, then the tube holes (frameworkconstructors::cutTubeHoles, whose failure is
+//       noted in record.error as there). The holes are cut into a copy of the polygonised body on a pool
+//       thread beside the post-processing and the two joined (joinSeparateEdits, with the cutters' box
+//       grown by 0.01 as the zone); where they cannot be joined the holes are cut into the post-processed
+//       body. Either way the result is the one of the two steps in turn, up to the order of its faces.
+//   joinSeparateEdits(base, edited, cut, zone)
+//       base with the changes of both edited and cut, when edited changed base only away from the zone,
+//       a list of closed boxes (no face it removed or added meets one), and cut only inside it (every
+//       such face meets one): edited's faces in order, less those cut removed, then cut's new faces in order,
+//       sharing the vertices at the corners of the removed faces, which are found by their coordinates;
+//       unused vertices go. Faces are matched by their corners' coordinates. Null where the changes are not
+//       so apart, a mesh has two faces on the same corners or a face naming a missing vertex, two corners of
+//       removed faces share a point, or the edges next to the joined faces do not pair up.
+//
 // A boolean that fails leaves the body as it was and appends a note to record.error; the build goes on.
 // The input is consumed; the result may be another mesh. The scene's connector and handle meshes are only
 // read. The parallel loops mark one byte per vertex and face, so the result is the same on any number of
@@ -19,6 +34,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "MeshKernel/Mesh.h"
 #include "builders/workers/frameworkjob.h"
@@ -30,3 +46,15 @@ inline const QString kConnectorUnionFailedText =
 
 std::unique_ptr<meshkernel::Mesh> postProcessModels(std::unique_ptr<meshkernel::Mesh> mesh,
                                                     WorkerMakeFramework& record);
+
+std::unique_ptr<meshkernel::Mesh> finishFrameworkBody(std::unique_ptr<meshkernel::Mesh> mesh,
+                                                      WorkerMakeFramework& record);
+// A closed box, lo to hi.
+struct ZoneBox {
+    meshkernel::point lo, hi;
+};
+
+std::unique_ptr<meshkernel::Mesh> joinSeparateEdits(const meshkernel::Mesh& base,
+                                                    const meshkernel::Mesh& edited,
+                                                    const meshkernel::Mesh& cut,
+                                                    const std::vector<ZoneBox>& zone);

@@ -298,15 +298,8 @@ WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
     build.release();
     if (record->stop) return stopped(record, build, clock);
 
-    record->frameworkMesh = postProcessModels(std::move(record->frameworkMesh), *record);
+    record->frameworkMesh = finishFrameworkBody(std::move(record->frameworkMesh), *record);
     if (record->stop) return stopped(record, build, clock);
-
-    if (record->frameworkMesh) {
-        Mesh* body = record->frameworkMesh.release();
-        QString holesError;
-        if (!cutTubeHoles(body, *record, &holesError)) appendErrorNote(record->error, holesError);
-        record->frameworkMesh.reset(body);
-    }
     clock.printElapsed("-> workerFrameWorkFull build time", true);
     return record;
 }

@@ -1,9 +1,12 @@
 // The post-processing of a polygonised framework body on a gridded cube built in code: the connector cut
 // boxes and when they are left out, the connector union, the fairing next to the handles and in which
-// schemes, failures that keep the body, and the same result on one and eight threads.
+// schemes, failures that keep the body, the tube holes cut beside it and joined in (or cut after it where
+// the two meet), and the same result on one and eight threads.
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -12,8 +15,10 @@
 #include "MeshKernel/MeshGenerator.h"
 #include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/XForm.h"
+#include "MeshKernel/boolean.h"
 #include "MeshKernel/components.h"
 #include "MeshKernel/filter.h"
+#include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/workers/frameworkpostprocess.h"
 #include "mesh_checks.h"
 
@@ -281,20 +286,138 @@ TEST(FrameworkPostProcess, SceneMeshesAreOnlyRead) {
     EXPECT_EQ(job.handleMesh->vertices, handleBefore.vertices);
 }
 
-TEST(FrameworkPostProcess, SameResultOnOneAndEightThreads) {
-    const int before = omp_get_max_threads();
-    std::vector<std::unique_ptr<Mesh>> results;
-    for (int threads : {1, 8}) {
-        omp_set_num_threads(threads);
-        Job job(16);
-        results.push_back(
-            postProcessModels(gridCube({point(2.5f, 2.5f, 5), point(3.125f, 2.5f, 5)}), job.record));
+// Round holes of diameter 1 along z through the cube, one per centre x (at y = 0): tube poses of width 2
+// on the positive side, so each pose lies 1 short of its hole's centre.
+void addTubeHoles(WorkerMakeFramework& record, const std::vector<float>& centres) {
+    for (float x : centres) {
+        record.tubePoses.push_back(meshkernel::xform::trans(x - 1.0f, 0.0f, 0.0f));
+        record.tubeSides.push_back(1.0f);
     }
-    omp_set_num_threads(before);
-    ASSERT_NE(results[0], nullptr);
-    ASSERT_NE(results[1], nullptr);
-    EXPECT_EQ(results[0]->vertices, results[1]->vertices);
-    EXPECT_EQ(results[0]->faces, results[1]->faces);
+    record.tubeWidth = 2.0f;
+    record.tubeHoleWidth = 1.0f;
+    record.tubeHoleLength = 10.0f;
+}
+
+TEST(FrameworkPostProcess, SameResultOnOneAndEightThreads) {
+    // The post-processing alone, and with tube holes cut beside it and joined in.
+    for (const bool holes : {false, true}) {
+        SCOPED_TRACE(holes ? "with holes" : "post-processing alone");
+        const int before = omp_get_max_threads();
+        std::vector<std::unique_ptr<Mesh>> results;
+        for (int threads : {1, 8}) {
+            omp_set_num_threads(threads);
+            Job job(16);
+            auto body = gridCube({point(2.5f, 2.5f, 5), point(3.125f, 2.5f, 5)});
+            if (holes) addTubeHoles(job.record, {2.5f, -1.5f});
+            results.push_back(holes ? finishFrameworkBody(std::move(body), job.record)
+                                    : postProcessModels(std::move(body), job.record));
+        }
+        omp_set_num_threads(before);
+        ASSERT_NE(results[0], nullptr);
+        ASSERT_NE(results[1], nullptr);
+        EXPECT_EQ(results[0]->vertices, results[1]->vertices);
+        EXPECT_EQ(results[0]->faces, results[1]->faces);
+    }
+}
+
+std::size_t componentCount(const Mesh& m) {
+    Mesh copy(m);
+    std::vector<int> components, sizes;
+    meshkernel::findComponents(&copy, components, sizes, 0);
+    return sizes.size();
+}
+
+// The faces as their corners' coordinates from the least corner on, sorted: the same for two meshes of
+// the same faces in another order.
+std::vector<std::array<float, 9>> faceSet(const Mesh& m) {
+    std::vector<std::array<float, 9>> r;
+    for (const auto& f : m.faces) {
+        std::array<std::array<float, 3>, 3> c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = {m.vertices[f[k]][0], m.vertices[f[k]][1], m.vertices[f[k]][2]};
+        int s = int(std::min_element(c.begin(), c.end()) - c.begin());
+        std::array<float, 9> key;
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < 3; ++i)
+                key[3 * k + i] = c[(s + k) % 3][i];
+        r.push_back(key);
+    }
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+TEST(FrameworkPostProcess, HolesCutBesideThePostProcessingGiveTheStepsInTurn) {
+    // The side connector (x -5.5 to -4.5) and its cut box change the cube's -x face only. Holes apart
+    // from those changes are joined in; a hole through them, a second connector floating above the body
+    // where the hole's cutter reaches out of it, or a body the booleans refuse, makes the holes be cut
+    // after the post-processing. Either way the faces are those of the two steps in turn.
+    const struct {
+        std::vector<float> holes;
+        bool floating;
+        bool badBody;
+        bool joined;
+        const char* what;
+    } cases[] = {
+        {{2.5f, -1.5f}, false, false, true, "two holes apart from the connector"},
+        {{-4.8f}, false, false, false, "a hole through the connector"},
+        {{2.5f}, true, false, false, "a connector above the hole, within its cutter"},
+        {{2.5f}, false, true, false, "a body the booleans refuse"},
+    };
+    const auto floating = object(boxMesh(point(2.2f, -0.2f, 5.2f), point(2.8f, 0.2f, 6)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto body = [&c] {
+            auto m = gridCube();
+            if (c.badBody) meshkernel::appendMesh(m.get(), selfIntersecting(point(20, 0, 0)).release(), true);
+            return m;
+        };
+        Job inTurn(5), beside(5), direct(5);
+        for (Job* job : {&inTurn, &beside, &direct}) {
+            addTubeHoles(job->record, c.holes);
+            if (c.floating) job->record.connectorObjects.push_back(floating.get());
+        }
+
+        std::unique_ptr<Mesh> expected = postProcessModels(body(), inTurn.record);
+        ASSERT_NE(expected, nullptr);
+        Mesh* raw = expected.release();
+        QString holesError;
+        const bool holesCut = frameworkconstructors::cutTubeHoles(raw, inTurn.record, &holesError);
+        expected.reset(raw);
+        if (!holesCut) appendErrorNote(inTurn.record.error, holesError);
+        EXPECT_EQ(holesCut, !c.badBody);
+
+        const std::unique_ptr<Mesh> out = finishFrameworkBody(body(), beside.record);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(beside.record.error, inTurn.record.error);
+        EXPECT_NEAR(meshchecks::signedVolume(*out), meshchecks::signedVolume(*expected),
+                    1e-9 * std::abs(meshchecks::signedVolume(*expected)));
+        EXPECT_EQ(out->faces.size(), expected->faces.size());
+        EXPECT_EQ(componentCount(*out), componentCount(*expected));
+        if (!c.badBody) {
+            meshchecks::expectClosedOutward(*out);
+            for (float x : c.holes)
+                EXPECT_FALSE(inside(*out, point(x, 0, 0))) << "the hole at x " << x;
+            EXPECT_TRUE(inside(*out, point(-5.3f, 1.5f, 0))) << "the connector is joined";
+        }
+        // The booleans may give their faces in another order from one run to the next.
+        EXPECT_TRUE(faceSet(*out) == faceSet(*expected)) << "the same faces";
+
+        // The join on its own: the holes' boxes as the zone.
+        auto base = body();
+        const std::unique_ptr<Mesh> processed = postProcessModels(body(), direct.record);
+        const std::unique_ptr<Mesh> cutters = frameworkconstructors::tubeHoleCutters(direct.record);
+        const std::unique_ptr<Mesh> cut =
+            meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, base.get(), cutters.get());
+        if (!cut) {
+            EXPECT_TRUE(c.badBody);
+            continue;
+        }
+        std::vector<ZoneBox> zone;
+        for (float x : c.holes)
+            zone.push_back({point(x - 0.51f, -0.51f, -5.51f), point(x + 0.51f, 0.51f, 5.51f)});
+        const std::unique_ptr<Mesh> joined = joinSeparateEdits(*base, *processed, *cut, zone);
+        EXPECT_EQ(joined != nullptr, c.joined);
+    }
 }
 
 }  // namespace
