@@ -34,6 +34,7 @@ bool solidBoolean(Solid op, const CorkMeshRecord& first, const CorkMeshRecord& s
         return false;
     }
     appendFaces(out, everyFace, result);
+    sortRecord(result, result.triangleCount, {});
     return true;
 }
 

@@ -3,10 +3,14 @@
 
 #include <CGAL/Polygon_mesh_processing/orientation.h>
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <exception>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -108,6 +112,13 @@ bool failed(const Load& load) {
     return true;
 }
 
+// A float's bits in an order that agrees with its value and puts -0 before +0, so that no two
+// different coordinates tie.
+std::uint32_t orderKey(float x) {
+    const auto bits = std::bit_cast<std::uint32_t>(x);
+    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
+}
+
 }  // namespace
 
 bool loadOperands(const CorkMeshRecord& first, Operand firstKind, const CorkMeshRecord& second,
@@ -193,6 +204,49 @@ void appendTriangle(const SurfaceMesh& mesh, const std::array<VertexIndex, 3>& c
         record.triangles.push_back(s);
     }
     ++record.triangleCount;
+}
+
+void sortRecord(CorkMeshRecord& record, std::uint32_t secondFrom, const std::vector<bool>& mayLead) {
+    const std::uint32_t nv = record.vertexCount, nt = record.triangleCount;
+    using Key = std::array<std::uint32_t, 3>;
+    std::vector<Key> position(nv);
+    for (std::uint32_t v = 0; v < nv; ++v)
+        for (std::size_t i = 0; i < 3; ++i)
+            position[v][i] = orderKey(record.vertices[3 * std::size_t(v) + i]);
+    std::vector<std::uint32_t> order(nv);
+    std::iota(order.begin(), order.end(), 0u);
+    // Only vertices at the very same point tie; they keep the order they came in.
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
+    std::vector<std::uint32_t> slot(nv);
+    std::vector<float> vertices(record.vertices.size());
+    std::vector<bool> leads(nv, true);
+    for (std::uint32_t i = 0; i < nv; ++i) {
+        const std::uint32_t v = order[i];
+        slot[v] = i;
+        std::copy_n(record.vertices.begin() + std::ptrdiff_t(3 * std::size_t(v)), 3,
+                    vertices.begin() + std::ptrdiff_t(3 * std::size_t(i)));
+        if (!mayLead.empty()) leads[i] = mayLead[v];
+    }
+
+    // Run and lead first, then the corners: equal keys are equal triangles.
+    std::vector<std::array<std::uint32_t, 4>> triangles(nt);
+    for (std::uint32_t t = 0; t < nt; ++t) {
+        Key c;
+        for (std::size_t k = 0; k < 3; ++k)
+            c[k] = slot[record.triangles[3 * std::size_t(t) + k]];
+        std::size_t first = 3;
+        for (std::size_t k = 0; k < 3; ++k)
+            if (leads[c[k]] && (first == 3 || c[k] < c[first])) first = k;
+        const bool led = first < 3;
+        if (!led) first = std::size_t(std::min_element(c.begin(), c.end()) - c.begin());
+        std::rotate(c.begin(), c.begin() + std::ptrdiff_t(first), c.end());
+        triangles[t] = {2 * std::uint32_t(t >= secondFrom) + std::uint32_t(!led), c[0], c[1], c[2]};
+    }
+    std::sort(triangles.begin(), triangles.end());
+    for (std::uint32_t t = 0; t < nt; ++t)
+        std::copy_n(triangles[t].begin() + 1, 3, record.triangles.begin() + std::ptrdiff_t(3 * std::size_t(t)));
+    record.vertices.swap(vertices);
 }
 
 }  // namespace corkkit

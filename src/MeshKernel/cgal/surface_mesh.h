@@ -57,6 +57,14 @@ inline std::array<VertexIndex, 3> corners(const SurfaceMesh& mesh, FaceIndex f) 
 void appendTriangle(const SurfaceMesh& mesh, const std::array<VertexIndex, 3>& c,
                     std::vector<std::uint32_t>& slot, CorkMeshRecord& record);
 
+// Puts the record's vertices in order of position and its triangles in order of their corners, so that
+// equal operands give the very same record. Corefinement alone does not: CGAL numbers the boxes it
+// pairs by their addresses, and where two boxes start at the same coordinate the heap decides which
+// intersection comes first, and with it the order of what is made. A triangle keeps its orientation and
+// starts at its least corner that may lead (every corner where mayLead is empty); triangles before
+// secondFrom come first, and within each of the two runs those without such a corner come last.
+void sortRecord(CorkMeshRecord& record, std::uint32_t secondFrom, const std::vector<bool>& mayLead);
+
 inline bool everyFace(FaceIndex) {
     return true;
 }

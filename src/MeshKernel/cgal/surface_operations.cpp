@@ -62,6 +62,7 @@ bool cutByVolume(bool keepInside, const CorkMeshRecord& first, const CorkMeshRec
     const signed char keep = keepInside ? Inside : Outside;
     const auto kept = [&](FaceIndex f) { return (side[pieceOf[f]] == Outside ? Outside : Inside) == keep; };
     appendFaces(a, kept, result);
+    sortRecord(result, result.triangleCount, {});
     return true;
 }
 
@@ -113,6 +114,7 @@ bool kitResolveIntersections(const CorkMeshRecord& first, const CorkMeshRecord& 
 
     std::vector<std::uint32_t> slotA(a.num_vertices(), kNoSlot), slotB(b.num_vertices(), kNoSlot);
     appendResolved(a, onCurveA, slotA, result);
+    const std::uint32_t facesOfA = result.triangleCount;
     // Corefinement puts the very same point into both meshes wherever their surfaces meet, so B's curve
     // vertices find A's by exact position: each curve edge then joins both operands' faces.
     std::map<Point, std::uint32_t> curvePoint;
@@ -124,6 +126,14 @@ bool kitResolveIntersections(const CorkMeshRecord& first, const CorkMeshRecord& 
         if (it != curvePoint.end()) slotB[v.idx()] = it->second;
     }
     appendResolved(b, onCurveB, slotB, result);
+    // The sorted record keeps what the fallback reads from this order: A's faces before B's, and a face
+    // with a corner off the curves starting at one.
+    std::vector<bool> offCurve(result.vertexCount, false);
+    for (VertexIndex v : a.vertices())
+        if (slotA[v.idx()] != kNoSlot) offCurve[slotA[v.idx()]] = !onCurveA[v.idx()];
+    for (VertexIndex v : b.vertices())
+        if (slotB[v.idx()] != kNoSlot && !onCurveB[v.idx()]) offCurve[slotB[v.idx()]] = true;
+    sortRecord(result, facesOfA, offCurve);
     return true;
 }
 

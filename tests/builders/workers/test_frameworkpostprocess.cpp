@@ -320,6 +320,35 @@ TEST(FrameworkPostProcess, SameResultOnOneAndEightThreads) {
     }
 }
 
+TEST(FrameworkPostProcess, HolesCutTheSameWayEachTime) {
+    // The cube with a connector floating above it, where the hole's cutter ends. Many of the boxes the
+    // boolean pairs start at the same coordinate there, and which of a tied pair came first once hung on
+    // where the heap put them: blocks freed between the runs leave holes of several sizes for the next.
+    auto body = gridCube();
+    meshkernel::appendMesh(body.get(), boxMesh(point(2.2f, -0.2f, 5.2f), point(2.8f, 0.2f, 6)).release(), true);
+    WorkerMakeFramework record;
+    addTubeHoles(record, {2.5f});
+    const std::unique_ptr<Mesh> holes = frameworkconstructors::tubeHoleCutters(record);
+    std::unique_ptr<Mesh> first;
+    std::vector<std::unique_ptr<char[]>> kept;
+    for (int run = 0; run < 12; ++run) {
+        SCOPED_TRACE(run);
+        {
+            const auto freed = std::make_unique<char[]>(std::size_t(64 << 10) << (run % 6));
+            kept.push_back(std::make_unique<char[]>(64));
+        }
+        std::unique_ptr<Mesh> cut =
+            meshkernel::booleanToMesh(meshkernel::BooleanOp::Difference, body.get(), holes.get());
+        ASSERT_NE(cut, nullptr);
+        if (!first) {
+            first = std::move(cut);
+            continue;
+        }
+        ASSERT_EQ(cut->vertices, first->vertices);
+        ASSERT_EQ(cut->faces, first->faces);
+    }
+}
+
 std::size_t componentCount(const Mesh& m) {
     Mesh copy(m);
     std::vector<int> components, sizes;
