@@ -245,7 +245,8 @@ void sortRecord(CorkMeshRecord& record, std::uint32_t secondFrom, const std::vec
     }
     std::sort(triangles.begin(), triangles.end());
     for (std::uint32_t t = 0; t < nt; ++t)
-        std::copy_n(triangles[t].begin() + 1, 3, record.triangles.begin() + std::ptrdiff_t(3 * std::size_t(t)));
+        std::copy_n(triangles[t].begin() + 1, 3,
+                    record.triangles.begin() + std::ptrdiff_t(3 * std::size_t(t)));
     record.vertices.swap(vertices);
 }
 

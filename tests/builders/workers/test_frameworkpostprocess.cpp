@@ -325,7 +325,8 @@ TEST(FrameworkPostProcess, HolesCutTheSameWayEachTime) {
     // boolean pairs start at the same coordinate there, and which of a tied pair came first once hung on
     // where the heap put them: blocks freed between the runs leave holes of several sizes for the next.
     auto body = gridCube();
-    meshkernel::appendMesh(body.get(), boxMesh(point(2.2f, -0.2f, 5.2f), point(2.8f, 0.2f, 6)).release(), true);
+    meshkernel::appendMesh(body.get(), boxMesh(point(2.2f, -0.2f, 5.2f), point(2.8f, 0.2f, 6)).release(),
+                           true);
     WorkerMakeFramework record;
     addTubeHoles(record, {2.5f});
     const std::unique_ptr<Mesh> holes = frameworkconstructors::tubeHoleCutters(record);
