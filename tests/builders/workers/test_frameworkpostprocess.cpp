@@ -429,8 +429,13 @@ TEST(FrameworkPostProcess, HolesCutBesideThePostProcessingGiveTheStepsInTurn) {
                 EXPECT_FALSE(inside(*out, point(x, 0, 0))) << "the hole at x " << x;
             EXPECT_TRUE(inside(*out, point(-5.3f, 1.5f, 0))) << "the connector is joined";
         }
-        // The booleans may give their faces in another order from one run to the next.
+        // Holes joined in come from other booleans than holes cut after, and so in another order; cut
+        // after, they are the same booleans on the same operands, and the very same mesh.
         EXPECT_TRUE(faceSet(*out) == faceSet(*expected)) << "the same faces";
+        if (!c.joined) {
+            EXPECT_EQ(out->vertices, expected->vertices);
+            EXPECT_EQ(out->faces, expected->faces);
+        }
 
         // The join on its own: the holes' boxes as the zone.
         auto base = body();
