@@ -72,6 +72,14 @@ CustomOpenGLScene::CustomOpenGLScene(glWidget* view) : QGraphicsScene(nullptr), 
 
     handlerController = new HandlerController(this);
 
+    // The panels paint into pixmaps of their own, which the view only draws as images: painted straight
+    // onto the OpenGL view, each kind of brush, text and control needs a program of the GL paint engine,
+    // and a software renderer spends long compiling every one before the first frame. The pixmaps are
+    // painted by Qt's raster engine, which spreads large fills over Qt's own thread pool and waits for
+    // them; the application's long work runs on a pool of its own, so it never stalls them.
+    for (QGraphicsProxyWidget* proxy : panelProxies())
+        proxy->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+
     fitView(false);
 }
 
@@ -156,9 +164,8 @@ void CustomOpenGLScene::joinOverlayRepaints() {
     // newly shown child repaints later, and only the overlay's own repaint request hands the changed
     // rectangles to its proxy item. All of it is done here, in that order; the scene's queued processing
     // of dirty items then marks the rectangles in the view, inside the repaint to come.
-    for (QGraphicsProxyWidget* proxy :
-         {logFrameProxy, treeViewProxy, bondingFormProxy, helpProxy, messageBoxProxy}) {
-        QWidget* overlay = proxy ? proxy->widget() : nullptr;
+    for (QGraphicsProxyWidget* proxy : panelProxies()) {
+        QWidget* overlay = proxy->widget();
         if (!overlay) continue;
         QList<QWidget*> widgets = overlay->findChildren<QWidget*>();
         widgets.prepend(overlay);
@@ -168,6 +175,14 @@ void CustomOpenGLScene::joinOverlayRepaints() {
         QCoreApplication::sendPostedEvents(overlay, QEvent::UpdateRequest);
     }
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+QList<QGraphicsProxyWidget*> CustomOpenGLScene::panelProxies() const {
+    QList<QGraphicsProxyWidget*> proxies;
+    for (QGraphicsProxyWidget* proxy :
+         {logFrameProxy, treeViewProxy, bondingFormProxy, helpProxy, messageBoxProxy})
+        if (proxy) proxies.append(proxy);
+    return proxies;
 }
 
 void CustomOpenGLScene::showBondingForm(bool visible, bool tableChecked) {

@@ -484,6 +484,8 @@ protected:
     std::vector<Object3D*> translucentDrawOrder() const;
 
 private:
+    // The proxy items of the embedded overlay panels (log, tree, bonding form, help, message box).
+    QList<QGraphicsProxyWidget*> panelProxies() const;
     // The glyph list of the view, null without a view.
     QList<VBOHandler*>* viewGlyphs() const;
     void requestRepaint();

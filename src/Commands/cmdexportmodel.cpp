@@ -12,6 +12,7 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
+#include "builders/workers/workpool.h"
 #include "documents/projectwriter.h"
 #include "settings/preferences.h"
 
@@ -96,7 +97,7 @@ bool CmdExportModel::startSave() {
     mainWindow->setBusy(true, tr("Saving document"), true, false);
     watcher = new QFutureWatcher<WorkerDataEM*>();
     connect(watcher, &QFutureWatcher<WorkerDataEM*>::finished, this, &CmdExportModel::processCompleted);
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), saveProjectFile, data));
+    watcher->setFuture(QtConcurrent::run(workPool(), saveProjectFile, data));
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "MeshKernel/objimport.h"
 #include "app/mainwindow.h"
 #include "app/os_application.h"
+#include "builders/workers/workpool.h"
 #include "documents/projectreader.h"
 #include "easylogging++.h"
 #include "settings/preferences.h"
@@ -192,7 +193,7 @@ void CmdImportModel::startReader() {
         case ReaderKind::Model:
             break;
     }
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), reader, filePath, baseName));
+    watcher->setFuture(QtConcurrent::run(workPool(), reader, filePath, baseName));
 }
 
 // Only a file that was read is entered: a failed one entered first would push a good entry out of

@@ -1,7 +1,7 @@
 // The open and import command. In project mode (the only one the main window uses) it opens project
 // documents (".3dw"); otherwise it imports one model file as a new mesh element. runCommand asks for the
 // file, loadFile takes a path from the main window (recent documents, dropped files, desktop requests,
-// the command line). The reader runs on the global thread pool and hands back a WorkerDataIM record;
+// the command line). The reader runs on the application pool and hands back a WorkerDataIM record;
 // processCompleted rebuilds the scene from it on the GUI thread and, as the last pending load, hands the
 // project's parameters, order record, notes and scheme to the workflow (prefsLoaded, frolixLoaded,
 // notesLoaded, wizardLoaded, in this order).

@@ -28,6 +28,7 @@
 #include "app/os_application.h"
 #include "builders/schemetraits.h"
 #include "builders/workers/modeldefinition.h"
+#include "builders/workers/workpool.h"
 #include "dialogs/productdialogs.h"
 #include "forms/mainwindowform.h"
 
@@ -248,7 +249,7 @@ void CmdWizardChoice::importModel(int type) {
     watchers.append(watcher);
     connect(watcher, &QFutureWatcher<WorkerDataDef*>::finished, this, &CmdWizardChoice::processCompleted);
     ++pendingLoads;
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), workerDataDef, path, type));
+    watcher->setFuture(QtConcurrent::run(workPool(), workerDataDef, path, type));
     mainWindow->setBusy(true, tr("Importing\nmodel"), true, false);
     if (treeViewFrame) treeViewFrame->disableAll();
     mainWindow->setLastDirectory(path);

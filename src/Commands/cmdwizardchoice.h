@@ -11,7 +11,7 @@
 // (clearWorkflowElements). A rejected dialog or a cancelled question keeps the document and the scheme,
 // and the tiles show the current workflow again: no workflow means no checked tile.
 //
-// Models: a definition asks for a file and reads it on the global thread pool (workerDataDef); the main
+// Models: a definition asks for a file and reads it on the application pool (workerDataDef); the main
 // window is busy meanwhile. Redefining asks first, but the old model leaves the scene only when the new
 // mesh has arrived: a cancelled file dialog or an unreadable file keeps it. The models are the scene
 // elements "upperArch", "lowerArch" and "face"; an element of that name that the command did not define

@@ -232,7 +232,7 @@ WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
         r.mesh->need_normals();
     }
     // The normals run on every core already; the bounding spheres run on one each, so the meshes take
-    // theirs side by side. Not on Qt's global pool: the reader itself runs there, and waiting on tasks
+    // theirs side by side. Not on the application pool: the reader itself runs there, and waiting on tasks
     // queued behind it would hang whenever the pool has no free thread.
     const long count = long(data->objects.size());
 #pragma omp parallel for schedule(dynamic, 1)

@@ -25,6 +25,7 @@
 #include "3DTools/Tools3d.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "MeshKernel/MeshGenerator.h"
+#include "builders/workers/workpool.h"
 #include "documents/note.h"
 #include "forms/mainwindowform.h"
 #include "gl_test_support.h"
@@ -107,17 +108,17 @@ struct SceneAccess : CustomOpenGLScene {
     static constexpr auto measures = &SceneAccess::measures3D;
 };
 
-// Holds the global pool's only thread until opened (at the latest when it goes).
+// Holds the application pool's only thread until opened (at the latest when it goes).
 class PoolGate {
 public:
-    PoolGate() : threads(QThreadPool::globalInstance()->maxThreadCount()) {
-        QThreadPool::globalInstance()->setMaxThreadCount(1);
-        QThreadPool::globalInstance()->start([this] { semaphore.acquire(); });
+    PoolGate() : threads(workPool()->maxThreadCount()) {
+        workPool()->setMaxThreadCount(1);
+        workPool()->start([this] { semaphore.acquire(); });
     }
     ~PoolGate() {
         open();
-        QThreadPool::globalInstance()->waitForDone();
-        QThreadPool::globalInstance()->setMaxThreadCount(threads);
+        workPool()->waitForDone();
+        workPool()->setMaxThreadCount(threads);
     }
     void open() {
         if (!opened) semaphore.release();

@@ -673,7 +673,7 @@ TEST_F(WizardChoiceTest, DestroyedDuringALoadItWaitsAndFrees) {
         ASSERT_TRUE(own->isLoading());
         own.reset();
     }
-    QThreadPool::globalInstance()->waitForDone();
+    workPool()->waitForDone();
     settle();
     EXPECT_EQ(scene.getObject3D("upperArch"), nullptr);
     const std::size_t after = bytesInUse();
@@ -736,4 +736,5 @@ TEST_F(WizardChoiceTest, ThePagesRefreshForTheWorkflow) {
 
 }  // namespace
 
+#include "builders/workers/workpool.h"
 #include "test_cmdwizardchoice.moc"

@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "app/mainwindow.h"
+#include "builders/workers/workpool.h"
 #include "settings/preferences.h"
 
 struct SeenBox {
@@ -142,11 +143,10 @@ private:
 
 // Occupies every thread of the application pool until release(), so that work handed to the pool
 // waits: a test can then look at the window while a task is pending, deterministically. Each thread
-// first runs onEachThread, once. This Qt's raster engine hands large fills to the same pool and waits for
-// them, so a large window must not repaint while the pool is held.
+// first runs onEachThread, once.
 class PoolHold {
 public:
-    explicit PoolHold(std::function<void()> onEachThread = {}) : pool(QThreadPool::globalInstance()) {
+    explicit PoolHold(std::function<void()> onEachThread = {}) : pool(workPool()) {
         const int n = pool->maxThreadCount();
         for (int i = 0; i < n; ++i)
             tasks.append(QtConcurrent::run(pool, [this, onEachThread] {
@@ -185,20 +185,20 @@ private:
 // a new one would start as root again.
 class PoolAsOrdinaryUser {
 public:
-    PoolAsOrdinaryUser() : expiry(QThreadPool::globalInstance()->expiryTimeout()) {
+    PoolAsOrdinaryUser() : expiry(workPool()->expiryTimeout()) {
         if (::geteuid() != 0) return;
-        QThreadPool::globalInstance()->setExpiryTimeout(-1);
+        workPool()->setExpiryTimeout(-1);
         std::atomic<int> switched = 0;
         PoolHold([&] {
             ::setfsuid(65534);
             if (::setfsuid(65534) == 65534) ++switched;
         }).release();
-        active = switched == QThreadPool::globalInstance()->maxThreadCount();
+        active = switched == workPool()->maxThreadCount();
     }
     ~PoolAsOrdinaryUser() {
         if (::geteuid() != 0) return;
         PoolHold([] { ::setfsuid(0); }).release();
-        QThreadPool::globalInstance()->setExpiryTimeout(expiry);
+        workPool()->setExpiryTimeout(expiry);
     }
     bool works() const { return ::geteuid() != 0 || active; }
 

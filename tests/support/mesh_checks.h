@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -35,6 +37,25 @@ inline int borderEdges(const meshkernel::Mesh& m) {
         if (!e.count({k.second, k.first})) ++n;
     }
     return n;
+}
+
+// The faces as their corners' coordinates from the least corner on, sorted: the same for two meshes of
+// the same faces in another order or numbering.
+inline std::vector<std::array<float, 9>> faceSet(const meshkernel::Mesh& m) {
+    std::vector<std::array<float, 9>> out;
+    for (const auto& t : m.faces) {
+        std::array<std::array<float, 3>, 3> c;
+        for (int k = 0; k < 3; ++k)
+            c[k] = {m.vertices[t[k]][0], m.vertices[t[k]][1], m.vertices[t[k]][2]};
+        const int first = int(std::min_element(c.begin(), c.end()) - c.begin());
+        std::array<float, 9> key;
+        for (int k = 0; k < 3; ++k)
+            for (int a = 0; a < 3; ++a)
+                key[3 * k + a] = c[(first + k) % 3][a];
+        out.push_back(key);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // Positive for a closed surface wound outward.

@@ -20,6 +20,7 @@
 #include "builders/brackets/bracketplacer.h"
 #include "builders/workers/brackettray.h"
 #include "builders/workers/resultwriter.h"
+#include "builders/workers/workpool.h"
 #include "documents/workerexporter.h"
 #include "forms/mainwindowform.h"
 
@@ -238,7 +239,7 @@ void CmdBrackets::onExportBracketTray() {
     trayWatcher = new QFutureWatcher<WorkerExporter*>();
     connect(trayWatcher, &QFutureWatcher<WorkerExporter*>::finished, this,
             &CmdBrackets::exportBracketTrayCompleted);
-    trayWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), workerBracketTray, record));
+    trayWatcher->setFuture(QtConcurrent::run(workPool(), workerBracketTray, record));
     scene->update();
 }
 

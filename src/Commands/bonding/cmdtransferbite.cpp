@@ -21,6 +21,7 @@
 #include "builders/workers/buildstop.h"
 #include "builders/workers/resultwriter.h"
 #include "builders/workers/transferbite.h"
+#include "builders/workers/workpool.h"
 #include "documents/workerexporter.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
@@ -300,7 +301,7 @@ void CmdTransferBite::onMakePreview() {
     watcher = new QFutureWatcher<WorkerMakeTransferBite*>();
     connect(watcher, &QFutureWatcher<WorkerMakeTransferBite*>::finished, this,
             &CmdTransferBite::processCompleted);
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), workerTransferBite, record));
+    watcher->setFuture(QtConcurrent::run(workPool(), workerTransferBite, record));
 }
 
 void CmdTransferBite::processCompleted() {

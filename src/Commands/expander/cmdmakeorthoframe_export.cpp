@@ -19,6 +19,7 @@
 #include "app/mainwindow.h"
 #include "builders/workers/frameworkexport.h"
 #include "builders/workers/resultwriter.h"
+#include "builders/workers/workpool.h"
 #include "documents/workerexporter.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
@@ -130,7 +131,7 @@ void CmdMakeOrthoFrame::exportImplementation(int exp_scheme) {
     exportWatcher = new QFutureWatcher<WorkerExporter*>();
     connect(exportWatcher, &QFutureWatcher<WorkerExporter*>::finished, this,
             &CmdMakeOrthoFrame::exportCompleted);
-    exportWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), exporter, record.release()));
+    exportWatcher->setFuture(QtConcurrent::run(workPool(), exporter, record.release()));
     scene->update();
 }
 

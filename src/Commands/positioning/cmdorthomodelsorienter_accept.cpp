@@ -15,6 +15,7 @@
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "builders/workers/refinedmodels.h"
+#include "builders/workers/workpool.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -118,7 +119,7 @@ void CmdOrthoModelsOrienter::startRefineJob(std::unique_ptr<Record> record, Reco
         delete watcher->result();
         delete watcher;
     };
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), body, record.release()));
+    watcher->setFuture(QtConcurrent::run(workPool(), body, record.release()));
 }
 
 bool CmdOrthoModelsOrienter::launchRefinement(RefineJob job) {

@@ -16,6 +16,7 @@
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
 #include "builders/workers/symmetryplane.h"
+#include "builders/workers/workpool.h"
 
 using meshkernel::point;
 
@@ -75,7 +76,7 @@ void CmdOrthoModelsOrienter::launchSymmetryJob(std::unique_ptr<WorkerSymmetryPla
             &CmdOrthoModelsOrienter::processSymmetryCompleted);
     // The worker reads the model: no document may replace it until the completion has run.
     mainWindow->holdSceneRead(true);
-    symmetryWatcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), body, record.release()));
+    symmetryWatcher->setFuture(QtConcurrent::run(workPool(), body, record.release()));
 
     scene->hideCommandTip();
     mainWindow->setBusy(true, tr("Orientation\nevaluation"), true, false);

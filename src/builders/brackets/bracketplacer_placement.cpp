@@ -16,6 +16,7 @@
 #include "MeshKernel/filter.h"
 #include "MeshKernel/rt/rtCore.h"
 #include "builders/brackets/bracketplacer.h"
+#include "builders/workers/workpool.h"
 #include "catalogue/bracketcharts.h"
 
 using meshkernel::Mesh;
@@ -140,7 +141,7 @@ bool BracketPlacer::placeBrackets(bool upper, int sizeClass, QStringList& teeth,
         if (pos < 1 || pos > 5) continue;
         work.push_back({N, object, pos});
     }
-    QtConcurrent::blockingMap(QThreadPool::globalInstance(), work, [&](Work& w) {
+    QtConcurrent::blockingMap(workPool(), work, [&](Work& w) {
         const std::unique_ptr<meshkernel::rtCore> rays = archRays->share();
         point p, u, v;
         bool seated = false;

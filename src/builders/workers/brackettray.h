@@ -23,8 +23,8 @@
 //                               is left out of the tray, and the notes name it (by tooth, "1.3" for
 //                               "cut_13"). Reads only the gathered inputs and `fileName`; any thread.
 //
-// The caller gathers, launches the body with QtConcurrent on the global pool and, once it finished, calls
-// writeExportResults, tells the user the report and frees the record.
+// The caller gathers, launches the body with QtConcurrent on the application pool and, once it finished,
+// calls writeExportResults, tells the user the report and frees the record.
 #pragma once
 
 class CustomOpenGLScene;

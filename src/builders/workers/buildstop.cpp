@@ -1,4 +1,5 @@
 #include "builders/workers/buildstop.h"
+#include "builders/workers/workpool.h"
 
 #include <easylogging++.h>
 
@@ -27,7 +28,7 @@ void removeBuildStop(std::atomic<bool>* stop) {
 bool stopBuilds(int waitMs) {
     for (std::atomic<bool>* stop : registeredStops())
         stop->store(true);
-    return QThreadPool::globalInstance()->waitForDone(waitMs);
+    return workPool()->waitForDone(waitMs);
 }
 
 void stopBuildsAndWait(int logEveryMs) {

@@ -15,7 +15,7 @@
 //                            the vertex of `hole`, placed at the frame of "screw_<i>", farthest along the
 //                            direction; false, out untouched, when the screw is missing
 //
-// The caller launches `exporter` with QtConcurrent on the global pool, watched by a
+// The caller launches `exporter` with QtConcurrent on the application pool, watched by a
 // QFutureWatcher<WorkerExporter*>; its completion calls writeExportResults (mesh files) or
 // WorkerExporter::writeCaseFile (".3dk"), tells the user the report and frees the record.
 #pragma once

@@ -22,6 +22,7 @@
 #include <memory>
 
 #include "builders/workers/scenereadlock.h"
+#include "builders/workers/workpool.h"
 
 template <class Record>
 QFutureWatcher<Record*>* launchPoolJob(std::unique_ptr<Record> record, Record* (*body)(Record*),
@@ -46,7 +47,7 @@ QFutureWatcher<Record*>* launchPoolJob(std::unique_ptr<Record> record, Record* (
     // As onPool (pooltask.h): the body's OpenMP loops take the launching thread's count, where a pool
     // thread would keep a count of its own that no setting reaches.
     const int threads = omp_get_max_threads();
-    QFuture<Record*> future = QtConcurrent::run(QThreadPool::globalInstance(), [body, running, threads] {
+    QFuture<Record*> future = QtConcurrent::run(workPool(), [body, running, threads] {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
         Record* done = body(running);

@@ -15,10 +15,12 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
+#include "builders/workers/workpool.h"
+
 template <class F>
 auto onPool(F&& f) -> QFuture<decltype(f())> {
     const int threads = omp_get_max_threads();
-    return QtConcurrent::run(QThreadPool::globalInstance(), [threads, f = std::forward<F>(f)]() mutable {
+    return QtConcurrent::run(workPool(), [threads, f = std::forward<F>(f)]() mutable {
         const int before = omp_get_max_threads();
         omp_set_num_threads(threads);
         auto result = f();

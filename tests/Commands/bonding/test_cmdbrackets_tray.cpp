@@ -240,11 +240,6 @@ TEST_F(TrayExportTest, OutsideTheTrayWorkflowTheButtonDoesNothing) {
 TEST_F(TrayExportTest, DocumentsAreRefusedWhileTheWorkerReadsTheScene) {
     openPage();
     const QString other = touch(file("other.3dw"));
-    // This Qt's raster engine splits large fills over the application pool and waits for them: with every
-    // pool thread held, a repaint of the full window would wait for ever. The window stays hidden while the
-    // pool is held; the small message boxes paint in one piece.
-    window->hide();
-    settle();
     {
         PoolHold hold;
         dialogs.queue(file("tray.stl"));
@@ -261,7 +256,6 @@ TEST_F(TrayExportTest, DocumentsAreRefusedWhileTheWorkerReadsTheScene) {
             EXPECT_EQ(box.informative, "Models are being exported: open the file once the export has ended.");
         EXPECT_TRUE(scene()->getObject3D("upperArch"));
     }
-    window->show();
     boxes.queue(QMessageBox::Ok);
     ASSERT_TRUE(finished());
     EXPECT_FALSE(window->isSceneReadBusy());

@@ -18,6 +18,7 @@
 #include "bite_blocks.h"
 #include "builders/workers/buildstop.h"
 #include "builders/workers/frameworkjob.h"
+#include "builders/workers/workpool.h"
 #include "synthetic_arch.h"
 #include "transfer_bite_fixture.h"
 
@@ -162,7 +163,7 @@ TEST_F(QuitDuringBuildTest, TheQuitWaitsPastItsIntervalForABuildSlowToStop) {
     addBuildStop(&stop);
     window->setBuildStopLogInterval(20);
     std::vector<point> seen;
-    QFuture<void> build = QtConcurrent::run(QThreadPool::globalInstance(), [&stop, &seen, model] {
+    QFuture<void> build = QtConcurrent::run(workPool(), [&stop, &seen, model] {
         for (int waited = 0; !stop.load() && waited < 60000; ++waited)
             std::this_thread::sleep_for(1ms);
         // Ten intervals of the wait pass before it reads the scene once more.

@@ -192,7 +192,6 @@ TEST_F(EditorTest, UndoIsIgnoredWhileAToolRuns) {
     ASSERT_TRUE(undo->addMeshChange(model, "earlier", 0));
     window->startModelEditor(model, 0, 1);
     {
-        // No event processing while the pool is held: a repaint would wait for it.
         PoolHold hold;
         ui->pbEditorToolClean->click();
         ASSERT_EQ(editor->tool(), 0);

@@ -557,7 +557,6 @@ TEST_F(EditorToolsTest, PicksDuringAFillingDoNotChangeWhatIsFilled) {
     const point kept = walls[1]->getPoint(0);
     emit scene()->pointPicked(walls[0]->getPoint(0));
     {
-        // No event processing while the pool is held: a repaint would wait for it.
         PoolHold hold;
         ui->pbHolesFill->click();
         ASSERT_EQ(editor->tool(), kHolesTool);

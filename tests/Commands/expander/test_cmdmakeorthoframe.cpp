@@ -17,6 +17,7 @@
 #include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/expander/cmdmakeorthoframe.h"
 #include "builders/workers/frameworkrecord.h"
+#include "builders/workers/workpool.h"
 #include "fixtures.h"
 #include "framework_command_fixture.h"
 #include "manual_selection_fixture.h"
@@ -81,7 +82,7 @@ TEST_F(FrameworkCommandTest, ABuildCleanedAwayWhileItRunsAddsNothing) {
         startFrame();
         ui->pbRebuildFrameWork->click();
         ASSERT_TRUE(frame->isJobRunning());
-        if (ended) QThreadPool::globalInstance()->waitForDone();
+        if (ended) workPool()->waitForDone();
         frame->cleanResults();
         ASSERT_TRUE(buildEnded());
         EXPECT_FALSE(has("frameWork") || has("supports"));

@@ -13,6 +13,7 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/checkquietly.h"
 #include "MeshKernel/Color.h"
+#include "builders/workers/workpool.h"
 #include "mainwindow_test_support.h"
 #include "manual_selection_fixture.h"
 
@@ -216,7 +217,7 @@ TEST_F(UndercutsTest, ACommandDeletedWhileItsJobRunsReleasesTheDocuments) {
             ui->cbShowUndercuts->click();
             ASSERT_TRUE(command->isJobRunning());
             EXPECT_TRUE(window->isSceneReadBusy());
-            if (!queued) QThreadPool::globalInstance()->waitForDone();
+            if (!queued) workPool()->waitForDone();
             command.reset();
             EXPECT_FALSE(window->isSceneReadBusy()) << "the documents stay held for good";
             EXPECT_FALSE(window->isCommandRunning());

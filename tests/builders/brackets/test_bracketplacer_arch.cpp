@@ -12,6 +12,7 @@
 #include "MeshKernel/rt/rtCore.h"
 
 #include "bracket_test_fixtures.h"
+#include "builders/workers/workpool.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(BracketPlacementTest, PlacementIsTheSameOnAnyThreadCountAndFollowsAMovedA
                 return false;
         return true;
     };
-    QThreadPool* pool = QThreadPool::globalInstance();
+    QThreadPool* pool = workPool();
     const int threads = pool->maxThreadCount();
     Placed many, one, moved, back;
     place(many);

@@ -6,6 +6,7 @@
 
 #include "arch_sheet.h"
 #include "builders/workers/brackettray.h"
+#include "builders/workers/workpool.h"
 #include "documents/workerexporter.h"
 #include "export_scene.h"
 
@@ -99,8 +100,7 @@ TEST(BracketTray, Cases) {
         }
         // The scene has gone: the body works on what was gathered.
         if (c.variant == upperOnly)
-            EXPECT_EQ(QtConcurrent::run(QThreadPool::globalInstance(), workerBracketTray, &record).result(),
-                      &record);
+            EXPECT_EQ(QtConcurrent::run(workPool(), workerBracketTray, &record).result(), &record);
         else
             workerBracketTray(&record);
 

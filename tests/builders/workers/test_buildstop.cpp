@@ -14,6 +14,7 @@
 #include "builders/workers/buildstop.h"
 #include "builders/workers/frameworkjob.h"
 #include "builders/workers/transferbite.h"
+#include "builders/workers/workpool.h"
 #include "stopping_field.h"
 #include "synthetic_arch.h"
 
@@ -91,8 +92,7 @@ TEST(BuildStop, ATransferBiteStoppedWhileItRunsGivesNothing) {
     record.undercutModel = undercut.get();
     record.bite = bite.get();
     prepareTransferBite(&record);
-    QFuture<WorkerMakeTransferBite*> running =
-        QtConcurrent::run(QThreadPool::globalInstance(), workerTransferBite, &record);
+    QFuture<WorkerMakeTransferBite*> running = QtConcurrent::run(workPool(), workerTransferBite, &record);
     record.stop = true;
     running.waitForFinished();
     EXPECT_EQ(record.result, nullptr);

@@ -9,6 +9,7 @@
 #include "arch_sheet.h"
 #include "builders/workers/exportmeshes.h"
 #include "builders/workers/frameworkexport.h"
+#include "builders/workers/workpool.h"
 #include "catalogue/ringsglyphs.h"
 #include "documents/workerexporter.h"
 #include "export_scene.h"
@@ -315,7 +316,7 @@ TEST(FrameworkExport, RunsOnThePool) {
     s.setSupports(box({-2, -2, -1}, {2, 1, 1}));
     s.record.scheme = 10;
     const MeshState framework(*s.record.framework->mesh), supports(*s.record.supports->mesh);
-    WorkerExporter* done = QtConcurrent::run(QThreadPool::globalInstance(), exporter, &s.record).result();
+    WorkerExporter* done = QtConcurrent::run(workPool(), exporter, &s.record).result();
     EXPECT_EQ(done, &s.record);
     ASSERT_TRUE(s.record.frameworkMesh);
     EXPECT_NEAR(signedVolume(*s.record.frameworkMesh), 256, 0.05);

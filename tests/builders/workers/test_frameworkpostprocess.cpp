@@ -357,25 +357,6 @@ std::size_t componentCount(const Mesh& m) {
     return sizes.size();
 }
 
-// The faces as their corners' coordinates from the least corner on, sorted: the same for two meshes of
-// the same faces in another order.
-std::vector<std::array<float, 9>> faceSet(const Mesh& m) {
-    std::vector<std::array<float, 9>> r;
-    for (const auto& f : m.faces) {
-        std::array<std::array<float, 3>, 3> c;
-        for (int k = 0; k < 3; ++k)
-            c[k] = {m.vertices[f[k]][0], m.vertices[f[k]][1], m.vertices[f[k]][2]};
-        int s = int(std::min_element(c.begin(), c.end()) - c.begin());
-        std::array<float, 9> key;
-        for (int k = 0; k < 3; ++k)
-            for (int i = 0; i < 3; ++i)
-                key[3 * k + i] = c[(s + k) % 3][i];
-        r.push_back(key);
-    }
-    std::sort(r.begin(), r.end());
-    return r;
-}
-
 TEST(FrameworkPostProcess, HolesCutBesideThePostProcessingGiveTheStepsInTurn) {
     // The side connector (x -5.5 to -4.5) and its cut box change the cube's -x face only. Holes apart
     // from those changes are joined in; a hole through them, a second connector floating above the body
@@ -431,7 +412,7 @@ TEST(FrameworkPostProcess, HolesCutBesideThePostProcessingGiveTheStepsInTurn) {
         }
         // Holes joined in come from other booleans than holes cut after, and so in another order; cut
         // after, they are the same booleans on the same operands, and the very same mesh.
-        EXPECT_TRUE(faceSet(*out) == faceSet(*expected)) << "the same faces";
+        EXPECT_TRUE(meshchecks::faceSet(*out) == meshchecks::faceSet(*expected)) << "the same faces";
         if (!c.joined) {
             EXPECT_EQ(out->vertices, expected->vertices);
             EXPECT_EQ(out->faces, expected->faces);

@@ -164,24 +164,6 @@ TEST(TransferBite, ABiteWithoutOpeningsOrWhoseOpeningsFailed) {
     }
 }
 
-// The mesh's triangles by corner positions, each turned to start at its least corner, in order.
-std::vector<std::array<float, 9>> triangleSet(const Mesh& m) {
-    std::vector<std::array<float, 9>> out;
-    for (const Mesh::Face& t : m.faces) {
-        std::array<std::array<float, 3>, 3> c;
-        for (int k = 0; k < 3; ++k)
-            c[k] = {m.vertices[t[k]][0], m.vertices[t[k]][1], m.vertices[t[k]][2]};
-        const int first = int(std::min_element(c.begin(), c.end()) - c.begin());
-        std::array<float, 9> key;
-        for (int k = 0; k < 3; ++k)
-            for (int a = 0; a < 3; ++a)
-                key[3 * k + a] = c[(first + k) % 3][a];
-        out.push_back(key);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST(TransferBite, OpeningsCutNearThemGiveTheWholeBitesDifference) {
     SmallBite f;
     QString error;
@@ -227,13 +209,13 @@ TEST(TransferBite, OpeningsCutNearThemGiveTheWholeBitesDifference) {
             EXPECT_EQ(componentCount(near.get()), componentCount(whole.get()));
             const double v = meshchecks::signedVolume(*near), w = meshchecks::signedVolume(*whole);
             EXPECT_NEAR(v, w, 1e-9 * std::abs(w));
-            EXPECT_TRUE(triangleSet(*near) == triangleSet(*whole));
+            EXPECT_TRUE(meshchecks::faceSet(*near) == meshchecks::faceSet(*whole));
         }
         // The stage gives the same solid either way.
         Mesh* staged = new Mesh(*bite);
         cutTransferBiteOpenings(staged, openings.get(), error, nullptr);
         ASSERT_NE(staged, nullptr);
-        EXPECT_TRUE(triangleSet(*staged) == triangleSet(*whole));
+        EXPECT_TRUE(meshchecks::faceSet(*staged) == meshchecks::faceSet(*whole));
         delete staged;
     }
 
