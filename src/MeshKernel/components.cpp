@@ -248,4 +248,32 @@ void appendMesh(Mesh* destination, Mesh* source, bool deleteSource) {
     appendMeshes(destination, std::vector<Mesh*>{source}, deleteSource);
 }
 
+std::vector<BoundingBox> componentBoxes(const Mesh& mesh, const std::vector<int>& components,
+                                        std::size_t count) {
+    std::vector<BoundingBox> boxes(count);
+    const std::size_t nf = std::min(mesh.faces.size(), components.size());
+    for (std::size_t f = 0; f < nf; ++f) {
+        const int c = components[f];
+        if (c < 0 || std::size_t(c) >= count) continue;
+        BoundingBox& b = boxes[std::size_t(c)];
+        for (int k = 0; k < 3; ++k) {
+            const point& p = mesh.vertices[std::size_t(mesh.faces[f][k])];
+            // Plain min/max: BoundingBox::add serialises its updates for callers that share one box.
+            if (!b.valid) {
+                b.min = b.max = p;
+                b.valid = true;
+            }
+            b.min = b.min.min(p);
+            b.max = b.max.max(p);
+        }
+    }
+    return boxes;
+}
+
+bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float grow) {
+    for (int i = 0; i < 3; ++i)
+        if (a.max[i] < b.min[i] - grow || a.min[i] > b.max[i] + grow) return false;
+    return true;
+}
+
 }  // namespace meshkernel

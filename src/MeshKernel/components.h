@@ -24,6 +24,11 @@
 //                                           del each source is deleted once, after its last use. A null
 //                                           dst changes nothing.
 //   appendMesh(dst, src, del)               the same for one source
+//   componentBoxes(m, comps, count)         the box of each component's face corners, for the count
+//                                           components that comps (as findComponents gave) numbers; a
+//                                           number no face has keeps an invalid box
+//   boxesMeet(a, b, grow)                   whether two valid boxes, one grown by grow on every side,
+//                                           meet (touching counts)
 #pragma once
 
 #include <vector>
@@ -42,5 +47,9 @@ bool keepLargestComponents(Mesh* mesh, int n);
 
 void appendMeshes(Mesh* destination, const std::vector<Mesh*>& sources, bool deleteSources);
 void appendMesh(Mesh* destination, Mesh* source, bool deleteSource);
+
+std::vector<BoundingBox> componentBoxes(const Mesh& mesh, const std::vector<int>& components,
+                                        std::size_t count);
+bool boxesMeet(const BoundingBox& a, const BoundingBox& b, float grow = 0.0f);
 
 }  // namespace meshkernel

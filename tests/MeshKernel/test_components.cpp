@@ -326,3 +326,47 @@ TEST(AppendMeshes, SkipsFacesNamingMissingVertices) {
     appendMesh(&dst, &src, false);
     EXPECT_EQ(dst.faces, (std::vector<Mesh::Face>{{0, 1, 2}, {3, 4, 5}}));
 }
+
+// --- boxes of components ---
+
+TEST(ComponentBoxes, OneBoxPerNumberFromItsFacesCornersOnly) {
+    Mesh m = strips({2, 3});
+    m.vertices.emplace_back(100.0f, 100.0f, 100.0f);  // used by no face: in no box
+    Ints components, sizes;
+    findComponents(&m, components, sizes, 0);
+    ASSERT_EQ(sizes, (Ints{3, 2}));
+    // One number more than there are components: no face has it.
+    const std::vector<BoundingBox> boxes = componentBoxes(m, components, 3);
+    ASSERT_EQ(boxes.size(), 3u);
+    // The three-face strip starts at y 20 (after the two-face strip's faces), x 0 to 2.
+    EXPECT_TRUE(boxes[0].valid);
+    EXPECT_EQ(boxes[0].min, point(0, 20, 0));
+    EXPECT_EQ(boxes[0].max, point(2, 21, 0));
+    EXPECT_TRUE(boxes[1].valid);
+    EXPECT_EQ(boxes[1].min, point(0, 0, 0));
+    EXPECT_EQ(boxes[1].max, point(1, 1, 0));
+    EXPECT_FALSE(boxes[2].valid);
+    // A map shorter than the faces or numbers out of range are passed over.
+    EXPECT_FALSE(componentBoxes(m, Ints{-1, 7}, 2)[0].valid);
+}
+
+TEST(ComponentBoxes, BoxesMeetWhenTouchingOrWithinTheGrowth) {
+    const BoundingBox a{point(0, 0, 0), point(1, 1, 1), true};
+    struct Case {
+        point min, max;
+        float grow;
+        bool meets;
+    } cases[] = {
+        {point(0.5f, 0.5f, 0.5f), point(2, 2, 2), 0.0f, true},           // overlapping
+        {point(1, 0, 0), point(2, 1, 1), 0.0f, true},                    // touching faces
+        {point(1.1f, 0, 0), point(2, 1, 1), 0.0f, false},                // apart in x only
+        {point(1.1f, 0, 0), point(2, 1, 1), 0.2f, true},                 // within the growth
+        {point(0, 0, -3), point(1, 1, -1.5f), 0.2f, false},              // apart in z, beyond it
+        {point(0.2f, 0.2f, 0.2f), point(0.8f, 0.8f, 0.8f), 0.0f, true},  // inside
+    };
+    for (const Case& c : cases) {
+        const BoundingBox b{c.min, c.max, true};
+        EXPECT_EQ(boxesMeet(a, b, c.grow), c.meets) << c.min[0] << " " << c.min[2] << " grow " << c.grow;
+        EXPECT_EQ(boxesMeet(b, a, c.grow), c.meets) << "either order";
+    }
+}

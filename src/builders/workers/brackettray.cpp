@@ -151,12 +151,6 @@ std::vector<bool> piecesIn(const Mesh& mesh, const Mesh& joined, const std::vect
     return in;
 }
 
-bool boxesMeet(const meshkernel::BoundingBox& a, const meshkernel::BoundingBox& b) {
-    for (int k = 0; k < 3; ++k)
-        if (a.max[k] < b.min[k] || b.max[k] < a.min[k]) return false;
-    return true;
-}
-
 // The pieces in groups whose members' boxes do not meet, each piece in the first group it fits, so that
 // pieces that do not touch make one group and neighbours that overlap go to different groups.
 std::vector<std::vector<std::size_t>> apartGroups(std::vector<Mesh*> pieces) {
@@ -165,7 +159,7 @@ std::vector<std::vector<std::size_t>> apartGroups(std::vector<Mesh*> pieces) {
         pieces[k]->need_bounding_box(true);
         auto fits = [&](const std::vector<std::size_t>& group) {
             for (const std::size_t other : group)
-                if (boxesMeet(pieces[k]->bounding_box, pieces[other]->bounding_box)) return false;
+                if (meshkernel::boxesMeet(pieces[k]->bounding_box, pieces[other]->bounding_box)) return false;
             return true;
         };
         const auto group = std::find_if(groups.begin(), groups.end(), fits);

@@ -151,45 +151,28 @@ void differences(const std::vector<FaceKey>& a, const std::vector<FaceKey>& b, s
 }
 
 // Whether the box of the face's corners meets one of the closed boxes.
-bool meetsZone(const FaceKey& key, const std::vector<ZoneBox>& zone) {
-    float lo[3], hi[3];
+bool meetsZone(const FaceKey& key, const std::vector<meshkernel::BoundingBox>& zone) {
+    meshkernel::BoundingBox face;
+    face.valid = true;
     for (int i = 0; i < 3; ++i) {
         const float a = key.c[std::size_t(i)], b = key.c[std::size_t(3 + i)], c = key.c[std::size_t(6 + i)];
-        lo[i] = std::min({a, b, c});
-        hi[i] = std::max({a, b, c});
+        face.min[i] = std::min({a, b, c});
+        face.max[i] = std::max({a, b, c});
     }
-    for (const ZoneBox& z : zone)
-        if (lo[0] <= z.hi[0] && hi[0] >= z.lo[0] && lo[1] <= z.hi[1] && hi[1] >= z.lo[1] &&
-            lo[2] <= z.hi[2] && hi[2] >= z.lo[2])
-            return true;
-    return false;
+    return std::any_of(zone.begin(), zone.end(),
+                       [&](const meshkernel::BoundingBox& z) { return meshkernel::boxesMeet(face, z); });
 }
 
 // The box of each face-connected piece of the cutters (one per tube), grown by
 // the margin.
-std::vector<ZoneBox> cutterZone(Mesh& cutters) {
+std::vector<meshkernel::BoundingBox> cutterZone(Mesh& cutters) {
     std::vector<int> components, sizes;
     meshkernel::findComponents(&cutters, components, sizes, 0);
-    std::vector<ZoneBox> zone(sizes.size());
-    std::vector<char> started(sizes.size(), 0);
-    for (std::size_t f = 0; f < cutters.faces.size(); ++f) {
-        const std::size_t c = std::size_t(components[f]);
-        for (int k = 0; k < 3; ++k) {
-            const point& p = cutters.vertices[std::size_t(cutters.faces[f][k])];
-            if (!started[c]) {
-                zone[c].lo = zone[c].hi = p;
-                started[c] = 1;
-            }
-            for (int i = 0; i < 3; ++i) {
-                zone[c].lo[i] = std::min(zone[c].lo[i], p[i]);
-                zone[c].hi[i] = std::max(zone[c].hi[i], p[i]);
-            }
-        }
-    }
+    std::vector<meshkernel::BoundingBox> zone = meshkernel::componentBoxes(cutters, components, sizes.size());
     const point margin(kHoleZoneMargin, kHoleZoneMargin, kHoleZoneMargin);
-    for (ZoneBox& z : zone) {
-        z.lo -= margin;
-        z.hi += margin;
+    for (meshkernel::BoundingBox& z : zone) {
+        z.min -= margin;
+        z.max += margin;
     }
     return zone;
 }
@@ -197,7 +180,7 @@ std::vector<ZoneBox> cutterZone(Mesh& cutters) {
 }  // namespace
 
 std::unique_ptr<Mesh> joinSeparateEdits(const Mesh& base, const Mesh& edited, const Mesh& cut,
-                                        const std::vector<ZoneBox>& zone) {
+                                        const std::vector<meshkernel::BoundingBox>& zone) {
     std::vector<FaceKey> keysBase, keysEdited, keysCut;
     bool keyed[3] = {false, false, false};
     // Three sorts of the whole body's faces, one beside the other.
@@ -340,7 +323,7 @@ std::unique_ptr<Mesh> finishFrameworkBody(std::unique_ptr<Mesh> body, WorkerMake
     if (cutters->faces.empty()) return postProcessModels(std::move(body), record);
     // Found before the boolean reads the cutters, as finding components fills the
     // mesh's caches.
-    const std::vector<ZoneBox> zone = cutterZone(*cutters);
+    const std::vector<meshkernel::BoundingBox> zone = cutterZone(*cutters);
 
     // The holes are cut into a copy of the body while the post-processing runs,
     // and the two results joined: each boolean takes most of its time on the

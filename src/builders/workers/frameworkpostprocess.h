@@ -49,12 +49,7 @@ std::unique_ptr<meshkernel::Mesh> postProcessModels(std::unique_ptr<meshkernel::
 
 std::unique_ptr<meshkernel::Mesh> finishFrameworkBody(std::unique_ptr<meshkernel::Mesh> mesh,
                                                       WorkerMakeFramework& record);
-// A closed box, lo to hi.
-struct ZoneBox {
-    meshkernel::point lo, hi;
-};
-
 std::unique_ptr<meshkernel::Mesh> joinSeparateEdits(const meshkernel::Mesh& base,
                                                     const meshkernel::Mesh& edited,
                                                     const meshkernel::Mesh& cut,
-                                                    const std::vector<ZoneBox>& zone);
+                                                    const std::vector<meshkernel::BoundingBox>& zone);

@@ -126,42 +126,28 @@ void dropIfStopped(const std::atomic<bool>& stop, QString& error, std::initializ
 
 using meshkernel::point;
 
-struct Box {
-    point lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-    void add(const point& p) {
-        lo = lo.min(p);
-        hi = hi.max(p);
-    }
-    bool meets(const Box& o, float grow) const {
-        for (int a = 0; a < 3; ++a)
-            if (hi[a] < o.lo[a] - grow || lo[a] > o.hi[a] + grow) return false;
-        return true;
-    }
-};
-
 // Room around an opening's box within which the bite's faces are cut: far more than float rounding.
 constexpr float kNearOpening = 0.01f;
 
 // The openings' separate solids' boxes; empty unless the openings are closed and fall apart into solids
 // of positive volume whose boxes, grown by the room, keep apart (so that none lies inside another).
-std::vector<Box> openingBoxes(Mesh& openings) {
+std::vector<meshkernel::BoundingBox> openingBoxes(Mesh& openings) {
     if (openings.faces.empty() || !openings.is_closed()) return {};
     std::vector<int> components, sizes;
     meshkernel::findComponents(&openings, components, sizes, 1);
-    std::vector<Box> boxes(sizes.size());
+    std::vector<meshkernel::BoundingBox> boxes =
+        meshkernel::componentBoxes(openings, components, sizes.size());
     std::vector<double> volumes(sizes.size(), 0.0);
     for (std::size_t f = 0; f < openings.faces.size(); ++f) {
         const Mesh::Face& t = openings.faces[f];
         const meshkernel::dpoint a(openings.vertices[t[0]]), b(openings.vertices[t[1]]),
             c(openings.vertices[t[2]]);
         volumes[components[f]] += meshkernel::dot(a, meshkernel::cross(b, c)) / 6.0;
-        for (int k = 0; k < 3; ++k)
-            boxes[components[f]].add(openings.vertices[t[k]]);
     }
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (!(volumes[i] > 0.0)) return {};
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
-            if (boxes[i].meets(boxes[j], 2 * kNearOpening)) return {};
+            if (meshkernel::boxesMeet(boxes[i], boxes[j], 2 * kNearOpening)) return {};
     }
     return boxes;
 }
@@ -221,7 +207,7 @@ std::unique_ptr<Mesh> joinTransferBiteOpenings(const std::vector<Mesh*>& cuts,
 // The kernel's boolean of the open part and the closed openings, sewn back by the positions of the part's own
 // vertices.
 std::unique_ptr<Mesh> cutOpeningsNearThem(const Mesh& bite, Mesh& openings) {
-    const std::vector<Box> boxes = openingBoxes(openings);
+    const std::vector<meshkernel::BoundingBox> boxes = openingBoxes(openings);
     if (boxes.empty()) return nullptr;
     const std::size_t nf = bite.faces.size();
     std::vector<char> near(nf, 0);
@@ -229,11 +215,14 @@ std::unique_ptr<Mesh> cutOpeningsNearThem(const Mesh& bite, Mesh& openings) {
     std::vector<int> slot(bite.vertices.size(), -1);
     for (std::size_t f = 0; f < nf; ++f) {
         const Mesh::Face& t = bite.faces[f];
-        Box b;
-        for (int k = 0; k < 3; ++k)
-            b.add(bite.vertices[t[k]]);
-        near[f] =
-            std::any_of(boxes.begin(), boxes.end(), [&](const Box& o) { return b.meets(o, kNearOpening); });
+        meshkernel::BoundingBox b{bite.vertices[t[0]], bite.vertices[t[0]], true};
+        for (int k = 1; k < 3; ++k) {
+            b.min = b.min.min(bite.vertices[t[k]]);
+            b.max = b.max.max(bite.vertices[t[k]]);
+        }
+        near[f] = std::any_of(boxes.begin(), boxes.end(), [&](const meshkernel::BoundingBox& o) {
+            return meshkernel::boxesMeet(b, o, kNearOpening);
+        });
         if (!near[f]) continue;
         Mesh::Face local;
         for (int k = 0; k < 3; ++k) {

@@ -428,9 +428,9 @@ TEST(FrameworkPostProcess, HolesCutBesideThePostProcessingGiveTheStepsInTurn) {
             EXPECT_TRUE(c.badBody);
             continue;
         }
-        std::vector<ZoneBox> zone;
+        std::vector<meshkernel::BoundingBox> zone;
         for (float x : c.holes)
-            zone.push_back({point(x - 0.51f, -0.51f, -5.51f), point(x + 0.51f, 0.51f, 5.51f)});
+            zone.push_back({point(x - 0.51f, -0.51f, -5.51f), point(x + 0.51f, 0.51f, 5.51f), true});
         const std::unique_ptr<Mesh> joined = joinSeparateEdits(*base, *processed, *cut, zone);
         EXPECT_EQ(joined != nullptr, c.joined);
     }
