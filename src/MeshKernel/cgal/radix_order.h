@@ -27,27 +27,32 @@ void radixOrder(std::vector<std::uint32_t>& order, unsigned bits, Key key) {
     const std::size_t n = order.size();
     const unsigned passes = std::min((bits + kDigit - 1) / kDigit, kMaxPasses);
     if (n < 2 || passes == 0) return;
-    std::vector<std::uint64_t> items(n), moved(n);
-    std::vector<std::uint32_t> start(kMaxPasses * kBuckets, 0);
+    // Raw pointers in the loops: every index is in range by construction.
+    std::vector<std::uint64_t> itemStore(n), movedStore(n);
+    std::vector<std::uint32_t> startStore(kMaxPasses * kBuckets, 0);
+    std::uint64_t *items = itemStore.data(), *moved = movedStore.data();
+    std::uint32_t* const start = startStore.data();
+    std::uint32_t* const indices = order.data();
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t k = key(order[i]);
-        items[i] = std::uint64_t(k) << 32 | order[i];
-        for (unsigned p = 0; p < passes; ++p)
-            ++start[p * kBuckets + ((k >> (p * kDigit)) & (kBuckets - 1))];
+        const std::uint32_t k = key(indices[i]);
+        items[i] = std::uint64_t(k) << 32 | indices[i];
+        ++start[k & (kBuckets - 1)];
+        if (passes > 1) ++start[kBuckets + ((k >> kDigit) & (kBuckets - 1))];
+        if (passes > 2) ++start[2 * kBuckets + ((k >> (2 * kDigit)) & (kBuckets - 1))];
     }
     for (unsigned p = 0; p < passes; ++p) {
-        std::uint32_t* count = start.data() + p * kBuckets;
+        std::uint32_t* const count = start + p * kBuckets;
         const unsigned shift = 32 + p * kDigit;
         if (count[(items[0] >> shift) & (kBuckets - 1)] == n) continue;
         std::uint32_t sum = 0;
         for (unsigned d = 0; d < kBuckets; ++d)
             sum += std::exchange(count[d], sum);
-        for (const std::uint64_t item : items)
-            moved[count[(item >> shift) & (kBuckets - 1)]++] = item;
-        items.swap(moved);
+        for (std::size_t i = 0; i < n; ++i)
+            moved[count[(items[i] >> shift) & (kBuckets - 1)]++] = items[i];
+        std::swap(items, moved);
     }
     for (std::size_t i = 0; i < n; ++i)
-        order[i] = std::uint32_t(items[i]);
+        indices[i] = std::uint32_t(items[i]);
 }
 
 // 0, 1, ... n - 1.

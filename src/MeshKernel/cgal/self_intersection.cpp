@@ -128,7 +128,7 @@ struct Face {
 class PairTest {
 public:
     PairTest(const std::vector<Face>& faces, const SurfaceMesh& mesh)
-        : faces_(faces), points_(mesh.points().data()), mesh_(mesh), vpm_(mesh.points()), kernel_() {}
+        : faces_(faces.data()), points_(mesh.points().data()), mesh_(mesh), vpm_(mesh.points()), kernel_() {}
 
     // Whether faces f and g meet beyond what they share, as CGAL's pair test answers.
     bool operator()(std::uint32_t f, std::uint32_t g) const {
@@ -187,7 +187,8 @@ private:
                side(p.plane, points_, p.corner, points_[q[2]]) == o;
     }
 
-    const std::vector<Face>& faces_;
+    // Read through pointers: the pair scan names only faces and corners of the mesh.
+    const Face* faces_;
     const Point* points_;
     const SurfaceMesh& mesh_;
     const SurfaceMesh::Property_map<VertexIndex, Point> vpm_;
@@ -246,8 +247,10 @@ public:
         start_.assign(cells + 1, 0);
         std::size_t entries = 0;
         const std::size_t maxEntries = 16 * n + 1024;
-        for (const FaceBox& b : boxes) {
-            entries += forCells(b, [&](std::size_t c, std::uint32_t) { ++start_[c + 1]; });
+        std::vector<Span> spans(n);
+        for (std::size_t f = 0; f < n; ++f) {
+            spans[f] = spanOf(boxes[f]);
+            entries += forCells(spans[f], [&](std::size_t c, std::uint32_t) { ++start_[c + 1]; });
             if (entries > maxEntries) return false;
         }
         double pairs = 0;
@@ -262,7 +265,7 @@ public:
         radixOrder(byX, 32, [&](std::uint32_t f) { return orderKey(boxes[f].lo[0]); });
         std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
         for (const std::uint32_t f : byX)
-            forCells(boxes[f], [&](std::size_t c, std::uint32_t low) {
+            forCells(spans[f], [&](std::size_t c, std::uint32_t low) {
                 entries_[fill[c]++] = {boxes[f], low};
             });
         return true;
@@ -273,9 +276,10 @@ public:
     // Calls meet(f, g) for each pair tested in cells [from, to); stops at the first true.
     template <class Meet>
     bool anyPair(std::size_t from, std::size_t to, Meet meet) const {
+        const std::uint32_t* start = start_.data();
         for (std::size_t c = from; c < to; ++c) {
-            const Entry* e = entries_.data() + start_[c];
-            const std::uint32_t n = start_[c + 1] - start_[c];
+            const Entry* e = entries_.data() + start[c];
+            const std::uint32_t n = start[c + 1] - start[c];
             for (std::uint32_t i = 0; i + 1 < n; ++i)
                 // In order of low x, the boxes after e[i] meet it along x until one starts beyond it.
                 for (std::uint32_t j = i + 1; j < n && e[j].box.lo[0] <= e[i].box.hi[0]; ++j)
@@ -294,15 +298,23 @@ private:
         const double k = (double(x) - origin_[d]) * scale_;
         return !(k > 0) ? 0 : k >= double(count_[d] - 1) ? count_[d] - 1 : std::uint32_t(k);
     }
-    // Calls enter(cell, low) for each cell the box overlaps, bit d of low set where the box starts in
+    // The cells a box overlaps along each axis, from and to.
+    struct Span {
+        std::uint32_t from[3], to[3];
+    };
+    Span spanOf(const FaceBox& b) const {
+        Span span;
+        for (int d = 0; d < 3; ++d) {
+            span.from[d] = cellOf(b.lo[d], d);
+            span.to[d] = cellOf(b.hi[d], d);
+        }
+        return span;
+    }
+    // Calls enter(cell, low) for each cell of the span, bit d of low set where the box starts in
     // the cell along axis d; returns how many cells.
     template <class Enter>
-    std::size_t forCells(const FaceBox& b, Enter enter) const {
-        std::uint32_t from[3], to[3];
-        for (int d = 0; d < 3; ++d) {
-            from[d] = cellOf(b.lo[d], d);
-            to[d] = cellOf(b.hi[d], d);
-        }
+    std::size_t forCells(const Span& span, Enter enter) const {
+        const std::uint32_t *from = span.from, *to = span.to;
         for (std::uint32_t z = from[2]; z <= to[2]; ++z)
             for (std::uint32_t y = from[1]; y <= to[1]; ++y)
                 for (std::uint32_t x = from[0]; x <= to[0]; ++x)

@@ -207,8 +207,9 @@ void sortRecord(CorkMeshRecord& record, std::uint32_t secondFrom, const std::vec
     // very same point tie; they keep the order they came in.
     std::vector<std::uint32_t> order = identityOrder(nv);
     for (std::size_t i = 3; i-- > 0;)
-        radixOrder(order, 32,
-                   [&](std::uint32_t v) { return orderKey(record.vertices[3 * std::size_t(v) + i]); });
+        radixOrder(order, 32, [&, c = record.vertices.data() + i](std::uint32_t v) {
+            return orderKey(c[3 * std::size_t(v)]);
+        });
     std::vector<std::uint32_t> slot(nv);
     std::vector<float> vertices(record.vertices.size());
     std::vector<bool> leads(nv, true);
@@ -237,7 +238,8 @@ void sortRecord(CorkMeshRecord& record, std::uint32_t secondFrom, const std::vec
     order = identityOrder(nt);
     const auto slotBits = unsigned(std::bit_width(nv));
     for (std::size_t k = 4; k-- > 0;)
-        radixOrder(order, k == 0 ? 2 : slotBits, [&](std::uint32_t t) { return triangles[t][k]; });
+        radixOrder(order, k == 0 ? 2 : slotBits,
+                   [&, keys = triangles.data()](std::uint32_t t) { return keys[t][k]; });
     for (std::uint32_t t = 0; t < nt; ++t)
         std::copy_n(triangles[order[t]].begin() + 1, 3,
                     record.triangles.begin() + std::ptrdiff_t(3 * std::size_t(t)));
