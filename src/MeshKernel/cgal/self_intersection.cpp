@@ -6,14 +6,14 @@
 // pairs whose boxes meet come from a uniform grid (FaceGrid), or from CGAL's box scan where a grid would
 // be too crowded, and a pair's corners are read from the record rather than by walking halfedges.
 // Before CGAL's pair test, which builds triangles and segments and decides in interval arithmetic,
-// exact orientation tests settle the pairs that cannot meet:
+// exact tests settle the pairs that cannot meet:
 //   - no shared corner: the corners of one face lie strictly on one side of the other's plane;
 //   - one shared corner: for each face, the edge opposite that corner misses the other face (all CGAL's
-//     test asks there), because it lies strictly on one side of that face's plane, or because, not
-//     lying in the plane, its line passes two edges of the face on opposite sides;
+//     test asks there), because its box misses the face's, or it lies strictly on one side of that
+//     face's plane, or, not lying in the plane, its line passes two edges of the face on opposite sides;
 //   - a shared edge: the fourth corner is off the plane of the first face, where CGAL's test answers
 //     no without looking further.
-// The orientation test is exact, so no pair that does meet is settled; everything else goes to CGAL's
+// Box and orientation tests are exact, so no pair that does meet is settled; everything else goes to CGAL's
 // pair test. The orientations run CGAL's own semi-static filter inline, each face's share of it (its
 // plane) computed once, and only what the filter leaves open goes to CGAL's exact orientation.
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
