@@ -13,8 +13,10 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MeshKernel/cgal/CorkMeshBoolean.h"
@@ -521,6 +523,97 @@ TEST(BooleanChecks, RandomFacePairsMeetAsCgalFindsThem) {
     }
     EXPECT_GT(met, 50);
     EXPECT_GT(apart, 50);
+}
+
+// sortRecord against a plain comparison sort of the same record: vertices by x, y, then z, -0 before +0
+// and points that tie in the order they came; triangles by run, whether they have a corner that may
+// lead, then corners, each started at its least such corner (its least corner when none may).
+CorkMeshRecord sortedPlainly(const CorkMeshRecord& r, std::uint32_t secondFrom,
+                             const std::vector<bool>& mayLead) {
+    const auto key = [&](std::uint32_t v) {
+        const float* c = &r.vertices[3 * std::size_t(v)];
+        return std::tuple(c[0], !std::signbit(c[0]), c[1], !std::signbit(c[1]), c[2], !std::signbit(c[2]));
+    };
+    std::vector<std::uint32_t> order(r.vertexCount);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+    std::vector<std::uint32_t> slot(r.vertexCount);
+    CorkMeshRecord s = r;
+    for (std::uint32_t i = 0; i < r.vertexCount; ++i) {
+        slot[order[i]] = i;
+        std::copy_n(&r.vertices[3 * std::size_t(order[i])], 3, &s.vertices[3 * std::size_t(i)]);
+    }
+    std::vector<std::array<std::uint32_t, 4>> triangles;
+    for (std::uint32_t t = 0; t < r.triangleCount; ++t) {
+        std::array<std::uint32_t, 3> c, original;
+        for (int k = 0; k < 3; ++k) {
+            original[k] = r.triangles[3 * std::size_t(t) + k];
+            c[k] = slot[original[k]];
+        }
+        int lead = -1;
+        for (int k = 0; k < 3; ++k)
+            if ((mayLead.empty() || mayLead[original[k]]) && (lead < 0 || c[k] < c[lead])) lead = k;
+        const bool led = lead >= 0;
+        if (!led) lead = int(std::min_element(c.begin(), c.end()) - c.begin());
+        std::rotate(c.begin(), c.begin() + lead, c.end());
+        triangles.push_back({2 * std::uint32_t(t >= secondFrom) + std::uint32_t(!led), c[0], c[1], c[2]});
+    }
+    std::sort(triangles.begin(), triangles.end());
+    for (std::uint32_t t = 0; t < r.triangleCount; ++t)
+        std::copy_n(triangles[t].begin() + 1, 3, &s.triangles[3 * std::size_t(t)]);
+    return s;
+}
+
+TEST(BooleanChecks, RecordsAreSortedAsAPlainSortSortsThem) {
+    std::mt19937 random(5);
+    // Few distinct coordinates, so that many points tie in one or more of them.
+    const float coordinates[] = {-2.5f, -1.0f, -0.0f, 0.0f, 1e-30f, 0.75f, 3.0f, 1e30f};
+    const struct {
+        const char* name;
+        std::uint32_t vertices, triangles;
+        bool secondRun, leaders;
+        int distinct;  // how many of the coordinates are drawn from
+    } cases[] = {
+        {"one triangle", 3, 1, false, false, 8},
+        {"a few, some led", 7, 9, true, true, 8},
+        // Thousands of vertices: slots need more than one pass of digits.
+        {"many, two runs", 5000, 9000, true, false, 8},
+        {"many, some led", 5000, 9000, true, true, 8},
+        {"many at one point", 3000, 2000, false, true, 1},
+        {"many on a line of signed zeros", 3000, 2000, true, false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CorkMeshRecord r;
+        r.vertexCount = c.vertices;
+        r.triangleCount = c.triangles;
+        for (std::uint32_t i = 0; i < 3 * c.vertices; ++i)
+            r.vertices.push_back(c.distinct == 2 ? coordinates[2 + random() % 2]
+                                                 : coordinates[random() % std::uint32_t(c.distinct)]);
+        for (std::uint32_t t = 0; t < c.triangles; ++t) {
+            const std::uint32_t a = random() % c.vertices,
+                                b = (a + 1 + random() % (c.vertices - 2)) % c.vertices;
+            std::uint32_t d = random() % c.vertices;
+            while (d == a || d == b)
+                d = (d + 1) % c.vertices;
+            r.triangles.insert(r.triangles.end(), {a, b, d});
+        }
+        std::vector<bool> mayLead;
+        if (c.leaders)
+            for (std::uint32_t v = 0; v < c.vertices; ++v)
+                mayLead.push_back(random() % 3 == 0);
+        const std::uint32_t secondFrom = c.secondRun ? c.triangles / 3 : c.triangles;
+        const CorkMeshRecord expected = sortedPlainly(r, secondFrom, mayLead);
+        corkkit::sortRecord(r, secondFrom, mayLead);
+        ASSERT_EQ(r.vertices.size(), expected.vertices.size());
+        ASSERT_EQ(r.vertexCount, expected.vertexCount);
+        ASSERT_EQ(r.triangleCount, expected.triangleCount);
+        // Bitwise: the signs of zeros count.
+        EXPECT_EQ(std::memcmp(r.vertices.data(), expected.vertices.data(), r.vertices.size() * sizeof(float)),
+                  0);
+        EXPECT_EQ(r.triangles, expected.triangles);
+    }
 }
 
 }  // namespace

@@ -6,14 +6,14 @@
 // pairs whose boxes meet come from a uniform grid (FaceGrid), or from CGAL's box scan where a grid would
 // be too crowded, and a pair's corners are read from the record rather than by walking halfedges.
 // Before CGAL's pair test, which builds triangles and segments and decides in interval arithmetic,
-// exact orientation tests settle the pairs that cannot meet:
+// exact tests settle the pairs that cannot meet:
 //   - no shared corner: the corners of one face lie strictly on one side of the other's plane;
 //   - one shared corner: for each face, the edge opposite that corner misses the other face (all CGAL's
-//     test asks there), because it lies strictly on one side of that face's plane, or because, not
-//     lying in the plane, its line passes two edges of the face on opposite sides;
+//     test asks there), because its box misses the face's, or it lies strictly on one side of that
+//     face's plane, or, not lying in the plane, its line passes two edges of the face on opposite sides;
 //   - a shared edge: the fourth corner is off the plane of the first face, where CGAL's test answers
 //     no without looking further.
-// The orientation test is exact, so no pair that does meet is settled; everything else goes to CGAL's
+// Box and orientation tests are exact, so no pair that does meet is settled; everything else goes to CGAL's
 // pair test. The orientations run CGAL's own semi-static filter inline, each face's share of it (its
 // plane) computed once, and only what the filter leaves open goes to CGAL's exact orientation.
 #include <CGAL/Polygon_mesh_processing/self_intersections.h>
@@ -22,12 +22,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <exception>
 #include <limits>
 #include <utility>
 #include <vector>
 
+#include "MeshKernel/cgal/radix_order.h"
 #include "MeshKernel/cgal/surface_mesh.h"
 
 namespace corkkit {
@@ -92,8 +94,15 @@ FacePlane facePlane(const Point& p, const Point& q, const Point& r) {
     return f;
 }
 
-// orientation(t[0], t[1], t[2], s), with f the plane of t.
-CGAL::Orientation side(const FacePlane& f, const Point (&t)[3], const Point& s) {
+// CGAL's exact orientation of s to the plane through t's corners, kept out of line: the filter below
+// settles nearly every call.
+[[gnu::noinline]] CGAL::Orientation exactSide(const Point* points, const std::uint32_t* t, const Point& s) {
+    return CGAL::orientation(points[t[0]], points[t[1]], points[t[2]], s);
+}
+
+// orientation(t's corners, s), with f the plane of face t.
+[[gnu::always_inline]] inline CGAL::Orientation side(const FacePlane& f, const Point* points,
+                                                     const std::uint32_t* t, const Point& s) {
     const double psx = s.x() - f.px, psy = s.y() - f.py, psz = s.z() - f.pz;
     const double ms = std::max(std::max(std::fabs(psx), std::fabs(psy)), std::fabs(psz));
     if (f.bound >= 0 && ms >= 1e-97 && ms < 1e102) {
@@ -102,45 +111,47 @@ CGAL::Orientation side(const FacePlane& f, const Point (&t)[3], const Point& s) 
         if (det > eps) return CGAL::POSITIVE;
         if (det < -eps) return CGAL::NEGATIVE;
     }
-    return CGAL::orientation(t[0], t[1], t[2], s);
+    return exactSide(points, t, s);
 }
 
 bool oneSide(CGAL::Orientation a, CGAL::Orientation b) {
     return a == b && a != CGAL::COPLANAR;
 }
 
+// A face as the pair test reads it: its plane and its corners, side by side.
+struct Face {
+    FacePlane plane;
+    std::uint32_t corner[3];
+    float lo[3], hi[3];  // its box, as FaceBox
+};
+
 class PairTest {
 public:
-    PairTest(const CorkMeshRecord& record, const std::vector<FacePlane>& planes, const SurfaceMesh& mesh)
-        : record_(record), planes_(planes), mesh_(mesh), vpm_(mesh.points()), kernel_() {}
+    PairTest(const std::vector<Face>& faces, const SurfaceMesh& mesh)
+        : faces_(faces.data()), points_(mesh.points().data()), mesh_(mesh), vpm_(mesh.points()), kernel_() {}
 
     // Whether faces f and g meet beyond what they share, as CGAL's pair test answers.
     bool operator()(std::uint32_t f, std::uint32_t g) const {
-        const std::uint32_t* a = &record_.triangles[3 * std::size_t(f)];
-        const std::uint32_t* b = &record_.triangles[3 * std::size_t(g)];
-        int shared = 0, ia = 0, jb = 0;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                if (a[i] == b[j]) {
-                    ++shared;
-                    ia = i;
-                    jb = j;
-                }
-        const Point p[3] = {point(a[0]), point(a[1]), point(a[2])};
-        const Point q[3] = {point(b[0]), point(b[1]), point(b[2])};
-        const FacePlane &pf = planes_[f], &qf = planes_[g];
-        if (shared == 0) {
-            if (beyondPlane(pf, p, q) || beyondPlane(qf, q, p)) return false;
-        } else if (shared == 1) {
-            if (missesTriangle(pf, p, q[(jb + 1) % 3], q[(jb + 2) % 3]) &&
-                missesTriangle(qf, q, p[(ia + 1) % 3], p[(ia + 2) % 3]))
+        const Face &ff = faces_[f], &gf = faces_[g];
+        const std::uint32_t* a = ff.corner;
+        const std::uint32_t* b = gf.corner;
+        // Bit j set where corner j of g is one of f's.
+        const unsigned inF = unsigned((b[0] == a[0]) | (b[0] == a[1]) | (b[0] == a[2])) |
+                             unsigned((b[1] == a[0]) | (b[1] == a[1]) | (b[1] == a[2])) << 1 |
+                             unsigned((b[2] == a[0]) | (b[2] == a[1]) | (b[2] == a[2])) << 2;
+        if (inF == 0) {
+            if (beyondPlane(ff, b) || beyondPlane(gf, a)) return false;
+        } else if ((inF & (inF - 1)) == 0) {
+            // One shared corner, b[jb] = a[ia].
+            const int jb = std::countr_zero(inF);
+            const int ia = a[0] == b[jb] ? 0 : a[1] == b[jb] ? 1 : 2;
+            if (missesTriangle(ff, b[(jb + 1) % 3], b[(jb + 2) % 3]) &&
+                missesTriangle(gf, a[(ia + 1) % 3], a[(ia + 2) % 3]))
                 return false;
-        } else if (shared == 2) {
-            // The corner of g that f lacks; ia and jb name the last shared pair, so look for it.
-            int apex = 0;
-            while (b[apex] == a[0] || b[apex] == a[1] || b[apex] == a[2])
-                ++apex;
-            if (side(pf, p, q[apex]) != CGAL::COPLANAR) return false;
+        } else if (inF != 7) {
+            // A shared edge: the corner of g that f lacks.
+            const int apex = std::countr_zero(~inF & 7u);
+            if (side(ff.plane, points_, a, points_[b[apex]]) != CGAL::COPLANAR) return false;
         }
         return PMP::internal::do_faces_intersect<Kernel>(
             mesh_.halfedge(FaceIndex(f)), mesh_.halfedge(FaceIndex(g)), mesh_, vpm_,
@@ -149,39 +160,44 @@ public:
     }
 
 private:
-    Point point(std::uint32_t v) const {
-        const float* c = &record_.vertices[3 * std::size_t(v)];
-        return Point(c[0], c[1], c[2]);
-    }
-    // Whether segment de surely misses triangle t: it lies strictly on one side of t's plane, or, not
-    // lying in that plane, its line passes two edges of t on opposite sides (a line crossing the plane
-    // meets the closed triangle exactly when it passes no two edges on opposite sides).
-    static bool missesTriangle(const FacePlane& plane, const Point (&t)[3], const Point& d, const Point& e) {
-        const CGAL::Orientation od = side(plane, t, d);
-        const CGAL::Orientation oe = side(plane, t, e);
+    // Whether segment de surely misses face t: their boxes do not meet, or it lies strictly on one side
+    // of t's plane, or, not lying in that plane, its line passes two edges of t on opposite sides (a line
+    // crossing the plane meets the closed triangle exactly when it passes no two edges on opposite
+    // sides).
+    bool missesTriangle(const Face& t, std::uint32_t d, std::uint32_t e) const {
+        const Point &pd = points_[d], &pe = points_[e];
+        if (std::min(pd.x(), pe.x()) > t.hi[0] || std::max(pd.x(), pe.x()) < t.lo[0] ||
+            std::min(pd.y(), pe.y()) > t.hi[1] || std::max(pd.y(), pe.y()) < t.lo[1] ||
+            std::min(pd.z(), pe.z()) > t.hi[2] || std::max(pd.z(), pe.z()) < t.lo[2])
+            return true;
+        const CGAL::Orientation od = side(t.plane, points_, t.corner, pd);
+        const CGAL::Orientation oe = side(t.plane, points_, t.corner, pe);
         if (oneSide(od, oe)) return true;
         if (od == CGAL::COPLANAR && oe == CGAL::COPLANAR) return false;
-        const CGAL::Orientation s0 = orientation(d, e, t[0], t[1]);
-        const CGAL::Orientation s1 = orientation(d, e, t[1], t[2]);
-        const CGAL::Orientation s2 = orientation(d, e, t[2], t[0]);
+        const Point &t0 = points_[t.corner[0]], &t1 = points_[t.corner[1]], &t2 = points_[t.corner[2]];
+        const CGAL::Orientation s0 = orientation(pd, pe, t0, t1);
+        const CGAL::Orientation s1 = orientation(pd, pe, t1, t2);
+        const CGAL::Orientation s2 = orientation(pd, pe, t2, t0);
         return int(s0) * int(s1) < 0 || int(s1) * int(s2) < 0 || int(s2) * int(s0) < 0;
     }
-    // Whether the corners q all lie strictly on one side of the plane of p.
-    static bool beyondPlane(const FacePlane& plane, const Point (&p)[3], const Point (&q)[3]) {
-        const CGAL::Orientation o = side(plane, p, q[0]);
-        return o != CGAL::COPLANAR && side(plane, p, q[1]) == o && side(plane, p, q[2]) == o;
+    // Whether the corners q all lie strictly on one side of the plane of face p.
+    bool beyondPlane(const Face& p, const std::uint32_t* q) const {
+        const CGAL::Orientation o = side(p.plane, points_, p.corner, points_[q[0]]);
+        return o != CGAL::COPLANAR && side(p.plane, points_, p.corner, points_[q[1]]) == o &&
+               side(p.plane, points_, p.corner, points_[q[2]]) == o;
     }
 
-    const CorkMeshRecord& record_;
-    const std::vector<FacePlane>& planes_;
+    // Read through pointers: the pair scan names only faces and corners of the mesh.
+    const Face* faces_;
+    const Point* points_;
     const SurfaceMesh& mesh_;
     const SurfaceMesh::Property_map<VertexIndex, Point> vpm_;
     const Kernel kernel_;
 };
 
-// Whether two closed boxes meet.
-bool boxesMeet(const FaceBox& a, const FaceBox& b) {
-    for (int d = 0; d < 3; ++d)
+// Whether two closed boxes that meet along x meet.
+bool boxesMeetInYZ(const FaceBox& a, const FaceBox& b) {
+    for (int d = 1; d < 3; ++d)
         if (a.lo[d] > b.hi[d] || b.lo[d] > a.hi[d]) return false;
     return true;
 }
@@ -231,8 +247,10 @@ public:
         start_.assign(cells + 1, 0);
         std::size_t entries = 0;
         const std::size_t maxEntries = 16 * n + 1024;
-        for (const FaceBox& b : boxes) {
-            entries += forCells(b, [&](std::size_t c, std::uint32_t) { ++start_[c + 1]; });
+        std::vector<Span> spans(n);
+        for (std::size_t f = 0; f < n; ++f) {
+            spans[f] = spanOf(boxes[f]);
+            entries += forCells(spans[f], [&](std::size_t c, std::uint32_t) { ++start_[c + 1]; });
             if (entries > maxEntries) return false;
         }
         double pairs = 0;
@@ -242,9 +260,14 @@ public:
         for (std::size_t c = 0; c < cells; ++c)
             start_[c + 1] += start_[c];
         entries_.resize(entries);
+        // Entered by their low x, each cell's boxes are in that order, which lets the pair scan stop early.
+        std::vector<std::uint32_t> byX = identityOrder(std::uint32_t(n));
+        radixOrder(byX, 32, [&](std::uint32_t f) { return orderKey(boxes[f].lo[0]); });
         std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
-        for (const FaceBox& b : boxes)
-            forCells(b, [&](std::size_t c, std::uint32_t low) { entries_[fill[c]++] = {b, low}; });
+        for (const std::uint32_t f : byX)
+            forCells(spans[f], [&](std::size_t c, std::uint32_t low) {
+                entries_[fill[c]++] = {boxes[f], low};
+            });
         return true;
     }
 
@@ -253,14 +276,16 @@ public:
     // Calls meet(f, g) for each pair tested in cells [from, to); stops at the first true.
     template <class Meet>
     bool anyPair(std::size_t from, std::size_t to, Meet meet) const {
+        const std::uint32_t* start = start_.data();
         for (std::size_t c = from; c < to; ++c) {
-            const Entry* e = entries_.data() + start_[c];
-            const std::uint32_t n = start_[c + 1] - start_[c];
+            const Entry* e = entries_.data() + start[c];
+            const std::uint32_t n = start[c + 1] - start[c];
             for (std::uint32_t i = 0; i + 1 < n; ++i)
-                for (std::uint32_t j = i + 1; j < n; ++j)
+                // In order of low x, the boxes after e[i] meet it along x until one starts beyond it.
+                for (std::uint32_t j = i + 1; j < n && e[j].box.lo[0] <= e[i].box.hi[0]; ++j)
                     // Both boxes overlap this cell, so it holds the low corner of their common part
                     // exactly when, along each axis, one of them starts in it.
-                    if ((e[i].low | e[j].low) == 7 && boxesMeet(e[i].box, e[j].box) &&
+                    if ((e[i].low | e[j].low) == 7 && boxesMeetInYZ(e[i].box, e[j].box) &&
                         meet(e[i].box.face, e[j].box.face))
                         return true;
         }
@@ -268,19 +293,28 @@ public:
     }
 
 private:
+    // No coordinate lies below the origin, so truncation is the floor.
     std::uint32_t cellOf(float x, int d) const {
-        const double k = std::floor((double(x) - origin_[d]) * scale_);
-        return k <= 0 ? 0 : k >= double(count_[d] - 1) ? count_[d] - 1 : std::uint32_t(k);
+        const double k = (double(x) - origin_[d]) * scale_;
+        return !(k > 0) ? 0 : k >= double(count_[d] - 1) ? count_[d] - 1 : std::uint32_t(k);
     }
-    // Calls enter(cell, low) for each cell the box overlaps, bit d of low set where the box starts in
+    // The cells a box overlaps along each axis, from and to.
+    struct Span {
+        std::uint32_t from[3], to[3];
+    };
+    Span spanOf(const FaceBox& b) const {
+        Span span;
+        for (int d = 0; d < 3; ++d) {
+            span.from[d] = cellOf(b.lo[d], d);
+            span.to[d] = cellOf(b.hi[d], d);
+        }
+        return span;
+    }
+    // Calls enter(cell, low) for each cell of the span, bit d of low set where the box starts in
     // the cell along axis d; returns how many cells.
     template <class Enter>
-    std::size_t forCells(const FaceBox& b, Enter enter) const {
-        std::uint32_t from[3], to[3];
-        for (int d = 0; d < 3; ++d) {
-            from[d] = cellOf(b.lo[d], d);
-            to[d] = cellOf(b.hi[d], d);
-        }
+    std::size_t forCells(const Span& span, Enter enter) const {
+        const std::uint32_t *from = span.from, *to = span.to;
         for (std::uint32_t z = from[2]; z <= to[2]; ++z)
             for (std::uint32_t y = from[1]; y <= to[1]; ++y)
                 for (std::uint32_t x = from[0]; x <= to[0]; ++x)
@@ -329,23 +363,24 @@ bool selfIntersects(const CorkMeshRecord& record, const SurfaceMesh& mesh) {
         if (!(std::fabs(c) < std::numeric_limits<float>::max())) return PMP::does_self_intersect(mesh);
 
     std::vector<FaceBox> boxes(record.triangleCount);
-    std::vector<FacePlane> planes(record.triangleCount);
+    std::vector<Face> faces(record.triangleCount);
     for (std::uint32_t f = 0; f < record.triangleCount; ++f) {
         const std::uint32_t* t = &record.triangles[3 * std::size_t(f)];
         const float* c[3] = {&record.vertices[3 * std::size_t(t[0])], &record.vertices[3 * std::size_t(t[1])],
                              &record.vertices[3 * std::size_t(t[2])]};
         const Point p(c[0][0], c[0][1], c[0][2]), q(c[1][0], c[1][1], c[1][2]), r(c[2][0], c[2][1], c[2][2]);
         if (CGAL::collinear(p, q, r)) return true;
-        planes[f] = facePlane(p, q, r);
+        faces[f].plane = facePlane(p, q, r);
+        std::copy_n(t, 3, faces[f].corner);
         FaceBox& b = boxes[f];
         b.face = f;
         for (int d = 0; d < 3; ++d) {
-            b.lo[d] = std::min({c[0][d], c[1][d], c[2][d]});
-            b.hi[d] = std::max({c[0][d], c[1][d], c[2][d]});
+            b.lo[d] = faces[f].lo[d] = std::min({c[0][d], c[1][d], c[2][d]});
+            b.hi[d] = faces[f].hi[d] = std::max({c[0][d], c[1][d], c[2][d]});
         }
     }
 
-    const PairTest meet(record, planes, mesh);
+    const PairTest meet(faces, mesh);
     const bool spread = omp_get_max_threads() >= 3 && boxes.size() >= 4096;
     std::atomic<bool> found(false);
     FaceGrid grid;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/cgal/radix_order.h"
 #include "MeshKernel/cgal/triangle_soup.h"
 
 namespace corkkit {
@@ -112,13 +113,6 @@ bool failed(const Load& load) {
     return true;
 }
 
-// A float's bits in an order that agrees with its value and puts -0 before +0, so that no two
-// different coordinates tie.
-std::uint32_t orderKey(float x) {
-    const auto bits = std::bit_cast<std::uint32_t>(x);
-    return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
-}
-
 }  // namespace
 
 bool loadOperands(const CorkMeshRecord& first, Operand firstKind, const CorkMeshRecord& second,
@@ -209,15 +203,13 @@ void appendTriangle(const SurfaceMesh& mesh, const std::array<VertexIndex, 3>& c
 void sortRecord(CorkMeshRecord& record, std::uint32_t secondFrom, const std::vector<bool>& mayLead) {
     const std::uint32_t nv = record.vertexCount, nt = record.triangleCount;
     using Key = std::array<std::uint32_t, 3>;
-    std::vector<Key> position(nv);
-    for (std::uint32_t v = 0; v < nv; ++v)
-        for (std::size_t i = 0; i < 3; ++i)
-            position[v][i] = orderKey(record.vertices[3 * std::size_t(v) + i]);
-    std::vector<std::uint32_t> order(nv);
-    std::iota(order.begin(), order.end(), 0u);
-    // Only vertices at the very same point tie; they keep the order they came in.
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return position[a] < position[b]; });
+    // By x, then y, then z: the stable passes run from the last key to the first. Only vertices at the
+    // very same point tie; they keep the order they came in.
+    std::vector<std::uint32_t> order = identityOrder(nv);
+    for (std::size_t i = 3; i-- > 0;)
+        radixOrder(order, 32, [&, c = record.vertices.data() + i](std::uint32_t v) {
+            return orderKey(c[3 * std::size_t(v)]);
+        });
     std::vector<std::uint32_t> slot(nv);
     std::vector<float> vertices(record.vertices.size());
     std::vector<bool> leads(nv, true);
@@ -243,9 +235,13 @@ void sortRecord(CorkMeshRecord& record, std::uint32_t secondFrom, const std::vec
         std::rotate(c.begin(), c.begin() + std::ptrdiff_t(first), c.end());
         triangles[t] = {2 * std::uint32_t(t >= secondFrom) + std::uint32_t(!led), c[0], c[1], c[2]};
     }
-    std::sort(triangles.begin(), triangles.end());
+    order = identityOrder(nt);
+    const auto slotBits = unsigned(std::bit_width(nv));
+    for (std::size_t k = 4; k-- > 0;)
+        radixOrder(order, k == 0 ? 2 : slotBits,
+                   [&, keys = triangles.data()](std::uint32_t t) { return keys[t][k]; });
     for (std::uint32_t t = 0; t < nt; ++t)
-        std::copy_n(triangles[t].begin() + 1, 3,
+        std::copy_n(triangles[order[t]].begin() + 1, 3,
                     record.triangles.begin() + std::ptrdiff_t(3 * std::size_t(t)));
     record.vertices.swap(vertices);
 }
