@@ -72,7 +72,7 @@ struct FrameEntry {
     bool solved = false;
     double rows[2][3];
 };
-constexpr std::size_t kFrameEntries = 256;
+constexpr std::size_t kFrameEntries = 4096;
 thread_local std::array<FrameEntry, kFrameEntries> frameEntries;
 
 const FrameEntry& frameOf(int f, const point& a, const point& b, const point& c) {
@@ -80,7 +80,7 @@ const FrameEntry& frameOf(int f, const point& a, const point& b, const point& c)
     std::memcpy(corners.data(), a.data(), 3 * sizeof(float));
     std::memcpy(corners.data() + 3, b.data(), 3 * sizeof(float));
     std::memcpy(corners.data() + 6, c.data(), 3 * sizeof(float));
-    FrameEntry& e = frameEntries[(std::uint32_t(f) * 2654435761u) >> 24];
+    FrameEntry& e = frameEntries[(std::uint32_t(f) * 2654435761u) >> 20];
     // Bits, not values: -0 and 0 compare equal but may give other signs of zero in the answer.
     if (e.valid && std::memcmp(e.corners.data(), corners.data(), sizeof corners) == 0) return e;
     const point e1 = b - a, e2 = c - a;
