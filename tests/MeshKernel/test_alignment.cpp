@@ -268,6 +268,21 @@ TEST(ClosestPointOnTriangleDegenerate, FirstVertexOrTheQueryItself) {
     EXPECT_EQ(closestPointOnTriangle(&m, 9, {0, 3, 0}), point(0, 3, 0));  // no such face
 }
 
+// The face's frame is kept between calls; it must follow the corners asked about, not the face number:
+// another mesh's face of the same number, or the same face after its corners moved, gets its own.
+TEST(ClosestPointOnTriangle, FollowsTheCornersOfTheFaceAsked) {
+    Mesh square = fixtures::makeMesh({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, {{0, 1, 2}});
+    const Mesh wide = fixtures::makeMesh({{0, 0, 0}, {4, 0, 0}, {0, 1, 0}}, {{0, 1, 2}});
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(closestPointOnTriangle(&square, 0, {0.5f, 0.5f, 3}), point(0.5f, 0.5f, 0));
+        EXPECT_EQ(closestPointOnTriangle(&wide, 0, {1, 0.5f, 2}), point(1, 0.5f, 0));
+    }
+    EXPECT_EQ(closestPointOnTriangle(&square, 0, {1.5f, 1.5f, 3}), point(1, 1, 0));
+    for (point& v : square.vertices)
+        v *= 2.0f;
+    EXPECT_EQ(closestPointOnTriangle(&square, 0, {1.5f, 1.5f, 3}), point(1.5f, 1.5f, 0));
+}
+
 // The closest point as the frame solve through invert_xform gives it, the oracle of the faster solve.
 point closestThroughGeneralInverse(const point& a, const point& b, const point& c, const point& p) {
     const point e1 = b - a, e2 = c - a, m = cross(e1, e2);

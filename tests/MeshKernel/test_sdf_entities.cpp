@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -409,6 +411,80 @@ TEST(SdfSampled, ClosedSurfaceDistanceAnswersTwoOutsideItsBox) {
                   {"outside the box", {1.7, 0, 0}, 2.0}},
                  1e-6);
     delete cube;
+}
+
+// --- lower bounds over regions ---
+
+// No node answers below its bound anywhere in a region: at the region's corners and grid points and at
+// random points, over regions of many sizes across and beyond each node's box. A blend that lowers its
+// children's values, a shell and a tube searched from the region's centre, a box test cut by the region:
+// each has a case.
+TEST(SdfBounds, NoAnswerInARegionFallsBelowItsBound) {
+    SDFGarbageCollector gc;
+    const auto keep = [&gc](SDF_Base* n) {
+        gc.add(n);
+        return n;
+    };
+    Mesh grid = gridSheet(8, 0.5f);
+    Mesh layerSheet = flatSheet();
+    const KDtree layerTree(layerSheet.vertices);
+    auto* a = keep(new SDF_Sphere({0, 0, 0}, 1.0f));
+    auto* b = keep(new SDF_Sphere({1.2f, 0, 0}, 0.8f));
+    auto* c = keep(new SDF_Sphere({0.6f, 0.9f, 0}, 0.7f));
+    auto* tube =
+        keep(new SDF_Tube({{-1, -1, 0}, {-0.5f, -1, 0.2f}, {0, -1.2f, 0.4f}, {0.5f, -1, 0.5f}}, 0.3f));
+    auto* shell = keep(new SDF_OffsetCustom(&grid, 0.4f, 0.2f));
+    auto* layer = keep(new SDF_SurfDist(&layerSheet, &layerTree, 0.3f));
+    auto* box = keep(new SDF_Box_rounded_Oriented({0, 0, 0}, {1, 2, 0.5f}, 0.1f, turnedFrame()));
+    auto* cylinder = keep(new SDF_Cylinder({0, 0, -1}, {0, 0, 1}, 0.4f));
+    auto* blend = keep(new SDF_union_rounded(std::vector<SDF_Base*>{a, b, c, tube}, 0.8f));
+    auto* plain = keep(new SDF_union(std::vector<SDF_Base*>{shell, box, cylinder}));
+    auto* cut = keep(new SDF_difference(blend, cylinder));
+    auto* smoothCut = keep(new SDF_difference_rounded(blend, c, 0.5f));
+    auto* all = keep(new SDF_union_rounded(std::vector<SDF_Base*>{cut, smoothCut, plain, layer}, 0.5f));
+    const std::vector<std::pair<std::string, const SDF_Base*>> nodes = {
+        {"sphere", a},      {"tube", tube},      {"shell", shell},
+        {"layer", layer},   {"box", box},        {"rounded union", blend},
+        {"union", plain},   {"difference", cut}, {"rounded difference", smoothCut},
+        {"everything", all}};
+
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> at(-4.0, 8.0), size(0.02, 2.5), unit(0.0, 1.0);
+    for (const auto& [name, node] : nodes) {
+        SCOPED_TRACE(name);
+        int bounded = 0, failures = 0;
+        for (int r = 0; r < 1500 && failures < 3; ++r) {
+            SDF_Bounds region;
+            for (int i = 0; i < 3; ++i) {
+                region.min[i] = at(random) * (i == 2 ? 0.4 : 1.0);
+                region.size[i] = size(random);
+            }
+            const double bound = node->lowerBound(region);
+            if (std::isfinite(bound)) ++bounded;
+            const auto check = [&](const dpoint& p) {
+                const double d = node->distance(p);
+                if (d < bound && failures++ < 3)
+                    ADD_FAILURE() << "at " << p[0] << " " << p[1] << " " << p[2] << ": " << d << " below "
+                                  << bound;
+            };
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j)
+                    for (int k = 0; k <= 4; ++k)
+                        check(dpoint(region.min[0] + region.size[0] * i / 4.0,
+                                     region.min[1] + region.size[1] * j / 4.0,
+                                     region.min[2] + region.size[2] * k / 4.0));
+            for (int n = 0; n < 30; ++n)
+                check(dpoint(region.min[0] + region.size[0] * unit(random),
+                             region.min[1] + region.size[1] * unit(random),
+                             region.min[2] + region.size[2] * unit(random)));
+        }
+        EXPECT_EQ(failures, 0);
+        // Most regions lie away from the nodes, where a bound says something.
+        EXPECT_GT(bounded, 500);
+    }
+    // A node that knows no bound says so, whatever the region.
+    const SDF_Base base;
+    EXPECT_EQ(base.lowerBound(SDF_Bounds{}), -std::numeric_limits<double>::infinity());
 }
 
 TEST(SdfSampled, SweptRectangleMeasuresTwoByTwoPointFour) {

@@ -226,6 +226,38 @@ private:
     double radius_;
 };
 
+// The grid sampled by `sample` on one and on three threads against the full grid: fewer than half the
+// calls, each sample measured or kept on its side and no farther from 0 than it is, the full grid's soup to
+// the byte, and the same grid on both thread counts.
+void expectSparedGridKeepsTheSoup(const SDF_Grid& full, const Mesh& fullSoup, long fullCalls,
+                                  std::atomic<long>& calls, const std::function<bool(SDF_Grid&)>& sample) {
+    const int saved = omp_get_max_threads();
+    std::vector<double> first;
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        omp_set_num_threads(threads);
+        SDF_Grid spared;
+        ASSERT_TRUE(sample(spared));
+        EXPECT_LT(calls.exchange(0), fullCalls / 2);
+        const std::uint64_t n = full.sampleCount();
+        ASSERT_EQ(spared.sampleCount(), n);
+        for (std::uint64_t s = 0; s < n; ++s) {
+            ASSERT_EQ(spared.values[s] < 0, full.values[s] < 0) << s;
+            ASSERT_LE(std::abs(spared.values[s]), std::abs(full.values[s]) + 1e-12) << s;
+        }
+        MeshPtr soup(SDF_Render::marchGrid(spared, 0.0));
+        ASSERT_TRUE(soup);
+        ASSERT_EQ(soup->vertices.size(), fullSoup.vertices.size());
+        EXPECT_EQ(0, std::memcmp(soup->vertices.data(), fullSoup.vertices.data(),
+                                 soup->vertices.size() * sizeof(point)));
+        if (first.empty())
+            first.assign(spared.values.get(), spared.values.get() + n);
+        else
+            EXPECT_EQ(0, std::memcmp(first.data(), spared.values.get(), n * sizeof(double)));
+    }
+    omp_set_num_threads(saved);
+}
+
 TEST(SdfRender, LipschitzRegionsSpareFarSamplesAndKeepTheSoup) {
     CountedBall ball(1.0);
     const double cell[3] = {0.1, 0.1, 0.1};
@@ -237,39 +269,56 @@ TEST(SdfRender, LipschitzRegionsSpareFarSamplesAndKeepTheSoup) {
 
     const SDF_LipschitzRegion everywhere = [](const dpoint&, const dpoint&) { return true; };
     const SDF_LipschitzRegion nowhere = [](const dpoint&, const dpoint&) { return false; };
-    const int saved = omp_get_max_threads();
-    std::vector<double> first;
-    for (int threads : {1, 3}) {
-        SCOPED_TRACE(threads);
-        omp_set_num_threads(threads);
-        SDF_Grid spared;
-        ASSERT_TRUE(SDF_Render::sampleGrid(&ball, cell, spared, nullptr, &everywhere));
-        const long calls = ball.calls.exchange(0);
-        EXPECT_LT(calls, fullCalls / 2);
-        const std::uint64_t n = full.sampleCount();
-        ASSERT_EQ(spared.sampleCount(), n);
-        for (std::uint64_t s = 0; s < n; ++s) {
-            // Each sample is measured, or kept on its side and no farther from 0 than it is.
-            ASSERT_EQ(spared.values[s] < 0, full.values[s] < 0) << s;
-            ASSERT_LE(std::abs(spared.values[s]), std::abs(full.values[s]) + 1e-12) << s;
-        }
-        MeshPtr soup(SDF_Render::marchGrid(spared, 0.0));
-        ASSERT_TRUE(soup);
-        ASSERT_EQ(soup->vertices.size(), fullSoup->vertices.size());
-        EXPECT_EQ(0, std::memcmp(soup->vertices.data(), fullSoup->vertices.data(),
-                                 soup->vertices.size() * sizeof(point)));
-        if (first.empty())
-            first.assign(spared.values.get(), spared.values.get() + n);
-        else
-            EXPECT_EQ(0, std::memcmp(first.data(), spared.values.get(), n * sizeof(double)));
-    }
-    omp_set_num_threads(saved);
+    expectSparedGridKeepsTheSoup(full, *fullSoup, fullCalls, ball.calls, [&](SDF_Grid& spared) {
+        return SDF_Render::sampleGrid(&ball, cell, spared, nullptr, &everywhere);
+    });
 
     // Where nothing is vouched for, every sample is measured.
     SDF_Grid measured;
     ASSERT_TRUE(SDF_Render::sampleGrid(&ball, cell, measured, nullptr, &nowhere));
     EXPECT_EQ(ball.calls.load(), fullCalls);
     EXPECT_EQ(0, std::memcmp(measured.values.get(), full.values.get(), full.sampleCount() * sizeof(double)));
+}
+
+// A node's answers and bounds, counting the answers.
+class Counted final : public SDF_Base {
+public:
+    explicit Counted(const SDF_Base* node) : node_(node) { setBoundsFrom(node->getBounds()); }
+    double distance(const dpoint& p) const override {
+        calls.fetch_add(1, std::memory_order_relaxed);
+        return node_->distance(p);
+    }
+    double lowerBound(const SDF_Bounds& region) const override { return node_->lowerBound(region); }
+    mutable std::atomic<long> calls{0};
+
+private:
+    const SDF_Base* node_;
+};
+
+TEST(SdfRender, BoundedBlocksSpareFarSamplesAndKeepTheSoup) {
+    // Blended balls and a tube with a cylinder taken out: thin parts, blends and a box test.
+    SDFGarbageCollector gc;
+    const auto keep = [&gc](SDF_Base* n) {
+        gc.add(n);
+        return n;
+    };
+    auto* blend = keep(new SDF_union_rounded(
+        std::vector<SDF_Base*>{keep(new SDF_Sphere({0, 0, 0}, 1.0f)),
+                               keep(new SDF_Sphere({1.3f, 0.2f, 0}, 0.6f)),
+                               keep(new SDF_Tube({{-1.5f, -1, 0}, {0, -1.4f, 0.3f}, {1.5f, -1, 0}}, 0.25f))},
+        0.6f));
+    auto* body = keep(new SDF_difference(blend, keep(new SDF_Cylinder({0, 0, -2}, {0, 0, 2}, 0.3f))));
+    Counted root(body);
+    const double cell[3] = {0.07, 0.07, 0.07};
+    SDF_Grid full;
+    ASSERT_TRUE(SDF_Render::sampleGrid(&root, cell, full));
+    const long fullCalls = root.calls.exchange(0);
+    MeshPtr fullSoup(SDF_Render::marchGrid(full, 0.0));
+    ASSERT_TRUE(fullSoup);
+
+    expectSparedGridKeepsTheSoup(full, *fullSoup, fullCalls, root.calls, [&](SDF_Grid& spared) {
+        return SDF_Render::sampleGrid(&root, cell, spared, nullptr, nullptr, true);
+    });
 }
 
 TEST(SdfRender, MeshesAreByteIdenticalOnAnyThreadCount) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "MeshKernel/alignment.h"
 #include "MeshKernel/base/messages.h"
@@ -68,6 +69,29 @@ dpoint mapPoint(const xform& m, const dpoint& p) {
     return q / w;
 }
 
+// What a bound gives up for rounding: the nearest point a tree finds for a float query may lie a few
+// float steps farther than the exact one.
+constexpr double kBoundSlack = 0.001;
+
+dpoint regionCentre(const SDF_Bounds& r) {
+    return dpoint(r.min[0] + 0.5 * r.size[0], r.min[1] + 0.5 * r.size[1], r.min[2] + 0.5 * r.size[2]);
+}
+
+// How far a point of the region lies from its centre at most.
+double halfDiagonal(const SDF_Bounds& r) {
+    return 0.5 * len(dpoint(r.size[0], r.size[1], r.size[2]));
+}
+
+// A lower bound on the distance from any point of the region to the tree's points, from the point nearest
+// the region's centre; infinity for a tree over no points.
+double pointsBound(const KDtree& tree, const SDF_Bounds& region) {
+    const dpoint c = regionCentre(region);
+    const point q = toFloat(c);
+    const float* s = tree.nearest_point(q.data(), std::numeric_limits<float>::max());
+    if (!s) return std::numeric_limits<double>::infinity();
+    return len(c - dpoint(s[0], s[1], s[2])) - halfDiagonal(region) - kBoundSlack;
+}
+
 }  // namespace
 
 // --- the base: box and bounds ---
@@ -76,6 +100,24 @@ SDF_Base::~SDF_Base() = default;
 
 double SDF_Base::distance(const dpoint&) const {
     return 1.0;
+}
+
+double SDF_Base::lowerBound(const SDF_Bounds&) const {
+    return -std::numeric_limits<double>::infinity();
+}
+
+bool SDF_Base::regionOutside(const SDF_Bounds& r) const {
+    for (int a = 0; a < 3; ++a)
+        if (r.min[a] + r.size[a] < bounds_.min[a] || r.min[a] > bounds_.min[a] + bounds_.size[a]) return true;
+    return false;
+}
+
+double SDF_Base::boxedBound(const SDF_Bounds& r, double outside, double inside) const {
+    if (regionOutside(r)) return outside;
+    for (int a = 0; a < 3; ++a)
+        if (r.min[a] < bounds_.min[a] || r.min[a] + r.size[a] > bounds_.min[a] + bounds_.size[a])
+            return std::min(outside, inside);
+    return inside;
 }
 
 SDF_Bounds SDF_Base::getBounds() const {
@@ -133,6 +175,11 @@ double SDF_Sphere::distance(const dpoint& p) const {
     return len(p - centre_) - radius_;
 }
 
+double SDF_Sphere::lowerBound(const SDF_Bounds& r) const {
+    if (regionOutside(r)) return 1.0;
+    return boxedBound(r, 1.0, len(regionCentre(r) - centre_) - halfDiagonal(r) - radius_ - kBoundSlack);
+}
+
 double SDF_Box_Oriented::boxDistance(const dpoint& p, const dpoint& centre, const dpoint& half,
                                      const xform& inverse) {
     const dpoint q = mapPoint(inverse, p);
@@ -165,6 +212,10 @@ double SDF_Box_Oriented::distance(const dpoint& p) const {
     return boxDistance(p, centre_, half_, inverse_);
 }
 
+double SDF_Box_Oriented::lowerBound(const SDF_Bounds& r) const {
+    return boxedBound(r, 1.0, -std::numeric_limits<double>::infinity());
+}
+
 SDF_Box_rounded_Oriented::SDF_Box_rounded_Oriented(const point& centre, const point& size, float radius,
                                                    const xform& frame)
     : radius_(radius),
@@ -179,6 +230,10 @@ SDF_Box_rounded_Oriented::~SDF_Box_rounded_Oriented() = default;
 double SDF_Box_rounded_Oriented::distance(const dpoint& p) const {
     if (isOutside(p)) return 1.0;
     return SDF_Box_Oriented::boxDistance(p, centre_, inner_, inverse_) - radius_;
+}
+
+double SDF_Box_rounded_Oriented::lowerBound(const SDF_Bounds& r) const {
+    return boxedBound(r, 1.0, -std::numeric_limits<double>::infinity());
 }
 
 namespace {
@@ -220,6 +275,10 @@ double SDF_Cylinder::distance(const dpoint& p) const {
     return capped(p, a_, ba_, baba_, radius_);
 }
 
+double SDF_Cylinder::lowerBound(const SDF_Bounds& r) const {
+    return boxedBound(r, 1.0, -std::numeric_limits<double>::infinity());
+}
+
 SDF_Cylinder_Rounded::SDF_Cylinder_Rounded(const point& a, const point& b, float radius, float rounding)
     : radius_(double(radius) - rounding), rounding_(rounding) {
     point u = a - b;
@@ -236,6 +295,10 @@ SDF_Cylinder_Rounded::~SDF_Cylinder_Rounded() = default;
 double SDF_Cylinder_Rounded::distance(const dpoint& p) const {
     if (isOutside(p)) return 1.0;
     return SDF_Cylinder::capped(p, a_, ba_, baba_, radius_) - rounding_;
+}
+
+double SDF_Cylinder_Rounded::lowerBound(const SDF_Bounds& r) const {
+    return boxedBound(r, 1.0, -std::numeric_limits<double>::infinity());
 }
 
 // --- combinators ---
@@ -272,6 +335,14 @@ double SDF_union::distance(const dpoint& p) const {
     return d;
 }
 
+double SDF_union::lowerBound(const SDF_Bounds& r) const {
+    if (children_.empty() || regionOutside(r)) return 1.0;
+    double d = children_.front()->lowerBound(r);
+    for (std::size_t i = 1; i < children_.size(); ++i)
+        d = std::min(d, children_[i]->lowerBound(r));
+    return boxedBound(r, 1.0, d);
+}
+
 SDF_union_rounded::SDF_union_rounded(float k) : k_(k) {}
 SDF_union_rounded::SDF_union_rounded(SDF_Base* a, SDF_Base* b, float k) : SDF_union(a, b), k_(k) {}
 SDF_union_rounded::SDF_union_rounded(const std::vector<SDF_Base*>& children, float k)
@@ -301,6 +372,24 @@ double SDF_union_rounded::distance(const dpoint& p) const {
     return d;
 }
 
+double SDF_union_rounded::lowerBound(const SDF_Bounds& r) const {
+    if (children_.empty() || regionOutside(r)) return 1.0;
+    // The blend rises with each of its arguments, so blending the children's bounds bounds the blend.
+    const double k = k_;
+    double d = children_.front()->lowerBound(r);
+    for (std::size_t i = 1; i < children_.size() && !std::isinf(d); ++i) {
+        const double c = children_[i]->lowerBound(r);
+        if (std::isinf(c) && c < 0.0) return c;
+        if (k > 0.0) {
+            const double h = std::max(k - std::abs(c - d), 0.0) / k;
+            d = std::min(d, c) - h * h * k / 4.0;
+        } else {
+            d = std::min(d, c);
+        }
+    }
+    return boxedBound(r, 1.0, d - kBoundSlack);
+}
+
 SDF_difference::SDF_difference(SDF_Base* a, SDF_Base* b) : a_(a), b_(b) {
     if (a_) setBoundsFrom(a_->getBounds());
 }
@@ -310,6 +399,11 @@ double SDF_difference::distance(const dpoint& p) const {
     const double db = b_ ? b_->distance(p) : 1.0;
     const double da = a_ ? a_->distance(p) : 1.0;
     return std::max(da, -db);
+}
+
+double SDF_difference::lowerBound(const SDF_Bounds& r) const {
+    // Taking b away never answers below a.
+    return a_ ? a_->lowerBound(r) : 1.0;
 }
 
 SDF_difference_rounded::SDF_difference_rounded(SDF_Base* a, SDF_Base* b, float k)
@@ -324,6 +418,12 @@ double SDF_difference_rounded::distance(const dpoint& p) const {
     if (!(k > 0.0)) return std::max(da, -db);
     const double h = std::clamp(0.5 - (db + da) * 0.5 / k, 0.0, 1.0);
     return (1 - h) * da + h * (-db) + k * h * (1 - h);
+}
+
+double SDF_difference_rounded::lowerBound(const SDF_Bounds& r) const {
+    if (regionOutside(r)) return 1.0;
+    // The blend answers max(a, -b) raised by k h^2 or k (1 - h)^2: never below a.
+    return boxedBound(r, 1.0, (a_ ? a_->lowerBound(r) : 1.0) - kBoundSlack);
 }
 
 // --- nodes sampled from point lists ---
@@ -344,6 +444,11 @@ double SDF_Tube::distance(const dpoint& p) const {
     const float* s = tree_->nearest_point(q.data(), search2_);
     if (!s) return 1.0;
     return len(p - dpoint(s[0], s[1], s[2])) - radius_;
+}
+
+double SDF_Tube::lowerBound(const SDF_Bounds& r) const {
+    if (regionOutside(r)) return 1.0;
+    return boxedBound(r, 1.0, std::min(1.0, pointsBound(*tree_, r) - radius_));
 }
 
 namespace {
@@ -398,6 +503,11 @@ double SDF_SurfDist::distance(const dpoint& p) const {
     if (dist2(q, pf) > 0.25f) return 1.0;
     const float g = f - offset_;
     return g < -0.3f ? -1.0 : double(g);
+}
+
+double SDF_SurfDist::lowerBound(const SDF_Bounds& r) const {
+    // Every answer below -0.3 is -1.
+    return boxedBound(r, 1.0, -1.0);
 }
 
 SDF_OffsetCustom::SDF_OffsetCustom(Mesh* mesh, float thickness, float offset)
@@ -472,6 +582,12 @@ double SDF_OffsetCustom::distance(const dpoint& p) const {
     return len(p - dpoint(s[0], s[1], s[2])) - half_;
 }
 
+double SDF_OffsetCustom::lowerBound(const SDF_Bounds& r) const {
+    const double outside = double(half_) + 1.0;
+    if (regionOutside(r)) return outside;
+    return boxedBound(r, outside, std::min(outside, pointsBound(*tree_, r) - half_));
+}
+
 SDF_SurfClosedDist::SDF_SurfClosedDist(const Mesh* mesh, const KDtree* tree, float offset)
     : mesh_(mesh), tree_(tree), bvh_(std::make_unique<TriangleBVH>(mesh)), offset_(offset) {
     setBoundsFrom((mesh ? pointsBox(mesh->vertices) : BoxAccumulator<float>{}).bounds(double(offset) + 0.1));
@@ -481,6 +597,10 @@ SDF_SurfClosedDist::~SDF_SurfClosedDist() = default;
 double SDF_SurfClosedDist::distance(const dpoint& p) const {
     if (isOutside(p)) return 2.0;
     return double(bvh_->signedDistance(toFloat(p)));
+}
+
+double SDF_SurfClosedDist::lowerBound(const SDF_Bounds& r) const {
+    return boxedBound(r, 2.0, -std::numeric_limits<double>::infinity());
 }
 
 // --- swept rectangles ---
@@ -541,6 +661,10 @@ double SDF_Sweep_Rectangle::distance(const dpoint& p) const {
     return section_.measure(p, i, hx_, hy_);
 }
 
+double SDF_Sweep_Rectangle::lowerBound(const SDF_Bounds& r) const {
+    return boxedBound(r, 1.0, -std::numeric_limits<double>::infinity());
+}
+
 SDF_Sweep_Rectangle2::SDF_Sweep_Rectangle2(const point& half, float rounding, const std::vector<point>& path,
                                            const std::vector<point>& tangents, const std::vector<point>& ups,
                                            const std::vector<vec2>& scales)
@@ -562,6 +686,10 @@ double SDF_Sweep_Rectangle2::distance(const dpoint& p) const {
     if (i < 0) return 1.0;
     const vec2& s = scales_[std::size_t(i)];
     return section_.measure(p, i, hx_ * s[0], hy_ * s[1]);
+}
+
+double SDF_Sweep_Rectangle2::lowerBound(const SDF_Bounds& r) const {
+    return boxedBound(r, 1.0, -std::numeric_limits<double>::infinity());
 }
 
 // --- the collector ---

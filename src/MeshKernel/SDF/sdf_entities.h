@@ -46,6 +46,9 @@ public:
     SDF_Base& operator=(const SDF_Base&) = delete;
     virtual ~SDF_Base();
     virtual double distance(const dpoint& p) const;
+    // A value that distance() answers no lower than at any point of the region (a box, faces included),
+    // rounding included; minus infinity where the node knows none, as the base does.
+    virtual double lowerBound(const SDF_Bounds& region) const;
     virtual SDF_Bounds getBounds() const;
     virtual void setBounds(const dpoint& min, const dpoint& size);
 
@@ -55,6 +58,11 @@ public:
     void mergeBounds(const SDF_Bounds& other);
 
 protected:
+    // The bound of a node that answers `outside` outside its box and no less than `inside` within it.
+    double boxedBound(const SDF_Bounds& region, double outside, double inside) const;
+    // Whether the region lies wholly outside the box, where such a node only answers its outside value.
+    bool regionOutside(const SDF_Bounds& region) const;
+
     SDF_Bounds bounds_;
 };
 
@@ -63,6 +71,7 @@ public:
     SDF_Sphere(const point& centre, float radius);
     ~SDF_Sphere() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     dpoint centre_;
@@ -75,6 +84,7 @@ public:
     SDF_Box_Oriented(const point& centre, const point& size, const xform& frame);
     ~SDF_Box_Oriented() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
     // The distance to the box of half extents `half` around `centre` after mapping p by `inverse`.
     static double boxDistance(const dpoint& p, const dpoint& centre, const dpoint& half,
@@ -93,6 +103,7 @@ public:
     SDF_Box_rounded_Oriented(const point& centre, const point& size, float radius, const xform& frame);
     ~SDF_Box_rounded_Oriented() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     double radius_;
@@ -106,6 +117,7 @@ public:
     SDF_Cylinder(const point& a, const point& b, float radius);
     ~SDF_Cylinder() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
     // The exact distance to the capped cylinder between a and b; 1.0 when the ends coincide.
     static double capped(const dpoint& p, const dpoint& a, const dpoint& ba, double baba, double radius);
@@ -122,6 +134,7 @@ public:
     SDF_Cylinder_Rounded(const point& a, const point& b, float radius, float rounding);
     ~SDF_Cylinder_Rounded() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     dpoint a_, b_;   // the inner ends
@@ -138,6 +151,7 @@ public:
     explicit SDF_union(const std::vector<SDF_Base*>& children);
     ~SDF_union() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
     virtual void addChild(SDF_Base* child);
     bool hasChildren() const { return !children_.empty(); }
 
@@ -153,6 +167,7 @@ public:
     SDF_union_rounded(const std::vector<SDF_Base*>& children, float k);
     ~SDF_union_rounded() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
     void addChild(SDF_Base* child) override;
 
 private:
@@ -164,6 +179,7 @@ public:
     SDF_difference(SDF_Base* a, SDF_Base* b);
     ~SDF_difference() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 protected:
     SDF_Base* a_;
@@ -175,6 +191,7 @@ public:
     SDF_difference_rounded(SDF_Base* a, SDF_Base* b, float k);
     ~SDF_difference_rounded() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     float k_;
@@ -187,6 +204,7 @@ public:
     SDF_Tube(const std::vector<point>& samples, float radius);
     ~SDF_Tube() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     std::vector<point> samples_;
@@ -202,6 +220,7 @@ public:
     SDF_SurfDist(Mesh* mesh, const KDtree* tree, float offset);
     ~SDF_SurfDist() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     const Mesh* mesh_;
@@ -217,6 +236,7 @@ public:
     SDF_OffsetCustom(Mesh* mesh, float thickness, float offset);
     ~SDF_OffsetCustom() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
     const std::vector<point>& shellPoints() const { return points_; }
 
 private:
@@ -232,6 +252,7 @@ public:
     SDF_SurfClosedDist(const Mesh* mesh, const KDtree* tree, float offset);
     ~SDF_SurfClosedDist() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     const Mesh* mesh_;
@@ -265,6 +286,7 @@ public:
                         const std::vector<point>& tangents, const std::vector<point>& ups);
     ~SDF_Sweep_Rectangle() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     float hx_, hy_;
@@ -279,6 +301,7 @@ public:
                          const std::vector<vec2>& scales);
     ~SDF_Sweep_Rectangle2() override;
     double distance(const dpoint& p) const override;
+    double lowerBound(const SDF_Bounds& region) const override;
 
 private:
     float hx_, hy_;

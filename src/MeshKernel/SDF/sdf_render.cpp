@@ -49,7 +49,8 @@ Mesh* SDF_Render::toMesh(const SDF_Base* root, const double cell[3], double iso,
 }
 
 bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid,
-                            const std::atomic<bool>* stop, const SDF_LipschitzRegion* lipschitz) {
+                            const std::atomic<bool>* stop, const SDF_LipschitzRegion* lipschitz,
+                            bool bounded) {
     if (!root || !cell) {
         verbose_printf("SDF grid refused: no node or no cell size\n");
         return false;
@@ -105,7 +106,46 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
         if (!std::isfinite(d)) d = kNotFinite;
         values[k + nz * (j + ny * i)] = d;
     };
-    if (!lipschitz) {
+    // Blocks of 3 x 3 x 3 samples from (3 bi, 3 bj, 3 bk), clipped to the grid; each free thread takes the
+    // next slab of three x slices, as the slices below, and the stop flag is read once per slab. n holds
+    // the samples per axis.
+    const auto eachBlock = [&](const auto& sampleBlock) {
+        std::int64_t blocks[3];
+        for (int a = 0; a < 3; ++a)
+            blocks[a] = (n[a] + 2) / 3;
+#pragma omp parallel for schedule(dynamic, 1)
+        for (std::int64_t bi = 0; bi < blocks[0]; ++bi) {
+            if (stopped(stop)) continue;
+            for (std::int64_t bj = 0; bj < blocks[1]; ++bj)
+                for (std::int64_t bk = 0; bk < blocks[2]; ++bk) {
+                    const std::int64_t lo[3] = {3 * bi, 3 * bj, 3 * bk};
+                    std::int64_t hi[3];
+                    for (int a = 0; a < 3; ++a)
+                        hi[a] = std::min(lo[a] + 2, n[a] - 1);
+                    sampleBlock(lo, hi);
+                }
+        }
+    };
+    if (bounded && !lipschitz) {
+        // A block whose reach (grown by a sample) the root bounds clear of the iso value is stored at that
+        // bound: its samples and their neighbours all lie outside, so no cube edge from them changes sign and
+        // the cube loop reads only their sign. A block's samples depend on the block alone, so the grid is
+        // the same on any thread count.
+        eachBlock([&](const std::int64_t(&lo)[3], const std::int64_t(&hi)[3]) {
+            const dpoint from = at(lo[0] - 1, lo[1] - 1, lo[2] - 1), to = at(hi[0] + 1, hi[1] + 1, hi[2] + 1);
+            SDF_Bounds reach;
+            for (int a = 0; a < 3; ++a) {
+                reach.min[a] = from[a];
+                reach.size[a] = to[a] - from[a];
+            }
+            const double bound = root->lowerBound(reach);
+            const bool clear = bound > kNearIso && std::isfinite(bound);
+            for (std::int64_t i = lo[0]; i <= hi[0]; ++i)
+                for (std::int64_t j = lo[1]; j <= hi[1]; ++j)
+                    for (std::int64_t k = lo[2]; k <= hi[2]; ++k)
+                        store(i, j, k, clear ? bound : root->distance(at(i, j, k)));
+        });
+    } else if (!lipschitz) {
         // An OpenMP loop cannot be left early: once stopped, the remaining slices are skipped. Slices cost
         // very differently (most of the work lies where the pieces are) and a thread may be held up by
         // other programs, so each free thread takes the next slice; every sample lands in its own place,
@@ -118,51 +158,38 @@ bool SDF_Render::sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid
                     store(i, j, k, root->distance(at(i, j, k)));
         }
     } else {
-        // Blocks of 3 x 3 x 3 samples around a centre sample, slabs of three slices taken as the slices
-        // above. A block's samples depend on its centre alone, so the grid is the same on any thread count.
-        const std::int64_t n[3] = {nx, ny, nz};
-        std::int64_t blocks[3];
-        for (int a = 0; a < 3; ++a)
-            blocks[a] = (n[a] + 2) / 3;
+        // Each block is measured around its centre sample. A block's samples depend on its centre alone, so
+        // the grid is the same on any thread count.
         const double step = std::max({c[0], c[1], c[2]});  // the farthest a sample's axis neighbour lies
-#pragma omp parallel for schedule(dynamic, 1)
-        for (std::int64_t bi = 0; bi < blocks[0]; ++bi) {
-            if (stopped(stop)) continue;
-            for (std::int64_t bj = 0; bj < blocks[1]; ++bj)
-                for (std::int64_t bk = 0; bk < blocks[2]; ++bk) {
-                    const std::int64_t lo[3] = {3 * bi, 3 * bj, 3 * bk};
-                    std::int64_t hi[3];
-                    for (int a = 0; a < 3; ++a)
-                        hi[a] = std::min(lo[a] + 2, n[a] - 1);
-                    const std::int64_t ci = lo[0] + 1, cj = lo[1] + 1, ck = lo[2] + 1;
-                    // Samples within reach of a block's samples and their axis neighbours.
-                    bool vouched = ci < nx && cj < ny && ck < nz &&
-                                   (*lipschitz)(at(lo[0] - 1, lo[1] - 1, lo[2] - 1),
-                                                at(hi[0] + 1, hi[1] + 1, hi[2] + 1));
-                    double centre = 0.0;
-                    const dpoint cp = vouched ? at(ci, cj, ck) : dpoint();
-                    if (vouched) {
-                        centre = root->distance(cp);
-                        vouched = std::isfinite(centre);
-                        store(ci, cj, ck, centre);
+        eachBlock([&](const std::int64_t(&lo)[3], const std::int64_t(&hi)[3]) {
+            const std::int64_t ci = lo[0] + 1, cj = lo[1] + 1, ck = lo[2] + 1;
+            // Samples within reach of a block's samples and their axis neighbours.
+            bool vouched =
+                ci < nx && cj < ny && ck < nz &&
+                (*lipschitz)(at(lo[0] - 1, lo[1] - 1, lo[2] - 1), at(hi[0] + 1, hi[1] + 1, hi[2] + 1));
+            double centre = 0.0;
+            const dpoint cp = vouched ? at(ci, cj, ck) : dpoint();
+            if (vouched) {
+                centre = root->distance(cp);
+                vouched = std::isfinite(centre);
+                store(ci, cj, ck, centre);
+            }
+            for (std::int64_t i = lo[0]; i <= hi[0]; ++i)
+                for (std::int64_t j = lo[1]; j <= hi[1]; ++j)
+                    for (std::int64_t k = lo[2]; k <= hi[2]; ++k) {
+                        if (vouched && i == ci && j == cj && k == ck) continue;
+                        const dpoint p = at(i, j, k);
+                        // A bound on the size of this sample's value and of its axis neighbours'.
+                        const double clear = std::abs(centre) - len(p - cp);
+                        if (vouched && clear - step - kLipschitzSlack > kNearIso) {
+                            // The value may be any of its sign and at least this size: no cube
+                            // edge from this sample changes sign, so the cube loop never reads it.
+                            store(i, j, k, std::copysign(clear, centre));
+                        } else {
+                            store(i, j, k, root->distance(p));
+                        }
                     }
-                    for (std::int64_t i = lo[0]; i <= hi[0]; ++i)
-                        for (std::int64_t j = lo[1]; j <= hi[1]; ++j)
-                            for (std::int64_t k = lo[2]; k <= hi[2]; ++k) {
-                                if (vouched && i == ci && j == cj && k == ck) continue;
-                                const dpoint p = at(i, j, k);
-                                // A bound on the size of this sample's value and of its axis neighbours'.
-                                const double clear = std::abs(centre) - len(p - cp);
-                                if (vouched && clear - step - kLipschitzSlack > kNearIso) {
-                                    // The value may be any of its sign and at least this size: no cube
-                                    // edge from this sample changes sign, so the cube loop never reads it.
-                                    store(i, j, k, std::copysign(clear, centre));
-                                } else {
-                                    store(i, j, k, root->distance(p));
-                                }
-                            }
-                }
-        }
+        });
     }
     if (stopped(stop)) {
         verbose_printf("SDF grid sampling stopped\n");

@@ -24,6 +24,11 @@
 // changes sign, so the cube loop at iso 0 gives the same soup as from the full grid. The stop flag is then
 // read once per slab of three x slices.
 //
+// Without a region test, sampleGrid may be told to ask the root for a lower bound of its values over
+// each block of 3 x 3 x 3 samples grown by a sample (SDF_Base::lowerBound): a block bounded above 1e-4
+// is stored at that bound without measuring it. Its samples and their neighbours then all read as
+// outside, so the cube loop gives the same soup as from the full grid wherever the bounds hold.
+//
 // Both loops run on OpenMP threads over ascending x blocks (static schedule); the blocks are joined in
 // that order, so the mesh is the same on any thread count. The tree is only read.
 #pragma once
@@ -66,7 +71,7 @@ public:
     // 3t + 1, 3t + 2) or null when no triangle results or the stop flag is set.
     static bool sampleGrid(const SDF_Base* root, const double cell[3], SDF_Grid& grid,
                            const std::atomic<bool>* stop = nullptr,
-                           const SDF_LipschitzRegion* lipschitz = nullptr);
+                           const SDF_LipschitzRegion* lipschitz = nullptr, bool bounded = false);
     static Mesh* marchGrid(const SDF_Grid& grid, double iso, const std::atomic<bool>* stop = nullptr);
 };
 

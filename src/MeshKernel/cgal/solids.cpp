@@ -15,25 +15,28 @@ enum class Solid { Union, Intersection, Difference };
 
 bool solidBoolean(Solid op, const CorkMeshRecord& first, const CorkMeshRecord& second,
                   CorkMeshRecord& result) {
-    SurfaceMesh a, b, out;
+    SurfaceMesh a, b;
     if (!loadOperands(first, Operand::Volume, second, Operand::Volume, a, b)) return false;
+    // The result is written into the first operand, which spares copying the faces of it that stay
+    // (most of a large body cut by small pieces). Only the numbering of the result differs from a fresh
+    // mesh's, and the sort below removes that.
     bool manifold = false;
     switch (op) {
         case Solid::Union:
-            manifold = PMP::corefine_and_compute_union(a, b, out);
+            manifold = PMP::corefine_and_compute_union(a, b, a);
             break;
         case Solid::Intersection:
-            manifold = PMP::corefine_and_compute_intersection(a, b, out);
+            manifold = PMP::corefine_and_compute_intersection(a, b, a);
             break;
         case Solid::Difference:
-            manifold = PMP::corefine_and_compute_difference(a, b, out);
+            manifold = PMP::corefine_and_compute_difference(a, b, a);
             break;
     }
     if (!manifold) {
         error_printf("Mesh boolean: the result would not be a manifold surface\n");
         return false;
     }
-    appendFaces(out, everyFace, result);
+    appendFaces(a, everyFace, result);
     sortRecord(result, result.triangleCount, {});
     return true;
 }

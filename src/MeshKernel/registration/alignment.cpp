@@ -1,7 +1,10 @@
 #include "MeshKernel/alignment.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -20,12 +23,11 @@ float totalArea(Mesh& m) {
     return m.statistic(Mesh::STAT_TOTAL, Mesh::STAT_FACEAREA);
 }
 
-// The first two coordinates (s, t) of r in the frame (e1, e2, m), from the inverse of the matrix with
-// those columns as invert_xform gives it; false where that inverse is the identity of a singular
-// system. The distance fields ask this for every face they search around every sample, so the 3 x 3
-// solve stands in for invert_xform wherever it gives the same inverse.
-bool frameCoordinates(const point& e1, const point& e2, const point& m, const dpoint& r, double& s,
-                      double& t) {
+// The first two rows of the inverse of the matrix with columns (e1, e2, m) as invert_xform gives it;
+// false where that inverse is the identity of a singular system. The distance fields ask this for every
+// face they search around every sample, so the 3 x 3 solve stands in for invert_xform wherever it gives
+// the same inverse.
+bool frameRows(const point& e1, const point& e2, const point& m, double rows[2][3]) {
     double a[3][3], inverse[3][3];
     for (int i = 0; i < 3; ++i) {
         a[i][0] = e1[i];
@@ -41,8 +43,9 @@ bool frameCoordinates(const point& e1, const point& e2, const point& m, const dp
         }
         const xform full = invert_xform(system);
         if (full == xform() && !(system == xform())) return false;
-        s = full(0, 0) * r[0] + full(0, 1) * r[1] + full(0, 2) * r[2];
-        t = full(1, 0) * r[0] + full(1, 1) * r[1] + full(1, 2) * r[2];
+        for (int r = 0; r < 2; ++r)
+            for (int j = 0; j < 3; ++j)
+                rows[r][j] = full(r, j);
         return true;
     }
     // As invert_xform's, an inverse that came out as the identity counts as singular unless the system
@@ -54,9 +57,37 @@ bool frameCoordinates(const point& e1, const point& e2, const point& m, const dp
         return true;
     };
     if (identity(inverse) && !identity(a)) return false;
-    s = inverse[0][0] * r[0] + inverse[0][1] * r[1] + inverse[0][2] * r[2];
-    t = inverse[1][0] * r[0] + inverse[1][1] * r[1] + inverse[1][2] * r[2];
+    for (int r = 0; r < 2; ++r)
+        for (int j = 0; j < 3; ++j)
+            rows[r][j] = inverse[r][j];
     return true;
+}
+
+// Each thread's last frames, by face number: a grid's samples come a cell apart and mostly search the
+// same few faces in turn. An entry holds for corners of the very same bits, whatever mesh they belong
+// to, as the frame depends on them alone; so a mesh changed or freed never leaves a wrong entry.
+struct FrameEntry {
+    std::array<float, 9> corners;
+    bool valid = false;  // whether `corners` were ever set
+    bool solved = false;
+    double rows[2][3];
+};
+constexpr std::size_t kFrameEntries = 4096;
+thread_local std::array<FrameEntry, kFrameEntries> frameEntries;
+
+const FrameEntry& frameOf(int f, const point& a, const point& b, const point& c) {
+    std::array<float, 9> corners;
+    std::memcpy(corners.data(), a.data(), 3 * sizeof(float));
+    std::memcpy(corners.data() + 3, b.data(), 3 * sizeof(float));
+    std::memcpy(corners.data() + 6, c.data(), 3 * sizeof(float));
+    FrameEntry& e = frameEntries[(std::uint32_t(f) * 2654435761u) >> 20];
+    // Bits, not values: -0 and 0 compare equal but may give other signs of zero in the answer.
+    if (e.valid && std::memcmp(e.corners.data(), corners.data(), sizeof corners) == 0) return e;
+    const point e1 = b - a, e2 = c - a;
+    e.corners = corners;
+    e.valid = true;
+    e.solved = frameRows(e1, e2, cross(e1, e2), e.rows);
+    return e;
 }
 
 point closestOnSegment(const point& p, const point& a, const point& b) {
@@ -218,9 +249,12 @@ point closestPointOnTriangle(const Mesh* mesh, int f, const point& p) {
 
     // Coordinates of p - a in the frame (e1, e2, e1 x e2), solved the way invert_xform solves, which
     // answers the identity for a singular system: a face of zero area.
+    const FrameEntry& frame = frameOf(f, a, b, c);
+    if (!frame.solved) return a;
     const point e1 = b - a, e2 = c - a;
-    double s = 0.0, t = 0.0;
-    if (!frameCoordinates(e1, e2, cross(e1, e2), dpoint(p - a), s, t)) return a;
+    const dpoint r(p - a);
+    const double s = frame.rows[0][0] * r[0] + frame.rows[0][1] * r[1] + frame.rows[0][2] * r[2];
+    const double t = frame.rows[1][0] * r[0] + frame.rows[1][1] * r[1] + frame.rows[1][2] * r[2];
     if (s >= 0.0 && t >= 0.0 && s + t <= 1.0) return a + e1 * float(s) + e2 * float(t);
 
     const point onAB = closestOnSegment(p, a, b), onBC = closestOnSegment(p, b, c),

@@ -44,7 +44,7 @@ Mesh* polygoniseBody(const meshkernel::SDF_Base* root, double cell, QString* err
     };
     const double cells[3] = {cell, cell, cell};
     meshkernel::SDF_Grid grid;
-    if (!meshkernel::SDF_Render::sampleGrid(root, cells, grid, stop, lipschitz))
+    if (!meshkernel::SDF_Render::sampleGrid(root, cells, grid, stop, lipschitz, !lipschitz))
         return fail(kGridRefusedText);
     std::unique_ptr<Mesh> soup(meshkernel::SDF_Render::marchGrid(grid, 0.0, stop));
     grid.values.reset();

@@ -10,7 +10,8 @@
 //       marching cubes on the root's box with the cell on all three axes, iso 0, welded. Null, with the
 //       reason in `error`, when the polygoniser refuses the grid, no triangle results or `stop` is set
 //       (read per grid slice). A Lipschitz region test spares the samples far from the surface
-//       (SDF_Render::sampleGrid); the mesh is the same.
+//       (SDF_Render::sampleGrid); without one the root's lower bounds spare the blocks that lie clear
+//       outside it. The mesh is the same.
 //   buildBandShells(patches, inputs, target, nodes)
 //       for digit 0 and then 1: the first patch whose name contains the digit gives a band shell, then
 //       the first whose name contains digit + 2 an extension shell; the search for a digit ends at the

@@ -66,6 +66,9 @@ public:
         last.value = value;
         return value;
     }
+    double lowerBound(const meshkernel::SDF_Bounds& region) const override {
+        return node_->lowerBound(region);
+    }
 
 private:
     static std::uint64_t nextId() {
