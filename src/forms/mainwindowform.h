@@ -16,6 +16,6 @@
 // mainStackedWidget shows the working page at 0 and the help page at 1.
 #pragma once
 
-#include "ui_mainwindow.h"
+#include "mainwindow_parented_form.h"
 
 void initMainWindowFormResources();
