@@ -229,8 +229,26 @@ private:
 // The grid sampled by `sample` on one and on three threads against the full grid: fewer than half the
 // calls, each sample measured or kept on its side and no farther from 0 than it is, the full grid's soup to
 // the byte, and the same grid on both thread counts.
-void expectSparedGridKeepsTheSoup(const SDF_Grid& full, const Mesh& fullSoup, long fullCalls,
-                                  std::atomic<long>& calls, const std::function<bool(SDF_Grid&)>& sample) {
+// The field's full grid, the calls it took and its soup.
+struct FullGrid {
+    SDF_Grid grid;
+    long calls = 0;
+    MeshPtr soup;
+};
+
+void sampleFullGrid(const SDF_Base* field, const double (&cell)[3], std::atomic<long>& calls,
+                    FullGrid& full) {
+    ASSERT_TRUE(SDF_Render::sampleGrid(field, cell, full.grid));
+    full.calls = calls.exchange(0);
+    full.soup.reset(SDF_Render::marchGrid(full.grid, 0.0));
+    ASSERT_TRUE(full.soup);
+}
+
+void expectSparedGridKeepsTheSoup(const FullGrid& fullGrid, std::atomic<long>& calls,
+                                  const std::function<bool(SDF_Grid&)>& sample) {
+    const SDF_Grid& full = fullGrid.grid;
+    const Mesh& fullSoup = *fullGrid.soup;
+    const long fullCalls = fullGrid.calls;
     const int saved = omp_get_max_threads();
     std::vector<double> first;
     for (int threads : {1, 3}) {
@@ -261,23 +279,21 @@ void expectSparedGridKeepsTheSoup(const SDF_Grid& full, const Mesh& fullSoup, lo
 TEST(SdfRender, LipschitzRegionsSpareFarSamplesAndKeepTheSoup) {
     CountedBall ball(1.0);
     const double cell[3] = {0.1, 0.1, 0.1};
-    SDF_Grid full;
-    ASSERT_TRUE(SDF_Render::sampleGrid(&ball, cell, full));
-    const long fullCalls = ball.calls.exchange(0);
-    MeshPtr fullSoup(SDF_Render::marchGrid(full, 0.0));
-    ASSERT_TRUE(fullSoup);
+    FullGrid full;
+    ASSERT_NO_FATAL_FAILURE(sampleFullGrid(&ball, cell, ball.calls, full));
 
     const SDF_LipschitzRegion everywhere = [](const dpoint&, const dpoint&) { return true; };
     const SDF_LipschitzRegion nowhere = [](const dpoint&, const dpoint&) { return false; };
-    expectSparedGridKeepsTheSoup(full, *fullSoup, fullCalls, ball.calls, [&](SDF_Grid& spared) {
+    expectSparedGridKeepsTheSoup(full, ball.calls, [&](SDF_Grid& spared) {
         return SDF_Render::sampleGrid(&ball, cell, spared, nullptr, &everywhere);
     });
 
     // Where nothing is vouched for, every sample is measured.
     SDF_Grid measured;
     ASSERT_TRUE(SDF_Render::sampleGrid(&ball, cell, measured, nullptr, &nowhere));
-    EXPECT_EQ(ball.calls.load(), fullCalls);
-    EXPECT_EQ(0, std::memcmp(measured.values.get(), full.values.get(), full.sampleCount() * sizeof(double)));
+    EXPECT_EQ(ball.calls.load(), full.calls);
+    EXPECT_EQ(0, std::memcmp(measured.values.get(), full.grid.values.get(),
+                             full.grid.sampleCount() * sizeof(double)));
 }
 
 // A node's answers and bounds, counting the answers.
@@ -310,13 +326,10 @@ TEST(SdfRender, BoundedBlocksSpareFarSamplesAndKeepTheSoup) {
     auto* body = keep(new SDF_difference(blend, keep(new SDF_Cylinder({0, 0, -2}, {0, 0, 2}, 0.3f))));
     Counted root(body);
     const double cell[3] = {0.07, 0.07, 0.07};
-    SDF_Grid full;
-    ASSERT_TRUE(SDF_Render::sampleGrid(&root, cell, full));
-    const long fullCalls = root.calls.exchange(0);
-    MeshPtr fullSoup(SDF_Render::marchGrid(full, 0.0));
-    ASSERT_TRUE(fullSoup);
+    FullGrid full;
+    ASSERT_NO_FATAL_FAILURE(sampleFullGrid(&root, cell, root.calls, full));
 
-    expectSparedGridKeepsTheSoup(full, *fullSoup, fullCalls, root.calls, [&](SDF_Grid& spared) {
+    expectSparedGridKeepsTheSoup(full, root.calls, [&](SDF_Grid& spared) {
         return SDF_Render::sampleGrid(&root, cell, spared, nullptr, nullptr, true);
     });
 }
