@@ -27,7 +27,8 @@
 // Without a region test, sampleGrid may be told to ask the root for a lower bound of its values over
 // each block of 3 x 3 x 3 samples grown by a sample (SDF_Base::lowerBound): a block bounded above 1e-4
 // is stored at that bound without measuring it. Its samples and their neighbours then all read as
-// outside, so the cube loop gives the same soup as from the full grid wherever the bounds hold.
+// outside, so the cube loop at iso 0 gives the same soup as from the full grid wherever the bounds hold
+// (at another iso a stored bound may read on the wrong side of it).
 //
 // Both loops run on OpenMP threads over ascending x blocks (static schedule); the blocks are joined in
 // that order, so the mesh is the same on any thread count. The tree is only read.
