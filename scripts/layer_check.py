@@ -33,7 +33,8 @@ LAYERS = [
     ("documents", ["documents"], ["MeshKernel", "catalogue", "settings", "scene"]),
     ("builders", ["builders"], ["MeshKernel", "catalogue", "settings", "scene", "documents"]),
     ("ordering", ["ordering"], ["MeshKernel", "catalogue", "settings", "scene", "documents"]),
-    ("app", ["app", "forms", "Commands", "dialogs", "Resources", "main.cpp"],
+    # tests/roads drive the whole window: their layer is the application's.
+    ("app", ["app", "forms", "Commands", "dialogs", "Resources", "main.cpp", "roads"],
      ["MeshKernel", "catalogue", "settings", "scene", "documents", "builders", "ordering"]),
 ]
 

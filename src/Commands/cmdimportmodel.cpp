@@ -12,7 +12,6 @@
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/objimport.h"
 #include "app/mainwindow.h"
-#include "app/os_application.h"
 #include "builders/workers/workpool.h"
 #include "documents/projectreader.h"
 #include "easylogging++.h"
@@ -118,12 +117,10 @@ void CmdImportModel::runCommand() {
     const QString last = mainWindow->lastDirectory();
     const QFileInfo lastInfo(last);
     const QString folder = lastInfo.isDir() ? last : lastInfo.path();
-    auto* app = qobject_cast<OS_application*>(QCoreApplication::instance());
     QString chosen;
     if (projectMode) {
         if (!mainWindow->mayDiscardDocument()) return;
-        if (app)
-            chosen = app->openFileDialog(nullptr, tr("Open document"), folder, tr("Project files (*.3dw)"));
+        chosen = askOpenFileName(tr("Open document"), folder, tr("Project files (*.3dw)"));
     } else if (referenceModelMode) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("3DTavro Viewer"),
                         QStringLiteral("Import Cranial Case Reference Model"),
@@ -135,13 +132,12 @@ void CmdImportModel::runCommand() {
             QStringLiteral("The reference model can not be modified or canceled.\n"
                            "Are you sure you want to import the cranial case model?"));
         box.setDefaultButton(QMessageBox::Ok);
-        if (box.exec() == QMessageBox::Ok && app)
-            chosen = app->openFileDialog(nullptr, tr("Import reference model"), folder,
-                                         QStringLiteral("Model files (*.stl *.ply *.obj *.off)"));
-    } else if (app) {
-        chosen =
-            app->openFileDialog(nullptr, tr("Import model"), folder,
-                                QStringLiteral("Model files (*.stl *.ply *.obj *.off *.ctm *.asc *.dcm)"));
+        if (box.exec() == QMessageBox::Ok)
+            chosen = askOpenFileName(tr("Import reference model"), folder,
+                                     QStringLiteral("Model files (*.stl *.ply *.obj *.off)"));
+    } else {
+        chosen = askOpenFileName(tr("Import model"), folder,
+                                 QStringLiteral("Model files (*.stl *.ply *.obj *.off *.ctm *.asc *.dcm)"));
     }
     // The closed dialog is repainted away before the work starts.
     QCoreApplication::processEvents();

@@ -25,7 +25,6 @@
 #include "Commands/wizard.h"
 #include "MeshKernel/Mesh.h"
 #include "app/mainwindow.h"
-#include "app/os_application.h"
 #include "builders/schemetraits.h"
 #include "builders/workers/modeldefinition.h"
 #include "builders/workers/workpool.h"
@@ -238,12 +237,8 @@ void CmdWizardChoice::importModel(int type) {
                                         : QString();
     const QString filter = QStringLiteral("Model files (*.stl *.ply *.obj *.off)");
     const QString place = mainWindow->lastDirectory();
-    QString path;
-    if (fileChooser) {
-        path = fileChooser(caption, place, filter);
-    } else if (auto* app = qobject_cast<OS_application*>(QCoreApplication::instance())) {
-        path = app->openFileDialog(nullptr, caption, place, filter);
-    }
+    const QString path =
+        fileChooser ? fileChooser(caption, place, filter) : askOpenFileName(caption, place, filter);
     if (path.isEmpty()) return;
     auto* watcher = new QFutureWatcher<WorkerDataDef*>;
     watchers.append(watcher);

@@ -1,0 +1,362 @@
+// The window roads' harness: a shown main window driven only as a user drives it. Mouse events go to the
+// 3-D view's viewport at the pixel where a model point shows in the frame last drawn (the view's own
+// camera projects it), buttons are clicked with the mouse where they are shown, keys are typed into the
+// window, and message boxes and file dialogs are answered by the answerers that watch for them. Nothing
+// here calls a command's slot or a pick function, and no setting is changed that the user would not change.
+//
+// The fixture's helpers, in the order a road uses them:
+//   arches()              the synthetic arches with a palate (synthetic, not clinical) written as STL files
+//   click(button)         a left click at the middle of a shown, enabled button (fails the test otherwise)
+//   clickStep(kind)       the step bar's button of a step kind
+//   showView(keys)        a standard view through its shortcut, then a frame drawn
+//   doubleClickOn(p)      a double-click where the model point p shows; doubleClickAt(pixel) likewise
+//   strokeOver(points)    a brush stroke: double-click, drag through the points, release
+//   dragSlider(s, value)  the handle of a slider over the view (the visibility panel's) dragged to a value
+//   type(key, modifiers)  a key typed into the window
+//   waitIdle()            until the application pool has no job left
+// A point is only double-clicked where it is the front-most thing at its pixel: frontOf() finds, of a
+// model's vertices near a wanted point, one that the view shows, as the user would aim at it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGraphicsProxyWidget>
+#include <QKeySequence>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "3DObjects/Object3D.h"
+#include "3DView/customgraphicsview.h"
+#include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
+#include "Commands/wizard.h"
+#include "Commands/workflowsteps.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/base/messages.h"
+#include "app/mainwindow.h"
+#include "builders/workers/workpool.h"
+#include "documents/meshfilewriter.h"
+#include "forms/mainwindowform.h"
+#include "mainwindow_test_support.h"
+#include "modal_answers.h"
+#include "settings/preferences.h"
+#include "synthetic_palate.h"
+#include "turned_arch.h"
+
+namespace roads {
+
+using meshkernel::Mesh;
+using meshkernel::point;
+
+// The longest pool job of a road on software GL; only keeps a hang from blocking the suite.
+constexpr int kJobLimitMs = 120000;
+
+// A turned synthetic arch with its palate, as a scan would come in.
+struct RoadArch {
+    turnedarch::Arch arch;
+    QString file;
+};
+
+class RoadTest : public testing::Test {
+protected:
+    void SetUp() override {
+        meshkernel::enable_messages(false);
+        QApplication::setQuitOnLastWindowClosed(false);
+        QCoreApplication::setOrganizationDomain("Tavro");
+        QCoreApplication::setApplicationName("3DTavroViewer");
+        QSettings(QCoreApplication::organizationDomain(), QCoreApplication::applicationName()).clear();
+        preferences = std::make_unique<Preferences>();
+        preferences->resetBuildParameters();
+        window = std::make_unique<MainWindow>(preferences.get());
+        window->resize(1400, 900);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        settle();
+        drawFrame();
+    }
+    void TearDown() override {
+        waitIdle();
+        window.reset();
+        preferences.reset();
+    }
+
+    Ui_MainWindow& ui() { return *window->getUi(); }
+    Wizard& wizard() { return *window->getWizard(); }
+    CustomOpenGLScene& scene() { return *window->getScene(); }
+    QWidget* viewport() { return ui().OGLWidget->viewport(); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    // The upper and lower synthetic arches, each with its palate, turned away from the standard frame and
+    // written as binary STL files.
+    void arches() {
+        for (bool upper : {true, false}) {
+            RoadArch& a = upper ? upperArch : lowerArch;
+            a.arch = turnedarch::makeArch(upper);
+            ASSERT_TRUE(a.arch.turned) << "the synthetic arch union failed";
+            Mesh withPalate(*a.arch.original);
+            synthetic::appendPalate(withPalate, upper, 0.5f);
+            for (point& v : withPalate.vertices)
+                v = a.arch.turn * v;
+            a.arch.turned = std::make_unique<Mesh>(withPalate);
+            a.file = file(upper ? "upper.stl" : "lower.stl");
+            ASSERT_TRUE(saveMeshFile(a.file, withPalate));
+        }
+    }
+
+    // The workflow page: "Change Workflow" when the tiles are not shown, the scheme's tile (its product
+    // dialog accepted), then the arches named imported through their file dialogs.
+    void startWorkflow(QAbstractButton* tile, std::initializer_list<RoadArch*> models) {
+        ASSERT_NO_FATAL_FAILURE(click(stepButton(0)));
+        ASSERT_EQ(currentPage(), ui().pageWizardStart);
+        if (!tile->isVisible()) ASSERT_NO_FATAL_FAILURE(click(ui().pbWorkFlows));
+        {
+            ModalAnswers answers(QMessageBox::Ok, true);
+            ASSERT_NO_FATAL_FAILURE(click(tile));
+            ASSERT_TRUE(waitIdle());
+        }
+        for (RoadArch* model : models) {
+            const bool upper = model == &upperArch;
+            files.queue(model->file);
+            ASSERT_NO_FATAL_FAILURE(click(upper ? ui().pbImportUpperArch : ui().pbImportLowerArch));
+            ASSERT_TRUE(waitIdle());
+            ASSERT_NE(scene().getObject3D(upper ? "upperArch" : "lowerArch"), nullptr);
+        }
+    }
+
+    // --- widgets ---
+
+    // A left click in the middle of the button, which must be shown and enabled.
+    void click(QAbstractButton* button) {
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible()) << button->objectName().toStdString() << " is not shown";
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " is disabled";
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+        settle();
+    }
+    // The step bar's button of the variable part (0: "Workflow").
+    QAbstractButton* stepButton(int variable) {
+        QLayoutItem* item = ui().wizardframeVariableHL->itemAt(variable);
+        return item ? qobject_cast<QAbstractButton*>(item->widget()) : nullptr;
+    }
+    int stepOfKind(StepKind kind) {
+        const int at = int(wizard().variableStepKinds().indexOf(kind));
+        return at < 0 ? -1 : at + 1;
+    }
+    void clickStep(StepKind kind) {
+        const int step = stepOfKind(kind);
+        ASSERT_GT(step, 0) << "the scheme has no such step";
+        ASSERT_NO_FATAL_FAILURE(click(stepButton(step - 1)));
+        waitIdle();
+    }
+    void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus ? focus : window.get();
+        QTest::keyClick(target, Qt::Key(key), modifiers);
+        // QTest releases a modifier key with the modifier still set, and the application keeps what the last
+        // key event said: a keyboard reports none held once the keys are up (a brush would read Shift).
+        if (modifiers != Qt::NoModifier) QTest::keyRelease(target, Qt::Key_Shift, Qt::NoModifier);
+        settle();
+    }
+    QWidget* currentPage() { return ui().stackedWidgetCommandUI->currentWidget(); }
+    // The window as shown, into the folder TAVRO_ROAD_SHOTS names (when it does): for looking at a road.
+    void shot(const QString& name) {
+        const QString folder = qEnvironmentVariable("TAVRO_ROAD_SHOTS");
+        if (folder.isEmpty()) return;
+        drawFrame();
+        // The screen's picture holds the 3-D view's frame, which a widget grab leaves out.
+        QGuiApplication::primaryScreen()->grabWindow(window->winId()).save(folder + "/" + name + ".png");
+    }
+
+    // --- the 3-D view ---
+
+    // Draws a frame now, so that the camera the next projection reads is the one on screen.
+    void drawFrame() {
+        viewport()->repaint();
+        settle();
+    }
+    // A standard view through its shortcut in the View menu (Shift+Alt+Up: top, ...).
+    void showView(const QKeySequence& keys) {
+        const QKeyCombination combination = keys[0];
+        type(combination.key(), combination.keyboardModifiers());
+        drawFrame();
+    }
+    // The viewport pixel where p shows in the last drawn frame.
+    QPoint pixelOf(const point& p) {
+        const point s = scene().projectToScreen(p);
+        return QPoint(int(std::lround(s[0])), int(std::lround(s[1])));
+    }
+    bool onScreen(const QPoint& pixel) { return viewport()->rect().adjusted(2, 2, -2, -2).contains(pixel); }
+
+    // Of the named model's vertices within `reach` of `wanted`, the nearest to it that is the first thing the
+    // ray through its pixel meets on that model, seen in the frame on screen: where a user would aim.
+    std::optional<point> frontOf(const QString& model, const point& wanted, float reach = 2.0f) {
+        drawFrame();
+        Object3D* object = scene().getObject3D(model);
+        if (!object || !object->mesh) return std::nullopt;
+        std::vector<std::pair<float, point>> near;
+        for (const point& v : object->mesh->vertices)
+            if (const float d = meshkernel::dist(v, wanted); d <= reach) near.push_back({d, v});
+        std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [d, v] : near) {
+            const QPoint pixel = pixelOf(v);
+            if (!onScreen(pixel)) continue;
+            point o, dir, hit;
+            int face = -1;
+            scene().screenToRay(pixel, o, dir);
+            if (!object->pickFace(o, dir, hit, face)) continue;
+            // Half a millimetre: the pixel's own rounding on the synthetic arches.
+            if (meshkernel::dist(hit, v) < 0.5f) return hit;
+        }
+        return std::nullopt;
+    }
+
+    void mouse(QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = viewport();
+        QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, modifiers);
+        QApplication::sendEvent(target, &event);
+    }
+    void doubleClickAt(const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(onScreen(at)) << at.x() << "," << at.y() << " is outside the view";
+        mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, modifiers);
+        mouse(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+        mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, modifiers);
+        mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+        settle();
+        drawFrame();
+    }
+    // A double-click where the model point p shows.
+    void doubleClickOn(const point& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        drawFrame();
+        doubleClickAt(pixelOf(p), modifiers);
+    }
+    // A double-click on the front-most point of the model near `wanted`; fails when none shows.
+    void doubleClickOnModel(const QString& model, const point& wanted, float reach = 2.0f) {
+        const std::optional<point> at = frontOf(model, wanted, reach);
+        ASSERT_TRUE(at.has_value()) << "no point of " << model.toStdString() << " near the wanted one shows";
+        doubleClickOn(*at);
+    }
+    // A brush stroke: the double-click starts it and the button stays down while the mouse goes through
+    // the points' pixels, a few steps between each two.
+    void strokeOver(const std::vector<point>& points) {
+        ASSERT_FALSE(points.empty());
+        drawFrame();
+        std::vector<QPoint> pixels;
+        for (const point& p : points)
+            pixels.push_back(pixelOf(p));
+        const QPoint first = pixels.front();
+        ASSERT_TRUE(onScreen(first));
+        mouse(QEvent::MouseMove, first, Qt::NoButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonPress, first, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, first, Qt::LeftButton, Qt::NoButton);
+        mouse(QEvent::MouseButtonDblClick, first, Qt::LeftButton, Qt::LeftButton);
+        QPoint last = first;
+        for (std::size_t i = 1; i < pixels.size(); ++i)
+            for (int step = 1; step <= 4; ++step) {
+                const QPoint at = last + (pixels[i] - last) * step / 4;
+                mouse(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+                QApplication::processEvents();
+            }
+        mouse(QEvent::MouseButtonRelease, pixels.back(), Qt::LeftButton, Qt::NoButton);
+        settle();
+        drawFrame();
+    }
+
+    // The viewport pixel of a point of a widget floating over the 3-D view (the visibility panel, the tool
+    // bar): the scene holds such widgets in proxies.
+    QPoint viewportPixelOf(QWidget* widget, const QPoint& local) {
+        QWidget* top = widget->window();
+        if (QGraphicsProxyWidget* proxy = top->graphicsProxyWidget()) {
+            const QPointF inScene = proxy->mapToScene(QPointF(widget->mapTo(top, local)));
+            return ui().OGLWidget->mapFromScene(inScene);
+        }
+        return widget->mapTo(viewport(), local);
+    }
+    // A slider of the visibility panel by its name ("hsLowerOpacity", ...).
+    QSlider* panelSlider(const char* name) {
+        QWidget* panel = scene().getTreeViewFrame();
+        return panel ? panel->findChild<QSlider*>(QString::fromLatin1(name)) : nullptr;
+    }
+    // A drag of the handle of a slider to the place of `value`: on a page, or floating over the view.
+    void dragSlider(QSlider* slider, int value) {
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(slider->isVisible() && slider->isEnabled()) << slider->objectName().toStdString();
+        QStyleOptionSlider option;
+        option.initFrom(slider);
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        const QRect handle =
+            slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+        const int span = slider->width() - handle.width();
+        const QPoint from = handle.center();
+        const QPoint to(handle.width() / 2 + QStyle::sliderPositionFromValue(slider->minimum(),
+                                                                             slider->maximum(), value, span),
+                        from.y());
+        const bool floating = slider->window()->graphicsProxyWidget() != nullptr;
+        // Over the view the events go where the user's mouse is, to the view; a page's slider takes them.
+        auto send = [&](QEvent::Type type, const QPoint& at, Qt::MouseButton button, Qt::MouseButtons held) {
+            if (floating) return mouse(type, viewportPixelOf(slider, at), button, held);
+            QMouseEvent event(type, QPointF(at), QPointF(slider->mapToGlobal(at)), button, held,
+                              Qt::NoModifier);
+            QApplication::sendEvent(slider, &event);
+        };
+        send(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 5; ++step)
+            send(QEvent::MouseMove, from + (to - from) * step / 5, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        settle();
+        drawFrame();
+    }
+
+    // --- waiting ---
+
+    // Until the application pool has had no job for a few turns of the event loop: a job's completion runs
+    // on the next turn and often starts the next job.
+    bool waitIdle(int limitMs = kJobLimitMs) {
+        QElapsedTimer clock;
+        clock.start();
+        int quiet = 0;
+        while (quiet < 3) {
+            if (clock.elapsed() > limitMs) return false;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            const bool busy = workPool()->activeThreadCount() > 0;
+            quiet = busy ? 0 : quiet + 1;
+            if (busy) QTest::qWait(20);
+        }
+        return true;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Preferences> preferences;
+    std::unique_ptr<MainWindow> window;
+    BoxAnswerer boxes;
+    FileDialogAnswerer files;
+    RoadArch upperArch, lowerArch;
+};
+
+}  // namespace roads
