@@ -6,9 +6,11 @@
 //
 // The fixture's helpers, in the order a road uses them:
 //   arches()              the synthetic arches with a palate (synthetic, not clinical) written as STL files
+//   orientUpperArch()     the orientation step walked from the five reference points of the upper arch
 //   click(button)         a left click at the middle of a shown, enabled button (fails the test otherwise)
 //   clickStep(kind)       the step bar's button of a step kind
 //   showView(keys)        a standard view through its shortcut, then a frame drawn
+//   viewShowing(m, ps)    the first standard view in which all the points show on the model
 //   doubleClickOn(p)      a double-click where the model point p shows; doubleClickAt(pixel) likewise
 //   strokeOver(points)    a brush stroke: double-click, drag through the points, release
 //   dragSlider(s, value)  the handle of a slider over the view (the visibility panel's) dragged to a value
@@ -143,6 +145,28 @@ protected:
         }
     }
 
+    // The orientation: the page's pick button, then the five reference points double-clicked on the upper
+    // arch as the prompts ask; the evaluation runs, and Next accepts it.
+    void orientUpperArch() {
+        ASSERT_NO_FATAL_FAILURE(clickStep(StepKind::Orientation));
+        ASSERT_EQ(currentPage(), ui().pageOrientOrthoModels);
+        const std::vector<point> picks(upperArch.arch.picks.begin(), upperArch.arch.picks.end());
+        // The lower arch bites on the upper one's crowns: out of the way.
+        ASSERT_NO_FATAL_FAILURE(dragSlider(panelSlider("hsLowerOpacity"), 0));
+        ASSERT_TRUE(viewShowing("upperArch", picks)) << "no standard view shows the five reference points";
+        ASSERT_NO_FATAL_FAILURE(click(ui().pbPickRefsPoints));
+        for (const point& p : picks)
+            ASSERT_NO_FATAL_FAILURE(doubleClickOnModel("upperArch", p, 3.0f));
+        ASSERT_TRUE(waitIdle());
+        shot("orient-picked");
+
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+        ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
+        ASSERT_TRUE(waitIdle());
+        for (const char* name : {"upper_refined", "upper_undercut"})
+            EXPECT_NE(scene().getObject3D(name), nullptr) << name;
+    }
+
     // --- widgets ---
 
     // A left click in the middle of the button, which must be shown and enabled.
@@ -199,6 +223,20 @@ protected:
         const QKeyCombination combination = keys[0];
         type(combination.key(), combination.keyboardModifiers());
         drawFrame();
+    }
+    // The first standard view (through its shortcut) in which every one of the points shows on the model.
+    bool viewShowing(const QString& model, const std::vector<point>& points, float reach = 3.0f) {
+        const QKeySequence views[] = {
+            QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Up),
+            QKeySequence(Qt::SHIFT | Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::Key_Up)};
+        for (const QKeySequence& view : views) {
+            showView(view);
+            bool all = true;
+            for (const point& p : points)
+                all = all && frontOf(model, p, reach).has_value();
+            if (all) return true;
+        }
+        return false;
     }
     // The viewport pixel where p shows in the last drawn frame.
     QPoint pixelOf(const point& p) {

@@ -18,41 +18,6 @@ protected:
     static std::size_t nearestVertex(const Mesh& m, const point& p) {
         return std::size_t(meshkernel::KDtree(m.vertices).nearest_index(p.data(), 100.0f));
     }
-    // The first standard view (through its shortcut) in which every one of the points shows on the model.
-    bool viewShowing(const QString& model, const std::vector<point>& points) {
-        const QKeySequence views[] = {
-            QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Up),
-            QKeySequence(Qt::SHIFT | Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::Key_Up)};
-        for (const QKeySequence& view : views) {
-            showView(view);
-            bool all = true;
-            for (const point& p : points)
-                all = all && frontOf(model, p, 3.0f).has_value();
-            if (all) return true;
-        }
-        return false;
-    }
-    // The orientation: the page's pick button, then the five reference points double-clicked on the upper
-    // arch as the prompts ask; the evaluation runs, and Next accepts it.
-    void orient() {
-        ASSERT_NO_FATAL_FAILURE(clickStep(StepKind::Orientation));
-        ASSERT_EQ(currentPage(), ui().pageOrientOrthoModels);
-        const std::vector<point> picks(upperArch.arch.picks.begin(), upperArch.arch.picks.end());
-        // The lower arch bites on the upper one's crowns: out of the way.
-        ASSERT_NO_FATAL_FAILURE(dragSlider(panelSlider("hsLowerOpacity"), 0));
-        ASSERT_TRUE(viewShowing("upperArch", picks)) << "no standard view shows the five reference points";
-        ASSERT_NO_FATAL_FAILURE(click(ui().pbPickRefsPoints));
-        for (const point& p : picks)
-            ASSERT_NO_FATAL_FAILURE(doubleClickOnModel("upperArch", p, 3.0f));
-        ASSERT_TRUE(waitIdle());
-        shot("orient-picked");
-
-        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
-        ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-        ASSERT_TRUE(waitIdle());
-        for (const char* name : {"upper_refined", "upper_undercut"})
-            EXPECT_NE(scene().getObject3D(name), nullptr) << name;
-    }
 };
 
 TEST_F(ExpanderRoad, OrientedPlacedAndBandsPreviewedWithTheCorrectionOn) {
@@ -65,7 +30,7 @@ TEST_F(ExpanderRoad, OrientedPlacedAndBandsPreviewedWithTheCorrectionOn) {
         molars.push_back(
             nearestVertex(*scene().getObject3D("upperArch")->mesh,
                           upperArch.arch.turn * turnedarch::tooth(upperArch.arch.teeth, number)->origin));
-    ASSERT_NO_FATAL_FAILURE(orient());
+    ASSERT_NO_FATAL_FAILURE(orientUpperArch());
 
     // The workflow goes on to the expander, which places itself; Next finishes it.
     EXPECT_EQ(currentPage(), ui().pageRPEPositioner);
