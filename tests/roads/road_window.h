@@ -7,6 +7,7 @@
 // The fixture's helpers, in the order a road uses them:
 //   arches()              the synthetic arches with a palate (synthetic, not clinical) written as STL files
 //   orientUpperArch()     the orientation step walked from the five reference points of the upper arch
+//   firstMolars(), paintBands(molars)   the band areas painted over the first molars
 //   click(button)         a left click at the middle of a shown, enabled button (fails the test otherwise)
 //   clickStep(kind)       the step bar's button of a step kind
 //   showView(keys)        a standard view through its shortcut, then a frame drawn
@@ -54,6 +55,7 @@
 #include "Commands/workflowsteps.h"
 #include "MeshKernel/Mesh.h"
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/kdtree.h"
 #include "app/mainwindow.h"
 #include "builders/workers/workpool.h"
 #include "documents/meshfilewriter.h"
@@ -165,6 +167,36 @@ protected:
         ASSERT_TRUE(waitIdle());
         for (const char* name : {"upper_refined", "upper_undercut"})
             EXPECT_NE(scene().getObject3D(name), nullptr) << name;
+    }
+
+    // The first molars of the upper arch as vertices of its model, which keeps its vertices as it is
+    // oriented: where the bands go.
+    std::vector<std::size_t> firstMolars() {
+        std::vector<std::size_t> molars;
+        const Mesh& m = *scene().getObject3D("upperArch")->mesh;
+        const meshkernel::KDtree tree(m.vertices);
+        for (int number : {16, 26}) {
+            const point at = upperArch.arch.turn * turnedarch::tooth(upperArch.arch.teeth, number)->origin;
+            molars.push_back(std::size_t(tree.nearest_index(at.data(), 100.0f)));
+        }
+        return molars;
+    }
+    // The band areas: a brush of about 3 mm (its slider dragged), a stroke over each molar seen from below.
+    void paintBands(const std::vector<std::size_t>& molars) {
+        ASSERT_EQ(currentPage(), ui().pageSelection);
+        Object3D* arch = scene().getObject3D(wizard().workingArchName());
+        ASSERT_NE(arch, nullptr);
+        arch->mesh->need_bounding_sphere();
+        ASSERT_NO_FATAL_FAILURE(dragSlider(ui().hsLocalSelectionRadius,
+                                           int(std::lround(3.0f * 4000.0f / arch->mesh->bounding_sphere.r))));
+        showView(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down));
+        for (std::size_t molar : molars) {
+            const std::optional<point> at = frontOf(arch->name, arch->mesh->vertices[molar], 4.0f);
+            ASSERT_TRUE(at.has_value()) << "the molar does not show from below";
+            ASSERT_NO_FATAL_FAILURE(strokeOver({*at}));
+        }
+        shot("bands-painted");
+        ASSERT_GT(arch->mesh->face_selection.count(), 0u) << "the strokes painted nothing";
     }
 
     // --- widgets ---
