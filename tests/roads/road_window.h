@@ -7,16 +7,16 @@
 // The fixture's helpers, in the order a road uses them:
 //   arches()              the synthetic arches with a palate (synthetic, not clinical) written as STL files
 //   orientUpperArch()     the orientation step walked from the five reference points of the upper arch
-//   firstMolars(), paintBands(molars)   the band areas painted over the first molars
-//   click(button)         a left click at the middle of a shown, enabled button (fails the test otherwise)
-//   clickStep(kind)       the step bar's button of a step kind
-//   showView(keys)        a standard view through its shortcut, then a frame drawn
-//   viewShowing(m, ps)    the first standard view in which all the points show on the model
-//   doubleClickOn(p)      a double-click where the model point p shows; doubleClickAt(pixel) likewise
-//   strokeOver(points)    a brush stroke: double-click, drag through the points, release
-//   dragSlider(s, value)  the handle of a slider over the view (the visibility panel's) dragged to a value
-//   type(key, modifiers)  a key typed into the window
-//   waitIdle()            until the application pool has no job left
+//   paintOn(model, ps, s, r)  a brush of radius r (its slider s dragged), a stroke at each point seen from
+//   below toothVertices(numbers), firstMolars(), paintBands(molars)   teeth as vertices; the band areas on
+//   molars click(button)         a left click at the middle of a shown, enabled button (fails the test
+//   otherwise) clickStep(kind)       the step bar's button of a step kind showView(keys)        a standard
+//   view through its shortcut, then a frame drawn viewShowing(m, ps)    the first standard view in which all
+//   the points show on the model doubleClickOn(p)      a double-click where the model point p shows;
+//   doubleClickAt(pixel) likewise strokeOver(points)    a brush stroke: double-click, drag through the
+//   points, release dragSlider(s, value)  the handle of a slider over the view (the visibility panel's)
+//   dragged to a value type(key, modifiers)  a key typed into the window waitIdle()            until the
+//   application pool has no job left
 // A point is only double-clicked where it is the front-most thing at its pixel: frontOf() finds, of a
 // model's vertices near a wanted point, one that the view shows, as the user would aim at it.
 #pragma once
@@ -165,38 +165,50 @@ protected:
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
         ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
         ASSERT_TRUE(waitIdle());
-        for (const char* name : {"upper_refined", "upper_undercut"})
-            EXPECT_NE(scene().getObject3D(name), nullptr) << name;
+        EXPECT_NE(scene().getObject3D("upper_refined"), nullptr);
     }
 
-    // The first molars of the upper arch as vertices of its model, which keeps its vertices as it is
-    // oriented: where the bands go.
-    std::vector<std::size_t> firstMolars() {
-        std::vector<std::size_t> molars;
+    // Teeth of the upper arch as vertices of its model (the nearest to each tooth's centre), which keeps
+    // its vertices as it is oriented: taken before, read after.
+    std::vector<std::size_t> toothVertices(std::initializer_list<int> numbers) {
+        std::vector<std::size_t> found;
         const Mesh& m = *scene().getObject3D("upperArch")->mesh;
         const meshkernel::KDtree tree(m.vertices);
-        for (int number : {16, 26}) {
+        for (int number : numbers) {
             const point at = upperArch.arch.turn * turnedarch::tooth(upperArch.arch.teeth, number)->origin;
-            molars.push_back(std::size_t(tree.nearest_index(at.data(), 100.0f)));
+            found.push_back(std::size_t(tree.nearest_index(at.data(), 100.0f)));
         }
-        return molars;
+        return found;
     }
-    // The band areas: a brush of about 3 mm (its slider dragged), a stroke over each molar seen from below.
+    // Where the bands go.
+    std::vector<std::size_t> firstMolars() { return toothVertices({16, 26}); }
+    // A brush of about `radius` mm (its slider dragged), then a stroke at each of the points of the model,
+    // seen from below.
+    void paintOn(const QString& model, const std::vector<point>& points, QSlider* radiusSlider,
+                 float radius) {
+        Object3D* target = scene().getObject3D(model);
+        ASSERT_NE(target, nullptr) << model.toStdString();
+        target->mesh->need_bounding_sphere();
+        ASSERT_NO_FATAL_FAILURE(
+            dragSlider(radiusSlider, int(std::lround(radius * 4000.0f / target->mesh->bounding_sphere.r))));
+        showView(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down));
+        for (const point& p : points) {
+            const std::optional<point> at = frontOf(model, p, 4.0f);
+            ASSERT_TRUE(at.has_value()) << "the point does not show from below";
+            ASSERT_NO_FATAL_FAILURE(strokeOver({*at}));
+        }
+        ASSERT_GT(target->mesh->face_selection.count(), 0u) << "the strokes painted nothing";
+    }
+    // The band areas over the first molars (vertices of the working arch).
     void paintBands(const std::vector<std::size_t>& molars) {
         ASSERT_EQ(currentPage(), ui().pageSelection);
         Object3D* arch = scene().getObject3D(wizard().workingArchName());
         ASSERT_NE(arch, nullptr);
-        arch->mesh->need_bounding_sphere();
-        ASSERT_NO_FATAL_FAILURE(dragSlider(ui().hsLocalSelectionRadius,
-                                           int(std::lround(3.0f * 4000.0f / arch->mesh->bounding_sphere.r))));
-        showView(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down));
-        for (std::size_t molar : molars) {
-            const std::optional<point> at = frontOf(arch->name, arch->mesh->vertices[molar], 4.0f);
-            ASSERT_TRUE(at.has_value()) << "the molar does not show from below";
-            ASSERT_NO_FATAL_FAILURE(strokeOver({*at}));
-        }
+        std::vector<point> at;
+        for (std::size_t v : molars)
+            at.push_back(arch->mesh->vertices[v]);
+        ASSERT_NO_FATAL_FAILURE(paintOn(arch->name, at, ui().hsLocalSelectionRadius, 3.0f));
         shot("bands-painted");
-        ASSERT_GT(arch->mesh->face_selection.count(), 0u) << "the strokes painted nothing";
     }
 
     // --- widgets ---

@@ -20,6 +20,7 @@ TEST_F(ExpanderRoad, OrientedPlacedAndBandsPreviewedWithTheCorrectionOn) {
     ASSERT_EQ(wizard().scheme(), 0);
     const std::vector<std::size_t> molars = firstMolars();
     ASSERT_NO_FATAL_FAILURE(orientUpperArch());
+    EXPECT_NE(scene().getObject3D("upper_undercut"), nullptr);
 
     // The workflow goes on to the expander, which places itself; Next finishes it.
     EXPECT_EQ(currentPage(), ui().pageRPEPositioner);
