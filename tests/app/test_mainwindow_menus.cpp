@@ -101,9 +101,12 @@ TEST_F(MainWindowTest, EntriesCarryTheirShortcutsAndTips) {
     EXPECT_EQ(entryNamed(file, "Open project...")->statusTip(), "Open an existing project file");
     EXPECT_EQ(entryNamed(file, "Quit 3DTavro Viewer")->shortcut(),
               QKeySequence::keyBindings(QKeySequence::Quit).value(0));
-    EXPECT_EQ(entryNamed(file, "Save")->shortcut(), QKeySequence::keyBindings(QKeySequence::Save).value(0));
-    EXPECT_EQ(entryNamed(file, "Save as...")->shortcut(),
-              QKeySequence::keyBindings(QKeySequence::SaveAs).value(0));
+    for (const auto& [text, key] :
+         {std::pair{"Save", QKeySequence::Save}, {"Save as...", QKeySequence::SaveAs}}) {
+        QAction* entry = entryNamed(file, text);
+        ASSERT_NE(entry, nullptr) << text;
+        EXPECT_EQ(entry->shortcut(), QKeySequence::keyBindings(key).value(0)) << text;
+    }
 
     struct Case {
         const char* entry;
