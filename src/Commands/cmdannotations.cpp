@@ -367,5 +367,5 @@ void CmdAnnotations::onBondingEdit() {
 
 void CmdAnnotations::markModified() {
     emit definitionChanged();
-    if (mainWindow) mainWindow->updateWindowTitle(QString(), false);
+    if (mainWindow) mainWindow->markAnnotationsChanged();
 }

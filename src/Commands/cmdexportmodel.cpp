@@ -50,18 +50,32 @@ void CmdExportModel::setEnabled(bool on) {
     Command::setEnabled(on);
 }
 
+bool CmdExportModel::maySave() const {
+    return projectMode && !isSaving() && scene && scene->hasObjects3D(false);
+}
+
 void CmdExportModel::runCommand() {
-    if (!projectMode || isSaving() || !scene || !scene->hasObjects3D(false)) return;
+    if (!maySave()) return;
     const QString suggestion = suggestedName(mainWindow->lastDirectory());
     filePath = askSaveFileName(tr("Save document"), suggestion, QStringLiteral("Scene Model Files (*.3dw)"));
     // A project saved under a chosen name carries no order.
     if (!filePath.isEmpty() && wizard) wizard->resetFrolixData();
     QCoreApplication::processEvents();
     if (filePath.isEmpty()) return;
-    if (!startSave()) {
-        LOG(WARNING) << "Nothing to save to " << filePath.toStdString();
-        showWarning(tr("The document has not been saved."), tr("The scene holds no model to save."));
-    }
+    startSaveOrSay();
+}
+
+bool CmdExportModel::saveTo(const QString& path) {
+    if (path.isEmpty() || !maySave()) return false;
+    filePath = path;
+    return startSaveOrSay();
+}
+
+bool CmdExportModel::startSaveOrSay() {
+    if (startSave()) return true;
+    LOG(WARNING) << "Nothing to save to " << filePath.toStdString();
+    showWarning(tr("The document has not been saved."), tr("The scene holds no model to save."));
+    return false;
 }
 
 bool CmdExportModel::startSave() {

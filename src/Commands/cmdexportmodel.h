@@ -3,8 +3,9 @@
 // behind the main window's busy page; processCompleted then records the saved file as the open document,
 // or tells the user that nothing was saved and leaves the document as it was.
 //
-// The window offers no menu entry: it runs the command through saveDocument() and when closing asks for
-// a save. While a save runs the busy page keeps the user from the elements the writer reads, and the
+// runCommand always asks for the file (the window's "Save as..." and direct saves); saveTo writes to a
+// known file without asking (the window's "Save" of a document that has one, and the automatic save on a
+// step change). While a save runs the busy page keeps the user from the elements the writer reads, and the
 // destructor waits for the writer before anything it reads can be freed.
 //
 // GUI thread only.
@@ -37,6 +38,10 @@ public:
     // The file of the last save asked for.
     QString getFilePath() const { return filePath; }
 
+    // Saves to `path` without asking; the order record stays, since no new name was chosen. False when
+    // nothing was started (no project mode, a save running, no model, no path).
+    bool saveTo(const QString& path);
+
 public slots:
     void runCommand() override;
 
@@ -44,6 +49,9 @@ protected slots:
     void processCompleted() override;
 
 private:
+    bool maySave() const;
+    // startSave, with the user told when there is nothing to write.
+    bool startSaveOrSay();
     // Fills the record and starts the writer; false when there is nothing to write.
     bool startSave();
 

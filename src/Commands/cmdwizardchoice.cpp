@@ -263,10 +263,11 @@ void CmdWizardChoice::processCompleted() {
         if (Object3D* previous = scene->getObject3D(name)) {
             removeElement(previous);
             emit definitionChanged();
-            mainWindow->updateWindowTitle(QString(), false);
         }
         scene->addObject3D(data->mesh, name, true, false);
         data->mesh = nullptr;
+        // A model defined is a change of the document, the first one included: it is offered for saving.
+        mainWindow->updateWindowTitle(QString(), false);
     } else if (data) {
         delete data->mesh;
         showWarning(tr("The model file could not be read."), QString());
@@ -346,6 +347,8 @@ void CmdWizardChoice::onChangeWizard(int buttonid) {
     for (QCheckBox* box : distalizerBoxes)
         box->setEnabled(alignment == DistalizerAlignment);
     wizard->setScheme(chosen);
+    // The project stores its workflow.
+    mainWindow->updateWindowTitle(QString(), false);
     // Not blocked: the toggle slots run as for the user's toggle (and find the alignment current).
     if (alignment == TadAlignment) ui->cbTADS_ScanBody->setChecked(true);
     if (alignment == DistalizerAlignment) ui->cbTADS_ScanBody_DIST->setChecked(true);

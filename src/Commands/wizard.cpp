@@ -285,6 +285,7 @@ void Wizard::goToStep(int target) {
     currentStep = target;
     onUpdateWizardUI();
     initStep(currentStep);
+    emit stepChanged();
 }
 
 void Wizard::onNext() {

@@ -102,6 +102,8 @@ public:
 signals:
     void discard_document();
     void notifyFrolixUpdate();
+    // The workflow moved to another step, which has started (not on a restart or a reset).
+    void stepChanged();
 
 public slots:
     void onNext();

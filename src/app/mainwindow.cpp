@@ -294,22 +294,26 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // Annotations already exported need no reminder, but the unsaved changes still ask before they go.
-    const bool remindToExport = modified && !annotationsExported;
-    if (modified && (wizard->scheme() == schemeid::kIndirectBonding || remindToExport)) {
-        if (wizard->scheme() == schemeid::kIndirectBonding) {
-            const auto answer = ask(QMessageBox::Question, tr("Save document?"),
-                                    tr("Do you want to save the current document?"),
-                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            if (answer == QMessageBox::No) {
-                event->accept();
-                return;
-            }
-            // Cancel, or Yes: the window stays until the save it starts has succeeded.
-            event->ignore();
-            if (answer == QMessageBox::Yes) saveThenClose();
+    // Unsaved design work is offered for saving; a review that changed only the annotations is reminded
+    // to export them instead (annotations already exported need no reminder, but the unsaved changes
+    // still ask before they go).
+    const bool offerSave = modified && (wizard->scheme() == schemeid::kIndirectBonding ||
+                                        (designChanged && scene->hasObjects3D(false)));
+    const bool remindToExport = modified && !designChanged && !annotationsExported;
+    if (offerSave) {
+        const auto answer =
+            ask(QMessageBox::Question, tr("Save document?"), tr("Do you want to save the current document?"),
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            event->accept();
             return;
         }
+        // Cancel, or Yes: the window stays until the save it starts has succeeded.
+        event->ignore();
+        if (answer == QMessageBox::Yes) saveThenClose();
+        return;
+    }
+    if (remindToExport) {
         const auto answer = ask(QMessageBox::Question, tr("Annotations changed?"),
                                 tr("The document has been modified.\n\nRemember to export the annotations if "
                                    "you want to send them to the designer"),
@@ -346,7 +350,7 @@ void MainWindow::saveThenClose() {
         return;
     }
     closeAfterSave = true;
-    cmdExportModel->runCommand();
+    saveCurrentDocument();
     // A save that runs on the thread pool keeps the menu bar disabled until its completion slot hides
     // the busy page; setBusy then finishes. Anything else has ended by now, but the window cannot close
     // from inside its own close event: finish once it has returned.

@@ -11,9 +11,16 @@
 // (markAnnotationsExported) is not a save: the document stays modified, but closing no longer reminds to
 // export them until the next change.
 //
-// Closing a modified indirect-bonding document with "Yes" saves first: the close is refused, the save
-// runs, and the window closes by itself only once the save ended with the document saved; a failed or
-// cancelled save leaves the window open and says so.
+// Changes are either to the annotations (markAnnotationsChanged) or to the design (any other change
+// through updateWindowTitle). Closing a modified document asks "Save document?" when it holds unsaved
+// design changes (or is an indirect-bonding document); with only its annotations changed it reminds to
+// export them. "Yes" saves first: the close is refused, the save runs, and the window closes by itself
+// only once the save ended with the document saved; a failed or cancelled save leaves the window open
+// and says so.
+//
+// File > "Save" writes the document to its own file ("Save as..." when it has none), "Save as..." asks
+// for a file. With the automatic saving preference on, a step change saves a modified document that has
+// a file, without asking.
 //
 // Destroying the window (the quit) first stops the pool builds and waits for them (buildstop.h), since
 // they read scene objects that go with it: as long as one runs, however long, with a log line each
@@ -105,6 +112,8 @@ public:
 
     // --- documents ---
     void updateWindowTitle(const QString& path, bool saved);
+    // A change of the annotations only: modified, but no design change.
+    void markAnnotationsChanged();
     void markAnnotationsExported();
     // Ignores paths that are not projects (suffix ".3dw" in any case); refuses the open document, missing
     // files and any file while a save runs, with a message. The path (made absolute) joins the recent
@@ -138,7 +147,10 @@ public:
 
     // --- forwarders to the commands the window holds ---
     void startDirectBrackets();
+    // Asks for the file (the save command's own run).
     void saveDocument();
+    // To the document's own file without asking; as saveDocument when it has none.
+    void saveCurrentDocument();
     void startLocalChanges(float offset, bool distalizerBands);
     void startModelEditor(Object3D* model, int kind, int mode);
     void setAnnotationsEditMode(bool on);
@@ -184,6 +196,8 @@ private:
     // Saving before closing: starts the save; the window closes once it has succeeded.
     void saveThenClose();
     void finishSaveThenClose();
+    // The automatic saving preference, after a step change.
+    void autoSaveAfterStepChange();
     void storeWindowAndClear();
     // Undo stack, scene, notes and workflow back to an empty document; the current step is not left.
     void clearDocument();
@@ -217,6 +231,10 @@ private:
     bool modified = false;
     // The annotations as they stand are in an exported file; any later change clears it.
     bool annotationsExported = false;
+    // Unsaved changes other than to the annotations.
+    bool designChanged = false;
+    // "Save", enabled while the document is modified.
+    QAction* saveAction = nullptr;
     QString designerName;
     QString designerEmail;
     QList<QObject*> commands;

@@ -38,14 +38,23 @@ QString windowTitleText(const QString& documentPath, bool modified) {
 void MainWindow::updateWindowTitle(const QString& path, bool saved) {
     if (path.isEmpty()) {
         modified = !saved;
+        designChanged = !saved;
         annotationsExported = false;
     } else if (isExistingFile(path)) {
         documentPath = path;
         modified = false;
+        designChanged = false;
         annotationsExported = false;
     }
     setWindowTitle(windowTitleText(documentPath, modified));
     if (cmdExportModel) cmdExportModel->setEnabled(modified);
+    if (saveAction) saveAction->setEnabled(modified);
+}
+
+void MainWindow::markAnnotationsChanged() {
+    const bool design = designChanged;
+    updateWindowTitle(QString(), false);
+    designChanged = design;
 }
 
 void MainWindow::markAnnotationsExported() {

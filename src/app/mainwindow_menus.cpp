@@ -60,6 +60,9 @@ void MainWindow::prepareMenu() {
     connect(cmdImportModel, &CmdImportModel::notesLoaded, wizard, &Wizard::onLoadNotes);
     connect(wizard, &Wizard::discard_document, this, &MainWindow::onDiscardLoading);
     connect(wizard, &Wizard::notifyFrolixUpdate, this, &MainWindow::onNotifyFrolixUpdate);
+    // Queued: the new step has started, and whatever its start set going has been handed on, before the
+    // writer reads the scene.
+    connect(wizard, &Wizard::stepChanged, this, &MainWindow::autoSaveAfterStepChange, Qt::QueuedConnection);
     cmdImportModel->setProjectMode(true);
     commands.append(cmdImportModel);
 
@@ -101,6 +104,16 @@ void MainWindow::buildFileMenu() {
         recentActions.append(action);
     }
     updateRecentMenu();
+    file->addSeparator();
+    saveAction = file->addAction(tr("Save"));
+    saveAction->setShortcut(QKeySequence::Save);
+    saveAction->setStatusTip(tr("Save the project file"));
+    saveAction->setEnabled(modified);
+    connect(saveAction, &QAction::triggered, this, [this] { saveCurrentDocument(); });
+    QAction* saveAs = file->addAction(tr("Save as..."));
+    saveAs->setShortcut(QKeySequence::SaveAs);
+    saveAs->setStatusTip(tr("Save the project under a new file name"));
+    connect(saveAs, &QAction::triggered, this, [this] { saveDocument(); });
     file->addSeparator();
     QAction* quit = file->addAction(tr("Quit 3DTavro Viewer"));
     quit->setShortcut(QKeySequence::Quit);
@@ -377,6 +390,25 @@ void MainWindow::startDirectBrackets() {
 
 void MainWindow::saveDocument() {
     if (cmdExportModel) cmdExportModel->runCommand();
+}
+
+void MainWindow::saveCurrentDocument() {
+    if (documentPath.isEmpty()) {
+        saveDocument();
+        return;
+    }
+    if (cmdExportModel) cmdExportModel->saveTo(documentPath);
+}
+
+void MainWindow::autoSaveAfterStepChange() {
+    if (!preferences || !preferences->getAutoSave() || !modified || documentPath.isEmpty()) return;
+    // A command or a build still at work may change the scene under the writer; a save asked for by
+    // closing is already on its way.
+    if (isCommandRunning() || isSceneReadBusy() || closeAfterSave) {
+        LOG(INFO) << "Automatic save skipped: a command is running";
+        return;
+    }
+    if (cmdExportModel) cmdExportModel->saveTo(documentPath);
 }
 
 void MainWindow::startLocalChanges(float offset, bool distalizerBands) {

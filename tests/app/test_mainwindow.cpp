@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, ClosingWithModelsAsksWhetherToExit) {
 }
 
 TEST_F(MainWindowTest, ClosingChangedAnnotationsRemindsToExportThem) {
-    window->updateWindowTitle(QString(), false);
+    window->markAnnotationsChanged();
     boxes.queue(QMessageBox::Ok);
     EXPECT_FALSE(window->close());
     ASSERT_EQ(boxes.seen.size(), 1);

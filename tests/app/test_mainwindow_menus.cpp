@@ -69,8 +69,8 @@ TEST_F(MainWindowTest, MenuBarHoldsItsMenusAndEntriesInOrder) {
         titles << action->text();
     EXPECT_EQ(titles, QStringList({"File", "View", "Preferences", "About", "Internals"}));
 
-    EXPECT_EQ(entryTexts(menuNamed(bar, "File")),
-              QStringList({"Open project...", "Open recent", "-", "Quit 3DTavro Viewer"}));
+    EXPECT_EQ(entryTexts(menuNamed(bar, "File")), QStringList({"Open project...", "Open recent", "-", "Save",
+                                                               "Save as...", "-", "Quit 3DTavro Viewer"}));
     EXPECT_EQ(entryTexts(menuNamed(bar, "View")),
               QStringList({"Fit All", "Front", "Back", "Left", "Right", "Top", "Bottom"}));
     // No 3-D mouse reader runs here, so its entry is absent.
@@ -101,6 +101,12 @@ TEST_F(MainWindowTest, EntriesCarryTheirShortcutsAndTips) {
     EXPECT_EQ(entryNamed(file, "Open project...")->statusTip(), "Open an existing project file");
     EXPECT_EQ(entryNamed(file, "Quit 3DTavro Viewer")->shortcut(),
               QKeySequence::keyBindings(QKeySequence::Quit).value(0));
+    for (const auto& [text, key] :
+         {std::pair{"Save", QKeySequence::Save}, {"Save as...", QKeySequence::SaveAs}}) {
+        QAction* entry = entryNamed(file, text);
+        ASSERT_NE(entry, nullptr) << text;
+        EXPECT_EQ(entry->shortcut(), QKeySequence::keyBindings(key).value(0)) << text;
+    }
 
     struct Case {
         const char* entry;

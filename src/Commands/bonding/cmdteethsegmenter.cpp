@@ -189,6 +189,10 @@ void CmdTeethSegmentation::runCommand() {
                                &CmdTeethSegmentation::onPrevTooth);
     pageConnections << connect(ui->pbEditClose, &QPushButton::clicked, this,
                                &CmdTeethSegmentation::onCloseEdit);
+    // The page's save button serves the bracket page too; here it saves the project as there.
+    pageConnections << connect(ui->pbDirectSaveChanges, &QPushButton::clicked, this, [this] {
+        if (mainWindow) mainWindow->saveDocument();
+    });
 
     applyStartButtonRule();
     ui->stackedWidgetCommandUI->setCurrentIndex(kSegmentationPage);

@@ -21,9 +21,11 @@
 #include "3DObjects/Object3D.h"
 #include "3DView/overlays/messageonscene.h"
 #include "Commands/bonding/cmdteethsegmenter.h"
+#include "Commands/cmdexportmodel.h"
 #include "MeshKernel/XForm.h"
 #include "builders/brackets/bracketmarkers.h"
 #include "builders/brackets/toothids.h"
+#include "documents/projectreader.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
 #include "scene_test_support.h"
@@ -203,6 +205,32 @@ TEST_F(SegmentationTest, SegmentsTheWholeUpperArchByPicks) {
     EXPECT_FALSE(ui->pbStartSegmentation->isChecked());
     EXPECT_EQ(sceneMessage(), "Segmentation completed.");
     EXPECT_TRUE(ui->stackedWidgetArches->isEnabled());
+}
+
+// The page's "Save changes" saves the project with the teeth segmented so far.
+TEST_F(SegmentationTest, SaveChangesOnThePageSavesTheProject) {
+    loadArch();
+    start();
+    segmentOnly({"17"});
+    ASSERT_TRUE(hasToothElements("17"));
+    ASSERT_TRUE(ui->pbDirectSaveChanges->isVisible());
+    CmdExportModel* save = nullptr;
+    for (QObject* c : window->getCommands())
+        if (!save) save = qobject_cast<CmdExportModel*>(c);
+    ASSERT_NE(save, nullptr);
+    FileDialogAnswerer dialogs;
+    const QString path = file("segmented.3dw");
+    dialogs.queue(path);
+    ui->pbDirectSaveChanges->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.proposed.isEmpty() && !save->isSaving(); }, 30000));
+    EXPECT_EQ(window->getDocumentPath(), path);
+    std::unique_ptr<WorkerDataIM> read(loadProjectFile(path, "segmented"));
+    ASSERT_TRUE(read->error.isEmpty()) << read->error.toStdString();
+    QStringList names;
+    for (const auto& object : read->objects)
+        names << object.name;
+    EXPECT_TRUE(names.contains("upperArch"));
+    EXPECT_TRUE(names.contains("tooth_17")) << names.join(", ").toStdString();
 }
 
 // The template's fit after the second pick runs under the wait cursor (seen when the tooth is added),
