@@ -272,9 +272,12 @@ protected:
     bool viewShowing(const QString& model, const std::vector<point>& points, float reach = 3.0f) {
         const QKeySequence views[] = {
             QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Up),
-            QKeySequence(Qt::SHIFT | Qt::Key_Down), QKeySequence(Qt::SHIFT | Qt::Key_Up)};
+            QKeySequence(Qt::SHIFT | Qt::Key_Down),           QKeySequence(Qt::SHIFT | Qt::Key_Up),
+            QKeySequence(Qt::SHIFT | Qt::Key_Left),           QKeySequence(Qt::SHIFT | Qt::Key_Right)};
         for (const QKeySequence& view : views) {
             showView(view);
+            // Fit All: a step may have zoomed in on a part.
+            showView(QKeySequence(Qt::SHIFT | Qt::Key_F));
             bool all = true;
             for (const point& p : points)
                 all = all && frontOf(model, p, reach).has_value();
