@@ -90,11 +90,17 @@ protected:
         QSettings(QCoreApplication::organizationDomain(), QCoreApplication::applicationName()).clear();
         preferences = std::make_unique<Preferences>();
         preferences->resetBuildParameters();
+        ASSERT_NO_FATAL_FAILURE(startWindow());
+    }
+    // A new main window, shown and active, as the program starts one (a closed one goes first).
+    void startWindow() {
+        window.reset();
         window = std::make_unique<MainWindow>(preferences.get());
         window->resize(1400, 900);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         settle();
         drawFrame();
     }

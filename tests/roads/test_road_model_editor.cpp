@@ -106,11 +106,13 @@ TEST_F(ModelEditorRoad, HoleFilledHealedStrokeUndoneSavedAndOpenedAgain) {
     type(Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitIdle());
     ASSERT_TRUE(QFileInfo::exists(project)) << "Ctrl+S saved nothing";
+    // Closing a saved document asks only whether to leave.
+    boxes.seen.clear();
+    boxes.queue(QMessageBox::Yes);
     ASSERT_TRUE(window->close());
-    window = std::make_unique<MainWindow>(preferences.get());
-    window->resize(1400, 900);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(boxes.seen[0].text, "Exit from 3DTavro Viewer");
+    ASSERT_NO_FATAL_FAILURE(startWindow());
     files.queue(project);
     type(Qt::Key_O, Qt::ControlModifier);
     ASSERT_TRUE(waitIdle());
