@@ -12,9 +12,18 @@
 namespace roads {
 namespace {
 
-class ExpanderRoad : public RoadTest {};
+class ExpanderRoad : public RoadTest {
+protected:
+    // The band's vertex furthest to the front or to the back.
+    point bandEnd(const char* band, bool front) {
+        const std::vector<point>& v = scene().getObject3D(band)->mesh->vertices;
+        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
+            return front ? a[1] < b[1] : a[1] > b[1];
+        });
+    }
+};
 
-TEST_F(ExpanderRoad, OrientedPlacedAndBandsPreviewedWithTheCorrectionOn) {
+TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(arches());
     ASSERT_NO_FATAL_FAILURE(startWorkflow(ui().tbK2720D, {&upperArch, &lowerArch}));
     ASSERT_EQ(wizard().scheme(), 0);
@@ -39,6 +48,84 @@ TEST_F(ExpanderRoad, OrientedPlacedAndBandsPreviewedWithTheCorrectionOn) {
     for (const char* name : {"selection_0", "selection_1", "band_0", "band_1", "frameWork_preview"})
         EXPECT_NE(scene().getObject3D(name), nullptr) << name;
     shot("bands-previewed");
+
+    // The arms: each of arms 0-3 double-clicked at its band's end (anterior: 0 right, 1 left; posterior:
+    // 2 right, 3 left), the right band at negative x.
+    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(currentPage(), ui().pageArms);
+    QPushButton* const armButtons[] = {ui().pbArm0, ui().pbArm1, ui().pbArm2, ui().pbArm3};
+    for (int arm = 0; arm < 4; ++arm) {
+        SCOPED_TRACE(arm);
+        ASSERT_NO_FATAL_FAILURE(click(armButtons[arm]));
+        const char* band = arm % 2 == 0 ? "band_0" : "band_1";
+        const point end = bandEnd(band, arm < 2);
+        if (!frontOf(band, end, 1.5f)) ASSERT_TRUE(viewShowing(band, {end}, 1.5f));
+        ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, end, 1.5f));
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+        ASSERT_NE(scene().getObject3D(QStringLiteral("arm_def%1_0").arg(arm)), nullptr);
+    }
+    shot("arms-picked");
+
+    // The supports: two bars across the palate between the band ends nearest the front and the back.
+    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(currentPage(), ui().pageSupports);
+    for (int support : {0, 1}) {
+        SCOPED_TRACE(support);
+        ASSERT_NO_FATAL_FAILURE(click(support == 0 ? ui().pbSupport0 : ui().pbSupport1));
+        for (const char* band : {"band_0", "band_1"}) {
+            const point end = bandEnd(band, support == 0);
+            if (!frontOf(band, end, 1.5f)) ASSERT_TRUE(viewShowing(band, {end}, 1.5f));
+            ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, end, 1.5f));
+        }
+        EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+        EXPECT_NE(scene().getCurve3D(QStringLiteral("bar_%1").arg(support)), nullptr);
+    }
+    ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_Supports));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+
+    // The framework built, a label typed on its tab, and the framework exported.
+    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(currentPage(), ui().pageOrthoFramework);
+    ASSERT_NO_FATAL_FAILURE(click(ui().pbRebuildFrameWork));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    ASSERT_NE(scene().getObject3D("frameWork"), nullptr);
+    shot("framework-built");
+    const QString exported = file("framework.stl");
+    files.queue(exported);
+    boxes.queue(QMessageBox::Ok);
+    ASSERT_NO_FATAL_FAILURE(click(ui().pbExportFrameWork));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_FALSE(boxes.seen.isEmpty());
+    EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.");
+    std::unique_ptr<Mesh> body(Mesh::loadString(exported.toStdString()));
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->faces.size(), 0u);
+    boxes.seen.clear();
+
+    // The order step is reached; the design saved, the program closed and started again, the project
+    // opened, and every step's result back.
+    ASSERT_NO_FATAL_FAILURE(clickStep(StepKind::Order));
+    const QString project = file("expander.3dw");
+    files.queue(project);
+    type(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_TRUE(QFileInfo::exists(project)) << "Ctrl+S saved nothing";
+    boxes.queue(QMessageBox::Yes);
+    ASSERT_TRUE(window->close());
+    ASSERT_NO_FATAL_FAILURE(startWindow());
+    files.queue(project);
+    type(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(wizard().scheme(), 0);
+    for (const char* name : {"band_0", "band_1", "arm_def0_0", "arm_def1_0", "arm_def2_0", "arm_def3_0",
+                             "bar_def_0", "bar_def_1", "frameWork"})
+        EXPECT_NE(scene().getObject3D(name), nullptr) << name;
+    EXPECT_NE(scene().getFirstObject3DContaining("expander_"), nullptr);
 }
 
 }  // namespace
