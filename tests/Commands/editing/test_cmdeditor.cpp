@@ -253,6 +253,37 @@ TEST_F(EditorTest, UndoIntoAnotherModelsWorkCountsForTheExit) {
     }
 }
 
+// Redo in the editor may step into another model's work that an earlier session undid and kept on the
+// redo list; Discard steps back out of it and leaves it on the redo list, as it was at the opening.
+TEST_F(EditorTest, DiscardAfterRedoIntoAnotherModelsWorkKeepsItToRedo) {
+    Object3D* upper = addModel("upperArch", scanLike());
+    Object3D* lower = addModel("lowerArch", scanLike());
+    const std::vector<Mesh::Face> upperFaces = upper->mesh->faces;
+    window->startModelEditor(upper, 0, 1);
+    press(ui->pbEditorSmoothBoundaries);
+    ASSERT_TRUE(waitForTool());
+    const std::vector<Mesh::Face> upperHealed = upper->mesh->faces;
+    press(ui->pbApplyEditorChanges);
+    window->startModelEditor(upper, 0, 1);
+    press(ui->pbUndoEditorChange);
+    press(ui->pbApplyEditorChanges);
+    ASSERT_FALSE(editor->isEditing());
+    ASSERT_EQ(upper->mesh->faces, upperFaces);
+
+    window->startModelEditor(lower, 1, 1);
+    EXPECT_EQ(ui->pbCancelEditorChanges->text(), "Accept\nwithout changes");
+    press(ui->pbRedoEditorChange);
+    EXPECT_EQ(upper->mesh->faces, upperHealed);
+    EXPECT_EQ(ui->pbCancelEditorChanges->text(), "Discard\nchanges");
+    press(ui->pbCancelEditorChanges);
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(upper->mesh->faces, upperFaces);
+    EXPECT_FALSE(undo->canUndo());
+    ASSERT_TRUE(undo->canRedo());
+    undo->redo();
+    EXPECT_EQ(upper->mesh->faces, upperHealed);
+}
+
 // A tool that records after Undo went into another model's work drops that work's redo: undoing the tool
 // again does not bring the opening state back, so the exit still offers Apply and Discard.
 TEST_F(EditorTest, AToolAfterUndoIntoAnotherModelsWorkKeepsTheExitOnDiscard) {
