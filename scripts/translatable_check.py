@@ -18,22 +18,31 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 
+def extract(lupdate, sources, tool):
+    """The (context, text) pairs lupdate finds under sources, in their order; None when it fails."""
+    with tempfile.TemporaryDirectory() as scratch:
+        ts = os.path.join(scratch, "check.ts")
+        run = subprocess.run([lupdate, "-silent", "-no-obsolete", sources, "-ts", ts], capture_output=True, text=True)
+        if run.returncode != 0 or not os.path.exists(ts):
+            print("%s: lupdate failed: %s" % (tool, run.stderr.strip()))
+            return None
+        pairs = []
+        for context in ET.parse(ts).getroot().iter("context"):
+            name = context.findtext("name")
+            for message in context.iter("message"):
+                pairs.append((name, message.findtext("source")))
+        return pairs
+
+
 def main(argv):
     if len(argv) != 5:
         print(__doc__.strip().splitlines()[2])
         return 2
     lupdate, sources, contexts, texts = argv[1], argv[2], argv[3].split("|"), argv[4].split("|")
-    with tempfile.TemporaryDirectory() as scratch:
-        ts = os.path.join(scratch, "check.ts")
-        run = subprocess.run([lupdate, "-silent", "-no-obsolete", sources, "-ts", ts], capture_output=True, text=True)
-        if run.returncode != 0 or not os.path.exists(ts):
-            print("translatable_check: lupdate failed: " + run.stderr.strip())
-            return 1
-        found = set()
-        for context in ET.parse(ts).getroot().iter("context"):
-            name = context.findtext("name")
-            for message in context.iter("message"):
-                found.add((name, message.findtext("source")))
+    pairs = extract(lupdate, sources, "translatable_check")
+    if pairs is None:
+        return 1
+    found = set(pairs)
     missing = [(c, t) for c in contexts for t in texts if (c, t) not in found]
     for context, text in missing:
         print('%s: "%s" not found' % (context, text))

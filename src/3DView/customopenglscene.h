@@ -304,6 +304,8 @@ public:
     // --- messages (scene_messages.cpp) ---
     // Shows the text with all three flags false when show is set; otherwise nothing.
     void showMessageIf(const QString& text, bool show);
+    // The text of the notice box while it is shown; empty otherwise.
+    QString shownMessage() const;
 
     // --- mouse input and picking (scene_input.cpp, scene_pick.cpp) ---
     void setPickPointMode(bool on);

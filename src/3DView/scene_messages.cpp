@@ -23,6 +23,10 @@ void CustomOpenGLScene::showMessageIf(const QString& text, bool show) {
     if (show) showMessage(text, false, false, false);
 }
 
+QString CustomOpenGLScene::shownMessage() const {
+    return messageItem && messageItem->isVisible() ? messageItem->text() : QString();
+}
+
 void CustomOpenGLScene::showCommandTip(const QString& message) {
     logFrame->setMessage(message);
 }

@@ -1,7 +1,9 @@
 #include "Commands/schemes.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QSettings>
+#include <QToolButton>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -141,6 +143,13 @@ const Picture kKeys[] = {
     {{{43, 49}}, "K2730D_Key.png", "K2730D Key"},
 };
 
+// The expander that the arms, supports and TADs pages picture with its product code under it; the
+// schemes not listed keep the form's.
+const Picture kExpanders[] = {
+    {{{0, 0}, {2, 9}, {19, 19}, {32, 34}, {39, 41}}, "K2720D.png", "K2720"},
+};
+const Picture kFormExpander = {{}, "K2710D.png", "K2710"};
+
 // Product page number of each scheme group.
 struct Page {
     std::vector<Range> schemes;
@@ -187,6 +196,14 @@ QPixmap WorkflowScheme::schemeKey(QString& code) const {
     if (!key) return QPixmap();
     code = QLatin1String(key->code);
     return resourcePixmap(key->file);
+}
+
+void WorkflowScheme::showExpander(QToolButton* button) const {
+    if (!button) return;
+    const Picture* expander = findPicture(schemeId, std::begin(kExpanders), std::end(kExpanders));
+    if (!expander) expander = &kFormExpander;
+    button->setIcon(QIcon(resourcePixmap(expander->file)));
+    button->setText(QLatin1String(expander->code));
 }
 
 bool WorkflowScheme::hasSchemeKey() const {

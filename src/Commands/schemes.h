@@ -19,6 +19,7 @@
 #include "builders/schemetraits.h"
 
 class CustomOpenGLScene;
+class QToolButton;
 
 class WorkflowScheme {
 public:
@@ -30,6 +31,9 @@ public:
     QPixmap schemeIcon() const;
     // The key product's picture; code receives its product code (empty when the scheme has no key).
     QPixmap schemeKey(QString& code) const;
+    // Gives the expander picture of the arms, supports and TADs pages the scheme's expander and its product
+    // code.
+    void showExpander(QToolButton* button) const;
     // Whether the workflow page offers the key information; a set of its own, not derived from schemeKey.
     bool hasSchemeKey() const;
     // The appliance's product page: one of eight addresses kept in the settings store

@@ -289,7 +289,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     if (isCommandRunning()) {
-        scene->showMessage(tr("Please complete the command before\ntry to close the application!"), false,
+        scene->showMessage(tr("Please complete the command before\ntrying to close the application!"), false,
                            false, false);
         event->ignore();
         return;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QImage>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStackedWidget>
@@ -306,6 +308,50 @@ TEST_F(StepBarTest, EveryStepOfEverySchemeOpensItsPageAndIsLeftCleanly) {
         wizard().goToStep(0);
     }
     EXPECT_FALSE(window->getBracketsCommand()->isPageOpen());
+}
+
+// The arms, supports and TADs pages picture the scheme's expander with its product code under it: the
+// K2720 schemes their own, a K2710 scheme the form's K2710 again after them.
+TEST_F(StepBarTest, TheExpanderPicturesShowTheSchemesOwnExpander) {
+    addArches();
+    const auto image = [](const QIcon& icon) {
+        return icon.pixmap(QSize(90, 90)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage k2720 = image(QIcon(QPixmap(":/icons/Resources/Icons/K2720D.png")));
+    const QImage k2710 = image(QIcon(QPixmap(":/icons/Resources/Icons/K2710D.png")));
+    ASSERT_FALSE(k2720.isNull());
+    ASSERT_NE(k2720, k2710);
+    const struct {
+        K kind;
+        QToolButton* picture;
+    } pages[] = {
+        {K::Arms, ui().tbRPEIcon_Arms}, {K::Supports, ui().tbRPEIcon_Bars}, {K::Tads, ui().tbRPEIcon_TADS}};
+    const struct {
+        int scheme;
+        const char* code;
+        const QImage& expected;
+    } cases[] = {{0, "K2720", k2720},  {1, "K2710", k2710},  {2, "K2720", k2720},  {8, "K2720", k2720},
+                 {19, "K2720", k2720}, {33, "K2720", k2720}, {40, "K2720", k2720}, {1, "K2710", k2710}};
+    std::set<K> seen;
+    for (const auto& c : cases) {
+        wizard().setScheme(c.scheme);
+        const QList<StepKind> kinds = wizard().variableStepKinds();
+        for (const auto& page : pages) {
+            const int step = int(kinds.indexOf(page.kind)) + 1;
+            if (step == 0) continue;
+            SCOPED_TRACE(
+                QString("scheme %1, %2").arg(c.scheme).arg(page.picture->objectName()).toStdString());
+            wizard().goToStep(step);
+            settle();
+            EXPECT_TRUE(page.picture->isVisibleTo(ui().stackedWidgetCommandUI->currentWidget()));
+            EXPECT_EQ(page.picture->text(), c.code);
+            EXPECT_EQ(image(page.picture->icon()), c.expected);
+            if (QString(c.code) == "K2720") seen.insert(page.kind);
+            wizard().goToStep(1);
+            settle();
+        }
+    }
+    EXPECT_EQ(seen.size(), std::size(pages)) << "each page is seen on a K2720 scheme";
 }
 
 TEST_F(StepBarTest, ASchemeChangeKeepsReviewAndWorkflowLeavesAnOldCurrentStepAndDeletesOldStepsOnce) {

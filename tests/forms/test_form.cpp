@@ -79,7 +79,7 @@ TEST(MainWindowFormSetup, TextsGoThroughTheTranslationLayerButTheFormsOwnTextsDo
     ui.setupUi(&window);
     QCoreApplication::removeTranslator(&translator);
 
-    EXPECT_EQ(ui.labelWait->text(), "[Please wait..]");
+    EXPECT_EQ(ui.labelWait->text(), "[Please wait...]");
     EXPECT_EQ(ui.tbNext->text(), "[Next]");
     EXPECT_EQ(ui.tbEditUpperModel->toolTip(), "[Edit model]");
     // The window title, the busy message and the workflow name are the form's own.
@@ -470,7 +470,7 @@ TEST_F(MainWindowForm, TextsToolTipsAndIconSizesOfTheFrameAndPages) {
         {ui.lbIndex, "Help Index", ""},
         {ui.toolButton_8, "Back to Editor", ""},
         {ui.lbTopic, "Current Help text", ""},
-        {ui.labelWait, "Please wait..", ""},
+        {ui.labelWait, "Please wait...", ""},
         {ui.labelWaitMessage, "message", ""},
         {ui.lbWaitAnimation, "", ""},
         {ui.lbMaxillaryImport, "Maxillary import", ""},

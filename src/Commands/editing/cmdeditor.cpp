@@ -74,6 +74,8 @@ void CmdEditor::startEditing(Object3D* model, int kind, int page) {
     returnPage = page;
     recordsAdded = 0;
     changed = false;
+    recorded = false;
+    earlierWorkDropped = false;
 
     editedModel->setShowBorders(true);
     backupMesh = std::make_unique<meshkernel::Mesh>(editedModel->mesh, false, false);
@@ -182,6 +184,10 @@ void CmdEditor::onUndo() {
     }
     --recordsAdded;
     changed = true;
+    refreshExitButtons();
+    // The healing's counts no longer describe the model.
+    if (!healingMessage.isEmpty() && scene->shownMessage() == healingMessage) scene->hideMessage();
+    healingMessage.clear();
     scene->update(QRectF());
 }
 
@@ -190,13 +196,35 @@ void CmdEditor::onRedo() {
     undoStack->redo();
     ++recordsAdded;
     changed = true;
+    refreshExitButtons();
     scene->update(QRectF());
 }
 
 void CmdEditor::onUndoEnabled(bool on) {
     ui->pbUndoEditorChange->setEnabled(on);
-    ui->pbApplyEditorChanges->setEnabled(on);
-    ui->pbCancelEditorChanges->setText(on ? tr("Discard\nchanges") : tr("Accept\nwithout changes"));
+    refreshExitButtons();
+}
+
+// Not only the shown model counts: Undo may have stepped into earlier work on a hidden one, and leaving
+// "without changes" would then leave that model undone.
+void CmdEditor::refreshExitButtons() {
+    if (!isEditing()) return;
+    const bool differs =
+        (changed && undoStack && undoStack->canUndo()) || recordsAdded != 0 || earlierWorkDropped;
+    ui->pbApplyEditorChanges->setEnabled(differs);
+    ui->pbCancelEditorChanges->setText(differs ? tr("Discard\nchanges") : tr("Accept\nwithout changes"));
+}
+
+bool CmdEditor::recordChange(const QString& description) {
+    if (!undoStack || !undoStack->addMeshChange(editedModel, description, 0)) return false;
+    if (recordsAdded < 0) {
+        recordsAdded = 0;
+        earlierWorkDropped = true;
+    }
+    ++recordsAdded;
+    recorded = true;
+    refreshExitButtons();
+    return true;
 }
 
 void CmdEditor::onRedoEnabled(bool on) {
@@ -216,12 +244,17 @@ void CmdEditor::onApply() {
 void CmdEditor::onCancel() {
     if (!isEditing() || currentTool != kNoTool) return;
     if (changed && backupMesh) {
-        editedModel->updateMesh(true, backupMesh.release(), false);
         if (undoStack) {
-            for (; recordsAdded > 0; --recordsAdded)
-                undoStack->discardLast(true);
-            undoStack->clearRedo();
+            // Back to where the stack stood at the opening: earlier work that Undo went into, on any model,
+            // is redone, and the editor's steps are undone.
+            for (; recordsAdded < 0 && undoStack->canRedo(); ++recordsAdded)
+                undoStack->redo();
+            for (; recordsAdded > 0 && undoStack->canUndo(); --recordsAdded)
+                undoStack->undo();
+            // Without a record the redo list is the opening's own.
+            if (recorded) undoStack->clearRedo();
         }
+        editedModel->updateMesh(true, backupMesh.release(), false);
     }
     backupMesh.reset();
     leaveEditor();
@@ -247,6 +280,8 @@ void CmdEditor::leaveEditor() {
     started = false;
     recordsAdded = 0;
     changed = false;
+    recorded = false;
+    earlierWorkDropped = false;
     visibleAtStart.clear();
     curvesVisibleAtStart.clear();
     markersVisibleAtStart.clear();
@@ -271,6 +306,7 @@ void CmdEditor::endTool() {
     ui->frEditorExit->show();
     ui->frUndoRedo->show();
     currentTool = kNoTool;
+    refreshExitButtons();
     scene->showCommandTip(tr("Usage tip: Select the desired editing tool to edit the model."));
     scene->update(QRectF());
 }

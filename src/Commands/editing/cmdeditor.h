@@ -23,11 +23,13 @@
 //                                       while the tool is open; the whole use is one scene record
 // Each tool's end slot removes exactly the connections its start made.
 //
-// Leaving: Apply keeps the mesh and the undo records and, when anything changed, emits
+// Leaving: Apply keeps every model as shown with the undo and redo lists and, when anything changed, emits
 // definitionChanged() and marks the document modified. Cancel without changes just leaves; with changes
-// (Discard) it puts the opening mesh back and drops the undo records the editor added (counted through
-// its undos and redos) and the redo list. A project whose order has been placed shows the page with the
-// tools and Undo/Redo disabled; only leaving is offered.
+// (Discard) it steps the stack back to where it stood at the opening (redoing earlier work that Undo went
+// into, on whichever model, and undoing the editor's steps), puts the opening mesh back and drops the
+// editor's records from the redo list. The exit buttons count every step since the opening, not only the
+// shown model's: Undo into another model's earlier work offers Apply and Discard too. A project whose order
+// has been placed shows the page with the tools and Undo/Redo disabled; only leaving is offered.
 //
 // Created parent-less by the main window, which deletes it; a healing run still going then is waited
 // for (pooljob.h) and its stop flag is set at quit (buildstop.h). GUI thread only.
@@ -155,6 +157,10 @@ public slots:
 private:
     static constexpr int kNoTool = 7;
 
+    // Records the model's mesh before a tool changes it; false when nothing was recorded.
+    bool recordChange(const QString& description);
+    // Apply and the cancel button's text from what changed since the opening.
+    void refreshExitButtons();
     void launchHealing(int mode);
     void healingDone(std::unique_ptr<WorkerEditorDataDef> record);
     // Undoes what startEditing and setupEditorPage did and shows the return page.
@@ -210,10 +216,17 @@ private:
     QMetaObject::Connection undoKey, redoKey;
     float brushRadius = 2.0f;
     float brushRadius2 = 4.0f;
-    // The editor's own records on the undo list (tool records and redos less undos; below 0 once Undo
-    // went into earlier work), and whether anything changed the model since the editor opened.
+    // The stack's steps since the opening (tool records and redos less undos; below 0 once Undo went into
+    // earlier work), and whether anything changed the model since the editor opened.
     int recordsAdded = 0;
     bool changed = false;
+    // A tool recorded: the redo list of the opening is gone, what the redo list holds is the editor's.
+    bool recorded = false;
+    // A tool recorded while Undo stood in earlier work: that work's redo is gone for good, so the opening
+    // state cannot be reached again through the stack; the count starts again from there.
+    bool earlierWorkDropped = false;
+    // The healing's result message, hidden by Undo while it is still shown.
+    QString healingMessage;
     std::unique_ptr<WorkerEditorDataDef> finished;  // the run processCompleted takes
     WorkerEditorDataDef* running = nullptr;         // the run on the pool, owned by its job
     QList<QMetaObject::Connection> pageConnections;

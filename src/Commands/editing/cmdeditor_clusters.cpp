@@ -136,8 +136,7 @@ void CmdEditor::onToolDeleteClusterApply() {
         scene->showMessage(tr("You cannot delete\nall clusters!"), true);
         return;
     }
-    if (undoStack && undoStack->addMeshChange(editedModel, QStringLiteral("ClusterCleaner"), 0))
-        ++recordsAdded;
+    recordChange(QStringLiteral("ClusterCleaner"));
     changed = true;
     const int before = int(workingMesh->faces.size());
     const meshkernel::BitList chosen = workingMesh->face_selection;

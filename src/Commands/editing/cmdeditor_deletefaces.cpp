@@ -216,7 +216,7 @@ void CmdEditor::onToolDeleteFacesInvert() {
 
 void CmdEditor::onToolDeleteFacesApply() {
     if (currentTool != kDeleteFacesTool) return;
-    if (undoStack && undoStack->addMeshChange(editedModel, QStringLiteral("FacesCleaner"), 0)) ++recordsAdded;
+    recordChange(QStringLiteral("FacesCleaner"));
     changed = true;
     const int before = int(workingMesh->faces.size());
     const meshkernel::BitList chosen = workingMesh->face_selection;

@@ -29,23 +29,21 @@ QString changeLine(const QString& what, int removed) {
 void CmdEditor::onToolClean() {
     if (!toolsFree()) return;
     currentTool = kHealing;
-    if (undoStack && undoStack->addMeshChange(editedModel, QStringLiteral("Healing"), 0)) ++recordsAdded;
+    recordChange(QStringLiteral("Healing"));
     launchHealing(kHealing);
 }
 
 void CmdEditor::onToolAutomaticClean() {
     if (!toolsFree()) return;
     currentTool = kAutomaticHealing;
-    if (undoStack && undoStack->addMeshChange(editedModel, QStringLiteral("Automatic Healing"), 0))
-        ++recordsAdded;
+    recordChange(QStringLiteral("Automatic Healing"));
     launchHealing(kAutomaticHealing);
 }
 
 void CmdEditor::onToolSmoothBoundaries() {
     if (!toolsFree()) return;
     currentTool = kSmoothBoundaries;
-    if (undoStack && undoStack->addMeshChange(editedModel, QStringLiteral("Smooth boundaries"), 0))
-        ++recordsAdded;
+    recordChange(QStringLiteral("Smooth boundaries"));
     launchHealing(kSmoothBoundaries);
 }
 
@@ -98,6 +96,7 @@ void CmdEditor::processCompleted() {
                       changeLine(tr("Vertices"), record->removedVertices);
     if (record->stopped) message = kBuildStoppedText + QLatin1Char('\n') + message;
     scene->showMessage(message, true);
+    healingMessage = message;
     scene->update(QRectF());
     // The button promises to apply and leave the editor.
     if (mode == kAutomaticHealing && !record->stopped) onApply();

@@ -200,7 +200,7 @@ void CmdEditor::onToolFillHolesApply() {
     record->selection = holeSelected;
     record->fairingRings = 0;
     // Recorded before the launch: the job owns the mesh from then on.
-    if (undoStack && undoStack->addMeshChange(editedModel, QStringLiteral("HoleFilling"), 0)) ++recordsAdded;
+    recordChange(QStringLiteral("HoleFilling"));
     changed = true;
     launchEditorJob<WorkerFillHolesData>(
         this, mainWindow, tr("Holes filling"), std::move(record), fillSelectedHoles, fillingHoles,

@@ -37,7 +37,7 @@ void CmdEditor::onToolLocalSmooth() {
     currentTool = kSmoothTool;
     scene->showCommandTip(brushUsageTip());
     changedBeforeSmoothing = changed;
-    if (undoStack && undoStack->addMeshChange(editedModel, QStringLiteral("Local Smooth"), 0)) ++recordsAdded;
+    recordChange(QStringLiteral("Local Smooth"));
     changed = true;
 
     workingMesh = editedModel->mesh;
@@ -91,6 +91,14 @@ void CmdEditor::onToolLocalSmooth() {
             {ui->pbEditorLSmoothCancel, &CmdEditor::onLocalSmoothCancel},
         },
         toolConnections);
+    // The form leaves the two preferred presets blank: they read the preference they set, in percent of the
+    // largest radius.
+    if (preferences) {
+        ui->pbPrefRadius1_Edit_LocalSmooth->setText(
+            QStringLiteral("%1%").arg(preferences->getSelectionPref1()));
+        ui->pbPrefRadius2_Edit_LocalSmooth->setText(
+            QStringLiteral("%1%").arg(preferences->getSelectionPref2()));
+    }
     toolConnections << connect(scene, &CustomOpenGLScene::pointPicked, this, &CmdEditor::onPointSmoothStart);
     toolConnections << connect(scene, &CustomOpenGLScene::pickContinuoslyEnd, this,
                                &CmdEditor::onPointSmoothContinuoslyEnd);

@@ -303,6 +303,7 @@ void CmdArms::runCommand() {
     started = true;
     connectPage();
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageArms);
+    wizard->showExpander(ui->tbRPEIcon_Arms);
     workingArch = findWorkingArch();
     fillParameters();
     showSchemeArmFrames();

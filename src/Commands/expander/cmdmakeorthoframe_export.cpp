@@ -62,7 +62,7 @@ void CmdMakeOrthoFrame::onExportFramework() {
     if (hasFramework())
         exportImplementation(0);
     else
-        scene->showMessage(tr("Please generate the framework preview\nbefore try to export it"), false,
+        scene->showMessage(tr("Please generate the framework preview\nbefore trying to export it"), false,
                            false);
 }
 
@@ -70,7 +70,7 @@ void CmdMakeOrthoFrame::onExportPellam3DK() {
     if (hasFramework() && wizard->isPellamScheme())
         exportImplementation(1);
     else
-        scene->showMessage(tr("Please generate the framework preview\nbefore try to export it"), false,
+        scene->showMessage(tr("Please generate the framework preview\nbefore trying to export it"), false,
                            false);
 }
 

@@ -143,6 +143,7 @@ void CmdSupports::runCommand() {
     activeArchObject = workingArch();
     connectPage();
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageSupports);
+    wizard->showExpander(ui->tbRPEIcon_Bars);
     showRingType();
     showPageDiameter();
     // The generated TAD support joins TAD screws.

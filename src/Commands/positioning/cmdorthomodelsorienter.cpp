@@ -201,7 +201,7 @@ void CmdOrthoModelsOrienter::setMode(int mode) {
 }
 
 QString CmdOrthoModelsOrienter::pickPrompt(int index) const {
-    const QString pick = tr("Please pick the %1\nwith a double click");
+    const QString pick = tr("Please pick %1\nwith a double click");
     if (wizard && wizard->isFaceMaskScheme()) {
         switch (index) {
             case 0:

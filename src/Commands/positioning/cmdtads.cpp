@@ -110,6 +110,7 @@ void CmdTADS::runCommand() {
     started = true;
     schemeId = wizard->scheme();
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageTadsLocator);
+    wizard->showExpander(ui->tbRPEIcon_TADS);
     ui->swCentralTool->setCurrentWidget(ui->Page1);
     fillRingControls();
     connectPage();

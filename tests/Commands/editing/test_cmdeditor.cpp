@@ -1,7 +1,8 @@
 // The model editor on the real main window: opening and leaving it on each kind of model (what is shown,
 // locked and restored), the exit texts, Apply and Discard with their undo records, Undo while a tool runs,
-// Undo into earlier work, a project whose order has been placed, automatic healing leaving the editor, and
-// the start page's edit button reaching it.
+// Undo into earlier work (on the model or on another one), the healing's message after Undo, a project
+// whose order has been placed, automatic healing leaving the editor, and the start page's edit button
+// reaching it.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DTools/undoredoobject3dstack.h"
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/cmdwizardchoice.h"
 #include "Commands/editing/cmdeditor.h"
@@ -32,6 +34,13 @@ namespace {
 
 using meshkernel::Mesh;
 using meshkernel::point;
+
+// The scene's notice while it is shown.
+QString shownMessage(CustomOpenGLScene* scene) {
+    for (QGraphicsItem* item : scene->items())
+        if (auto* m = dynamic_cast<MessageOnScene*>(item)) return m->isVisible() ? m->text() : QString();
+    return {};
+}
 
 // A wall with a base and small holes and a fragment: healing has something to do on it.
 Mesh* scanLike() {
@@ -185,6 +194,145 @@ TEST_F(EditorTest, UndoIntoEarlierWorkStopsBeforeTheModelGoes) {
     EXPECT_FALSE(undo->canRedo());
     press(ui->pbCancelEditorChanges);
     EXPECT_FALSE(editor->isEditing());
+}
+
+// Undo in the editor on the lower arch steps past its own record into the upper arch's earlier work: the
+// upper arch, hidden, changes, so the exit must not read "without changes"; Apply keeps both models as
+// shown with their redo, Discard brings the upper arch's work back.
+TEST_F(EditorTest, UndoIntoAnotherModelsWorkCountsForTheExit) {
+    const struct {
+        const char* exit;
+        bool upperHealed;  // the upper arch's work is there after leaving
+        bool redoKept;
+    } cases[] = {{"apply", false, true}, {"discard", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        Object3D* upper = addModel("upperArch", scanLike());
+        Object3D* lower = addModel("lowerArch", scanLike());
+        const std::vector<Mesh::Face> upperFaces = upper->mesh->faces;
+        const std::vector<Mesh::Face> lowerFaces = lower->mesh->faces;
+        window->startModelEditor(upper, 0, 1);
+        press(ui->pbEditorSmoothBoundaries);
+        ASSERT_TRUE(waitForTool());
+        const std::vector<Mesh::Face> upperHealed = upper->mesh->faces;
+        ASSERT_NE(upperHealed, upperFaces);
+        press(ui->pbApplyEditorChanges);
+
+        window->startModelEditor(lower, 1, 1);
+        press(ui->pbEditorSmoothBoundaries);
+        ASSERT_TRUE(waitForTool());
+        const std::vector<Mesh::Face> lowerHealed = lower->mesh->faces;
+        press(ui->pbUndoEditorChange);
+        EXPECT_EQ(lower->mesh->faces, lowerFaces);
+        pressUndoKey();
+        settle();
+        EXPECT_EQ(upper->mesh->faces, upperFaces) << "Undo went into the upper arch's work";
+        EXPECT_FALSE(undo->canUndo());
+        EXPECT_EQ(ui->pbCancelEditorChanges->text(), "Discard\nchanges");
+        EXPECT_TRUE(ui->pbApplyEditorChanges->isEnabled());
+
+        press(c.upperHealed ? ui->pbCancelEditorChanges : ui->pbApplyEditorChanges);
+        EXPECT_FALSE(editor->isEditing());
+        EXPECT_EQ(upper->mesh->faces, c.upperHealed ? upperHealed : upperFaces);
+        EXPECT_EQ(lower->mesh->faces, lowerFaces);
+        EXPECT_EQ(undo->canRedo(), c.redoKept);
+        if (c.redoKept) {
+            // Both steps can still be redone, the upper arch's first.
+            undo->redo();
+            EXPECT_EQ(upper->mesh->faces, upperHealed);
+            undo->redo();
+            EXPECT_EQ(lower->mesh->faces, lowerHealed);
+        } else {
+            // The upper arch's record is the only one left.
+            undo->undo();
+            EXPECT_EQ(upper->mesh->faces, upperFaces);
+            EXPECT_FALSE(undo->canUndo());
+        }
+        window->resetDocument();
+        settle();
+    }
+}
+
+// Redo in the editor may step into another model's work that an earlier session undid and kept on the
+// redo list; Discard steps back out of it and leaves it on the redo list, as it was at the opening.
+TEST_F(EditorTest, DiscardAfterRedoIntoAnotherModelsWorkKeepsItToRedo) {
+    Object3D* upper = addModel("upperArch", scanLike());
+    Object3D* lower = addModel("lowerArch", scanLike());
+    const std::vector<Mesh::Face> upperFaces = upper->mesh->faces;
+    window->startModelEditor(upper, 0, 1);
+    press(ui->pbEditorSmoothBoundaries);
+    ASSERT_TRUE(waitForTool());
+    const std::vector<Mesh::Face> upperHealed = upper->mesh->faces;
+    press(ui->pbApplyEditorChanges);
+    window->startModelEditor(upper, 0, 1);
+    press(ui->pbUndoEditorChange);
+    press(ui->pbApplyEditorChanges);
+    ASSERT_FALSE(editor->isEditing());
+    ASSERT_EQ(upper->mesh->faces, upperFaces);
+
+    window->startModelEditor(lower, 1, 1);
+    EXPECT_EQ(ui->pbCancelEditorChanges->text(), "Accept\nwithout changes");
+    press(ui->pbRedoEditorChange);
+    EXPECT_EQ(upper->mesh->faces, upperHealed);
+    EXPECT_EQ(ui->pbCancelEditorChanges->text(), "Discard\nchanges");
+    press(ui->pbCancelEditorChanges);
+    EXPECT_FALSE(editor->isEditing());
+    EXPECT_EQ(upper->mesh->faces, upperFaces);
+    EXPECT_FALSE(undo->canUndo());
+    ASSERT_TRUE(undo->canRedo());
+    undo->redo();
+    EXPECT_EQ(upper->mesh->faces, upperHealed);
+}
+
+// A tool that records after Undo went into another model's work drops that work's redo: undoing the tool
+// again does not bring the opening state back, so the exit still offers Apply and Discard.
+TEST_F(EditorTest, AToolAfterUndoIntoAnotherModelsWorkKeepsTheExitOnDiscard) {
+    Object3D* upper = addModel("upperArch", scanLike());
+    Object3D* lower = addModel("lowerArch", scanLike());
+    const std::vector<Mesh::Face> lowerFaces = lower->mesh->faces;
+    ASSERT_TRUE(undo->addMeshChange(upper, "earlier", 0));
+    window->startModelEditor(lower, 1, 1);
+    press(ui->pbUndoEditorChange);
+    press(ui->pbEditorSmoothBoundaries);
+    ASSERT_TRUE(waitForTool());
+    press(ui->pbUndoEditorChange);
+    EXPECT_FALSE(undo->canUndo());
+    EXPECT_EQ(ui->pbCancelEditorChanges->text(), "Discard\nchanges");
+    EXPECT_TRUE(ui->pbApplyEditorChanges->isEnabled());
+    press(ui->pbCancelEditorChanges);
+    EXPECT_EQ(lower->mesh->faces, lowerFaces);
+    EXPECT_FALSE(undo->canRedo());
+}
+
+// The healing's counts are shown until clicked; once Undo has taken the healing back they describe nothing.
+TEST_F(EditorTest, UndoTakesTheHealingsMessageAway) {
+    const struct {
+        const char* name;
+        bool automatic;  // applies and leaves: Undo comes from the editor opened again, by the key
+    } cases[] = {{"healing", false}, {"automatic cleaning", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object3D* model = addModel("upperArch", scanLike());
+        window->startModelEditor(model, 0, 1);
+        press(c.automatic ? ui->pbEditorToolAutomaticCleaning : ui->pbEditorToolClean);
+        ASSERT_TRUE(waitUntil([&] { return editor->tool() == kNoTool && editor->isEditing() != c.automatic; },
+                              kHealingLimitMs));
+        settle();
+        EXPECT_TRUE(shownMessage(scene()).startsWith("Faces ")) << shownMessage(scene()).toStdString();
+        if (c.automatic) {
+            window->startModelEditor(model, 0, 1);
+            EXPECT_FALSE(shownMessage(scene()).isEmpty()) << "opening the editor keeps it";
+            pressUndoKey();
+        } else {
+            press(ui->pbUndoEditorChange);
+        }
+        settle();
+        EXPECT_FALSE(undo->canUndo());
+        EXPECT_EQ(shownMessage(scene()), QString());
+        press(ui->pbCancelEditorChanges);
+        window->resetDocument();
+        settle();
+    }
 }
 
 TEST_F(EditorTest, UndoIsIgnoredWhileAToolRuns) {

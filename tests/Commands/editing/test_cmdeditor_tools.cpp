@@ -422,6 +422,23 @@ TEST_F(EditorToolsTest, RadiusPresetsSetTheSliderFromThePreferences) {
     press(ui->pbCancelEditorChanges);
 }
 
+// The form leaves the two preferred presets of the smoothing page blank; the open tool labels them with
+// the preferences they set, as they stand when it opens.
+TEST_F(EditorToolsTest, TheSmoothingPresetsReadTheirPreferences) {
+    openOn(gridPad(0, 0, 4, 4, 1.0f));
+    const struct { int pref1, pref2; } cases[] = {{25, 50}, {30, 70}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pref1);
+        preferences->setSelectionPref1(c.pref1);
+        preferences->setSelectionPref2(c.pref2);
+        press(ui->pbEditorLocalSmooth);
+        EXPECT_EQ(ui->pbPrefRadius1_Edit_LocalSmooth->text(), QString("%1%").arg(c.pref1));
+        EXPECT_EQ(ui->pbPrefRadius2_Edit_LocalSmooth->text(), QString("%1%").arg(c.pref2));
+        press(ui->pbEditorLSmoothCancel);
+    }
+    press(ui->pbCancelEditorChanges);
+}
+
 TEST_F(EditorToolsTest, DeletedFacesAreCountedAndUndoBringsThemBack) {
     Object3D* model = openOn(gridPad(0, 0, 10, 10, 1.0f));
     press(ui->pbEditorDeleteFaces);

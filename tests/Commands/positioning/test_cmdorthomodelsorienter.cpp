@@ -24,12 +24,11 @@ using turnedarch::angleDegrees;
 using turnedarch::turnDirection;
 
 QString prompt(int index) {
-    static const char* const texts[] = {
-        "Please pick the interincisal point\nwith a double click",
-        "Please pick the the first posterior right point\nwith a double click",
-        "Please pick the the second posterior left point\nwith a double click",
-        "Please pick the the third posterior left point\nwith a double click",
-        "Please pick the the fourth posterior right point\nwith a double click"};
+    static const char* const texts[] = {"Please pick the interincisal point\nwith a double click",
+                                        "Please pick the first posterior right point\nwith a double click",
+                                        "Please pick the second posterior left point\nwith a double click",
+                                        "Please pick the third posterior left point\nwith a double click",
+                                        "Please pick the fourth posterior right point\nwith a double click"};
     return QString::fromUtf8(texts[index]);
 }
 
@@ -141,9 +140,9 @@ TEST_F(OrienterPage, TheFaceMaskSchemeAsksForThreeFacePoints) {
     add(octahedron({0, 0, 0}, 10), "face");
     start(35);
     ui->pbPickRefsPoints->click();
-    const char* const prompts[] = {"Please pick the the frontal point\nwith a double click",
-                                   "Please pick the the nasal tip point\nwith a double click",
-                                   "Please pick the the cutaneous pogonion point\nwith a double click"};
+    const char* const prompts[] = {"Please pick the frontal point\nwith a double click",
+                                   "Please pick the nasal tip point\nwith a double click",
+                                   "Please pick the cutaneous pogonion point\nwith a double click"};
     // The face is the model: a point on an arch is no reference point.
     pick(point(0, 0, 0), point(0, 0, -1), "upperArch");
     EXPECT_EQ(command->referencePointCount(), 0);

@@ -127,7 +127,7 @@ TEST_F(OrienterFace, PicksSeenAlongThePogonionFrontalLineAreRefused) {
         EXPECT_EQ(command->referencePointCount(), 0);
         EXPECT_EQ(command->mode(), 3);
         EXPECT_TRUE(scene()->isPickPointMode());
-        EXPECT_EQ(sceneMessage(), "Please pick the the frontal point\nwith a double click");
+        EXPECT_EQ(sceneMessage(), "Please pick the frontal point\nwith a double click");
         EXPECT_TRUE(navigationLocked());
         command->leaveCommand();
     }
