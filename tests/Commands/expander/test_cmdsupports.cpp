@@ -144,19 +144,25 @@ TEST_F(SupportsTest, TheFirstSupportOfTheTwoArmSchemesMayEndOnTheArms) {
 TEST_F(SupportsTest, ASupportTooCloseToTheExpanderIsRefusedAndThePicksEndAllTheSame) {
     struct Case {
         const char* name;
-        bool expander;
-        float beyondRadius;  // the line's height above the expander's surface, beyond the radius
+        int scheme;
+        const char* body;    // the grid's name, null for none
+        float beyondRadius;  // the line's height above the body's surface, beyond the radius
         bool made;
     };
     const Case cases[] = {
-        {"0.05 mm beyond the radius", true, 0.05f, false},
-        {"0.15 mm beyond the radius", true, 0.15f, true},
-        {"no expander", false, 0.0f, true},
+        {"0.05 mm beyond the radius", 0, "expander_K2710_08D", 0.05f, false},
+        {"0.15 mm beyond the radius", 0, "expander_K2710_08D", 0.15f, true},
+        {"no expander", 0, nullptr, 0.0f, true},
+        {"the left mini expander", 56, "exp-l_K4902_06D", 0.05f, false},
+        {"the right mini expander", 61, "exp-r_K4902_06D", 0.05f, false},
+        {"a label holding \"exp\"", 0, "label_Alexpo", 0.05f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene()->removeObject3DNamed("expander_K2710_08D", false);
-        if (c.expander) addExpander();
+        for (const char* name : {"expander_K2710_08D", "exp-l_K4902_06D", "exp-r_K4902_06D", "label_Alexpo"})
+            scene()->removeObject3DNamed(name, false);
+        if (c.body) addExpander(c.body);
+        wizard->setScheme(c.scheme);
         start();
         boxes.seen.clear();
         boxes.queue(QMessageBox::Ok);
@@ -180,6 +186,37 @@ TEST_F(SupportsTest, ASupportTooCloseToTheExpanderIsRefusedAndThePicksEndAllTheS
         EXPECT_EQ(changed->count(), c.made ? 1 : 0);
         command->cleanResults();
         command->leaveCommand();
+    }
+}
+
+TEST_F(SupportsTest, TheEditorColoursTheSupportNearExpanderBodiesOnly) {
+    struct Case {
+        const char* body;
+        bool red;
+    };
+    const Case cases[] = {
+        {"expander_K2710_08D", true},
+        {"exp-l_K4902_06D", true},
+        {"exp-r_K4902_06D", true},
+        {"label_Alexpo", false},
+    };
+    // The editor colours against a working arch; this one lies far from the support.
+    scene()->addObject3D(octahedron({0, 0, -40}, 1), "upperArch", false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        start();
+        pickSupport(0);
+        // Across the middle of the support's line, placed after it (a body there refuses the picks).
+        scene()->addObject3D(octahedron({0, 0, 0}, 1), c.body, false, false);
+        answers = {true};
+        ui->pbSupport0->click();
+        ASSERT_NE(command->editor(), nullptr);
+        const Curve3D* curve = scene()->getCurve3D("bar_0");
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->getColor() != QColor(Qt::green), c.red) << curve->getColor().name().toStdString();
+        command->cleanResults();
+        command->leaveCommand();
+        scene()->removeObject3DNamed(c.body, false);
     }
 }
 
