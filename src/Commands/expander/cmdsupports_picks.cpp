@@ -16,10 +16,16 @@
 
 using meshkernel::point;
 
+// The ends go on the bands (or on the arms' curves, which any pick reaches): the bands are shown and
+// reached through the arch while the picks wait.
 void CmdSupports::setPicking(bool on) {
     scene->setPickObjectMode(on);
     scene->setPickCurveMode(on);
     scene->setPickPointMode(on);
+    if (on)
+        endTargets.start(scene, isBandElementName);
+    else
+        endTargets.end();
 }
 
 // The ring type, the parameters and the tubes stay as they are while end points are picked.

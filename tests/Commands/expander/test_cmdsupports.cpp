@@ -11,7 +11,9 @@
 
 #include "Commands/editors/scEditableCurve.h"
 #include "builders/supportbar.h"
+#include "grid_pad.h"
 #include "supports_fixture.h"
+#include "view_clicks.h"
 
 namespace {
 
@@ -108,6 +110,44 @@ TEST_F(SupportsTest, TwoPicksMakeTheSupportWithMarkersLineAndFourDefinitionPoint
     pick({20, 2, 0}, "band_1");
     EXPECT_EQ(scene()->getObjects3DContaining("bar_def_0").size(), 1);
     EXPECT_TRUE(near(definition(0)[0], point(-20, 2, 0)));
+}
+
+// Double-clicks on the shown view, the viewer looking along +y: the arch in front of everything, faded by the
+// step; the bands behind it hidden, as the band step leaves them; the arm's curve behind the arch, drawn
+// with two points only.
+TEST_F(SupportsTest, DoubleClicksReachAHiddenBandAndAnArmsCurveThroughTheFadedArch) {
+    ASSERT_TRUE(viewclicks::viewReady(*scene()));
+    Object3D* arch = scene()->addObject3D(gridPad(-30, -10, 60, 20, 1.0f, -5.0f), "upperArch", false, false);
+    Object3D* bands[] = {scene()->getObject3D("band_0"), scene()->getObject3D("band_1")};
+    for (Object3D* band : bands)
+        band->setVisible(false);
+    scene()->addCurve3D({point(-10, 0, 4), point(10, 0, 4)}, Qt::blue, "arm_2", 1);
+    scene()->setViewAngles(M_PI / 2, M_PI / 2, -M_PI / 2);
+    scene()->fitAllView();
+    ASSERT_TRUE(near(scene()->getViewDirection(), point(0, 1, 0)));
+    // The review step's annotations would take the picks as well; a workflow leaves it first.
+    wizard->leaveCurrentStep();
+    start();
+    ui->pbSupport0->click();
+    EXPECT_LT(arch->getAlpha(), 1.0f) << "the construction view fades the arch";
+    EXPECT_TRUE(bands[0]->isVisible() && bands[1]->isVisible()) << "the prompt shows what it asks for";
+
+    ASSERT_TRUE(viewclicks::doubleClickOn(*scene(), point(-20, 0, 0)));
+    ASSERT_EQ(command->pickedCount(), 1) << sceneMessage().toStdString();
+    ASSERT_NE(scene()->getMarker3D("Pick0"), nullptr);
+    const point first = scene()->getMarker3D("Pick0")->getPosition();
+    EXPECT_NEAR(std::abs(first[0] + 20) + std::abs(first[1]) + std::abs(first[2]), 1.0f, 1e-3f)
+        << "on band 0";
+    EXPECT_LT(first[1], -0.8f) << "at its front corner";
+    // A few pixels off the curve, halfway between its two points.
+    ASSERT_TRUE(viewclicks::doubleClickOn(*scene(), point(1, 0, 4), QPoint(0, 3)));
+    const std::vector<point> d = definition(0);
+    ASSERT_EQ(d.size(), 4u) << sceneMessage().toStdString();
+    EXPECT_LT(meshkernel::dist(d.back(), point(1, 0, 4)), 0.2f);
+    EXPECT_FLOAT_EQ(d.back()[2], 4.0f) << "on the curve";
+    EXPECT_TRUE(navigationReleased());
+    EXPECT_FALSE(bands[0]->isVisible() || bands[1]->isVisible()) << "hidden again when the picks end";
+    EXPECT_FALSE(scene()->hasObjectPickFilter()) << "later picks are ordinary ones";
 }
 
 TEST_F(SupportsTest, RefusedPicksKeepTheFirstEndAndACurvePickCountsAsABand) {
