@@ -42,6 +42,7 @@
 #include <QStringList>
 #include <QVector3D>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <vector>
@@ -321,6 +322,15 @@ public:
     bool isSelectionMode() const { return selectionMode; }
     // The next double-click picks a new rotation centre on an object; without objects it ends at once.
     void startRotationCenterPick();
+    // The objects a command's prompt asks to be clicked. While set, an object pick lands on the nearest
+    // visible object it wants, through whatever lies in front, translucent or opaque (with curve picking a
+    // nearer curve still wins); a ray that meets neither picks as without it, so that the command can say
+    // what it wants. An empty function clears it; the rotation-centre pick never uses it.
+    using ObjectPickFilter = std::function<bool(const Object3D&)>;
+    void setObjectPickFilter(ObjectPickFilter wanted) { objectPickFilter = std::move(wanted); }
+    bool hasObjectPickFilter() const { return bool(objectPickFilter); }
+    // A curve is picked within this many pixels of the mouse, whatever the zoom.
+    static constexpr float kCurvePickPixels = 8.0f;
     Marker3D* getSelectedMarker() const { return selectedMarker; }
     void deselectMarker();
 
@@ -446,6 +456,7 @@ protected:
 
     Object3D* pickTarget = nullptr;
     Marker3D* selectedMarker = nullptr;
+    ObjectPickFilter objectPickFilter;
 
     // Pick modes and drag states of the mouse input.
     bool pickPointMode = false;
@@ -521,10 +532,14 @@ private:
     bool dispatchPick(const QPoint& p, Qt::KeyboardModifiers modifiers, bool altPress);
     struct ObjectHit;
     struct CurveHit;
-    // Nearest visible opaque object hit strictly nearer than within.
-    ObjectHit nearestObject(const meshkernel::point& origin, const meshkernel::point& direction,
-                            float within) const;
+    // Nearest visible object hit strictly nearer than within: an opaque one, or with wantedOnly one the
+    // pick filter wants, whatever its opacity.
+    ObjectHit nearestObject(const meshkernel::point& origin, const meshkernel::point& direction, float within,
+                            bool wantedOnly) const;
+    // Nearest visible curve passing within kCurvePickPixels of the ray, its nearest point to the ray.
     CurveHit nearestCurve(const meshkernel::point& origin, const meshkernel::point& direction) const;
+    // kCurvePickPixels in model units at the current zoom.
+    float curvePickReach() const;
     void reportObjectHit(const ObjectHit& hit);
     // The point pick's marker and surface steps; selection picks keep a selected marker and report the face.
     void pickPointAt(const QPoint& position, bool ctrl, bool noCtrl, bool selectionPick);

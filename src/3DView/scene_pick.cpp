@@ -3,6 +3,7 @@
 // through the viewport position; the scene only reports what the ray met and leaves the meaning to the
 // command that listens.
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -109,13 +110,15 @@ void CustomOpenGLScene::pickPointOnTarget(const QPoint& position) {
     emit pointPickedOnObject(h, f, name);
 }
 
-CustomOpenGLScene::ObjectHit CustomOpenGLScene::nearestObject(const point& o, const point& d,
-                                                              float within) const {
+CustomOpenGLScene::ObjectHit CustomOpenGLScene::nearestObject(const point& o, const point& d, float within,
+                                                              bool wantedOnly) const {
     ObjectHit best;
     best.distance = within;
     for (Object3D* object : objects3D) {
-        // Translucent objects show what lies behind them; the pick goes through to it.
-        if (!object->isVisible() || !object->isOpaque()) continue;
+        if (!object->isVisible()) continue;
+        // Translucent objects show what lies behind them; the pick goes through to it. What a prompt wants
+        // is reached through everything else, whatever the opacity of either.
+        if (wantedOnly ? !objectPickFilter(*object) : !object->isOpaque()) continue;
         point h;
         int f = -1;
         if (!object->pickFace(o, d, h, f)) continue;
@@ -125,12 +128,50 @@ CustomOpenGLScene::ObjectHit CustomOpenGLScene::nearestObject(const point& o, co
     return best;
 }
 
+namespace {
+
+// The point q of the segment a-b nearest to the line through o along the unit direction d, and its
+// distance from that line: a thin curve is hit between its points as well as on them.
+float segmentToLine(const point& a, const point& b, const point& o, const point& d, point& q) {
+    const auto across = [&o, &d](const point& p) {
+        const point v = p - o;
+        return v - d * meshkernel::dot(v, d);
+    };
+    const point pa = across(a), ab = across(b) - pa;
+    const float ab2 = meshkernel::dot(ab, ab);
+    const float s = ab2 > 0.0f ? std::clamp(-meshkernel::dot(pa, ab) / ab2, 0.0f, 1.0f) : 0.0f;
+    q = a + (b - a) * s;
+    return meshkernel::len(pa + ab * s);
+}
+
+}  // namespace
+
+float CustomOpenGLScene::curvePickReach() const {
+    const float pixelsPerUnit = getScaleFactor(0);
+    if (std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f) return kCurvePickPixels / pixelsPerUnit;
+    // No viewport yet: about 1 % of the shorter side.
+    return 0.02f / float(scale);
+}
+
 CustomOpenGLScene::CurveHit CustomOpenGLScene::nearestCurve(const point& o, const point& d) const {
     CurveHit best;
-    const float reach = 0.02f / float(scale);
+    const float reach = curvePickReach();
     for (Curve3D* curve : curves3D) {
+        const int n = curve->getPointCount();
+        if (!curve->isVisible() || n == 0) continue;
+        float nearest = reach;
+        bool found = false;
         point q;
-        if (!curve->isVisible() || !curve->getNearestPointToRay(o, d, reach, q)) continue;
+        for (int i = 0; i == 0 || i + 1 < n; ++i) {
+            point at;
+            const point a = curve->getPoint(i);
+            const float across = segmentToLine(a, n > 1 ? curve->getPoint(i + 1) : a, o, d, at);
+            if (across > nearest) continue;
+            nearest = across;
+            q = at;
+            found = true;
+        }
+        if (!found) continue;
         const float distance = meshkernel::dist(q, o);
         if (distance < best.distance) best = {curve, q, distance};
     }
@@ -156,7 +197,10 @@ void CustomOpenGLScene::reportObjectHit(const ObjectHit& hit) {
 void CustomOpenGLScene::pickObject(const QPoint& position) {
     point o, d;
     screenToRay(position, o, d);
-    const ObjectHit hit = nearestObject(o, d, std::numeric_limits<float>::infinity());
+    const float anywhere = std::numeric_limits<float>::infinity();
+    ObjectHit hit;
+    if (objectPickFilter && !rotationCenterPickMode) hit = nearestObject(o, d, anywhere, true);
+    if (!hit.object) hit = nearestObject(o, d, anywhere, false);
     if (rotationCenterPickMode) {
         if (hit.object) centerViewOn(hit.h);
         rotationCenterPickMode = false;
@@ -188,7 +232,10 @@ void CustomOpenGLScene::pickObjectOrCurve(const QPoint& position) {
     point o, d;
     screenToRay(position, o, d);
     const CurveHit curve = nearestCurve(o, d);
-    const ObjectHit object = nearestObject(o, d, curve.distance);
+    ObjectHit object = nearestObject(o, d, curve.distance, bool(objectPickFilter));
+    // Neither a wanted object nor a curve: an ordinary pick, which lets the command say what it wants.
+    if (objectPickFilter && !object.object && !curve.curve)
+        object = nearestObject(o, d, std::numeric_limits<float>::infinity(), false);
     if (curve.curve && !object.object) {
         const QString name = curve.curve->getName();
         if (pickPointMode) emit pointPicked(curve.q);

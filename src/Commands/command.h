@@ -124,6 +124,11 @@ public:
     static QString connectorsObjectName(int position);
     // 3 left, 4 right, anything else the central supports.
     static QString supportsObjectName(int side);
+    // An expander body of some position: the position's prefix, then the model code. A name that only
+    // holds "exp" somewhere (a label "Alexpo") is none.
+    static bool isExpanderObjectName(const QString& name);
+    // The expander bodies of every position, in scene order.
+    std::vector<Object3D*> expanderObjects();
 
     // 4 for a right mini scheme, 3 for a left one, else 0.
     int expanderPositionForScheme();

@@ -51,6 +51,20 @@ QString Command::expanderObjectPrefix(int position) {
     return sideOf(position) == Central ? QStringLiteral("expander_") : sideName(position, "", "exp-") + "_";
 }
 
+bool Command::isExpanderObjectName(const QString& name) {
+    for (int position : {0, 1, 2, 3, 4})
+        if (name.startsWith(expanderObjectPrefix(position))) return true;
+    return false;
+}
+
+std::vector<Object3D*> Command::expanderObjects() {
+    std::vector<Object3D*> bodies;
+    if (!scene) return bodies;
+    for (Object3D* object : scene->getObjects3D(false))
+        if (isExpanderObjectName(object->name)) bodies.push_back(object);
+    return bodies;
+}
+
 QString Command::handlersObjectName(int position) {
     return sideName(position, "handlers", "han-");
 }

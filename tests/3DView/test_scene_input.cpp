@@ -298,6 +298,56 @@ TEST_F(SceneInputTest, ObjectPickTakesTheNearestOpaqueObjectThroughTranslucentOn
     EXPECT_EQ(log.take().value(0), "objectPicked glass");
 }
 
+TEST_F(SceneInputTest, APromptsObjectsArePickedThroughWhateverLiesInFront) {
+    // Along the viewer's +y: translucent "glass", opaque "front", the curve "between", then "back"; a
+    // hidden sphere behind them all.
+    Object3D* glass = addSphere("glass", point(0, -6, 0));
+    glass->setAlpha(0.5f);
+    addSphere("front", point(0, 0, 0));
+    addSphere("back", point(0, 6, 0));
+    addSphere("hidden", point(0, 12, 0))->setVisible(false);
+    scene.addCurve3D({point(-1, 3, 0), point(1, 3, 0)}, Qt::black, "between", 1);
+    struct Case {
+        const char* wanted;  // null: no filter
+        bool curves;
+        const char* picked;
+    };
+    const Case cases[] = {
+        {nullptr, false, "objectPicked front"},
+        {"back", false, "objectPicked back"},
+        {"glass", false, "objectPicked glass"},
+        // Nothing wanted on the ray: the ordinary pick, so that the command can say what it wants.
+        {"hidden", false, "objectPicked front"},
+        {"nowhere", false, "objectPicked front"},
+        {nullptr, true, "objectPicked front"},
+        // Only a wanted object nearer than the curve hides it.
+        {"back", true, "curvePicked between"},
+        {"nowhere", true, "curvePicked between"},
+        {"glass", true, "objectPicked glass"},
+    };
+    scene.setPickObjectMode(true);
+    const QPoint at = pixelOf(point(0, 0, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.wanted ? c.wanted : "no filter") + (c.curves ? " with curves" : ""));
+        if (c.wanted)
+            scene.setObjectPickFilter(
+                [wanted = QString(c.wanted)](const Object3D& o) { return o.name == wanted; });
+        else
+            scene.setObjectPickFilter({});
+        scene.setPickCurveMode(c.curves);
+        log.clear();
+        doubleClick(at);
+        EXPECT_EQ(log.take().filter("Picked ").value(0).toStdString(), c.picked);
+    }
+    // The rotation centre goes on what the view shows, whatever a prompt wants.
+    scene.setPickObjectMode(false);
+    scene.setPickCurveMode(false);
+    scene.setObjectPickFilter([](const Object3D& o) { return o.name == "back"; });
+    scene.startRotationCenterPick();
+    doubleClick(at);
+    expectNear(scene.rotationCenter, point(0, -1, 0), 0.01f);
+}
+
 TEST_F(SceneInputTest, ObjectPickOnTheBackgroundDisablesAllHandles) {
     Object3D* model = addSphere("model", point(0, 0, 0));
     Handler3D* handle = scene.addObjectHandler(model, 5, true);
@@ -334,6 +384,47 @@ TEST_F(SceneInputTest, CurveModeWithoutACurveInReachReportsAnEmptyName) {
     log.clear();
     doubleClick(QPoint(400, 300));
     EXPECT_EQ(log.take(), QStringList{"curvePicked "});
+}
+
+TEST_F(SceneInputTest, CurvesArePickedWithinAFewPixelsWhateverTheViewport) {
+    // Points 0.002 apart along x: each case tests the distance from the curve, not from a point.
+    std::vector<point> dense;
+    for (int i = -1000; i <= 1000; ++i)
+        dense.emplace_back(0.002f * float(i), 0.0f, 0.0f);
+    scene.addCurve3D(dense, Qt::black, "line", 1);
+    scene.setPickCurveMode(true);
+    struct Case {
+        int width, height;
+        int pixelsOff;
+        bool picked;
+    };
+    const Case cases[] = {
+        {800, 600, 0, true}, {800, 600, 4, true},   {800, 600, 7, true},   {800, 600, 14, false},
+        {400, 300, 5, true}, {400, 300, 14, false}, {1600, 1000, 7, true}, {1600, 1000, 14, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
+                     std::to_string(c.pixelsOff) + " px off");
+        scene.resize(c.width, c.height);
+        scene.fitView(false);
+        log.clear();
+        // The viewer looks along +y: screen rows go along -z.
+        doubleClick(pixelOf(point(0.3f, 0, 0)) + QPoint(0, c.pixelsOff));
+        EXPECT_EQ(log.take().value(0).toStdString(), c.picked ? "curvePicked line" : "curvePicked ");
+    }
+}
+
+TEST_F(SceneInputTest, ACurveIsPickedBetweenItsPoints) {
+    scene.addCurve3D({point(-2, 0, 0), point(2, 0, 0)}, Qt::black, "segment", 1);
+    scene.fitView(false);
+    scene.setPickCurveMode(true);
+    log.clear();
+    doubleClick(pixelOf(point(0.5f, 0, 0)) + QPoint(0, 2));
+    EXPECT_EQ(log.take().value(0).toStdString(), "curvePicked segment");
+    ASSERT_FALSE(log.points.empty());
+    EXPECT_NEAR(log.points[0][0], 0.5f, 0.02f);
+    EXPECT_NEAR(meshkernel::dist(log.points[0], point(log.points[0][0], 0, 0)), 0.0f, 1e-5f)
+        << "on the curve";
 }
 
 // --- rotation centre ---

@@ -54,6 +54,28 @@ TEST(CommandElementNames, ByPosition) {
         EXPECT_EQ(Command::supportsObjectName(side), "supports") << side;
 }
 
+TEST(CommandElementNames, ExpanderBodiesByTheirPositionsPrefix) {
+    struct Case {
+        const char* name;
+        bool body;
+    };
+    const Case cases[] = {
+        {"expander_K2710_08D", true},
+        {"exp-a_K2720_10p", true},
+        {"exp-p_K2720_10p", true},
+        {"exp-l_K4902_06D", true},
+        {"exp-r_K4902_06D", true},
+        {"label_Alexpo", false},
+        {"Alexpo", false},
+        {"expRefPts", false},
+        {"Expander", false},
+        {"exp-x_K4902", false},
+        {"con-l", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Command::isExpanderObjectName(c.name), c.body) << c.name;
+}
+
 TEST_F(CommandElementsTest, ExpanderOfTheSchemesPosition) {
     for (auto [id, position] : {std::pair{-1, 0}, {12, 0}, {56, 3}, {58, 3}, {59, 4}, {61, 4}}) {
         wizard.setScheme(id);

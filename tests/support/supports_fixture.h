@@ -40,8 +40,8 @@ protected:
         AnsweredStepTest::TearDown();
     }
     void start() { startCommand(command, createSupports(window.get())); }
-    void addExpander() {
-        scene()->addObject3D(gridPad(-5.0f, -5.0f, 40, 40, 0.25f), "expander_K2710_08D", false, false);
+    void addExpander(const QString& name = "expander_K2710_08D") {
+        scene()->addObject3D(gridPad(-5.0f, -5.0f, 40, 40, 0.25f), name, false, false);
     }
     void pick(const meshkernel::point& p, const QString& on) { emit scene()->pointPickedOnObject(p, 0, on); }
     // Support `support` picked from band 0 to band 1 at height y.

@@ -456,6 +456,17 @@ void CmdArms::startPicking(const QString& prompt) {
     ui->frHooks->setEnabled(false);
     waitingForPick = true;
     lockNavigation(true);
+    awaitPickOn(!fixedArmEndOnScrew(), fixedArmEndOnScrew());
+}
+
+void CmdArms::awaitPickOn(bool bands, bool screws) {
+    pickTargets.start(scene, [bands, screws](const QString& name) {
+        return (bands && isBandElementName(name)) || (screws && name.startsWith(QLatin1String("screw_")));
+    });
+}
+
+bool CmdArms::fixedArmEndOnScrew() const {
+    return activeArm <= 1 && wizard && wizard->isTadScheme();
 }
 
 void CmdArms::endPicking() {
@@ -464,6 +475,7 @@ void CmdArms::endPicking() {
     scene->setPickPointMode(false);
     scene->hideMessage();
     waitingForPick = false;
+    pickTargets.end();
     lockNavigation(false);
     ui->pbPreview_Arms->setEnabled(true);
     ui->frHooks->setEnabled(true);

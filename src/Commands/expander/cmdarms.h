@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "Commands/command.h"
+#include "Commands/pick_targets.h"
 #include "MeshKernel/Vec.h"
 #include "MeshKernel/XForm.h"
 #include "builders/workers/frameworkrecord.h"
@@ -161,6 +162,10 @@ protected:
     // The picks are over: the interface is given back.
     void endPicking();
     void startPicking(const QString& prompt);
+    // The end of the arm in definition goes on a TAD screw rather than on a band.
+    bool fixedArmEndOnScrew() const;
+    // The prompt waiting asks for the bands, the TAD screws or both (pickTargets).
+    void awaitPickOn(bool bands, bool screws);
     // The normal of the working arch's vertex nearest to p; false when none lies within the tree's range.
     bool archNormalNear(const meshkernel::point& p, meshkernel::point& normal) const;
     void removePickMarkers();
@@ -241,6 +246,8 @@ protected:
     std::unique_ptr<ObjectTransformer> hookTransformer;
     // A fixed arm waits for its end point: the navigation is locked meanwhile.
     bool waitingForPick = false;
+    // The bands or screws that a fixed arm's end or an additional arm's start is asked on.
+    PickTargets pickTargets;
     // curveChanged() moves the fixed ends itself, which rebuilds the curve again.
     bool holdingRingEnds = false;
     bool previewRunning = false;

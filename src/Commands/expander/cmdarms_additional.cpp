@@ -107,6 +107,7 @@ void CmdArms::onAddArm() {
     // A fixed arm still waiting for its end is given up: the additional arm takes the picks.
     if (waitingForPick) {
         waitingForPick = false;
+        pickTargets.end();
         lockNavigation(false);
     }
     if (wizard->isMirvoScheme() && !scene->getFirstObject3DContaining(QStringLiteral("band_")) &&
@@ -134,6 +135,7 @@ void CmdArms::onAddArm() {
     scene->setPickCurveMode(true);
     scene->setPickPointMode(true);
     setAdditionalArmPickLock(true);
+    awaitPickOn(true, wizard->isTadScheme());
     scene->showMessage(tr("Please select the starting point\nof the additional arm on one of the bands, TADs "
                           "or along an arm"),
                        true, false, false);
@@ -174,7 +176,10 @@ void CmdArms::setAdditionalArmPickLock(bool locked) {
         ui->frAddArmsOptions->setEnabled(true);
     }
     lockNavigation(locked);
-    if (on) wizard->updateBar();
+    if (on) {
+        pickTargets.end();
+        wizard->updateBar();
+    }
 }
 
 // Leaving between the picks: the arm was never built, so its item and markers go and the page comes back.

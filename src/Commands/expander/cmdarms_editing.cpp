@@ -42,7 +42,7 @@ void CmdArms::openArmEditor(const QString& id, const std::vector<point>& points,
     if (curve.contains(QLatin1String("arm_")) && wizard->isTadScheme() && !wizard->isMirvoTadScheme() &&
         !(wizard->isTwoTadArmsScheme() && wizard->isDistalizerScheme()))
         target = id.toInt() > 1 ? workingArch : nullptr;
-    const std::vector<Object3D*> obstacles = scene->collectObjects3DContaining(QStringLiteral("exp"));
+    const std::vector<Object3D*> obstacles = expanderObjects();
     QColor colour = QColor(Qt::blue);
     if (curve.contains(QLatin1String("hook")))
         colour = QColor(Qt::blue).darker(200);

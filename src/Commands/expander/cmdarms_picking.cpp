@@ -53,7 +53,7 @@ void CmdArms::pickFixedArmEnd(point p, QString obj_name) {
                 break;
             }
     }
-    const bool onScrew = activeArm <= 1 && wizard->isTadScheme();
+    const bool onScrew = fixedArmEndOnScrew();
     const Object3D* screw = onScrew ? scene->getObject3D(obj_name) : nullptr;
     if (onScrew && (!obj_name.contains(QLatin1String("screw")) || !screw || !screw->mesh)) {
         scene->showMessage(tr("Please select the end point\nof the arm on a TAD screw"), false, false, false);
@@ -193,6 +193,8 @@ void CmdArms::pickAdditionalArmPoint(point p, QString obj_name) {
             return;
         }
         startPickMarker = addMarker("Pick0");
+        // The end may go anywhere, the arch included.
+        pickTargets.end();
         if (!shortArmPending) {
             scene->showMessage(
                 tr("Please select the end point\nof the additional arm on the arch model, TADs or "

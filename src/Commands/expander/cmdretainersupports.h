@@ -8,10 +8,11 @@
 // (supportControlPolygon, builders/retainersupport.h); "Pick0" and "Pick1" (made unique), the end-point
 // markers while a support is defined. The curves are looked up by name whenever they are needed.
 //
-// Flow: a support button defines an undefined support (two picks on objects named "band", the navigation
-// locked until the second), opens the editor on a defined one, or, pressed again while that editor is
-// open, redefines it. Pressing the other support's button first writes the edited points back. Leaving
-// closes the editor, abandons a pending definition with its markers and gives the navigation back.
+// Flow: a support button defines an undefined support (two picks on objects named "band", reached through
+// whatever lies in front of the bands, the navigation locked until the second), opens the editor on a defined
+// one, or, pressed again while that editor is open, redefines it. Pressing the other support's button first
+// writes the edited points back. Leaving closes the editor, abandons a pending definition with its markers
+// and gives the navigation back.
 //
 // A built framework ("frameWork", "frameWork_refined" with its "supports") goes only after a question;
 // entering the step leaves it alone. The step is completed when both supports exist and no end points are
@@ -28,6 +29,7 @@
 #include <memory>
 
 #include "Commands/command.h"
+#include "Commands/pick_targets.h"
 #include "MeshKernel/Vec.h"
 
 class Curve3D;
@@ -103,6 +105,8 @@ private:
     QMetaObject::Connection editorConnection;
     int activeSupport = -1;
     int pickCount = 0;
+    // The bands the end-point prompt asks for.
+    PickTargets endTargets;
     bool defining = false;
     Marker3D* startPickMarker = nullptr;
     Marker3D* endPickMarker = nullptr;

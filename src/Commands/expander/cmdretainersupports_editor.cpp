@@ -129,9 +129,14 @@ void CmdRetainerSupports::startDefinition(int support) {
     ui->pbRSupport1->setEnabled(false);
 }
 
+// The ends go on the bands, which lie under the arch's copies: the picks reach them through those.
 void CmdRetainerSupports::setPicking(bool on) {
     scene->setPickObjectMode(on);
     scene->setPickPointMode(on);
+    if (on)
+        endTargets.start(scene, isBandElementName);
+    else
+        endTargets.end();
 }
 
 void CmdRetainerSupports::removeMarkers() {

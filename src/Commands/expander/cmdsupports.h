@@ -12,8 +12,9 @@
 // Flow: a support button defines an undefined support (end-point picks, the navigation locked until the
 // second pick), modifies a defined one in the editor, or, pressed while its editor is open, closes the
 // editor and redefines it. The second pick makes the line and its definition unless the line comes closer
-// than the supports radius + 0.1 mm to the expander body (builders/supportbar.h); either way the picks end
-// and the navigation is released. Leaving also releases it and closes an open editor.
+// than the supports radius + 0.1 mm to an expander body of any position (builders/supportbar.h); either
+// way the picks end and the navigation is released. Leaving also releases it and closes an open editor.
+// While the picks wait the bands are shown, and picks reach them through whatever lies in front.
 //
 // A built or sculpted framework ("frameWork", "frameWork_refined", with its "supports") is never removed
 // without asking: every path that would remove it asks once (with its own question where it has one); a
@@ -46,6 +47,7 @@
 #include <vector>
 
 #include "Commands/command.h"
+#include "Commands/pick_targets.h"
 #include "MeshKernel/Vec.h"
 
 class Curve3D;
@@ -200,6 +202,8 @@ private:
     QList<QMetaObject::Connection> editorConnections;
     int definingSupport = -1;
     int pickCount = 0;
+    // The bands the end-point prompt asks for.
+    PickTargets endTargets;
     Marker3D* startPickMarker = nullptr;
     Marker3D* endPickMarker = nullptr;
     QString lastPickedName;

@@ -74,8 +74,7 @@ bool CmdSupports::openSupportEditor(const QString& editorName, const QString& de
     }
     supportEditor = std::make_unique<scEditableCurve>(
         editorName, false, definition->mesh->vertices, curveName, QColor(Qt::green), 0.0f, radius,
-        wizard->supportsRadius(), activeArchObject, scene->collectObjects3DContaining(QStringLiteral("exp")),
-        scene, true);
+        wizard->supportsRadius(), activeArchObject, expanderObjects(), scene, true);
     scEditableCurve* editor = supportEditor.get();
     if (wizard->isDistalizerScheme() || wizard->isK2720K3811Scheme())
         editorConnections << connect(editor, &scEditableCurve::curveChanged, this,

@@ -2,6 +2,7 @@
 // a bar too close to the expander.
 #include <QFrame>
 #include <QPushButton>
+#include <algorithm>
 
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Marker3D.h"
@@ -15,10 +16,16 @@
 
 using meshkernel::point;
 
+// The ends go on the bands (or on the arms' curves, which any pick reaches): the bands are shown and
+// reached through the arch while the picks wait.
 void CmdSupports::setPicking(bool on) {
     scene->setPickObjectMode(on);
     scene->setPickCurveMode(on);
     scene->setPickPointMode(on);
+    if (on)
+        endTargets.start(scene, isBandElementName);
+    else
+        endTargets.end();
 }
 
 // The ring type, the parameters and the tubes stay as they are while end points are picked.
@@ -88,9 +95,12 @@ void CmdSupports::makeSupport(const point& p0, const point& p1) {
     emit definitionChanged();
 }
 
+// Every expander body counts, the mini expanders' sides as much as the central one.
 bool CmdSupports::collidesWithExpander(const std::vector<point>& line) {
-    Object3D* expander = findExpanderObject(0);
-    if (!expander || supportbar::firstSupportCollision(*expander, line, wizard->supportsRadius()) < 0)
+    const std::vector<Object3D*> bodies = expanderObjects();
+    if (std::none_of(bodies.begin(), bodies.end(), [this, &line](Object3D* body) {
+            return supportbar::firstSupportCollision(*body, line, wizard->supportsRadius()) >= 0;
+        }))
         return false;
     showWarning(tr("Collision with the expander"),
                 tr("The support bar is colliding with the expander.\nPlease redefine the support bar to a "

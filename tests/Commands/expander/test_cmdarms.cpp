@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "3DObjects/Curve3D.h"
@@ -27,6 +28,7 @@
 #include "builders/workers/frameworkrecord.h"
 #include "command_test_support.h"
 #include "signal_record.h"
+#include "view_clicks.h"
 
 namespace {
 
@@ -295,6 +297,53 @@ TEST_F(ArmsTest, AClickOnTheArchRightOverABandDefinesTheArmAndOpensItsEditor) {
     EXPECT_TRUE(scene.isPickCurveMode());
     EXPECT_FALSE(scene.isPickObjectMode());
     EXPECT_FALSE(command->isCompleted()) << "arms 1 to 3 are still missing, and the editor is open";
+}
+
+// Double-clicks on the shown view from above while a fixed arm's end or an additional arm's start is
+// awaited: the step has faded the arch, and the bands were left hidden by the band step.
+TEST_F(ArmsTest, ADoubleClickOnAHiddenBandOverTheFadedArchIsTaken) {
+    window.resize(1000, 700);
+    window.show();
+    ASSERT_TRUE(viewclicks::viewReady(scene));
+    // The review step's annotations would take the picks as well; a workflow leaves it first.
+    wizard.leaveCurrentStep();
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        std::function<bool()> taken;
+    };
+    const Case cases[] = {
+        {"the end of a fixed arm", ui.pbArm0,
+         [this] {
+             const Object3D* made = definition(0);
+             if (command->isWaitingForPick() || !made) return false;
+             // On the band's surface.
+             const point end = made->mesh->vertices.back();
+             return std::abs(std::abs(end[0] + 15) + std::abs(end[1]) + std::abs(end[2] - 1) - 2) < 0.01f;
+         }},
+        {"the start of an additional arm", ui.pbAddArm,
+         [this] { return command->pickingAdditionalArm && scene.getMarker3D("Pick0"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0);
+        Object3D* bands[] = {scene.getObject3D("band_0"), scene.getObject3D("band_1")};
+        for (Object3D* band : bands)
+            band->setVisible(false);
+        scene.setViewDirection(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+        scene.fitAllView();
+        c.button->click();
+        EXPECT_LT(scene.getObject3D(wizard.workingArchName())->getAlpha(), 1.0f) << "the step fades the arch";
+        EXPECT_TRUE(bands[0]->isVisible()) << "the prompt shows what it asks for";
+
+        // Inside the band's outline seen from above, off its corners.
+        ASSERT_TRUE(viewclicks::doubleClickOn(scene, point(-15.5f, 0.5f, 2)));
+        EXPECT_TRUE(c.taken()) << sceneMessage().toStdString();
+        EXPECT_FALSE(bands[0]->isVisible() || bands[1]->isVisible()) << "hidden again once the pick is taken";
+        EXPECT_FALSE(scene.hasObjectPickFilter()) << "later picks are ordinary ones";
+        command->leaveCommand();
+        scene.clearAll();
+    }
 }
 
 TEST_F(ArmsTest, AScrewPickEndsTheArmOnTheRingAroundTheScrewCentre) {

@@ -17,6 +17,7 @@
 #include "builders/retainersupport.h"
 #include "point_checks.h"
 #include "retainer_fixture.h"
+#include "view_clicks.h"
 
 namespace {
 
@@ -105,6 +106,34 @@ TEST_F(RetainerSupportsTest, TwoPicksOnTheBandsMakeTheSupportsPolygonAndCurve) {
     EXPECT_NE(command->supportCurve(1), nullptr);
     EXPECT_TRUE(ui->pbPreview_Retainer_Support->isEnabled());
     EXPECT_TRUE(command->isCompleted());
+}
+
+// Double-clicks on the shown view from above: an opaque grey copy of the arch, which the visibility panel
+// does not drive, lies over both bands.
+TEST_F(RetainerSupportsTest, DoubleClicksReachTheBandsUnderTheArchsGreyCopy) {
+    ASSERT_TRUE(viewclicks::viewReady(*scene()));
+    Object3D* copy = scene()->addObject3D(retainerdesign::flatArea(-9, 9, -4, 4, 0.5f, 0.5f), "upper_refined",
+                                          false, false);
+    copy->setColor(QColor(100, 100, 100));
+    scene()->setViewDirection(point(1, 0, 0), point(0, 1, 0), point(0, 0, 1));
+    scene()->fitAllView();
+    ASSERT_LT(meshkernel::dist(scene()->getViewDirection(), point(0, 0, -1)), 1e-5f);
+    // The review step's annotations would take the picks as well; a workflow leaves it first.
+    wizard->leaveCurrentStep();
+    startSupports();
+    ui->pbRSupport0->click();
+    ASSERT_TRUE(copy->isVisible() && copy->isOpaque());
+    ASSERT_TRUE(viewclicks::doubleClickOn(*scene(), point(-6, 2, 0)));
+    EXPECT_EQ(pickMarkers(), 1) << sceneMessage().toStdString();
+    ASSERT_TRUE(viewclicks::doubleClickOn(*scene(), point(6, -1, 0)));
+    const std::unique_ptr<meshkernel::Mesh> want =
+        supportControlPolygon({-6, 2, 0}, {0, 0, 1}, {6, -1, 0}, {0, 0, 1});
+    const std::vector<point> got = definition(0);
+    ASSERT_EQ(got.size(), 6u) << sceneMessage().toStdString();
+    for (std::size_t i = 0; i < 6; ++i)
+        expectNear(got[i], want->vertices[i], 0.05f, ("point " + std::to_string(i)).c_str());
+    EXPECT_FALSE(command->isDefining());
+    EXPECT_FALSE(scene()->hasObjectPickFilter()) << "later picks are ordinary ones";
 }
 
 TEST_F(RetainerSupportsTest, APickOffTheBandsIsRefusedAndAFaceOutsideTheBandKeepsTheNormal) {

@@ -11,7 +11,9 @@
 
 #include "Commands/editors/scEditableCurve.h"
 #include "builders/supportbar.h"
+#include "grid_pad.h"
 #include "supports_fixture.h"
+#include "view_clicks.h"
 
 namespace {
 
@@ -110,6 +112,44 @@ TEST_F(SupportsTest, TwoPicksMakeTheSupportWithMarkersLineAndFourDefinitionPoint
     EXPECT_TRUE(near(definition(0)[0], point(-20, 2, 0)));
 }
 
+// Double-clicks on the shown view, the viewer looking along +y: the arch in front of everything, faded by the
+// step; the bands behind it hidden, as the band step leaves them; the arm's curve behind the arch, drawn
+// with two points only.
+TEST_F(SupportsTest, DoubleClicksReachAHiddenBandAndAnArmsCurveThroughTheFadedArch) {
+    ASSERT_TRUE(viewclicks::viewReady(*scene()));
+    Object3D* arch = scene()->addObject3D(gridPad(-30, -10, 60, 20, 1.0f, -5.0f), "upperArch", false, false);
+    Object3D* bands[] = {scene()->getObject3D("band_0"), scene()->getObject3D("band_1")};
+    for (Object3D* band : bands)
+        band->setVisible(false);
+    scene()->addCurve3D({point(-10, 0, 4), point(10, 0, 4)}, Qt::blue, "arm_2", 1);
+    scene()->setViewAngles(M_PI / 2, M_PI / 2, -M_PI / 2);
+    scene()->fitAllView();
+    ASSERT_TRUE(near(scene()->getViewDirection(), point(0, 1, 0)));
+    // The review step's annotations would take the picks as well; a workflow leaves it first.
+    wizard->leaveCurrentStep();
+    start();
+    ui->pbSupport0->click();
+    EXPECT_LT(arch->getAlpha(), 1.0f) << "the construction view fades the arch";
+    EXPECT_TRUE(bands[0]->isVisible() && bands[1]->isVisible()) << "the prompt shows what it asks for";
+
+    ASSERT_TRUE(viewclicks::doubleClickOn(*scene(), point(-20, 0, 0)));
+    ASSERT_EQ(command->pickedCount(), 1) << sceneMessage().toStdString();
+    ASSERT_NE(scene()->getMarker3D("Pick0"), nullptr);
+    const point first = scene()->getMarker3D("Pick0")->getPosition();
+    EXPECT_NEAR(std::abs(first[0] + 20) + std::abs(first[1]) + std::abs(first[2]), 1.0f, 1e-3f)
+        << "on band 0";
+    EXPECT_LT(first[1], -0.8f) << "at its front corner";
+    // A few pixels off the curve, halfway between its two points.
+    ASSERT_TRUE(viewclicks::doubleClickOn(*scene(), point(1, 0, 4), QPoint(0, 3)));
+    const std::vector<point> d = definition(0);
+    ASSERT_EQ(d.size(), 4u) << sceneMessage().toStdString();
+    EXPECT_LT(meshkernel::dist(d.back(), point(1, 0, 4)), 0.2f);
+    EXPECT_FLOAT_EQ(d.back()[2], 4.0f) << "on the curve";
+    EXPECT_TRUE(navigationReleased());
+    EXPECT_FALSE(bands[0]->isVisible() || bands[1]->isVisible()) << "hidden again when the picks end";
+    EXPECT_FALSE(scene()->hasObjectPickFilter()) << "later picks are ordinary ones";
+}
+
 TEST_F(SupportsTest, RefusedPicksKeepTheFirstEndAndACurvePickCountsAsABand) {
     start();
     ui->pbSupport1->click();
@@ -144,19 +184,25 @@ TEST_F(SupportsTest, TheFirstSupportOfTheTwoArmSchemesMayEndOnTheArms) {
 TEST_F(SupportsTest, ASupportTooCloseToTheExpanderIsRefusedAndThePicksEndAllTheSame) {
     struct Case {
         const char* name;
-        bool expander;
-        float beyondRadius;  // the line's height above the expander's surface, beyond the radius
+        int scheme;
+        const char* body;    // the grid's name, null for none
+        float beyondRadius;  // the line's height above the body's surface, beyond the radius
         bool made;
     };
     const Case cases[] = {
-        {"0.05 mm beyond the radius", true, 0.05f, false},
-        {"0.15 mm beyond the radius", true, 0.15f, true},
-        {"no expander", false, 0.0f, true},
+        {"0.05 mm beyond the radius", 0, "expander_K2710_08D", 0.05f, false},
+        {"0.15 mm beyond the radius", 0, "expander_K2710_08D", 0.15f, true},
+        {"no expander", 0, nullptr, 0.0f, true},
+        {"the left mini expander", 56, "exp-l_K4902_06D", 0.05f, false},
+        {"the right mini expander", 61, "exp-r_K4902_06D", 0.05f, false},
+        {"a label holding \"exp\"", 0, "label_Alexpo", 0.05f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        scene()->removeObject3DNamed("expander_K2710_08D", false);
-        if (c.expander) addExpander();
+        for (const char* name : {"expander_K2710_08D", "exp-l_K4902_06D", "exp-r_K4902_06D", "label_Alexpo"})
+            scene()->removeObject3DNamed(name, false);
+        if (c.body) addExpander(c.body);
+        wizard->setScheme(c.scheme);
         start();
         boxes.seen.clear();
         boxes.queue(QMessageBox::Ok);
@@ -180,6 +226,37 @@ TEST_F(SupportsTest, ASupportTooCloseToTheExpanderIsRefusedAndThePicksEndAllTheS
         EXPECT_EQ(changed->count(), c.made ? 1 : 0);
         command->cleanResults();
         command->leaveCommand();
+    }
+}
+
+TEST_F(SupportsTest, TheEditorColoursTheSupportNearExpanderBodiesOnly) {
+    struct Case {
+        const char* body;
+        bool red;
+    };
+    const Case cases[] = {
+        {"expander_K2710_08D", true},
+        {"exp-l_K4902_06D", true},
+        {"exp-r_K4902_06D", true},
+        {"label_Alexpo", false},
+    };
+    // The editor colours against a working arch; this one lies far from the support.
+    scene()->addObject3D(octahedron({0, 0, -40}, 1), "upperArch", false, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        start();
+        pickSupport(0);
+        // Across the middle of the support's line, placed after it (a body there refuses the picks).
+        scene()->addObject3D(octahedron({0, 0, 0}, 1), c.body, false, false);
+        answers = {true};
+        ui->pbSupport0->click();
+        ASSERT_NE(command->editor(), nullptr);
+        const Curve3D* curve = scene()->getCurve3D("bar_0");
+        ASSERT_NE(curve, nullptr);
+        EXPECT_EQ(curve->getColor() != QColor(Qt::green), c.red) << curve->getColor().name().toStdString();
+        command->cleanResults();
+        command->leaveCommand();
+        scene()->removeObject3DNamed(c.body, false);
     }
 }
 
