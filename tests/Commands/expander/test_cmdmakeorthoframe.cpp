@@ -113,6 +113,51 @@ TEST_F(FrameworkCommandTest, ARefusedBuildNamesTheElementAndDropsTheBusyPage) {
     EXPECT_FALSE(window->isCommandRunning());
 }
 
+// A design the build cannot make whole: the refusal names the band or the size and the step that sets it,
+// and nothing is added.
+TEST_F(FrameworkCommandTest, ARefusalNamesTheEmptyBandOrTheMissingSizeAndTheStep) {
+    paintMolarBands();
+    if (HasFatalFailure()) return;
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        const char* title;
+        QStringList mentions;
+    } cases[] = {
+        {"the left band lifted off the arch",
+         [this] {
+             for (point& v : scene()->getObject3D("selection_1")->mesh->vertices)
+                 v[2] += 50.0f;
+         },
+         "The framework has not been built.",
+         {"the left band (selection_1)", "Band areas step"}},
+        {"bands without thickness",
+         [this] { wizard->setBandExtOffset(0.0f); },
+         "The framework cannot be built.",
+         {"band thickness is 0.00 mm", "Band areas step"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessPrefs kept = wizard->processPrefs;
+        const std::vector<point> area = scene()->getObject3D("selection_1")->mesh->vertices;
+        c.edit();
+        startFrame();
+        boxes.seen.clear();
+        boxes.queue(QMessageBox::Ok);
+        ui->pbRebuildFrameWork->click();
+        ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }, 240000));
+        ASSERT_TRUE(buildEnded());
+        EXPECT_EQ(boxes.seen[0].text, c.title);
+        for (const QString& text : c.mentions)
+            EXPECT_TRUE(boxes.seen[0].informative.contains(text)) << boxes.seen[0].informative.toStdString();
+        EXPECT_FALSE(has("frameWork"));
+        EXPECT_FALSE(window->isCommandRunning());
+        frame->leaveCommand();
+        wizard->processPrefs = kept;
+        scene()->getObject3D("selection_1")->mesh->vertices = area;
+    }
+}
+
 TEST_F(FrameworkCommandTest, ACompletionWithoutResultKeepsTheSceneAndSaysWhy) {
     addArch();
     startFrame();
