@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/MeshGenerator.h"
@@ -112,6 +115,63 @@ MeshPtr boolean(meshkernel::BooleanOp op, Mesh* a, Mesh* b, bool trees, const ch
         return nullptr;
     }
     return r;
+}
+
+// How far off the line through a cap edge a skirt point may lie and still be taken as on it.
+constexpr float kOnEdge = 0.0001f;
+
+bool onLine(const point& p, const point& a, const point& b) {
+    const point ab = b - a;
+    const float l2 = meshkernel::len2(ab);
+    if (!(l2 > 0.0f)) return false;
+    const point off = (p - a) - (meshkernel::dot(p - a, ab) / l2) * ab;
+    return meshkernel::len(off) <= kOnEdge * std::max(1.0f, std::sqrt(l2));
+}
+
+// The skirt's bottom ring runs straight where the skirt stands on a side of the box, and the ear clipping
+// of its cap leaves out the points inside such a run: a cap edge then spans a chain of skirt edges, a slit
+// without area that leaves the solid open. Each such cap face becomes a fan from its third corner over the
+// chain's points, so every skirt edge meets a cap edge.
+void closeCapSlits(Mesh& m) {
+    const std::unique_ptr<meshkernel::HalfEdgeSet> open = meshkernel::unpairedHalfEdges(m);
+    if (!open || open->empty()) return;
+    std::unordered_map<int, std::vector<int>> next;
+    for (const meshkernel::HalfEdge& e : *open)
+        next[e.from].push_back(e.to);
+    const std::size_t faces = m.faces.size();
+    for (std::size_t f = 0; f < faces; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const int a = m.faces[f][k], b = m.faces[f][(k + 1) % 3], w = m.faces[f][(k + 2) % 3];
+            if (!open->count({a, b})) continue;
+            // The skirt's open edges from b back to a, every point between on the line through a and b.
+            std::vector<int> run;
+            bool closes = false;
+            for (int at = b; run.size() < m.vertices.size();) {
+                const auto out = next.find(at);
+                if (out == next.end() || out->second.size() != 1) break;
+                at = out->second.front();
+                if (at == a) {
+                    closes = !run.empty();
+                    break;
+                }
+                if (!onLine(m.vertices[std::size_t(at)], m.vertices[std::size_t(a)],
+                            m.vertices[std::size_t(b)]))
+                    break;
+                run.push_back(at);
+            }
+            if (!closes) continue;
+            std::vector<int> fan{a};
+            fan.insert(fan.end(), run.rbegin(), run.rend());
+            fan.push_back(b);
+            for (int v : fan)
+                next.erase(v);
+            m.faces[f] = Mesh::Face(fan[0], fan[1], w);
+            for (std::size_t i = 1; i + 1 < fan.size(); ++i)
+                m.faces.emplace_back(fan[i], fan[i + 1], w);
+            break;
+        }
+    m.clear_connectivity();
+    m.need_normals(true);
 }
 
 }  // namespace
@@ -345,8 +405,9 @@ MeshPtr buildFaceSupport(const Mesh* face, const meshkernel::KDtree* faceTree, c
         return nullptr;
     }
     meshkernel::appendMeshes(patch.get(), {skirt.get()}, false);
-    Mesh* welded = meshkernel::weldMesh(patch.release(), false, false, kGlueTolerance);
-    return MeshPtr(welded);
+    MeshPtr welded(meshkernel::weldMesh(patch.release(), false, false, kGlueTolerance));
+    if (welded) closeCapSlits(*welded);
+    return welded;
 }
 
 WorkerFaceMask* workerFaceMaskSupports(WorkerFaceMask* r) {

@@ -17,6 +17,8 @@
 #include "Commands/editors/scFaceMask.h"
 #include "Commands/wizard.h"
 #include "Commands/workflowsteps.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/boolean.h"
 #include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_test_support.h"
@@ -156,6 +158,61 @@ TEST_F(FaceMaskStepTest, TheBuildPlacesTheSupportsAndTheExportNamesEachPart) {
         EXPECT_EQ(object(name), nullptr) << name;
     EXPECT_NE(command->editor(), nullptr);
     EXPECT_EQ(asked.size(), 1);
+}
+
+// Border edges (one face) and non-manifold edges (three or more) of a mesh read back from its file.
+std::pair<int, int> openAndNonManifoldEdges(const meshkernel::Mesh& mesh) {
+    int border = 0, nonManifold = 0;
+    const std::unique_ptr<meshkernel::EdgeFaceMap> edges = meshkernel::edgeFaceMap(&mesh);
+    for (const auto& [edge, faces] : *edges) {
+        if (faces.size() == 1) ++border;
+        if (faces.size() > 2) ++nonManifold;
+    }
+    return {border, nonManifold};
+}
+
+// The files read back as a printer would: the face support and the front support are closed solids
+// without an edge of more than two faces; a part that is not is named in the report, which lists every
+// file written.
+TEST_F(FaceMaskStepTest, TheExportSaysWhatItWroteAndWhichPartIsNotAClosedSolid) {
+    build();
+    if (HasFatalFailure()) return;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileDialogAnswerer files;
+    files.queue(QDir(folder.path()).filePath("mask.ply"));
+    boxes.seen.clear();
+    ui().pbExportMaskModels->click();
+    settle();
+    ASSERT_EQ(boxes.seen.size(), 1);
+    const QString report = command->lastExportReport();
+    EXPECT_EQ(boxes.seen[0].informative, report);
+    EXPECT_TRUE(report.startsWith("Written:")) << report.toStdString();
+    const struct {
+        const char* file;
+        bool solid;  // built as a closed manifold solid
+    } parts[] = {
+        {"mask_FaceSupport.ply", true}, {"mask_FrontSupport.ply", true}, {"mask_ChinSupport.ply", false}};
+    bool allSolid = true;
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.file);
+        const QString path = QDir(folder.path()).filePath(part.file);
+        EXPECT_TRUE(report.contains(QDir::toNativeSeparators(path))) << report.toStdString();
+        std::unique_ptr<meshkernel::Mesh> read(meshkernel::Mesh::load(path.toLocal8Bit().constData()));
+        ASSERT_NE(read, nullptr);
+        const auto [border, nonManifold] = openAndNonManifoldEdges(*read);
+        if (part.solid) {
+            EXPECT_EQ(border, 0);
+            EXPECT_EQ(nonManifold, 0);
+        }
+        EXPECT_EQ(report.contains(QString(part.file) + " is not closed"), border > 0) << report.toStdString();
+        EXPECT_EQ(report.contains(QString(part.file) + " is not manifold"), nonManifold > 0)
+            << report.toStdString();
+        allSolid = allSolid && border == 0 && nonManifold == 0;
+    }
+    EXPECT_EQ(boxes.seen[0].text, allSolid
+                                      ? "The mask has been exported."
+                                      : "The mask has been exported, but not every part is a closed solid.");
 }
 
 TEST_F(FaceMaskStepTest, AMissingElementIsRefusedByNameBeforeAnyJob) {
