@@ -51,6 +51,27 @@ MeshPtr copyMesh(const Mesh* m) {
     return copy;
 }
 
+// Positive for a closed mesh whose faces turn outward.
+double signedVolume(const Mesh& m) {
+    double v = 0.0;
+    for (const Mesh::Face& f : m.faces)
+        v += double(
+            meshkernel::dot(m.vertices[std::size_t(f[0])],
+                            meshkernel::cross(m.vertices[std::size_t(f[1])], m.vertices[std::size_t(f[2])])));
+    return v / 6.0;
+}
+
+// A copy of an open part with its holes filled and its faces turned outward. The chin's support part and
+// holder are open shells; the booleans that resolve open operands leave edges of four faces where the
+// holder meets the plate, while two closed solids join and cut exactly.
+MeshPtr closedSolid(const Mesh* m) {
+    MeshPtr c = copyMesh(m);
+    if (!c) return c;
+    meshkernel::HoleFiller(c.get()).fillHolesUpTo(0, false, false);
+    if (signedVolume(*c) < 0.0) c->flip();
+    return c;
+}
+
 point unitOrX(const point& v) {
     const float l = meshkernel::len(v);
     return l > 0 ? v / l : point(1, 0, 0);
@@ -350,13 +371,13 @@ MeshPtr buildSupports(bool front, const Mesh* shape, const Mesh* support, float 
         result = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), true,
                          "union of the front plate and its support", notes);
     } else {
-        MeshPtr part = copyMesh(support);
-        MeshPtr joined = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), true,
+        MeshPtr part = closedSolid(support);
+        MeshPtr joined = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), false,
                                  "union of the chin plate and its support", notes);
         if (!joined) return nullptr;
         meshkernel::cleanMesh(joined.get());
-        MeshPtr h = copyMesh(holder);
-        result = boolean(meshkernel::BooleanOp::Difference, joined.get(), h.get(), true,
+        MeshPtr h = closedSolid(holder);
+        result = boolean(meshkernel::BooleanOp::Difference, joined.get(), h.get(), false,
                          "chin holder cut of the chin support", notes);
         if (result) meshkernel::HoleFiller(result.get()).fillHolesUpTo(0, false, false);
     }

@@ -28,8 +28,9 @@
 //                                  the outer face `thickness` further out, shaped (front: five umbrella
 //                                  passes; chin: raised into a flat patch under the support's origin),
 //                                  joined by a side wall, then cut by the holder and joined to the support
-//                                  part. Null, with a note, when a boolean fails; an empty mesh for a chin
-//                                  without a holder
+//                                  part (the chin's part and holder closed first, so that its booleans are
+//                                  exact). Null, with a note, when a boolean fails; an empty mesh for a
+//                                  chin without a holder
 //   buildFaceSupport(...)          the face inside the box of the bar and both supports, extruded down to
 //                                  10 mm below that box and capped there, the cap's faces over straight
 //                                  runs of its outline fanned out to every skirt point on them (ear

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
@@ -171,9 +172,9 @@ std::pair<int, int> openAndNonManifoldEdges(const meshkernel::Mesh& mesh) {
     return {border, nonManifold};
 }
 
-// The files read back as a printer would: the face support and the front support are closed solids
-// without an edge of more than two faces; a part that is not is named in the report, which lists every
-// file written.
+// The files read back as a printer would: every part is a closed solid without an edge of more than two
+// faces and keeps its breadth; a part that is not closed or manifold is named in the report, which lists
+// every file written.
 TEST_F(FaceMaskStepTest, TheExportSaysWhatItWroteAndWhichPartIsNotAClosedSolid) {
     build();
     if (HasFatalFailure()) return;
@@ -188,11 +189,21 @@ TEST_F(FaceMaskStepTest, TheExportSaysWhatItWroteAndWhichPartIsNotAClosedSolid) 
     const QString report = command->lastExportReport();
     EXPECT_EQ(boxes.seen[0].informative, report);
     EXPECT_TRUE(report.startsWith("Written:")) << report.toStdString();
+    // Each support spans its shape template across; the face support has no template.
     const struct {
         const char* file;
-        bool solid;  // built as a closed manifold solid
-    } parts[] = {
-        {"mask_FaceSupport.ply", true}, {"mask_FrontSupport.ply", true}, {"mask_ChinSupport.ply", false}};
+        const char* shape;
+    } parts[] = {{"mask_FaceSupport.ply", nullptr},
+                 {"mask_FrontSupport.ply", "FM_FrontShape"},
+                 {"mask_ChinSupport.ply", "FM_ChinShape"}};
+    const auto width = [](const meshkernel::Mesh& m) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const meshkernel::point& v : m.vertices) {
+            lo = std::min(lo, v[0]);
+            hi = std::max(hi, v[0]);
+        }
+        return hi - lo;
+    };
     bool allSolid = true;
     for (const auto& part : parts) {
         SCOPED_TRACE(part.file);
@@ -201,10 +212,9 @@ TEST_F(FaceMaskStepTest, TheExportSaysWhatItWroteAndWhichPartIsNotAClosedSolid) 
         std::unique_ptr<meshkernel::Mesh> read(meshkernel::Mesh::load(path.toLocal8Bit().constData()));
         ASSERT_NE(read, nullptr);
         const auto [border, nonManifold] = openAndNonManifoldEdges(*read);
-        if (part.solid) {
-            EXPECT_EQ(border, 0);
-            EXPECT_EQ(nonManifold, 0);
-        }
+        EXPECT_EQ(border, 0);
+        EXPECT_EQ(nonManifold, 0);
+        if (part.shape) EXPECT_GT(width(*read), 0.95f * width(*object(part.shape)->mesh));
         EXPECT_EQ(report.contains(QString(part.file) + " is not closed"), border > 0) << report.toStdString();
         EXPECT_EQ(report.contains(QString(part.file) + " is not manifold"), nonManifold > 0)
             << report.toStdString();
