@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include "3DObjects/Object3D.h"
@@ -324,17 +325,41 @@ void CmdFaceMaskPositioner::onExportMask() {
         askSaveFileName(tr("Export model"), proposed, QStringLiteral("STL files (*.stl);;PLY Files (*.ply)"));
     if (chosen.isEmpty()) return;
     exportFailures.clear();
+    ExportReport report;
     const std::pair<QString, const char*> parts[] = {
         {kFaceSupport, "_FaceSupport"}, {kFrontResult, "_FrontSupport"}, {kChinResult, "_ChinSupport"}};
     for (const auto& [name, part] : parts) {
         const Object3D* o = scene->getObject3D(name);
         if (!o || !o->mesh) continue;
         const QString file = exportPartName(chosen, QLatin1String(part));
-        if (!saveMeshFile(file, *o->mesh)) exportFailures << QDir::toNativeSeparators(file);
+        if (!saveMeshFile(file, *o->mesh)) {
+            report.notWritten << file;
+            continue;
+        }
+        report.written << file;
+        // Written all the same: the user decides, told which part a printer would refuse.
+        const EdgeDefects defects = edgeDefects(*o->mesh);
+        const QString shown = QFileInfo(file).fileName();
+        if (defects.open > 0)
+            report.notes
+                << tr("%1 is not closed: %n edge(s) border a hole.", nullptr, defects.open).arg(shown);
+        if (defects.nonManifold > 0)
+            report.notes << tr("%1 is not manifold: %n edge(s) are shared by more than two faces.", nullptr,
+                               defects.nonManifold)
+                                .arg(shown);
     }
-    if (!exportFailures.isEmpty()) {
+    exportFailures = report.notWritten;
+    for (QString& file : exportFailures)
+        file = QDir::toNativeSeparators(file);
+    exportReport = reportText(report);
+    if (!exportFailures.isEmpty())
         LOG(WARNING) << "Face mask: not exported " << exportFailures.join(", ").toStdString();
-        showWarning(tr("The mask has not been fully exported."),
-                    tr("Not written:") + QLatin1Char('\n') + exportFailures.join(QLatin1Char('\n')));
-    }
+    if (report.written.isEmpty() && report.notWritten.isEmpty())
+        showWarning(tr("The mask has not been exported."), tr("There is no built part to export."));
+    else if (report.written.isEmpty() || !report.notWritten.isEmpty())
+        showWarning(tr("The mask has not been fully exported."), exportReport);
+    else if (!report.notes.isEmpty())
+        showWarning(tr("The mask has been exported, but not every part is a closed solid."), exportReport);
+    else
+        showMessageBox(mainWindow, tr("The mask has been exported."), exportReport, QMessageBox::NoIcon);
 }

@@ -11,7 +11,8 @@
 //   onRedefineMask    asks (Command::confirm), then removes the results and reopens the editor
 //   onResetMask       a fresh editor: results cleaned, sensor slot off, sensor offset 1
 //   onExportMask      up to three files, each named by exportPartName ("_FaceSupport", "_FrontSupport",
-//                     "_ChinSupport"); the files not written are named in a warning
+//                     "_ChinSupport"); a message names the files written, and in a warning the files not
+//                     written and each written part that is not closed or not manifold
 //   onApply           disconnects the page and closes the editor
 //
 // The step is defined while the editor's stored frames exist and completed while "FM_FaceSupport" does.
@@ -52,6 +53,9 @@ public:
     void makeModelsCompleted(std::unique_ptr<WorkerFaceMask> record);
     // The files a last export did not write.
     const QStringList& lastExportFailures() const { return exportFailures; }
+    // The last export's report: the files written and not written, and the parts that are not closed
+    // solids; empty before one.
+    const QString& lastExportReport() const { return exportReport; }
 
 public slots:
     void runCommand() override;
@@ -81,6 +85,7 @@ private:
     bool maskDefined = false;
     bool jobRunning = false;
     QStringList exportFailures;
+    QString exportReport;
     QList<QMetaObject::Connection> pageConnections;
 };
 

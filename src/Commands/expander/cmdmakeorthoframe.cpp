@@ -246,6 +246,7 @@ void CmdMakeOrthoFrame::runCommand() {
     started = true;
     connectPage();
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageOrthoFramework);
+    showModel();
     showParameters();
     showRingType();
     const bool pellam = wizard->isPellamScheme();
@@ -270,15 +271,28 @@ void CmdMakeOrthoFrame::leaveCommand() {
     Command::leaveCommand();
 }
 
-void CmdMakeOrthoFrame::showParameters() {
+// The expander of the scheme's position, else the first one placed, else the workflow's name; the
+// preactivation is that expander's.
+void CmdMakeOrthoFrame::showModel() {
+    int position = expanderPositionForScheme();
+    QString code = expanderModelCode(position);
+    for (int p = 0; code.isEmpty() && p <= 7; ++p)
+        if (!(code = expanderModelCode(p)).isEmpty()) position = p;
+    QString name = code.isEmpty() ? wizard->schemeName().replace(QLatin1Char('\n'), QLatin1Char(' ')) : code;
+    ui->lbModel->setText(name.isEmpty() ? tr("Not defined") : name);
+    ui->lbPreactivation->setText(activationSchemeText(position));
+}
+
+void CmdMakeOrthoFrame::showParameters(const WorkerMakeFramework* built) {
     const auto mm = [](float v) { return QStringLiteral("%1 mm").arg(double(v), 0, 'f', 2); };
-    ui->lbBandsThickness->setText(mm(wizard->bandExtOffset()));
-    ui->lbBandsInternalOffset->setText(mm(wizard->bandIntOffset()));
-    ui->lbExtensionsThickness->setText(mm(wizard->extensionExtOffset()));
-    ui->lbExtensionsInternalOffset->setText(mm(wizard->extensionIntOffset()));
-    ui->lbArmsDiameter->setText(mm(wizard->armDiameter()));
-    ui->lbSupportDiameter->setText(mm(wizard->supportsDiameter()));
-    ui->lbRingsDiameter->setText(mm(2.0f * wizard->tadRingRadius()));
+    const WizardLocalPrefs& w = *wizard;
+    ui->lbBandsThickness->setText(mm(built ? built->bandExtOffset : w.bandExtOffset()));
+    ui->lbBandsInternalOffset->setText(mm(built ? built->bandIntOffset : w.bandIntOffset()));
+    ui->lbExtensionsThickness->setText(mm(built ? built->extensionExtOffset : w.extensionExtOffset()));
+    ui->lbExtensionsInternalOffset->setText(mm(built ? built->extensionIntOffset : w.extensionIntOffset()));
+    ui->lbArmsDiameter->setText(mm(2.0f * (built ? built->armRadius : w.armRadius())));
+    ui->lbSupportDiameter->setText(mm(2.0f * (built ? built->supportsRadius : w.supportsRadius())));
+    ui->lbRingsDiameter->setText(mm(2.0f * (built ? built->tadRingRadius : w.tadRingRadius())));
 }
 
 void CmdMakeOrthoFrame::showRingType() {

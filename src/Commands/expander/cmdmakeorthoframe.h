@@ -150,7 +150,10 @@ private:
     void connectPage();
     void disconnectPage();
     void showRingType();
-    void showParameters();
+    // The overview's model and preactivation.
+    void showModel();
+    // The overview's sizes: the ones a build made with, else the workflow's.
+    void showParameters(const WorkerMakeFramework* built = nullptr);
     // The result-view panel state, shared with the export's completion.
     void showResultPanel();
     void exportCompleted();

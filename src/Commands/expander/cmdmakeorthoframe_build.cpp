@@ -78,6 +78,8 @@ void CmdMakeOrthoFrame::buildCompleted(std::unique_ptr<WorkerMakeFramework> job)
     };
     add(job->frameworkMesh, kFramework, kFrameworkColour);
     add(job->supportsMesh, kSupports, kSupportsColour);
+    showModel();
+    showParameters(job.get());
     job.reset();
     markModified();
     showResultView();

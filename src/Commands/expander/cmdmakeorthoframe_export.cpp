@@ -1,7 +1,6 @@
 // The framework command's export: mesh files or a case file, written by the completion, which tells the
 // user what was and was not written.
 #include <QCheckBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -36,13 +35,6 @@ bool firstHoleIsSmall(const meshkernel::Mesh& mesh) {
     meshkernel::Mesh copy(mesh);
     meshkernel::HoleFiller holes(&copy);
     return holes.holeCount() == 0 || holes.holeSize(0) < kOpenArchHole;
-}
-
-QString nativeList(const QStringList& names) {
-    QStringList shown;
-    for (const QString& n : names)
-        shown << QDir::toNativeSeparators(n);
-    return shown.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -157,12 +149,7 @@ void CmdMakeOrthoFrame::exportCompleted() {
     showResultPanel();
     scene->update();
 
-    QStringList details;
-    if (!report.written.isEmpty()) details << tr("Written:") + QLatin1Char('\n') + nativeList(report.written);
-    if (!report.notWritten.isEmpty())
-        details << tr("Not written:") + QLatin1Char('\n') + nativeList(report.notWritten);
-    if (!report.notes.isEmpty()) details << report.notes.join(QLatin1Char('\n'));
-    exportReport = details.join(QStringLiteral("\n\n"));
+    exportReport = reportText(report);
     if (report.written.isEmpty())
         showWarning(tr("The framework has not been exported."), exportReport);
     else if (report.complete())

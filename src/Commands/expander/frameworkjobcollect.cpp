@@ -330,6 +330,11 @@ bool startFrameworkJob(Command& command, MainWindow& window, const Wizard& wizar
         return false;
     }
     if (trim) trim(*job);
+    // A part of no size would still give a mesh: a sliver that neither shows nor prints.
+    if (const QString sizes = partSizeRefusal(*job); !sizes.isEmpty()) {
+        command.showWarning(refusedText, sizes);
+        return false;
+    }
     window.setBusy(true, busyTitle, true, false);
     // The window owns the job: a command deleted meanwhile gets no completion.
     QPointer<Command> alive(&command);

@@ -15,8 +15,9 @@
 //       lets `trim` cut it down, and launches it on the pool behind the window's busy page titled
 //       busyTitle. `completion` gets the record on the GUI thread while `command` lives; a command gone
 //       meanwhile (a new scheme) gets nothing, and the busy page is ended for it. False when nothing
-//       started: a refusal is shown as the command's warning refusedText with the reason, and a failed
-//       launch ends the busy page. An overload takes the framework page's states.
+//       started: a refusal, or a part of the trimmed record without size (partSizeRefusal), is shown as
+//       the command's warning refusedText with the reason, and a failed launch ends the busy page. An
+//       overload takes the framework page's states.
 #pragma once
 
 #include <QString>

@@ -101,15 +101,7 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
             body = both;
         }
     } else {
-        QString error;
-        build.patches =
-            frameworkconstructors::fixBands(r.bandSelections, r.modelMesh, r.refinedModel, &error, &r.stop);
-        if (endIfStopped(r)) return;
-        if (!error.isEmpty()) {
-            // Without its band patches the framework would be built as if the bands were not there.
-            r.error = error;
-            return;
-        }
+        if (!cutBandPatches(r, build.patches)) return;
         auto* bands = made<meshkernel::SDF_union_rounded>(nodes, 1.0f);
         frameworkconstructors::buildBandShells(build.patches, r, bands, nodes);
         frameworkconstructors::buildTubeBlocks(r, bands, nodes);
@@ -132,6 +124,7 @@ void buildBandsAndArms(WorkerMakeFramework& r, Variant variant) {
 
     if (endIfStopped(r)) return;
     r.frameworkMesh = polygonised(body, cell, r);
+    if (!r.frameworkMesh && r.error == frameworkconstructors::kEmptyBodyText) r.error = emptyBodyText(r);
     if (endIfStopped(r)) return;
     if (r.separateSupports && supportTubeUnion->hasChildren()) {
         r.supportsMesh = polygonised(supports, cell, r);

@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/MeshGenerator.h"
@@ -46,6 +49,27 @@ MeshPtr copyMesh(const Mesh* m) {
     auto copy = std::make_unique<Mesh>(m, false, false);
     copy->need_normals();
     return copy;
+}
+
+// Positive for a closed mesh whose faces turn outward.
+double signedVolume(const Mesh& m) {
+    double v = 0.0;
+    for (const Mesh::Face& f : m.faces)
+        v += double(
+            meshkernel::dot(m.vertices[std::size_t(f[0])],
+                            meshkernel::cross(m.vertices[std::size_t(f[1])], m.vertices[std::size_t(f[2])])));
+    return v / 6.0;
+}
+
+// A copy of an open part with its holes filled and its faces turned outward. The chin's support part and
+// holder are open shells; the booleans that resolve open operands leave edges of four faces where the
+// holder meets the plate, while two closed solids join and cut exactly.
+MeshPtr closedSolid(const Mesh* m) {
+    MeshPtr c = copyMesh(m);
+    if (!c) return c;
+    meshkernel::HoleFiller(c.get()).fillHolesUpTo(0, false, false);
+    if (signedVolume(*c) < 0.0) c->flip();
+    return c;
 }
 
 point unitOrX(const point& v) {
@@ -112,6 +136,63 @@ MeshPtr boolean(meshkernel::BooleanOp op, Mesh* a, Mesh* b, bool trees, const ch
         return nullptr;
     }
     return r;
+}
+
+// How far off the line through a cap edge a skirt point may lie and still be taken as on it.
+constexpr float kOnEdge = 0.0001f;
+
+bool onLine(const point& p, const point& a, const point& b) {
+    const point ab = b - a;
+    const float l2 = meshkernel::len2(ab);
+    if (!(l2 > 0.0f)) return false;
+    const point off = (p - a) - (meshkernel::dot(p - a, ab) / l2) * ab;
+    return meshkernel::len(off) <= kOnEdge * std::max(1.0f, std::sqrt(l2));
+}
+
+// The skirt's bottom ring runs straight where the skirt stands on a side of the box, and the ear clipping
+// of its cap leaves out the points inside such a run: a cap edge then spans a chain of skirt edges, a slit
+// without area that leaves the solid open. Each such cap face becomes a fan from its third corner over the
+// chain's points, so every skirt edge meets a cap edge.
+void closeCapSlits(Mesh& m) {
+    const std::unique_ptr<meshkernel::HalfEdgeSet> open = meshkernel::unpairedHalfEdges(m);
+    if (!open || open->empty()) return;
+    std::unordered_map<int, std::vector<int>> next;
+    for (const meshkernel::HalfEdge& e : *open)
+        next[e.from].push_back(e.to);
+    const std::size_t faces = m.faces.size();
+    for (std::size_t f = 0; f < faces; ++f)
+        for (int k = 0; k < 3; ++k) {
+            const int a = m.faces[f][k], b = m.faces[f][(k + 1) % 3], w = m.faces[f][(k + 2) % 3];
+            if (!open->count({a, b})) continue;
+            // The skirt's open edges from b back to a, every point between on the line through a and b.
+            std::vector<int> run;
+            bool closes = false;
+            for (int at = b; run.size() < m.vertices.size();) {
+                const auto out = next.find(at);
+                if (out == next.end() || out->second.size() != 1) break;
+                at = out->second.front();
+                if (at == a) {
+                    closes = !run.empty();
+                    break;
+                }
+                if (!onLine(m.vertices[std::size_t(at)], m.vertices[std::size_t(a)],
+                            m.vertices[std::size_t(b)]))
+                    break;
+                run.push_back(at);
+            }
+            if (!closes) continue;
+            std::vector<int> fan{a};
+            fan.insert(fan.end(), run.rbegin(), run.rend());
+            fan.push_back(b);
+            for (int v : fan)
+                next.erase(v);
+            m.faces[f] = Mesh::Face(fan[0], fan[1], w);
+            for (std::size_t i = 1; i + 1 < fan.size(); ++i)
+                m.faces.emplace_back(fan[i], fan[i + 1], w);
+            break;
+        }
+    m.clear_connectivity();
+    m.need_normals(true);
 }
 
 }  // namespace
@@ -290,13 +371,13 @@ MeshPtr buildSupports(bool front, const Mesh* shape, const Mesh* support, float 
         result = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), true,
                          "union of the front plate and its support", notes);
     } else {
-        MeshPtr part = copyMesh(support);
-        MeshPtr joined = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), true,
+        MeshPtr part = closedSolid(support);
+        MeshPtr joined = boolean(meshkernel::BooleanOp::Union, plate.get(), part.get(), false,
                                  "union of the chin plate and its support", notes);
         if (!joined) return nullptr;
         meshkernel::cleanMesh(joined.get());
-        MeshPtr h = copyMesh(holder);
-        result = boolean(meshkernel::BooleanOp::Difference, joined.get(), h.get(), true,
+        MeshPtr h = closedSolid(holder);
+        result = boolean(meshkernel::BooleanOp::Difference, joined.get(), h.get(), false,
                          "chin holder cut of the chin support", notes);
         if (result) meshkernel::HoleFiller(result.get()).fillHolesUpTo(0, false, false);
     }
@@ -345,8 +426,9 @@ MeshPtr buildFaceSupport(const Mesh* face, const meshkernel::KDtree* faceTree, c
         return nullptr;
     }
     meshkernel::appendMeshes(patch.get(), {skirt.get()}, false);
-    Mesh* welded = meshkernel::weldMesh(patch.release(), false, false, kGlueTolerance);
-    return MeshPtr(welded);
+    MeshPtr welded(meshkernel::weldMesh(patch.release(), false, false, kGlueTolerance));
+    if (welded) closeCapSlits(*welded);
+    return welded;
 }
 
 WorkerFaceMask* workerFaceMaskSupports(WorkerFaceMask* r) {

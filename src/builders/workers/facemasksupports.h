@@ -28,10 +28,14 @@
 //                                  the outer face `thickness` further out, shaped (front: five umbrella
 //                                  passes; chin: raised into a flat patch under the support's origin),
 //                                  joined by a side wall, then cut by the holder and joined to the support
-//                                  part. Null, with a note, when a boolean fails; an empty mesh for a chin
-//                                  without a holder
+//                                  part (the chin's part and holder closed first, so that its booleans are
+//                                  exact). Null, with a note, when a boolean fails; an empty mesh for a
+//                                  chin without a holder
 //   buildFaceSupport(...)          the face inside the box of the bar and both supports, extruded down to
-//                                  10 mm below that box; null, with a note, when the patch cannot be made
+//                                  10 mm below that box and capped there, the cap's faces over straight
+//                                  runs of its outline fanned out to every skirt point on them (ear
+//                                  clipping leaves those points out, which would leave slits open); null,
+//                                  with a note, when the patch cannot be made
 //
 // A ray that misses the offset face leaves its vertex where it was and is counted in `missedRays` (the
 // far limit would otherwise throw it about 1e30 away); the job writes the count to the log. Only the

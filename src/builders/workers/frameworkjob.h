@@ -17,7 +17,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "builders/frameworkconstructors/bandpatches.h"
 #include "builders/workers/frameworkrecord.h"
 
 class QObject;
@@ -41,6 +43,19 @@ WorkerMakeFramework* runFrameworkWorker(WorkerMakeFramework* record);
 bool endIfStopped(WorkerMakeFramework& record);
 // Adds a sentence to a record's error text, a space after what is there; an empty note adds nothing.
 void appendErrorNote(QString& error, const QString& note);
+
+// The patches of the record's band areas (bandpatches.h) into `patches`; false, with the reason in the
+// record's error text, when the cut is refused or stopped, or when an area gives no patch: a framework
+// without a band its design has would pass for a good one. The reason names each such area by its side
+// and element ("the right band (selection_0)") and the step that paints it.
+bool cutBandPatches(WorkerMakeFramework& record, std::vector<frameworkconstructors::BandPatch>& patches);
+// The user's words for a body that gave no surface: the polygoniser's text, then what the design lacks
+// (no band and no arm at all) or which steps to check, by their names on the step bar.
+QString emptyBodyText(const WorkerMakeFramework& record);
+// Empty when every part the record holds has a size; else the refusal naming each part whose thickness or
+// diameter is not above 0 mm and where it is set. Such a part would still give a mesh, a sliver too thin
+// to see or to make.
+QString partSizeRefusal(const WorkerMakeFramework& record);
 
 QFutureWatcher<WorkerMakeFramework*>* launchFrameworkJob(
     std::unique_ptr<WorkerMakeFramework> record, QObject* owner, SceneReadLock* reads,

@@ -131,16 +131,7 @@ WorkerMakeFramework* stopped(WorkerMakeFramework* record, BodyBuild& build, cons
 }  // namespace
 
 bool fullFrameworkPatches(WorkerMakeFramework& record, BodyBuild& build) {
-    QString error;
-    build.patches =
-        fixBands(record.bandSelections, record.modelMesh, record.refinedModel, &error, &record.stop);
-    if (endIfStopped(record)) return false;
-    // A framework without the bands its areas ask for would pass for a good one.
-    if (!error.isEmpty()) {
-        record.error = error;
-        return false;
-    }
-    return true;
+    return cutBandPatches(record, build.patches);
 }
 
 double fullFrameworkCell(const WorkerMakeFramework& record) {
@@ -288,7 +279,7 @@ WorkerMakeFramework* workerFrameWorkFull(WorkerMakeFramework* record) {
     const double cell = fullFrameworkCell(*record);
     QString error;
     record->frameworkMesh.reset(polygoniseBody(tree.body, cell, &error, &record->stop));
-    if (!record->frameworkMesh) record->error = error;
+    if (!record->frameworkMesh) record->error = error == kEmptyBodyText ? emptyBodyText(*record) : error;
     if (record->stop) return stopped(record, build, clock);
     if (record->separateSupports && tree.supports) {
         QString supportsError;

@@ -4,7 +4,8 @@
 // the body through postProcessModels and cuts the tube holes:
 //
 //   fullFrameworkPatches(record, build)   the band patches into build.patches; false (with the reason in
-//                                         record.error) when the bands cannot be cut or the build is stopped
+//                                         record.error) when the bands cannot be cut, an area gives no
+//                                         band (cutBandPatches) or the build is stopped
 //   buildFullFrameworkTree(record, build) the signed-distance tree: bands, extensions, tube blocks and
 //                                         arms, the framework TAD arms, the supports cut back at the rings
 //                                         and the band surfaces, the retention dimples, the ring holes and

@@ -1,8 +1,11 @@
 #include "builders/workers/resultwriter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/boolean.h"
 #include "documents/meshfilewriter.h"
 #include "documents/workerexporter.h"
 
@@ -30,4 +33,29 @@ ExportReport writeExportResults(const WorkerExporter& record) {
         (written ? report.written : report.notWritten).append(result.name);
     }
     return report;
+}
+
+QString reportText(const ExportReport& report) {
+    const auto files = [](const char* title, const QStringList& names) {
+        QStringList lines{QCoreApplication::translate("ExportReport", title)};
+        for (const QString& n : names)
+            lines << QDir::toNativeSeparators(n);
+        return lines.join(QLatin1Char('\n'));
+    };
+    QStringList parts;
+    if (!report.written.isEmpty()) parts << files("Written:", report.written);
+    if (!report.notWritten.isEmpty()) parts << files("Not written:", report.notWritten);
+    if (!report.notes.isEmpty()) parts << report.notes.join(QLatin1Char('\n'));
+    return parts.join(QStringLiteral("\n\n"));
+}
+
+EdgeDefects edgeDefects(const meshkernel::Mesh& mesh) {
+    EdgeDefects defects;
+    const std::unique_ptr<meshkernel::EdgeFaceMap> edges = meshkernel::edgeFaceMap(&mesh);
+    if (!edges) return defects;
+    for (const auto& [edge, faces] : *edges) {
+        if (faces.size() == 1) ++defects.open;
+        if (faces.size() > 2) ++defects.nonManifold;
+    }
+    return defects;
 }

@@ -11,6 +11,11 @@
 //                                   name stays). The report lists the files written and those not written,
 //                                   in that order, and carries the record's notes on failed steps; it is
 //                                   complete only when nothing is missing. GUI thread, after the body ran.
+//   reportText(report)              "Written:" and the files, "Not written:" and the files (each list only
+//                                   when it has a file, paths in the system's spelling), then the notes;
+//                                   the parts a blank line apart.
+//   edgeDefects(mesh)               the edges of one face (open) and of more than two (non-manifold): a
+//                                   printable solid has neither.
 #pragma once
 
 #include <QString>
@@ -28,3 +33,13 @@ struct ExportReport {
 };
 
 ExportReport writeExportResults(const WorkerExporter& record);
+QString reportText(const ExportReport& report);
+
+namespace meshkernel {
+class Mesh;
+}
+struct EdgeDefects {
+    int open = 0;
+    int nonManifold = 0;
+};
+EdgeDefects edgeDefects(const meshkernel::Mesh& mesh);

@@ -180,15 +180,8 @@ void buildRetainer(WorkerMakeFramework& record) {
     }
 
     BodyBuild build;
-    QString bandError;
-    build.patches = frameworkconstructors::fixBands(record.bandSelections, record.modelMesh,
-                                                    record.refinedModel, &bandError, &record.stop);
-    if (endIfStopped(record)) return;
-    if (!bandError.isEmpty()) {
-        // Without its areas the retainer would be only its supports and arms.
-        record.error = bandError;
-        return;
-    }
+    // Without its areas the retainer would be only its supports and arms.
+    if (!cutBandPatches(record, build.patches)) return;
 
     meshkernel::SDFGarbageCollector& nodes = *build.nodes;
     RetainerParts parts;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
@@ -17,6 +18,8 @@
 #include "Commands/editors/scFaceMask.h"
 #include "Commands/wizard.h"
 #include "Commands/workflowsteps.h"
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/boolean.h"
 #include "command_step_fixture.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_test_support.h"
@@ -156,6 +159,70 @@ TEST_F(FaceMaskStepTest, TheBuildPlacesTheSupportsAndTheExportNamesEachPart) {
         EXPECT_EQ(object(name), nullptr) << name;
     EXPECT_NE(command->editor(), nullptr);
     EXPECT_EQ(asked.size(), 1);
+}
+
+// Border edges (one face) and non-manifold edges (three or more) of a mesh read back from its file.
+std::pair<int, int> openAndNonManifoldEdges(const meshkernel::Mesh& mesh) {
+    int border = 0, nonManifold = 0;
+    const std::unique_ptr<meshkernel::EdgeFaceMap> edges = meshkernel::edgeFaceMap(&mesh);
+    for (const auto& [edge, faces] : *edges) {
+        if (faces.size() == 1) ++border;
+        if (faces.size() > 2) ++nonManifold;
+    }
+    return {border, nonManifold};
+}
+
+// The files read back as a printer would: every part is a closed solid without an edge of more than two
+// faces and keeps its breadth; a part that is not closed or manifold is named in the report, which lists
+// every file written.
+TEST_F(FaceMaskStepTest, TheExportSaysWhatItWroteAndWhichPartIsNotAClosedSolid) {
+    build();
+    if (HasFatalFailure()) return;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    FileDialogAnswerer files;
+    files.queue(QDir(folder.path()).filePath("mask.ply"));
+    boxes.seen.clear();
+    ui().pbExportMaskModels->click();
+    settle();
+    ASSERT_EQ(boxes.seen.size(), 1);
+    const QString report = command->lastExportReport();
+    EXPECT_EQ(boxes.seen[0].informative, report);
+    EXPECT_TRUE(report.startsWith("Written:")) << report.toStdString();
+    // Each support spans its shape template across; the face support has no template.
+    const struct {
+        const char* file;
+        const char* shape;
+    } parts[] = {{"mask_FaceSupport.ply", nullptr},
+                 {"mask_FrontSupport.ply", "FM_FrontShape"},
+                 {"mask_ChinSupport.ply", "FM_ChinShape"}};
+    const auto width = [](const meshkernel::Mesh& m) {
+        float lo = 1e9f, hi = -1e9f;
+        for (const meshkernel::point& v : m.vertices) {
+            lo = std::min(lo, v[0]);
+            hi = std::max(hi, v[0]);
+        }
+        return hi - lo;
+    };
+    bool allSolid = true;
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.file);
+        const QString path = QDir(folder.path()).filePath(part.file);
+        EXPECT_TRUE(report.contains(QDir::toNativeSeparators(path))) << report.toStdString();
+        std::unique_ptr<meshkernel::Mesh> read(meshkernel::Mesh::load(path.toLocal8Bit().constData()));
+        ASSERT_NE(read, nullptr);
+        const auto [border, nonManifold] = openAndNonManifoldEdges(*read);
+        EXPECT_EQ(border, 0);
+        EXPECT_EQ(nonManifold, 0);
+        if (part.shape) EXPECT_GT(width(*read), 0.95f * width(*object(part.shape)->mesh));
+        EXPECT_EQ(report.contains(QString(part.file) + " is not closed"), border > 0) << report.toStdString();
+        EXPECT_EQ(report.contains(QString(part.file) + " is not manifold"), nonManifold > 0)
+            << report.toStdString();
+        allSolid = allSolid && border == 0 && nonManifold == 0;
+    }
+    EXPECT_EQ(boxes.seen[0].text, allSolid
+                                      ? "The mask has been exported."
+                                      : "The mask has been exported, but not every part is a closed solid.");
 }
 
 TEST_F(FaceMaskStepTest, AMissingElementIsRefusedByNameBeforeAnyJob) {

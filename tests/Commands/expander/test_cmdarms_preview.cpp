@@ -1,15 +1,20 @@
 // The arms step on bands painted on the first molars of the synthetic upper arch (synthetic_arch.h;
-// synthetic, not clinical): a hook placed on the arch and the framework preview built on the pool with it.
+// synthetic, not clinical): a hook placed on the arch and the framework preview built on the pool with it,
+// and the preview's refusal when a band's area has left the arch.
 #include <gtest/gtest.h>
 
+#include <QGraphicsItem>
 #include <QPushButton>
 
 #include "3DObjects/Curve3D.h"
+#include "3DView/overlays/messageonscene.h"
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/expander/cmdarms.h"
 #include "manual_selection_fixture.h"
 
 namespace {
+
+using meshkernel::point;
 
 class ArmsPreviewTest : public ManualSelectionJobTest {
 protected:
@@ -18,6 +23,19 @@ protected:
         arms.reset();
         ManualSelectionJobTest::TearDown();
     }
+    // The text the scene's message overlay shows now.
+    QString sceneMessage() {
+        const QList<QGraphicsItem*> items = scene()->items();
+        for (QGraphicsItem* item : items)
+            if (auto* message = dynamic_cast<MessageOnScene*>(item)) return message->text();
+        return QString();
+    }
+    void startArms() {
+        arms.reset(qobject_cast<CmdArms*>(createArms(window.get())));
+        ASSERT_NE(arms, nullptr);
+        arms->initWithPreselections();
+        settle();
+    }
     std::unique_ptr<CmdArms> arms;
 };
 
@@ -25,10 +43,8 @@ TEST_F(ArmsPreviewTest, TheFrameworkPreviewIsBuiltWithAHookOnTheArch) {
     paintMolarBands();
     if (HasFatalFailure()) return;
 
-    arms.reset(qobject_cast<CmdArms*>(createArms(window.get())));
-    ASSERT_NE(arms, nullptr);
-    arms->initWithPreselections();
-    settle();
+    startArms();
+    if (HasFatalFailure()) return;
     ui->pbPickHookPosition->click();
     emit scene()->pointPickedOnObject(molar("26"), 0, wizard->workingArchName());
     ASSERT_NE(scene()->getCurve3D("hook_left"), nullptr);
@@ -50,6 +66,26 @@ TEST_F(ArmsPreviewTest, TheFrameworkPreviewIsBuiltWithAHookOnTheArch) {
     // The next hook action starts a new design step: the preview goes.
     ui->pbPickHookPosition->click();
     EXPECT_FALSE(has("frameWork_preview"));
+}
+
+// A band whose painted area no longer lies on the arch: the preview is not built, and its message names
+// the band and the step that paints it.
+TEST_F(ArmsPreviewTest, APreviewWithAnEmptyBandNamesTheBandAndTheStep) {
+    paintMolarBands();
+    if (HasFatalFailure()) return;
+    for (point& v : scene()->getObject3D("selection_1")->mesh->vertices)
+        v[2] += 50.0f;
+    startArms();
+    if (HasFatalFailure()) return;
+    ui->pbPreview_Arms->click();
+    ASSERT_TRUE(waitUntil([this] { return !arms->isPreviewRunning(); }, 240000));
+    settle();
+    EXPECT_EQ(scene()->getObject3D("frameWork_preview"), nullptr);
+    const QString message = sceneMessage();
+    EXPECT_TRUE(message.startsWith("The framework preview has not been built")) << message.toStdString();
+    EXPECT_TRUE(message.contains("the left band (selection_1)")) << message.toStdString();
+    EXPECT_TRUE(message.contains("Band areas step")) << message.toStdString();
+    EXPECT_FALSE(window->isCommandRunning());
 }
 
 }  // namespace

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QImage>
+#include <QLabel>
+#include <QOpenGLWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QThreadPool>
@@ -20,6 +24,7 @@
 #include "builders/workers/workpool.h"
 #include "fixtures.h"
 #include "framework_command_fixture.h"
+#include "gl_test_support.h"
 #include "manual_selection_fixture.h"
 #include "scene_test_support.h"
 
@@ -27,19 +32,58 @@ namespace {
 
 using meshkernel::point;
 
+// Pixels of the framework's red (202, 53, 83, shaded) in the view as it is drawn now.
+int frameworkPixels(Ui_MainWindow* ui) {
+    auto* view = qobject_cast<QOpenGLWidget*>(ui->OGLWidget->viewport());
+    if (!view) return -1;
+    ui->OGLWidget->scene()->update();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const QImage frame = readFramebuffer(view);
+    int red = 0;
+    for (int y = 0; y < frame.height(); y += 2)
+        for (int x = 0; x < frame.width(); x += 2) {
+            const QColor c = frame.pixelColor(x, y);
+            red += c.red() > c.green() + 60 && c.red() > c.blue() + 40;
+        }
+    return red;
+}
+
 TEST_F(FrameworkCommandTest, TheMolarBandsAreBuiltIntoTheFramework) {
     addSyntheticArch();
     start();
     paintMolars();
     command->leaveCommand();
     ASSERT_TRUE(has("selection_0") && has("selection_1"));
+    // An expander with a preactivation scheme: the overview names it.
+    scene()->addObject3D(octahedron(point(0, 0, -40), 1), "expander_K0720p", false, false);
 
     startFrame();
     EXPECT_FALSE(frame->isCompleted());
+    EXPECT_EQ(ui->lbModel->text(), "K0720p");
+    EXPECT_EQ(ui->lbPreactivation->text(), "5 activations = 1mm");
+    EXPECT_EQ(ui->lbBandsThickness->text(), "0.80 mm") << "the workflow's sizes before a build";
+    scene()->fitView(false);
+    EXPECT_LT(frameworkPixels(ui), 20) << "nothing red before the build";
+    // Sizes changed since the page opened: the overview shows the ones the build was made with.
+    wizard->setBandExtOffset(1.1f);
+    wizard->setExtensionExtOffset(0.9f);
     ui->pbRebuildFrameWork->click();
     EXPECT_TRUE(frame->isJobRunning());
     EXPECT_TRUE(window->isCommandRunning()) << "the busy page holds the controls";
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentIndex(), 0) << "the busy page is shown";
+    EXPECT_EQ(ui->labelWaitMessage->text(), "FrameWork creation");
     ASSERT_TRUE(buildEnded());
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageOrthoFramework);
+    const std::pair<QLabel*, const char*> sizes[] = {
+        {ui->lbBandsThickness, "1.10 mm"},      {ui->lbBandsInternalOffset, "0.03 mm"},
+        {ui->lbExtensionsThickness, "0.90 mm"}, {ui->lbExtensionsInternalOffset, "0.03 mm"},
+        {ui->lbArmsDiameter, "1.60 mm"},        {ui->lbSupportDiameter, "1.20 mm"},
+        {ui->lbRingsDiameter, "4.30 mm"}};
+    for (const auto& [label, text] : sizes)
+        EXPECT_EQ(label->text(), text) << label->objectName().toStdString();
+    EXPECT_EQ(ui->lbModel->text(), "K0720p");
+    EXPECT_GT(frameworkPixels(ui), 100) << "the framework is drawn";
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     EXPECT_FALSE(window->isCommandRunning());
     Object3D* framework = scene()->getObject3D("frameWork");
@@ -111,6 +155,51 @@ TEST_F(FrameworkCommandTest, ARefusedBuildNamesTheElementAndDropsTheBusyPage) {
         << boxes.seen[0].informative.toStdString();
     EXPECT_FALSE(frame->isJobRunning());
     EXPECT_FALSE(window->isCommandRunning());
+}
+
+// A design the build cannot make whole: the refusal names the band or the size and the step that sets it,
+// and nothing is added.
+TEST_F(FrameworkCommandTest, ARefusalNamesTheEmptyBandOrTheMissingSizeAndTheStep) {
+    paintMolarBands();
+    if (HasFatalFailure()) return;
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        const char* title;
+        QStringList mentions;
+    } cases[] = {
+        {"the left band lifted off the arch",
+         [this] {
+             for (point& v : scene()->getObject3D("selection_1")->mesh->vertices)
+                 v[2] += 50.0f;
+         },
+         "The framework has not been built.",
+         {"the left band (selection_1)", "Band areas step"}},
+        {"bands without thickness",
+         [this] { wizard->setBandExtOffset(0.0f); },
+         "The framework cannot be built.",
+         {"band thickness is 0.00 mm", "Band areas step"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessPrefs kept = wizard->processPrefs;
+        const std::vector<point> area = scene()->getObject3D("selection_1")->mesh->vertices;
+        c.edit();
+        startFrame();
+        boxes.seen.clear();
+        boxes.queue(QMessageBox::Ok);
+        ui->pbRebuildFrameWork->click();
+        ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }, 240000));
+        ASSERT_TRUE(buildEnded());
+        EXPECT_EQ(boxes.seen[0].text, c.title);
+        for (const QString& text : c.mentions)
+            EXPECT_TRUE(boxes.seen[0].informative.contains(text)) << boxes.seen[0].informative.toStdString();
+        EXPECT_FALSE(has("frameWork"));
+        EXPECT_FALSE(window->isCommandRunning());
+        frame->leaveCommand();
+        wizard->processPrefs = kept;
+        scene()->getObject3D("selection_1")->mesh->vertices = area;
+    }
 }
 
 TEST_F(FrameworkCommandTest, ACompletionWithoutResultKeepsTheSceneAndSaysWhy) {

@@ -64,8 +64,8 @@ TEST_F(ManualSelectionJobTest, ARefusedPreviewSaysWhichElementIsMissing) {
     EXPECT_EQ(scene()->getObject3D("frameWork_preview"), nullptr);
 }
 
-// Bands of no thickness give the body builder nothing to build: the user hears why, and no element
-// changes.
+// Bands of no thickness would give the body builder nothing but a sliver: the user hears why, and no
+// element changes.
 TEST_F(ManualSelectionJobTest, AJobThatBuildsNothingSaysSoAndChangesNoElement) {
     addArch();
     scene()->addObject3D(bandPad(), "upper_undercut", false, true);
@@ -78,8 +78,10 @@ TEST_F(ManualSelectionJobTest, AJobThatBuildsNothingSaysSoAndChangesNoElement) {
     ui->pbPreview_Bands->click();
     ASSERT_TRUE(jobEnded());
     ASSERT_TRUE(waitUntil([&] { return !boxes.seen.isEmpty(); }));
-    EXPECT_EQ(boxes.seen[0].text, "The framework preview has not been built.");
-    EXPECT_FALSE(boxes.seen[0].informative.isEmpty());
+    // Refused before it starts.
+    EXPECT_EQ(boxes.seen[0].text, "The framework preview cannot be built.");
+    EXPECT_TRUE(boxes.seen[0].informative.contains("band thickness is 0.00 mm"))
+        << boxes.seen[0].informative.toStdString();
     EXPECT_EQ(scene()->getObject3D("frameWork_preview"), nullptr);
     EXPECT_FALSE(window->isCommandRunning());
 }

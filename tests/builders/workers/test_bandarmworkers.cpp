@@ -162,7 +162,8 @@ TEST(BandArmWorkers, AMissingResultSaysWhy) {
         auto r = made->record();
         workerFrameWorkBandsAddArms(r.get());
         EXPECT_FALSE(r->frameworkMesh);
-        EXPECT_EQ(r->error, frameworkconstructors::kEmptyBodyText);
+        EXPECT_TRUE(r->error.startsWith(frameworkconstructors::kEmptyBodyText)) << r->error.toStdString();
+        EXPECT_TRUE(r->error.contains("Arms definition step")) << r->error.toStdString();
         ASSERT_TRUE(r->supportsMesh) << "the bars are still built";
     }
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -370,19 +371,58 @@ TEST(FullFramework, SameMeshesOnOneAndSeveralThreads) {
 }
 
 TEST(FullFramework, StopsAndFailuresGiveNoResultAndSayWhy) {
+    // Band areas that give no band: one without a vertex, one lifted off the model.
+    const auto lifted = [] {
+        auto* m = new Mesh;
+        for (int i = 0; i < 3; ++i)
+            m->vertices.push_back(point(float(i), 0, 100));
+        m->faces.push_back({0, 1, 2});
+        return m;
+    };
+    Object3D emptyArea(new Mesh, "selection_1", QString(), 1, 1, 1, true);
+    Object3D offModel(lifted(), "selection_2", QString(), 1, 1, 1, true);
+    const auto replaceArea = [](Object3D* area) {
+        return [area](WorkerMakeFramework& r) {
+            for (Object3D*& a : r.bandSelections)
+                if (a->name == area->name) a = area;
+        };
+    };
+    const auto noParts = [](Options& o) {
+        o.bands = o.tubes = o.plainArms = o.extraArms = o.hooks = o.supportBars = false;
+    };
     const struct {
         const char* what;
         std::function<void(Options&)> options;
         std::function<void(WorkerMakeFramework&)> edit;
-        QString error;  // empty: any text
+        QString error;         // empty: any text
+        QStringList mentions;  // what the text must name
     } cases[] = {
-        {"stopped before the build", [](Options&) {}, [](WorkerMakeFramework& r) { r.stop = true; },
-         kBuildStoppedText},
-        {"band areas without the refined model", [](Options&) {},
-         [](WorkerMakeFramework& r) { r.refinedModel = nullptr; }, QString()},
+        {"stopped before the build",
+         [](Options&) {},
+         [](WorkerMakeFramework& r) { r.stop = true; },
+         kBuildStoppedText,
+         {}},
+        {"band areas without the refined model",
+         [](Options&) {},
+         [](WorkerMakeFramework& r) { r.refinedModel = nullptr; },
+         QString(),
+         {}},
+        {"a band area without a vertex",
+         [](Options&) {},
+         replaceArea(&emptyArea),
+         QString(),
+         {"the left band (selection_1)", "Band areas step"}},
+        {"an extension area off the model",
+         [](Options&) {},
+         replaceArea(&offModel),
+         QString(),
+         {"the right extension (selection_2)", "Band areas step"}},
         {"nothing to build",
-         [](Options& o) { o.bands = o.tubes = o.plainArms = o.extraArms = o.hooks = o.supportBars = false; },
-         nullptr, frameworkconstructors::kEmptyBodyText},
+         noParts,
+         nullptr,
+         QString(),
+         {frameworkconstructors::kEmptyBodyText, "no band and no arm", "Band areas step",
+          "Arms definition step"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -399,6 +439,8 @@ TEST(FullFramework, StopsAndFailuresGiveNoResultAndSayWhy) {
         if (!c.error.isEmpty()) {
             EXPECT_EQ(record->error, c.error);
         }
+        for (const QString& text : c.mentions)
+            EXPECT_TRUE(record->error.contains(text)) << record->error.toStdString();
     }
     EXPECT_EQ(workerFrameWorkFull(nullptr), nullptr);
 
