@@ -33,6 +33,7 @@
 
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/components.h"
+#include "bench_framework_stages.h"
 #include "bench_meshes.h"
 #include "builders/frameworkconstructors/bodyframe.h"
 #include "builders/frameworkconstructors/retentions.h"
@@ -139,19 +140,6 @@ void BM_FullWorkerGate(benchmark::State& state) {
     runWorker(state, kGate, workerFrameWorkFull, "FullGate");
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Grid samples of a root at a cell, as the polygoniser lays them out (one more than the cells per axis).
-double gridSamples(const meshkernel::SDF_Base* root, double cell) {
-    const meshkernel::SDF_Bounds b = root->getBounds();
-    double n = 1;
-    for (int i = 0; i < 3; ++i)
-        n *= std::floor(b.size[i] / cell) + 1;
-    return n;
-}
-
 // The worker's stages in its order, each timed; the last iteration's figures are reported.
 void runStages(benchmark::State& state, Variant v, const std::string& family) {
     const frameworkdesign::Design* d = designFor(v);
@@ -164,37 +152,8 @@ void runStages(benchmark::State& state, Variant v, const std::string& family) {
         record = recordFor(*d, v);
         // At small size the coarse cell stands in for the cell rule, which would ask 0.12 for TAD arms.
         const double cell = small() ? record->cellSize : fullFrameworkCell(*record);
-        frameworkconstructors::BodyBuild build;
-        auto t = std::chrono::steady_clock::now();
-        if (!fullFrameworkPatches(*record, build))
+        if (!benchframework::timeFullFrameworkStages(*record, cell, times, samples))
             return state.SkipWithError(record->error.toStdString().c_str());
-        times["s_patches"] = seconds(t);
-        if (record->retentionsEnabled) {
-            // Timed apart as well: the tree build makes them again, on a pool thread beside its other
-            // builders, so that s_tree shows what is left of them there.
-            float radius = record->retentionRadius;
-            t = std::chrono::steady_clock::now();
-            frameworkconstructors::makeRetentionCenters(build.patches, radius, record->retentionDepth,
-                                                        record->bandIntOffset, record->extensionIntOffset);
-            times["s_retention_centres"] = seconds(t);
-        }
-        t = std::chrono::steady_clock::now();
-        const FullFrameworkTree tree = buildFullFrameworkTree(*record, build);
-        times["s_tree"] = seconds(t);
-        samples = gridSamples(tree.body, cell);
-        t = std::chrono::steady_clock::now();
-        record->frameworkMesh.reset(frameworkconstructors::polygoniseBody(tree.body, cell));
-        times["s_polygonise"] = seconds(t);
-        t = std::chrono::steady_clock::now();
-        if (tree.supports) {
-            record->supportsMesh.reset(frameworkconstructors::polygoniseBody(tree.supports, cell));
-            if (record->supportsMesh) meshkernel::keepLargestComponents(record->supportsMesh.get(), 200);
-        }
-        times["s_supports"] = seconds(t);
-        build.release();
-        t = std::chrono::steady_clock::now();
-        record->frameworkMesh = finishFrameworkBody(std::move(record->frameworkMesh), *record);
-        times["s_postprocess_holes"] = seconds(t);
     }
     if (!record->frameworkMesh) return state.SkipWithError("the body build produced no surface");
     for (const auto& [name, s] : times)

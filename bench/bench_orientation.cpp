@@ -20,6 +20,20 @@
 //             of a face where ours counts faces turned towards the ray. Counters: hidden vertices, the
 //             share on which the two agree, the crop's faces. Aim: our rays 1.0x Open3D.
 //
+//   road      the refined and undercut models made after the accepted orientation, on the window road's
+//             upper arch (bench_road_arch.h: resolution 24 with its palate, in the standard frame), as the
+//             orientation page launches them for the expander scheme: RoadRefinedModels times the whole
+//             wait (prepareDerivedModels on the GUI thread, then workerRefsModels on a fresh element);
+//             RoadRefinedStages each stage on its own fresh element: s_prepare, s_refined
+//             (refinedModelCopy), s_undercut (undercutModelOf) and within it s_tree (the element's
+//             KD-tree), s_visible (the visible part: keepVisibleFaces and the crumbs dropped), s_curtain (the
+//             rest before the first meshing: border front and curtain), s_pivoting (ball pivoting, its
+//             cleaning left out), s_pivot_cleaning, s_finish (after the meshing: unused points, normals,
+//             orientation), s_cleaning (every cleanMesh of the build) and s_elements (the completion's two
+//             elements made, without a view). Figures in milliseconds. The meshing and cleaning are
+//             timed where the build calls them: this program's link routes those two kernel calls through
+//             the timers below. Aim: the whole wait under 3 s on all threads.
+//
 // Sizes: the 500 k-triangle arch (resolution 245) and, for the refinement, resolution 64; the face of
 // 500 k triangles (512 around, 490 rings); with TAVRO_BENCH_SMALL=1 resolutions 16 and 24 and a face of
 // 32 x 40. The unions are cached in the build folder. Open3D stays in this
@@ -35,22 +49,75 @@
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/cleaner.h"
+#include "MeshKernel/components.h"
 #include "MeshKernel/fits.h"
 #include "MeshKernel/specialtools.h"
 #include "MeshKernel/subdiv.h"
 #include "bench_meshes.h"
 #include "bench_open3d_rays.h"
+#include "bench_road_arch.h"
 #include "builders/workers/facesymmetryplane.h"
 #include "builders/workers/refinedmodels.h"
 #include "builders/workers/symmetryplane.h"
 #include "documents/projectreader.h"
 #include "synthetic_face.h"
 #include "turned_arch.h"
+
+// The undercut build's meshing and cleaning, timed where the build calls them (the link wraps both
+// kernel symbols for this program; see CMakeLists.txt). Timing is on only inside RoadRefinedStages.
+namespace stagetimes {
+using Clock = std::chrono::steady_clock;
+bool on = false;
+int pivotings = 0;
+double pivoting = 0, pivotCleaning = 0, cleaning = 0;
+Clock::time_point firstPivoting, lastPivoted;
+bool inPivoting = false;
+
+double ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+void reset() {
+    pivotings = 0;
+    pivoting = pivotCleaning = cleaning = 0;
+    inPivoting = false;
+}
+}  // namespace stagetimes
+
+extern "C" meshkernel::Mesh* __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(
+    meshkernel::Mesh*);
+extern "C" bool __real__ZN10meshkernel9cleanMeshEPNS_4MeshE(meshkernel::Mesh*);
+
+extern "C" meshkernel::Mesh* __wrap__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(
+    meshkernel::Mesh* points) {
+    if (!stagetimes::on) return __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(points);
+    const auto start = stagetimes::Clock::now();
+    if (stagetimes::pivotings++ == 0) stagetimes::firstPivoting = start;
+    stagetimes::inPivoting = true;
+    meshkernel::Mesh* result = __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(points);
+    stagetimes::inPivoting = false;
+    stagetimes::lastPivoted = stagetimes::Clock::now();
+    stagetimes::pivoting += stagetimes::ms(start, stagetimes::lastPivoted);
+    return result;
+}
+
+extern "C" bool __wrap__ZN10meshkernel9cleanMeshEPNS_4MeshE(meshkernel::Mesh* mesh) {
+    if (!stagetimes::on) return __real__ZN10meshkernel9cleanMeshEPNS_4MeshE(mesh);
+    const auto start = stagetimes::Clock::now();
+    const bool changed = __real__ZN10meshkernel9cleanMeshEPNS_4MeshE(mesh);
+    const double took = stagetimes::ms(start, stagetimes::Clock::now());
+    stagetimes::cleaning += took;
+    if (stagetimes::inPivoting) stagetimes::pivotCleaning += took;
+    return changed;
+}
 
 namespace {
 
@@ -271,6 +338,100 @@ void BM_Open3dFaceRays(benchmark::State& state) {
     benchdata::timeOpen3dCastRays(state, d->peer, d->ours, "hidden");
 }
 
+// A fresh element of the road's upper arch in the standard frame: no tree, no maps yet, as the orientation
+// leaves the model it has just moved.
+std::unique_ptr<Object3D> roadElement() {
+    const benchroad::RoadArch& road = benchroad::roadArch(true);
+    if (!road.standard) return nullptr;
+    return std::make_unique<Object3D>(new Mesh(*road.standard), "upperArch", QString(), 1, 1, 1, true);
+}
+
+void reportRoadModels(benchmark::State& state, const Mesh* refined, const Mesh* undercut) {
+    if (!refined || !undercut) state.SkipWithError("a derived model was not built");
+    state.counters["arch_faces"] = double(benchroad::roadArch(true).standard->faces.size());
+    state.counters["refined_faces"] = double(refined ? refined->faces.size() : 0);
+    state.counters["undercut_faces"] = double(undercut ? undercut->faces.size() : 0);
+    state.counters["threads"] = double(omp_get_max_threads());
+}
+
+void BM_RoadRefinedModels(benchmark::State& state) {
+    meshkernel::enable_messages(false);
+    omp_set_num_threads(kAllThreads);
+    std::unique_ptr<WorkerRefsModels> record;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Object3D> model = roadElement();
+        if (!model) return state.SkipWithError("the synthetic arch could not be made");
+        record = std::make_unique<WorkerRefsModels>();
+        record->model = model.get();
+        record->upperArch = true;
+        state.ResumeTiming();
+        prepareDerivedModels(model.get());
+        workerRefsModels(record.get());
+        state.PauseTiming();
+        record->model = nullptr;
+        model.reset();
+        state.ResumeTiming();
+    }
+    reportRoadModels(state, record->refined.get(), record->undercut.get());
+}
+
+void BM_RoadRefinedStages(benchmark::State& state) {
+    using Clock = stagetimes::Clock;
+    meshkernel::enable_messages(false);
+    omp_set_num_threads(kAllThreads);
+    std::map<std::string, double> times;
+    std::unique_ptr<Mesh> refined, undercut;
+    for (auto _ : state) {
+        std::unique_ptr<Object3D> model = roadElement();
+        if (!model) return state.SkipWithError("the synthetic arch could not be made");
+        auto t = Clock::now();
+        prepareDerivedModels(model.get());
+        times["s_prepare"] = stagetimes::ms(t, Clock::now());
+        t = Clock::now();
+        refined = refinedModelCopy(model->mesh);
+        times["s_refined"] = stagetimes::ms(t, Clock::now());
+
+        // The visible part alone, as the build makes it first, on a copy of the prepared model.
+        {
+            t = Clock::now();
+            Mesh work(*model->mesh);
+            meshkernel::keepVisibleFaces(&work, model->mesh, undercutDirection(true));
+            meshkernel::dropSmallComponents(&work, 5);
+            times["s_visible"] = stagetimes::ms(t, Clock::now());
+        }
+        stagetimes::reset();
+        stagetimes::on = true;
+        const auto start = Clock::now();
+        model->getKDtree();
+        const auto treeBuilt = Clock::now();
+        undercut = undercutModelOf(model.get(), true);
+        const auto end = Clock::now();
+        stagetimes::on = false;
+        times["s_tree"] = stagetimes::ms(start, treeBuilt);
+        times["s_undercut"] = stagetimes::ms(start, end);
+        if (stagetimes::pivotings > 0) {
+            times["s_curtain"] = stagetimes::ms(treeBuilt, stagetimes::firstPivoting) - times["s_visible"];
+            times["s_pivoting"] = stagetimes::pivoting - stagetimes::pivotCleaning;
+            times["s_pivot_cleaning"] = stagetimes::pivotCleaning;
+            times["s_finish"] = stagetimes::ms(stagetimes::lastPivoted, end);
+        }
+        times["s_cleaning"] = stagetimes::cleaning;
+        // The completion's part that needs no view: the two elements made (their buffers filled).
+        if (refined && undercut) {
+            const Mesh refinedCopy(*refined), undercutCopy(*undercut);
+            t = Clock::now();
+            Object3D refinedElement(new Mesh(refinedCopy), "upper_refined", QString(), 1, 1, 1, true);
+            Object3D undercutElement(new Mesh(undercutCopy), "upper_undercut", QString(), 1, 1, 1, true);
+            times["s_elements"] = stagetimes::ms(t, Clock::now());
+        }
+    }
+    for (const auto& [name, ms] : times)
+        state.counters[name] = ms;
+    state.counters["pivotings"] = stagetimes::pivotings;
+    reportRoadModels(state, refined.get(), undercut.get());
+}
+
 void threadCounts(benchmark::internal::Benchmark* b) {
     for (int t = 1; t < kAllThreads; t *= 2)
         b->Arg(t);
@@ -281,6 +442,16 @@ BENCHMARK(BM_SymmetryWorker)->Apply(threadCounts)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Open3dMirrorICP)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefinedModelCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open3dRefinement)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RoadRefinedModels)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(int(benchdata::size(3, 1)));
+BENCHMARK(BM_RoadRefinedStages)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(int(benchdata::size(3, 1)));
 BENCHMARK(BM_FaceCrop)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceCropRays)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open3dFaceRays)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();

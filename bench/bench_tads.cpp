@@ -13,6 +13,16 @@
 //             find a patch vertex within 0.5 mm, measured alike for both. Aim: ours per run within 1.5x of
 //             Open3D, RMS not worse.
 //
+//   road      the identification's wait on the window road's upper arch (bench_road_arch.h: resolution 24
+//             with its palate, in the standard frame) with the same bodies added, all threads, scan body
+//             (arg 0) and TAD head (arg 1). RoadTads: the whole wait, the GUI thread's caches (KD-tree,
+//             normals, neighbours) built on a fresh element and workerTads. RoadTadStages: each stage
+//             on its own fresh element, the calls the worker makes: s_prepare (those caches), s_normal
+//             (nearest vertex and averaged normal at the pick), s_patch (subMesh), s_fit (each template
+//             made and fitted from its start pose: the scan body's two, s_fit_psm the second) and s_place
+//             (the TAD model carried by the kept pose). Milliseconds. Aim: the whole wait under 2 s. The
+//             small run: the TAD head's whole wait only.
+//
 // Sizes: the 500 k-triangle arch (resolution 245); resolution 24 with TAVRO_BENCH_SMALL=1. The unions are
 // cached in the build folder. Open3D stays in this program: it carries its own copies of libraries the
 // application uses.
@@ -25,15 +35,20 @@
 
 #include <QString>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/alignment.h"
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/filter.h"
 #include "MeshKernel/kdtree.h"
 #include "bench_meshes.h"
+#include "bench_road_arch.h"
 #include "builders/workers/tadidentification.h"
 #include "catalogue/tadmodels.h"
 #include "synthetic_tads.h"
@@ -204,6 +219,123 @@ void BM_Open3dIcpRun(benchmark::State& state) {
     state.counters["rms_mm"] = planeRms(*d, pose);
 }
 
+struct RoadTadData {
+    std::vector<PlacedTad> tads;
+    Mesh arch;  // the road's arch with the bodies
+};
+
+// Made once per body and kept to the process's end, as tadData.
+RoadTadData* roadTadData(int which) {
+    static RoadTadData* data[2] = {nullptr, nullptr};
+    if (data[which]) return data[which];
+    const benchroad::RoadArch& road = benchroad::roadArch(true);
+    if (!road.standard) return nullptr;
+    auto d = std::make_unique<RoadTadData>();
+    d->tads = synthetic::palateTads(which == 0 ? TadBody::ScanBody : TadBody::TadHead);
+    d->arch = *road.standard;
+    synthetic::addTads(d->arch, d->tads);
+    data[which] = d.release();
+    return data[which];
+}
+
+std::unique_ptr<Object3D> roadTadElement(const RoadTadData& d) {
+    return std::make_unique<Object3D>(new Mesh(d.arch), "upperArch", QString(), 1, 1, 1, true);
+}
+
+// What the TADs step builds on the GUI thread before the launch.
+void prepareTadArch(Object3D& arch) {
+    arch.getKDtree();
+    arch.mesh->need_normals();
+    arch.mesh->need_vertex_neighbors();
+}
+
+void BM_RoadTads(benchmark::State& state) {
+    RoadTadData* d = roadTadData(int(state.range(0)));
+    if (!d) return state.SkipWithError("the synthetic arch could not be made");
+    bool identified = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<Object3D> arch = roadTadElement(*d);
+        WorkerTads record;
+        record.kind = state.range(0) == 0 ? 1 : 2;
+        record.pickPoint = d->tads[0].pick;
+        record.model = arch.get();
+        record.psmState = -1;
+        state.ResumeTiming();
+        prepareTadArch(*arch);
+        workerTads(&record);
+        identified = identified && record.result;
+    }
+    if (!identified) state.SkipWithError("the TAD was not identified");
+    state.counters["arch_faces"] = double(d->arch.faces.size());
+}
+
+double msSince(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// One template made and fitted from its start pose at the pick, as the worker fits each; the error.
+float timedFit(Mesh* (*make)(point&, point&), Mesh* patch, const point& pick, const point& normal,
+               bool flipped, xform& best) {
+    point ref, refNormal;
+    std::unique_ptr<Mesh> shape(make(ref, refNormal));
+    xform start = templateStartPose(pick, normal, ref, refNormal);
+    float error = 100.0f;
+    fitTemplate(best, patch, shape.get(), start, error, flipped);
+    return error;
+}
+
+void BM_RoadTadStages(benchmark::State& state) {
+    RoadTadData* d = roadTadData(int(state.range(0)));
+    if (!d) return state.SkipWithError("the synthetic arch could not be made");
+    const bool scanBody = state.range(0) == 0;
+    std::map<std::string, double> times;
+    float error = 100.0f;
+    std::size_t patchFaces = 0;
+    for (auto _ : state) {
+        std::unique_ptr<Object3D> arch = roadTadElement(*d);
+        const point pick = d->tads[0].pick;
+        auto t = std::chrono::steady_clock::now();
+        prepareTadArch(*arch);
+        times["s_prepare"] = msSince(t);
+        t = std::chrono::steady_clock::now();
+        const int nearest = arch->getNearestVertex(pick, 0.0f);
+        if (nearest < 0) return state.SkipWithError("no vertex near the pick");
+        point normal = arch->mesh->normals[std::size_t(nearest)];
+        point averaged = normal;
+        if (arch->getAverageNormal(pick, averaged, 0.5f) && meshkernel::len2(averaged) > 0)
+            normal = meshkernel::normalized(averaged);
+        times["s_normal"] = msSince(t);
+        t = std::chrono::steady_clock::now();
+        std::unique_ptr<Mesh> patch = subMesh(arch->mesh, pick, nearest);
+        times["s_patch"] = msSince(t);
+        patchFaces = patch->faces.size();
+        xform kept;
+        t = std::chrono::steady_clock::now();
+        if (scanBody) {
+            xform psmPose;
+            error = timedFit(scanBodyTemplateMesh, patch.get(), pick, normal, true, kept);
+            const auto psm = std::chrono::steady_clock::now();
+            error =
+                std::min(error, timedFit(scanBodyTemplateMeshPsm, patch.get(), pick, normal, true, psmPose));
+            times["s_fit_psm"] = msSince(psm);
+        } else {
+            error = timedFit(tadHeadTemplateMesh, patch.get(), pick, normal, false, kept);
+        }
+        times["s_fit"] = msSince(t);
+        t = std::chrono::steady_clock::now();
+        std::unique_ptr<Mesh> placed(tadScrewMesh());
+        meshkernel::apply_xform(placed.get(), kept, true, true);
+        times["s_place"] = msSince(t);
+    }
+    if (!tadFitAccepted(error)) state.SkipWithError("no fit was accepted");
+    for (const auto& [name, ms] : times)
+        state.counters[name] = ms;
+    state.counters["fit_error_mm"] = error;
+    state.counters["patch_faces"] = double(patchFaces);
+    state.counters["arch_faces"] = double(d->arch.faces.size());
+}
+
 // The shared thread counts: 1, 2, 4, 8 and all; only 1 and all in the small smoke run.
 void threadCounts(benchmark::internal::Benchmark* b) {
     for (int t : benchdata::threadCounts())
@@ -221,10 +353,24 @@ BENCHMARK(BM_WorkerTads)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);
+// The road's fits take seconds: the small run keeps only the TAD head's whole wait.
+void roadBodies(benchmark::internal::Benchmark* b) {
+    if (benchdata::size(1, 0) == 1) b->Arg(0);
+    b->Arg(1);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(int(benchdata::size(3, 1)));
+}
+BENCHMARK(BM_RoadTads)->Apply(roadBodies);
 BENCHMARK(BM_SubMesh)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_IcpRun)->Apply(threadsAndBodies)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open3dIcpRun)->Apply(threadsAndBodies)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchdata::size(1, 0) == 1)
+        benchmark::RegisterBenchmark("BM_RoadTadStages", BM_RoadTadStages)->Apply(roadBodies);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
