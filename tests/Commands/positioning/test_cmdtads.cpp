@@ -370,7 +370,12 @@ TEST_F(TadsTest, CompletedWithAnAnteriorTadAndInFourArmSchemesBothPosteriorOnes)
             scene()->removeObject3DNamed(QStringLiteral("screw_%1").arg(i), false);
         addScrews(c.screws);
         wizard->setScheme(c.scheme);
+        EXPECT_EQ(command->hasRequiredTads(), c.completed) << c.scheme << " " << c.screws.size();
+        // Completed once the arch is prepared with them as well.
+        EXPECT_FALSE(command->isCompleted());
+        scene()->addObject3D(octahedron(point(0, 0, 0), 1), "upperArch_orig", false, true);
         EXPECT_EQ(command->isCompleted(), c.completed) << c.scheme << " " << c.screws.size();
+        scene()->removeObject3DNamed("upperArch_orig", false);
     }
 }
 
