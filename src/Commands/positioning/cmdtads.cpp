@@ -50,9 +50,15 @@ bool CmdTADS::hasRequiredTads() {
     return true;
 }
 
-// The arch is prepared once its unprepared copy is kept; a changed TAD or ring puts that copy back.
+// The arch is prepared once its unprepared copy is kept; a changed TAD or ring puts that copy back. A
+// project whose later steps built on its arch before it was ever prepared (its undercut or refined model
+// is there) counts as completed too: a preparation now would throw away what they built.
 bool CmdTADS::isCompleted() {
-    return hasRequiredTads() && scene && scene->getObject3D(originalArchName());
+    if (!hasRequiredTads() || !scene || !wizard) return false;
+    if (scene->getObject3D(originalArchName())) return true;
+    const QString arch = wizard->isUpperArchScheme() ? QStringLiteral("upper") : QStringLiteral("lower");
+    return scene->getObject3D(arch + QStringLiteral("_undercut")) ||
+           scene->getObject3D(arch + QStringLiteral("_refined"));
 }
 
 void CmdTADS::cleanResults() {

@@ -371,11 +371,14 @@ TEST_F(TadsTest, CompletedWithAnAnteriorTadAndInFourArmSchemesBothPosteriorOnes)
         addScrews(c.screws);
         wizard->setScheme(c.scheme);
         EXPECT_EQ(command->hasRequiredTads(), c.completed) << c.scheme << " " << c.screws.size();
-        // Completed once the arch is prepared with them as well.
+        // Completed once the arch is prepared with them as well, or once a later step built on the arch
+        // of a project never prepared.
         EXPECT_FALSE(command->isCompleted());
-        scene()->addObject3D(octahedron(point(0, 0, 0), 1), "upperArch_orig", false, true);
-        EXPECT_EQ(command->isCompleted(), c.completed) << c.scheme << " " << c.screws.size();
-        scene()->removeObject3DNamed("upperArch_orig", false);
+        for (const char* prepared : {"upperArch_orig", "upper_undercut", "upper_refined"}) {
+            scene()->addObject3D(octahedron(point(0, 0, 0), 1), prepared, false, true);
+            EXPECT_EQ(command->isCompleted(), c.completed) << c.scheme << " " << c.screws.size() << prepared;
+            scene()->removeObject3DNamed(prepared, false);
+        }
     }
 }
 
