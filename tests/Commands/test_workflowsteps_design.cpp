@@ -1032,7 +1032,7 @@ TEST_F(DesignWalkTest, TheTadsStepOfAScanBodyProjectPlacesATad) {
     EXPECT_GT(meshkernel::dot(screw->mesh->getFrameAxisY(),
                               tads[0].pose * model->getFrameAxisY() - tads[0].pose * point(0, 0, 0)),
               0.999f);
-    EXPECT_TRUE(tadsStep->isCompleted());
+    EXPECT_TRUE(tadsStep->hasRequiredTads());
     EXPECT_TRUE(ui().wizardframe->isEnabled());
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageTadsLocator);
     EXPECT_EQ(ui().pbPickTADS1->text(), "Redefine");

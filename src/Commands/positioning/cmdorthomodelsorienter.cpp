@@ -12,6 +12,7 @@
 #include "3DObjects/Object3D.h"
 #include "3DObjects/Plane3D.h"
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/positioning/movementfields.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
@@ -150,6 +151,15 @@ void CmdOrthoModelsOrienter::runCommand() {
     findModels();
     connectPage();
     setMode(isAccepted() ? 1 : 0);
+    // The panel may still be as an emptier scene or a finished job left it: the user fades or hides the
+    // other arch with it to reach the model.
+    showPanelFromScene();
+}
+
+void CmdOrthoModelsOrienter::showPanelFromScene() {
+    if (!treeViewFrame || !wizard) return;
+    treeViewFrame->resetFromScene(wizard->isTadScheme(), false);
+    treeViewFrame->showSceneOpacities();
 }
 
 void CmdOrthoModelsOrienter::setSignedRanges() {
@@ -260,7 +270,12 @@ void CmdOrthoModelsOrienter::restartPicking() {
     scene->removeMarker3D(expRefMarker, true);
     expRefMarker = nullptr;
     removeReferencePlanes();
-    if (modelObject) modelObject->setVisible(true);
+    if (modelObject) {
+        // A faded model lets the picks pass through it to whatever lies behind.
+        modelObject->setVisible(true);
+        modelObject->setAlpha(1.0f);
+        if (treeViewFrame) treeViewFrame->showSceneOpacities();
+    }
     scene->fitAllView(false);
     setMode(3);
     scene->setPickObjectMode(true);
@@ -367,7 +382,9 @@ void CmdOrthoModelsOrienter::clearEvaluation() {
     removeReferencePlanes();
     removeOrientedCopy();
     if (modelObject) modelObject->setVisible(true);
-    if (secondObject) secondObject->setVisible(true);
+    // The other arch as the user had it before the copy took its place.
+    if (secondObject && secondShown) secondObject->setVisible(*secondShown);
+    secondShown.reset();
     holdNavigation(false);
     setMode(isAccepted() ? 1 : 0);
 }

@@ -158,6 +158,8 @@ private:
     void setReadoutMode(int mode, bool reset);
     void showReferencePlanes();
     void endBusy();
+    // The visibility panel's rows enabled and set to what the scene shows.
+    void showPanelFromScene();
 
     // Acceptance: the copy's geometry committed and the model-to-copy transform kept while the copy is
     // still there; then applied to the model and what was placed on it.
@@ -199,6 +201,8 @@ private:
     // The face landmarks of an evaluation not accepted yet: they do not stand for an accepted orientation.
     bool faceSeriesPending = false;
     std::optional<meshkernel::xform> pendingOrientation;
+    // Whether the second model was shown before the copy hid it; empty while it is not hidden by us.
+    std::optional<bool> secondShown;
     QList<QMetaObject::Connection> pageConnections;
     QFutureWatcher<WorkerSymmetryPlane*>* symmetryWatcher = nullptr;
     QFutureWatcherBase* refineWatcher = nullptr;

@@ -86,7 +86,7 @@ void CmdOrthoModelsOrienter::launchSymmetryJob(std::unique_ptr<WorkerSymmetryPla
 void CmdOrthoModelsOrienter::endBusy() {
     mainWindow->holdSceneRead(false);
     mainWindow->setBusy(false, QString(), true, false);
-    if (treeViewFrame) treeViewFrame->resetFromScene(wizard->isTadScheme(), false);
+    showPanelFromScene();
 }
 
 void CmdOrthoModelsOrienter::processSymmetryCompleted() {
@@ -119,7 +119,10 @@ void CmdOrthoModelsOrienter::processSymmetryCompleted() {
     showReferencePlanes();
     removeReferencePoints();
     modelObject->setVisible(false);
-    if (secondObject) secondObject->setVisible(false);
+    if (secondObject) {
+        if (!secondShown) secondShown = secondObject->isVisible();
+        secondObject->setVisible(false);
+    }
     if (tools3D) {
         if (wizard->isFaceMaskScheme()) {
             tools3D->frontView();

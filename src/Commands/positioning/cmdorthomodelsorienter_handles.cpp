@@ -153,7 +153,7 @@ void CmdOrthoModelsOrienter::redefineOrientation() {
 
     removeOrientedCopy();
     orientedCopy = scene->addObject3D(new meshkernel::Mesh(*modelObject->mesh),
-                                      scene->uniqueObject3DName(QStringLiteral("Obj")), false, true);
+                                      scene->uniqueObject3DName(QStringLiteral("Obj")), false, false);
     orientedCopy->persistent = false;
     orientedCopy->setColor(QColor(230, 230, 230));
     rememberCopyFrame();

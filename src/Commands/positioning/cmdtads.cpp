@@ -22,7 +22,10 @@
 
 CmdTADS::CmdTADS(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
                  MainWindow* mainWindow)
-    : Command(action, button, checkable, codeA, codeB, mainWindow) {}
+    : Command(action, button, checkable, codeA, codeB, mainWindow) {
+    // Leaving the step forward prepares the working arch (postProcessing).
+    postProcessingRequired = true;
+}
 
 // A running identification is waited for and freed by its watcher, a child of this object.
 CmdTADS::~CmdTADS() {
@@ -41,15 +44,28 @@ bool CmdTADS::isDefined() {
     return false;
 }
 
-bool CmdTADS::isCompleted() {
+bool CmdTADS::hasRequiredTads() {
     if (!hasScrew(0) && !hasScrew(1)) return false;
     if (wizard && wizard->isFourTadArmsScheme()) return hasScrew(2) && hasScrew(3);
     return true;
 }
 
+// The arch is prepared once its unprepared copy is kept; a changed TAD or ring puts that copy back. A
+// project whose later steps built on its arch before it was ever prepared (its undercut or refined model
+// is there) counts as completed too: a preparation now would throw away what they built.
+bool CmdTADS::isCompleted() {
+    if (!hasRequiredTads() || !scene || !wizard) return false;
+    if (scene->getObject3D(originalArchName())) return true;
+    const QString arch = wizard->isUpperArchScheme() ? QStringLiteral("upper") : QStringLiteral("lower");
+    return scene->getObject3D(arch + QStringLiteral("_undercut")) ||
+           scene->getObject3D(arch + QStringLiteral("_refined"));
+}
+
 void CmdTADS::cleanResults() {
     if (!scene) return;
     ringEditor.reset();
+    // The prepared arch carries the TADs that go now.
+    restoreUnpreparedArch();
     for (int i = 0; i < kPositions; ++i) {
         for (const char* prefix : {"screw_%1", "holer_%1", "custom_ring_%1"})
             scene->removeObject3DNamed(QString::fromLatin1(prefix).arg(i), false);

@@ -16,8 +16,10 @@
 //   onAbortIdentification()      ends the picking (picking off, prompt hidden) and restores the page
 //   onResetScenario()            asks, then removes every TAD (the marker "PSM" stays)
 //   isDefined()                  any "screw_<i>"
-//   isCompleted()                TAD 0 or 1; in the four-TAD-arm schemes also TADs 2 and 3
-//   cleanResults()               every TAD's screw, holder, custom ring and axis out of the scene
+//   isCompleted()                TAD 0 or 1 (in the four-TAD-arm schemes also TADs 2 and 3), the arch
+//                                prepared with them
+//   cleanResults()               every TAD's screw, holder, custom ring and axis out of the scene, the
+//                                unprepared arch back in place of the prepared one
 //   prompt(scheme, index)        the pick prompt ("" for none)
 //
 // Before the launch the GUI thread builds what the worker reads of the picked element (KD-tree, normals,
@@ -30,8 +32,9 @@
 // applying while a ring is placed or edited confirms it the same way, so that no ring lacks its pin.
 // Axes: "tad_axis_<i>" grey, or green when selected for the common direction "tads_axis" (average of the
 // green axes) or "model_axis"; the controls are derived from the scene. Ring parameters live in the
-// Wizard; in manual schemes they rebuild the custom rings at once. No arch preparation starts here:
-// postProcessCompleted() takes the record of one and swaps the prepared arch in.
+// Wizard; in manual schemes they rebuild the custom rings at once. Leaving the step forward prepares the
+// working arch on the pool (builders/workers/tadpreparation.h, postProcessing); postProcessCompleted()
+// swaps the prepared arch in, which completes the step.
 // Questions go through Command::confirm and Command::askThreeChoices. GUI thread only.
 #pragma once
 
@@ -67,6 +70,11 @@ public:
 
     bool isDefined() override;
     bool isCompleted() override;
+    // The TADs the scheme needs: TAD 0 or 1; in the four-TAD-arm schemes also TADs 2 and 3.
+    bool hasRequiredTads();
+    // Starts the arch preparation on the pool under the busy page; false without a working arch.
+    bool postProcessing() override;
+    bool isPreparing() const { return preparing; }
     void initWithPreselections() override;
     void leaveCommand() override;
     void cleanResults() override;
@@ -183,6 +191,7 @@ private:
     int tadIndex = 0;
     bool picking = false;
     bool identifying = false;
+    bool preparing = false;
     QList<QMetaObject::Connection> pageConnections;
 
     // --- the additional reference model (cmdtads_reference.cpp) and its three-point alignment

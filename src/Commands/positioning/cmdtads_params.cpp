@@ -15,9 +15,12 @@
 #include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customopenglscene.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "Commands/positioning/cmdtads.h"
 #include "Commands/wizard.h"
 #include "app/mainwindow.h"
+#include "builders/workers/exportmeshes.h"
+#include "builders/workers/pooljob.h"
 #include "builders/workers/tadpreparation.h"
 #include "forms/mainwindowform.h"
 
@@ -183,6 +186,38 @@ void CmdTADS::onChangeRing() {
     if (chosen == current) return;
     wizard->processPrefs.tadRingType = chosen;
     wizard->cleanLastSteps(1);
+}
+
+bool CmdTADS::postProcessing() {
+    if (preparing) return true;
+    if (!scene || !wizard || !mainWindow) return false;
+    Object3D* arch = scene->getObject3D(wizard->workingArchName());
+    if (!arch || !arch->mesh) return false;
+    auto record = std::make_unique<WorkerPrepare>();
+    record->arch = exportmeshes::copyOfElement(arch);
+    // Manual schemes hide a pin inside the arch: their ring is what stands on it.
+    const QString part =
+        wizard->isManuallyAligned() ? QStringLiteral("custom_ring_%1") : QStringLiteral("screw_%1");
+    for (int i = 0; i < kPositions; ++i)
+        if (Object3D* placed = scene->getObject3D(part.arg(i)))
+            record->parts.push_back(exportmeshes::copyOfElement(placed));
+    mainWindow->setBusy(true, tr("Arch\npreparation"), true, false);
+    if (treeViewFrame) treeViewFrame->disableAll();
+    preparing = true;
+    if (!launchPoolJob<WorkerPrepare>(std::move(record), workerPrepare, this, mainWindow,
+                                      [this](std::unique_ptr<WorkerPrepare> done) {
+                                          preparing = false;
+                                          // Before the completion: it moves the workflow on, whose next
+                                          // step arranges the panel for itself.
+                                          if (treeViewFrame) treeViewFrame->resetFromScene(true, false);
+                                          postProcessCompleted(std::move(done));
+                                      })) {
+        preparing = false;
+        mainWindow->setBusy(false, QString(), true, false);
+        if (treeViewFrame) treeViewFrame->resetFromScene(true, false);
+        return false;
+    }
+    return true;
 }
 
 void CmdTADS::postProcessCompleted(std::unique_ptr<WorkerPrepare> record) {

@@ -370,7 +370,15 @@ TEST_F(TadsTest, CompletedWithAnAnteriorTadAndInFourArmSchemesBothPosteriorOnes)
             scene()->removeObject3DNamed(QStringLiteral("screw_%1").arg(i), false);
         addScrews(c.screws);
         wizard->setScheme(c.scheme);
-        EXPECT_EQ(command->isCompleted(), c.completed) << c.scheme << " " << c.screws.size();
+        EXPECT_EQ(command->hasRequiredTads(), c.completed) << c.scheme << " " << c.screws.size();
+        // Completed once the arch is prepared with them as well, or once a later step built on the arch
+        // of a project never prepared.
+        EXPECT_FALSE(command->isCompleted());
+        for (const char* prepared : {"upperArch_orig", "upper_undercut", "upper_refined"}) {
+            scene()->addObject3D(octahedron(point(0, 0, 0), 1), prepared, false, true);
+            EXPECT_EQ(command->isCompleted(), c.completed) << c.scheme << " " << c.screws.size() << prepared;
+            scene()->removeObject3DNamed(prepared, false);
+        }
     }
 }
 

@@ -25,6 +25,8 @@
 #include "builders/workers/tadpreparation.h"
 #include "catalogue/tadmodels.h"
 #include "forms/mainwindowform.h"
+#include "mainwindow_fixture.h"
+#include "project_load_support.h"
 #include "scene_test_support.h"
 #include "signal_record.h"
 #include "tads_step_fixture.h"
@@ -713,6 +715,80 @@ TEST_F(TadsPartsTest, ThePreparedArchTakesTheWorkingArchsPlaceAndTheUnpreparedOn
     EXPECT_NE(element("arm_def2_4"), nullptr);
     EXPECT_EQ(completed.count(), 1);
     EXPECT_TRUE(modified());
+}
+
+// An opened project whose TADs are placed resumes on the TADs step; "Next" prepares the working arch on
+// the pool under the busy page, and once it is prepared the workflow moves on to the orientation.
+class TadsPreparationTest : public MainWindowTest {
+protected:
+    Wizard& wizard() { return *window->getWizard(); }
+    Ui_MainWindow& ui() { return *window->getUi(); }
+    int stepOf(StepKind kind) { return int(wizard().variableStepKinds().indexOf(kind)) + 1; }
+    Object3D* element(const char* name) { return scene()->getObject3D(name); }
+};
+
+TEST_F(TadsPreparationTest, NextPreparesTheArchWithItsTadsAndMovesOn) {
+    const std::unique_ptr<Mesh> arch(octahedron(point(0, 0, 0), 20)), lower(octahedron(point(0, -30, 0), 20));
+    const std::unique_ptr<Mesh> screw(octahedron(point(10, 0, 0), 1));
+    const std::unique_ptr<Mesh> ring(CmdTADS::makeCustomRingMesh(2.15f, 1.125f, 1.0f));
+    struct Case {
+        int scheme;
+        const Mesh* joined;  // what the arch takes in
+    };
+    for (const Case& c : {Case{kScanBodyScheme, screw.get()}, Case{kManualScheme, ring.get()}}) {
+        SCOPED_TRACE(c.scheme);
+        const bool manual = c.scheme == kManualScheme;
+        ProjectWriteData w;
+        w.objects.push_back({"upperArch", arch.get(), Qt::gray, 1.0f, true, false, false});
+        w.objects.push_back({"lowerArch", lower.get(), Qt::gray, 1.0f, true, false, false});
+        // In manual schemes the screw is the pin hidden in the ring.
+        w.objects.push_back({"screw_0", screw.get(), Qt::gray, 1.0f, !manual, false, false});
+        if (manual) w.objects.push_back({"custom_ring_0", ring.get(), Qt::gray, 1.0f, true, false, false});
+        w.curves.push_back({"arm_0", {point(10, 0, 0), point(0, 0, 5)}, Qt::gray, 6, true, false, false});
+        w.scheme = c.scheme;
+        boxes.queue(QMessageBox::Ok);  // the discard question of the second project
+        window->openDocument(writeProjectFile(file(QString("tads%1.3dw").arg(c.scheme)), w));
+        ASSERT_TRUE(waitForLoads(openCommand(*window)));
+        settle();
+        ASSERT_EQ(wizard().currentStepIndex(), stepOf(StepKind::Tads));
+        auto* tads = qobject_cast<CmdTADS*>(wizard().currentCommand());
+        ASSERT_NE(tads, nullptr);
+        EXPECT_TRUE(tads->hasRequiredTads());
+        EXPECT_FALSE(tads->isCompleted()) << "not prepared yet";
+        const std::size_t archVertices = element("upperArch")->mesh->vertices.size();
+
+        ASSERT_TRUE(ui().tbNext->isEnabled());
+        ui().tbNext->click();
+        EXPECT_TRUE(tads->isPreparing());
+        EXPECT_EQ(wizard().currentStepIndex(), stepOf(StepKind::Tads));
+        ASSERT_TRUE(waitUntil([&] { return !tads->isPreparing(); }, 60000));
+        settle();
+
+        Object3D* unprepared = element("upperArch_orig");
+        ASSERT_NE(unprepared, nullptr);
+        EXPECT_FALSE(unprepared->isVisible());
+        EXPECT_EQ(unprepared->mesh->vertices.size(), archVertices);
+        ASSERT_NE(element("upperArch"), nullptr);
+        EXPECT_EQ(element("upperArch")->mesh->vertices.size(), archVertices + c.joined->vertices.size());
+        EXPECT_EQ(element("upperArch")->mesh->faces.size(), arch->faces.size() + c.joined->faces.size());
+        EXPECT_EQ(scene()->getCurve3D("arm_0") == nullptr, manual) << "the arm of a custom ring goes";
+        EXPECT_TRUE(tads->isCompleted());
+        EXPECT_EQ(wizard().currentStepIndex(), stepOf(StepKind::Orientation));
+        EXPECT_TRUE(ui().wizardframe->isEnabled()) << "the busy page is down";
+
+        // Back on the TADs step, the reset takes the TADs away and with them the prepared arch.
+        ui().tbPrev->click();
+        settle();
+        ASSERT_EQ(wizard().currentCommand(), tads);
+        boxes.queue(QMessageBox::Ok);
+        ui().pbResetToOriginal->click();
+        settle();
+        EXPECT_EQ(element("upperArch_orig"), nullptr);
+        ASSERT_NE(element("upperArch"), nullptr);
+        EXPECT_EQ(element("upperArch")->mesh->vertices.size(), archVertices);
+        EXPECT_TRUE(element("upperArch")->isVisible());
+        EXPECT_FALSE(tads->isDefined());
+    }
 }
 
 }  // namespace
