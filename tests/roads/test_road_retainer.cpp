@@ -1,7 +1,7 @@
 // The retainer's road, walked in the shown window: the workflow page with the arches imported, the
 // orientation from five double-clicked reference points, the band areas painted over the first molars,
 // a hole double-clicked in the middle of the first area, two supports double-clicked across the palate
-// between the areas' ends, their preview, and the retainer built.
+// between the bands' ends, their preview, and the retainer built.
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -32,7 +32,7 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuilt) {
     // Leaving the band step builds its areas.
     ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
     ASSERT_TRUE(waitIdle());
-    for (const char* name : {"selection_0", "selection_1"})
+    for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
         ASSERT_NE(scene().getObject3D(name), nullptr) << name;
 
     // A hole in the middle of the first area, double-clicked where it shows from below.
@@ -55,8 +55,11 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuilt) {
     for (int support : {0, 1}) {
         SCOPED_TRACE(support);
         ASSERT_NO_FATAL_FAILURE(click(support == 0 ? ui().pbRSupport0 : ui().pbRSupport1));
-        for (const char* area : {"selection_0", "selection_1"})
-            ASSERT_NO_FATAL_FAILURE(doubleClickOn(end(area, support == 0)));
+        for (const char* band : {"band_0", "band_1"}) {
+            const point at = end(band, support == 0);
+            if (!frontOf(band, at, 1.5f)) ASSERT_TRUE(viewShowing(band, {at}, 1.5f));
+            ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, at, 1.5f));
+        }
         EXPECT_NE(scene().getCurve3D(QStringLiteral("retsupp_%1").arg(support)), nullptr);
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     }
