@@ -141,6 +141,10 @@ void CmdRetainerSupports::removeMarkers() {
     }
 }
 
+void CmdRetainerSupports::cancelPick() {
+    if (defining) stopDefinition();
+}
+
 void CmdRetainerSupports::stopDefinition() {
     defining = false;
     activeSupport = -1;

@@ -121,6 +121,8 @@ private slots:
     void onChangeTubeHoleWidth(double val);
 
 private:
+    // The support being defined is given up with its end markers.
+    void cancelPick() override;
     void editSupport(int support);
     void startDefinition(int support);
     // The picks end: markers gone, controls and navigation given back.

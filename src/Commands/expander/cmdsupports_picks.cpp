@@ -98,6 +98,10 @@ bool CmdSupports::collidesWithExpander(const std::vector<point>& line) {
     return true;
 }
 
+void CmdSupports::cancelPick() {
+    if (definingSupport >= 0) stopPicking();
+}
+
 void CmdSupports::stopPicking() {
     definingSupport = -1;
     pickCount = 0;

@@ -27,6 +27,9 @@ TEST_F(ArmsPreviewTest, TheFrameworkPreviewIsBuiltWithAHookOnTheArch) {
 
     arms.reset(qobject_cast<CmdArms*>(createArms(window.get())));
     ASSERT_NE(arms, nullptr);
+    // The band step is the workflow's current one here and the steps after it report completed: a hook
+    // change asks before they go, and is let through.
+    arms->setConfirmation([](const QString&, const QString&) { return true; });
     arms->initWithPreselections();
     settle();
     ui->pbPickHookPosition->click();
