@@ -188,6 +188,9 @@ protected:
     // controls taken away for the pick. The base switches object and point picking off and hides the scene
     // message; endPickByUser gives the navigation back afterwards if the override did not.
     virtual void cancelPick();
+    // The picks are over but what follows them (a job, an edit with its own end) keeps the window locked:
+    // the way out goes, the lock stays until lockNavigation(false).
+    void withdrawPickExit() { releasePickExit(); }
 
     Tools3D* tools3D = nullptr;
     MainWindow* mainWindow = nullptr;

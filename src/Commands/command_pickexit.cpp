@@ -32,20 +32,19 @@ public:
         ui->frameNavigation->parentWidget()->installEventFilter(this);
         connect(escape, &QShortcut::activated, this, &PickExit::end);
         connect(cancel, &QPushButton::clicked, this, &PickExit::end);
+        // A job that follows the picks shows the busy page while the hold lasts: no Cancel over it.
+        connect(ui->stackedWidgetCommandUI, &QStackedWidget::currentChanged, this, &PickExit::refresh);
     }
 
     void hold(Command* command) {
         holder = command;
-        escape->setEnabled(true);
         place();
-        cancel->show();
-        cancel->raise();
+        refresh();
     }
     void release(const Command* command) {
         if (holder != command) return;
         holder = nullptr;
-        escape->setEnabled(false);
-        cancel->hide();
+        refresh();
     }
 
     static PickExit* of(MainWindow* window) {
@@ -67,10 +66,16 @@ private:
         rect.moveCenter(space.center());
         cancel->setGeometry(rect);
     }
+    void refresh() {
+        escape->setEnabled(holder != nullptr);
+        const bool shown = holder && ui->stackedWidgetCommandUI->currentWidget() != ui->pageWaiter;
+        cancel->setVisible(shown);
+        if (shown) cancel->raise();
+    }
     void end() {
         // Leaving the shortcut enabled after the holder went away would swallow every Escape.
         if (!holder) {
-            release(nullptr);
+            refresh();
             return;
         }
         holder->endPickByUser();

@@ -1300,11 +1300,13 @@ TEST_F(PickExitTest, EscapeLeavesTheWindowLockedWhileTheBusyPageShowsAJob) {
     ui.pbArm2->click();
     ASSERT_TRUE(command->isWaitingForPick());
     window.setBusy(true, "Busy", true, false);
+    EXPECT_FALSE(cancelShown()) << "no Cancel over the busy page";
     pressEscape();
     EXPECT_TRUE(command->isWaitingForPick());
     EXPECT_FALSE(ui.wizardframe->isEnabled());
     EXPECT_TRUE(window.isCommandRunning());
     window.setBusy(false, QString(), true, false);
+    EXPECT_TRUE(cancelShown());
     pressEscape();
     EXPECT_FALSE(command->isWaitingForPick());
     EXPECT_TRUE(navigationFree());
