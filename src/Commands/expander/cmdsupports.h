@@ -121,7 +121,7 @@ private slots:
     void onChangeTubeHoleWidth(double val);
 
 private:
-    // The support being defined is given up with its end markers.
+    // The support being defined is given up with its end markers, a tube's pick with its place.
     void cancelPick() override;
     void editSupport(int support);
     void startDefinition(int support);

@@ -100,6 +100,7 @@ bool CmdSupports::collidesWithExpander(const std::vector<point>& line) {
 
 void CmdSupports::cancelPick() {
     if (definingSupport >= 0) stopPicking();
+    if (tubePickMode) stopTubeActions();
 }
 
 void CmdSupports::stopPicking() {
