@@ -111,11 +111,14 @@ void Command::lockNavigation(bool locked) {
     ui->wizardframe->setEnabled(!locked);
     if (mainWindow) mainWindow->setMenuEnabled(!locked);
     if (!locked) clearRetainSizeWhenHidden(ui->frameNavigation);
+    // Whichever way the navigation comes back, no pick of this command holds it any more.
+    if (!locked) releasePickExit();
 }
 
-void Command::holdNavigation(bool held) {
+void Command::holdNavigation(bool held, bool offerExit) {
     if (held != navigationHeld) lockNavigation(held);
     navigationHeld = held;
+    if (held && offerExit) offerPickExit();
 }
 
 void Command::pre_runCommand() {

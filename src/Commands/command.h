@@ -81,9 +81,15 @@ public:
     // the space back. Nothing without a form.
     void lockNavigation(bool locked);
     // The hold of this command's picks or moves on the navigation: true locks it once, false gives it back
-    // only while this command holds it.
-    void holdNavigation(bool held);
+    // only while this command holds it. A hold for picks offers the way out below; an editing session
+    // that ends by its own page (offerExit false) does not.
+    void holdNavigation(bool held, bool offerExit = true);
     bool holdsNavigation() const { return navigationHeld; }
+    // The way out of a held pick: Escape anywhere in the main window and the Cancel button shown in the
+    // place of the hidden navigation call it. The command drops its pick (cancelPick) and the navigation
+    // comes back. Nothing, and false, when this command holds no pick or while the busy page shows a
+    // running job.
+    bool endPickByUser();
 
     // --- message boxes: modal, styled, titled "3DTavro Viewer" ---
     void showWarning(QString text, QString informativeText);
@@ -183,6 +189,14 @@ protected slots:
     virtual void onPreview();
 
 protected:
+    // What the command's pick leaves behind when the user ends it: pick modes, prompt, half-made markers,
+    // controls taken away for the pick. The base switches object and point picking off and hides the scene
+    // message; endPickByUser gives the navigation back afterwards if the override did not.
+    virtual void cancelPick();
+    // The picks are over but what follows them (a job, an edit with its own end) keeps the window locked:
+    // the way out goes, the lock stays until lockNavigation(false).
+    void withdrawPickExit() { releasePickExit(); }
+
     Tools3D* tools3D = nullptr;
     MainWindow* mainWindow = nullptr;
     Wizard* wizard = nullptr;
@@ -205,6 +219,10 @@ protected:
 private:
     QMetaObject::Connection deferredStart;
     bool navigationHeld = false;
+    // The window's Escape shortcut and Cancel button end this command's pick while it holds one
+    // (command_pickexit.cpp).
+    void offerPickExit();
+    void releasePickExit();
     Confirmation confirmation;
     ChoiceAnswer choiceAnswer;
 

@@ -94,6 +94,8 @@ private slots:
                               bool rebuild_axis = false);
 
 private:
+    // The sequence stops as its button does; the teeth segmented so far stay.
+    void cancelPick() override;
     // Opens the editor on the tooth (mode true) or closes it.
     void editTooth(const QString& tooth, bool mode);
     bool isSelectionValid() const;

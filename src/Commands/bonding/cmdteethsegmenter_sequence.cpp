@@ -50,6 +50,10 @@ void CmdTeethSegmentation::endSequence() {
     ui->pbStartSegmentation->setChecked(false);
 }
 
+void CmdTeethSegmentation::cancelPick() {
+    if (ui && currentTooth >= 0) endSequence();
+}
+
 void CmdTeethSegmentation::onSegmentation(bool mode) {
     if (!scene || !ui) return;
     if (tools3D) {
@@ -60,7 +64,7 @@ void CmdTeethSegmentation::onSegmentation(bool mode) {
     queueButtons.clear();
     bool running = false;
     if (mode) {
-        lockNavigation(true);
+        holdNavigation(true);
         currentTooth = 0;
         if (selectionMode == 1) {
             for (const char* tooth : {"16", "14", "13", "23", "24", "26"}) {

@@ -198,8 +198,8 @@ void CmdWexaEditor::startCurveDefinition(bool upper) {
                                 &scCurveOnMesh::removeAtPoint);
     ui->gbCurveTools->setEnabled(false);
     ui->gbExportUnloaded->setEnabled(false);
-    // The picks belong to the curve until it is closed again.
-    holdNavigation(true);
+    // The picks belong to the curve until its button closes it again; Escape does not end it.
+    holdNavigation(true, false);
 }
 
 void CmdWexaEditor::finishCurveDefinition() {
@@ -301,7 +301,7 @@ void CmdWexaEditor::startTemplateEditing() {
         << connect(ui->cbWexaDistances, &QCheckBox::toggled, editor, &scWexaEditor::toggleDistances)
         << connect(editor, &scWexaEditor::undoEnabled, this, &CmdWexaEditor::updateUndoBotton)
         << connect(editor, &scWexaEditor::redoEnabled, this, &CmdWexaEditor::updateRedoBotton);
-    holdNavigation(true);
+    holdNavigation(true, false);
 }
 
 void CmdWexaEditor::finishTemplateEditing() {

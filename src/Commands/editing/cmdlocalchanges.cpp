@@ -239,7 +239,8 @@ void CmdLocalChanges::setupPage() {
     pageConnections.clear();
     disconnect(brushConnection);
 
-    if (startedExternally) holdNavigation(true);
+    // The session ends by its page's own buttons, never by Escape.
+    if (startedExternally) holdNavigation(true, false);
     const bool threeButtons = preferences && preferences->getThreeButtonsMouse();
     scene->showCommandTip(threeButtons
                               ? tr("Usage tip: Left mouse button and the Shift key to start the "

@@ -382,22 +382,34 @@ void CmdArms::defineArm(Curve3D*& curve, Object3D*& definition, int arm, QAbstra
     scene->setPickPointMode(false);
     scene->hideMessage();
 
+    // A declined question leaves things as they were: an arm still waiting for its end keeps its prompt
+    // and its picks, and the navigation it holds comes back with them.
+    const auto keepWaiting = [this] {
+        if (waitingForPick) startPicking(armPrompt(activeArm));
+    };
+
     if (curve) {
-        if (wizard->isAnyLaterStepCompleted() &&
-            !confirm(tr("Edit this arm?"),
-                     tr("This arm is already defined.\nAre you sure you want to edit this "
-                        "curve?\nAll elements build later using this element will be "
-                        "deleted.")))
+        if (!confirmLaterStepsRemoval(tr("Edit this arm?"),
+                                      tr("This arm is already defined.\nAre you sure you want to edit this "
+                                         "curve?\nAll elements build later using this element will be "
+                                         "deleted."))) {
+            keepWaiting();
             return;
+        }
         emit definitionChanged();
         markModified();
     }
 
-    if (arm == activeArm) {
+    // The arm still waiting for its end has nothing to redefine: its button only prompts again.
+    const bool waiting = waitingForPick && arm == activeArm && !definition;
+    if (arm == activeArm && !(waiting && !isResettable(arm))) {
         const QString info =
             tr("This arm is already defined.\nAre you sure you want to redefine this element?");
         if (isResettable(arm)) {
-            if (!confirm(tr("Reset this arm?"), info)) return;
+            if (!confirm(tr("Reset this arm?"), info)) {
+                keepWaiting();
+                return;
+            }
             // A reset that cannot rebuild the arm leaves the one in edit alone.
             const QString refusal = resetRefusal(arm);
             if (!refusal.isEmpty()) {
@@ -412,7 +424,10 @@ void CmdArms::defineArm(Curve3D*& curve, Object3D*& definition, int arm, QAbstra
             scene->setPickCurveMode(true);
             return;
         }
-        if (!confirm(tr("Redefine this arm?"), info)) return;
+        if (!confirm(tr("Redefine this arm?"), info)) {
+            keepWaiting();
+            return;
+        }
     }
 
     if (activeAdditionalArm != -1) onChangeAdditionalArm(nullptr);
@@ -455,7 +470,7 @@ void CmdArms::startPicking(const QString& prompt) {
     scene->setPickPointMode(true);
     ui->frHooks->setEnabled(false);
     waitingForPick = true;
-    lockNavigation(true);
+    holdNavigation(true);
     awaitPickOn(!fixedArmEndOnScrew(), fixedArmEndOnScrew());
 }
 
@@ -480,6 +495,28 @@ void CmdArms::endPicking() {
     ui->pbPreview_Arms->setEnabled(true);
     ui->frHooks->setEnabled(true);
     wizard->updateBar();
+}
+
+// Escape or Cancel during a pick: the hook, the additional arm or the fixed arm waiting for it is given up.
+void CmdArms::cancelPick() {
+    if (pickingHook) {
+        cancelHookPlacement();
+        return;
+    }
+    if (pickingAdditionalArm) {
+        cancelAdditionalArm();
+        return;
+    }
+    if (!waitingForPick) return;
+    endPicking();
+    activeArm = -1;
+    updateArmButtons();
+}
+
+// A change of the arms discards what the later steps built on them (supports, framework): asked first
+// whenever a later step has anything to lose.
+bool CmdArms::confirmLaterStepsRemoval(const QString& text, const QString& informativeText) {
+    return !wizard->isAnyLaterStepCompleted() || confirm(text, informativeText);
 }
 
 // ---------------------------------------------------------------- automatic TAD arms

@@ -133,6 +133,10 @@ protected slots:
     void onPickHandlerPoint(QString handler_name, Qt::KeyboardModifiers modifiers);
 
 protected:
+    void cancelPick() override;
+    // True when no later step has results to lose, or when the user lets them go.
+    bool confirmLaterStepsRemoval(const QString& text, const QString& informativeText);
+
     // --- fixed arms (cmdarms.cpp) ---
     void defineArm(Curve3D*& curve, Object3D*& definition, int arm, QAbstractButton* button);
     void resetArm(int arm);
@@ -201,6 +205,7 @@ protected:
 
     // --- hooks (cmdarms_hooks.cpp) ---
     void stopHookEditing();
+    bool confirmHookChange();
     void updateHookButtons(bool enable);
     // The hook placement of a pick while pickingHook is set.
     void placeHook(meshkernel::point p, const QString& objName);

@@ -99,6 +99,10 @@ void CmdArms::updateAdditionalArmControls(bool alsoPreview) {
 
 void CmdArms::onAddArm() {
     if (!ui || !scene || !wizard) return;
+    if (!confirmLaterStepsRemoval(tr("Add an additional arm?"),
+                                  tr("Are you sure you want to add an arm?\nAll elements build later using "
+                                     "the arms will be deleted.")))
+        return;
     closeArmEditor();
     stopHookEditing();
     ui->frHooks->setEnabled(false);
@@ -175,7 +179,10 @@ void CmdArms::setAdditionalArmPickLock(bool locked) {
         ui->frHooks->setEnabled(true);
         ui->frAddArmsOptions->setEnabled(true);
     }
-    lockNavigation(locked);
+    if (locked)
+        holdNavigation(true);
+    else
+        lockNavigation(false);
     if (on) {
         pickTargets.end();
         wizard->updateBar();

@@ -109,8 +109,16 @@ void CmdArms::clearArmSelection() {
 
 // ---------------------------------------------------------------- placing
 
+// The hooks are built into the framework as the arms are.
+bool CmdArms::confirmHookChange() {
+    return confirmLaterStepsRemoval(tr("Change the hook?"),
+                                    tr("Are you sure you want to change the hook?\nAll elements build later "
+                                       "using the hooks will be deleted."));
+}
+
 void CmdArms::onPickHookPosition() {
     if (!ui || !scene || !wizard) return;
+    if (!confirmHookChange()) return;
     closeArmEditor();
     stopHookEditing();
     clearPreview();
@@ -136,7 +144,7 @@ void CmdArms::onPickHookPosition() {
     }
     scene->setPickObjectMode(true);
     scene->setPickPointMode(true);
-    lockNavigation(true);
+    holdNavigation(true);
     repaint();
 }
 
@@ -238,6 +246,13 @@ void CmdArms::onEditHook(bool mode) {
     if (side.isEmpty()) return;
     Object3D* H = scene->getObject3D(side);
     Curve3D* C = scene->getCurve3D(side);
+    if (mode && H && !confirmHookChange()) {
+        if (auto* pressed = qobject_cast<QPushButton*>(sender())) {
+            const QSignalBlocker block(pressed);
+            pressed->setChecked(false);
+        }
+        return;
+    }
     if (hookTransformer && (!mode || hookTransformer->getTarget() != H)) stopHookEditing();
     if (H && mode) {
         hookTransformer = std::make_unique<ObjectTransformer>(H, C, scene, true);
@@ -266,7 +281,8 @@ void CmdArms::onEditHook(bool mode) {
 }
 
 void CmdArms::onFlipHook() {
-    if (!ui || !scene) return;
+    if (!ui || !scene || !wizard) return;
+    if (!confirmHookChange()) return;
     closeArmEditor();
     stopHookEditing();
     clearPreview();

@@ -168,11 +168,7 @@ void CmdRetainerHoles::fillHoleList() {
 
 void CmdRetainerHoles::leaveCommand() {
     if (started && ui && scene && wizard) {
-        if (pending != Pending::None) {
-            if (redefined && redefined->radius > 0.0f)
-                addHoleMarker(redefined->number, redefined->position, redefined->radius);
-            endPick();
-        }
+        cancelPick();
         disconnectPage();
         scene->hideMessage();
     }
@@ -212,6 +208,13 @@ void CmdRetainerHoles::waitForPick(Pending kind, const QString& prompt) {
     scene->setPickObjectMode(true);
     scene->setPickPointMode(true);
     holdNavigation(true);
+}
+
+void CmdRetainerHoles::cancelPick() {
+    if (pending == Pending::None) return;
+    if (redefined && redefined->radius > 0.0f)
+        addHoleMarker(redefined->number, redefined->position, redefined->radius);
+    endPick();
 }
 
 void CmdRetainerHoles::endPick() {

@@ -81,6 +81,8 @@ private slots:
     void onPreview() override;
 
 private:
+    // The pick waiting is given up; a hole waiting for its new place goes back where it was.
+    void cancelPick() override;
     enum class Pending { None, NewHole, Redefinition };
     // The hole taken away by a redefinition, kept until its new position is picked.
     struct RedefinedHole {

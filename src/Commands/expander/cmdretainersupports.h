@@ -76,6 +76,8 @@ private slots:
     void onPrefChanged(double val);
 
 private:
+    // The support being defined is given up with its end markers.
+    void cancelPick() override;
     void editSupport(int support);
     void startDefinition(int support);
     // The end points are no longer awaited: markers gone, picking off, navigation and buttons given back.

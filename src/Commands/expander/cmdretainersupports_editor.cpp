@@ -146,6 +146,10 @@ void CmdRetainerSupports::removeMarkers() {
     }
 }
 
+void CmdRetainerSupports::cancelPick() {
+    if (defining) stopDefinition();
+}
+
 void CmdRetainerSupports::stopDefinition() {
     defining = false;
     activeSupport = -1;

@@ -123,6 +123,8 @@ private slots:
     void onChangeTubeHoleWidth(double val);
 
 private:
+    // The support being defined is given up with its end markers, a tube's pick with its place.
+    void cancelPick() override;
     void editSupport(int support);
     void startDefinition(int support);
     // The picks end: markers gone, controls and navigation given back.

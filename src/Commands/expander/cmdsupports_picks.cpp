@@ -108,6 +108,11 @@ bool CmdSupports::collidesWithExpander(const std::vector<point>& line) {
     return true;
 }
 
+void CmdSupports::cancelPick() {
+    if (definingSupport >= 0) stopPicking();
+    if (tubePickMode) stopTubeActions();
+}
+
 void CmdSupports::stopPicking() {
     definingSupport = -1;
     pickCount = 0;

@@ -265,7 +265,7 @@ void CmdSupports::onPickTubePosition() {
     enableAll({ui->pbPreview_Supports, ui->frTubeType, ui->pbPickTubePosition_supports,
                ui->pbRemoveTubes_supports, ui->pbMoveTubeLeft_supports, ui->pbMoveTubeRight_supports},
               false);
-    if (!tubeMoveLocked) lockNavigation(true);
+    holdNavigation(true);
     tubeMoveLocked = false;
     endTubeMove();
     uncheckMoveButtons(*ui);

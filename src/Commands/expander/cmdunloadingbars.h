@@ -83,6 +83,8 @@ private slots:
     void onRedoEnabled(bool mode);
 
 private:
+    // The bar waiting for its end points is given up with its markers.
+    void cancelPick() override;
     void setupArchView();
     void updateBarTitle();
     void editCurrentBar();

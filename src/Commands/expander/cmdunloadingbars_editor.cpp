@@ -62,6 +62,12 @@ void CmdUnloadingBars::releaseNavigation() {
     if (wizard) wizard->updateBar();
 }
 
+void CmdUnloadingBars::cancelPick() {
+    if (!defining) return;
+    stopPicking();
+    if (scene) scene->hideMessage();
+}
+
 void CmdUnloadingBars::stopPicking() {
     if (!scene) return;
     defining = false;

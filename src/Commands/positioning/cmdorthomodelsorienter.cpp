@@ -295,6 +295,16 @@ void CmdOrthoModelsOrienter::onPickRefPoints() {
     holdNavigation(true);
 }
 
+void CmdOrthoModelsOrienter::cancelPick() {
+    if (!scene || pickMode != 3) return;
+    scene->setPickPointMode(false);
+    scene->setPickObjectMode(false);
+    scene->hideMessage();
+    scene->hideCommandTip();
+    removeReferencePoints();
+    setMode(isAccepted() ? 1 : 0);
+}
+
 void CmdOrthoModelsOrienter::onResetRefPoints() {
     if (!scene) return;
     scene->setPickPointMode(false);

@@ -110,6 +110,8 @@ public slots:
     void redefineOrientation();
 
 protected:
+    // The reference points picked so far are given up.
+    void cancelPick() override;
     enum class RefineJob {
         RefinedOnly,  // WorkerRefineModels: both arches refined
         WorkingArch,  // WorkerRefsModels: the working arch refined and undercut

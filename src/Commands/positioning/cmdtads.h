@@ -116,6 +116,8 @@ private:
     void applyOpacityRule();
     void setPickingControlsEnabled(bool enabled);
     void endPicking();
+    // Escape or Cancel while a TAD's point is awaited: as the page's abort.
+    void cancelPick() override;
     bool onTadsPage() const;
     QString additionalModelName() const;
     QString originalArchName() const;

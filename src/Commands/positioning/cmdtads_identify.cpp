@@ -82,12 +82,14 @@ void CmdTADS::onDetectTad() {
         pick->setEnabled(false);
     setPickingControlsEnabled(false);
     ui->swCentralTool->setCurrentWidget(ui->page);
-    lockNavigation(true);
+    holdNavigation(true);
     picking = true;
 }
 
+// The identification or the ring placement that follows keeps the window locked until restorePage.
 void CmdTADS::endPicking() {
     picking = false;
+    withdrawPickExit();
     if (!scene) return;
     scene->setPickObjectMode(false);
     scene->setPickPointMode(false);
@@ -187,6 +189,10 @@ void CmdTADS::processTADIdentificationCompleted(std::unique_ptr<WorkerTads> reco
     }
     updatePickButtons();
     restorePage();
+}
+
+void CmdTADS::cancelPick() {
+    if (picking) onAbortIdentification();
 }
 
 void CmdTADS::onAbortIdentification() {

@@ -28,6 +28,7 @@
 #include "documents/projectreader.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
+#include "pick_exit.h"
 #include "scene_test_support.h"
 #include "synthetic_arch_scene.h"
 
@@ -231,6 +232,41 @@ TEST_F(SegmentationTest, SaveChangesOnThePageSavesTheProject) {
         names << object.name;
     EXPECT_TRUE(names.contains("upperArch"));
     EXPECT_TRUE(names.contains("tooth_17")) << names.join(", ").toStdString();
+}
+
+// The way out of the sequence stops it as its button does: the point of the tooth left goes, the teeth
+// segmented stay, and a new start goes on with the next tooth.
+TEST_F(SegmentationTest, EscapeOrCancelStopsTheSequenceKeepingTheSegmentedTeeth) {
+    loadArch();
+    start();
+    ASSERT_TRUE(activateWindow(window.get()));
+    ui->pbStartSegmentation->click();
+    ASSERT_TRUE(command->isSequenceRunning());
+    segmentCurrent();
+    ASSERT_TRUE(hasToothElements("17"));
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(pickExitName(way));
+        if (!command->isSequenceRunning()) ui->pbStartSegmentation->click();
+        ASSERT_TRUE(command->isSequenceRunning());
+        EXPECT_EQ(command->sequenceTooth(), "16");
+        pick(marginEnd(tooth("16"), true));
+        ASSERT_EQ(command->pickedPointCount(), 1);
+        ASSERT_TRUE(pickCancelShown(window.get()));
+        EXPECT_FALSE(ui->wizardframe->isEnabled());
+        takePickExit(window.get(), way, ui->pbStartSegmentation);
+        EXPECT_FALSE(command->isSequenceRunning());
+        EXPECT_FALSE(ui->pbStartSegmentation->isChecked());
+        EXPECT_EQ(pointMarkers(), 0);
+        EXPECT_TRUE(hasToothElements("17"));
+        EXPECT_FALSE(hasToothElements("16"));
+        EXPECT_TRUE(ui->wizardframe->isEnabled());
+        EXPECT_FALSE(ui->frameNavigation->isHidden());
+        EXPECT_FALSE(window->isCommandRunning());
+        EXPECT_FALSE(pickCancelShown(window.get()));
+    }
+    ui->pbStartSegmentation->click();
+    segmentCurrent();
+    EXPECT_TRUE(hasToothElements("16"));
 }
 
 // The template's fit after the second pick runs under the wait cursor (seen when the tooth is added),

@@ -4,7 +4,9 @@
 // family and their refusal, the ring ends, point removal by Shift-click, the Mirvo arms committed on
 // close, the direction list at its ends, the step's state queries, the additional-arm picks, and the
 // additional arms of the page (addition, list, selection, parameters, removal, restoration), the preview's
-// completion and the hooks (placement by side, flips, moves, removal, conversion).
+// completion and the hooks (placement by side, flips, moves, removal, conversion); on the shown window, the
+// way out of every pick of the page (Escape, Cancel) and the question before a change of the arms discards
+// the supports and the framework built on them.
 #include <gtest/gtest.h>
 
 #include <QDoubleSpinBox>
@@ -24,11 +26,16 @@
 #include "3DView/overlays/treeviewframe.h"
 #include "Commands/editors/scEditableCurve.h"
 #include "Commands/expander/cmdarms.h"
+#include "Commands/expander/cmdmakeorthoframe.h"
+#include "Commands/expander/cmdsupports.h"
 #include "MeshKernel/Mesh.h"
 #include "builders/workers/frameworkrecord.h"
 #include "command_test_support.h"
+#include "mainwindow_test_support.h"
+#include "pick_exit.h"
 #include "signal_record.h"
 #include "view_clicks.h"
+#include "wizard_steps_access.h"
 
 namespace {
 
@@ -48,6 +55,7 @@ public:
     using CmdArms::onSubSegment;
     using CmdArms::openArmEditor;
     using CmdArms::pickingAdditionalArm;
+    using CmdArms::pickingHook;
     using CmdArms::previewCompleted;
     using CmdArms::resetArm;
     using CmdArms::ringRadius;
@@ -1259,6 +1267,208 @@ TEST_F(HooksTest, LeavingBeforeTheClickPlacesNothingAndGivesThePageBack) {
     command->initWithPreselections();
     pick(point(10, 10, 0), "upperArch");
     EXPECT_EQ(scene.getObject3D("hook_left"), nullptr) << "the click after re-entry places nothing";
+}
+
+// ---------------------------------------------------------------- the way out of a pick
+
+class PickExitTest : public ArmsTest {
+protected:
+    void SetUp() override {
+        ArmsTest::SetUp();
+        window.resize(1000, 700);
+        window.show();
+        ASSERT_TRUE(activateWindow(&window));
+    }
+    bool cancelShown() { return pickCancelShown(&window); }
+    bool navigationLocked() {
+        return !ui.wizardframe->isEnabled() && ui.frameNavigation->isHidden() && window.isCommandRunning();
+    }
+    bool navigationFree() {
+        return ui.wizardframe->isEnabled() && ui.frameNavigation->isVisible() && !window.isCommandRunning();
+    }
+    // The focus anywhere in the window: on the page's list here.
+    void pressEscape() { takePickExit(&window, PickExit::Escape, ui.lwAdditionalsArms); }
+};
+
+TEST_F(PickExitTest, EscapeOrCancelEndsEveryPickOfThePageAndALaterPickStillWorks) {
+    struct Pick {
+        const char* what;
+        QPushButton* Ui_MainWindow::*button;
+        const char* prompt;
+        std::function<bool(Arms&)> waiting;
+    };
+    const Pick picks[] = {
+        {"fixed arm", &Ui_MainWindow::pbArm2,
+         "Pick the left end point on\nthe posterior part of the right band",
+         [](Arms& a) { return a.isWaitingForPick(); }},
+        {"additional arm", &Ui_MainWindow::pbAddArm,
+         "Please select the starting point\nof the additional arm on one of the bands, TADs or along an arm",
+         [](Arms& a) { return a.pickingAdditionalArm; }},
+        {"hook", &Ui_MainWindow::pbPickHookPosition, "Please select a point\nwhere place the hook",
+         [](Arms& a) { return a.pickingHook; }},
+    };
+    for (const Pick& p : picks)
+        for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+            SCOPED_TRACE(std::string(p.what) + " by " + pickExitName(way));
+            start(0);
+            settle();
+            (ui.*p.button)->click();
+            settle();
+            ASSERT_TRUE(p.waiting(*command));
+            EXPECT_EQ(sceneMessage(), p.prompt);
+            EXPECT_TRUE(navigationLocked());
+            ASSERT_TRUE(cancelShown()) << "a visible way out while the pick waits";
+            takePickExit(&window, way, ui.lwAdditionalsArms);
+            EXPECT_FALSE(p.waiting(*command));
+            EXPECT_TRUE(navigationFree());
+            EXPECT_FALSE(cancelShown());
+            EXPECT_EQ(sceneMessage(), "");
+            EXPECT_EQ(ui.lwAdditionalsArms->count(), 0) << "no half-made additional arm is left";
+            pick(point(-15, 0, 3), "band_0");
+            EXPECT_EQ(definition(2), nullptr) << "a click after the way out defines nothing";
+            EXPECT_EQ(scene.getObject3D("hook_left"), nullptr);
+            EXPECT_EQ(scene.getObject3D("hook_right"), nullptr);
+
+            // A later pick locks and ends as before.
+            ui.pbArm2->click();
+            ASSERT_TRUE(command->isWaitingForPick());
+            EXPECT_TRUE(navigationLocked());
+            pick(point(-15, 0, 3), "band_0");
+            EXPECT_NE(definition(2), nullptr);
+            EXPECT_TRUE(navigationFree());
+            EXPECT_FALSE(cancelShown());
+            pressEscape();
+            EXPECT_NE(definition(2), nullptr) << "Escape without a pick changes nothing";
+            command->leaveCommand();
+            scene.clearAll();
+        }
+}
+
+TEST_F(PickExitTest, EscapeLeavesTheWindowLockedWhileTheBusyPageShowsAJob) {
+    start(0);
+    ui.pbArm2->click();
+    ASSERT_TRUE(command->isWaitingForPick());
+    window.setBusy(true, "Busy", true, false);
+    EXPECT_FALSE(cancelShown()) << "no Cancel over the busy page";
+    pressEscape();
+    EXPECT_TRUE(command->isWaitingForPick());
+    EXPECT_FALSE(ui.wizardframe->isEnabled());
+    EXPECT_TRUE(window.isCommandRunning());
+    window.setBusy(false, QString(), true, false);
+    EXPECT_TRUE(cancelShown());
+    pressEscape();
+    EXPECT_FALSE(command->isWaitingForPick());
+    EXPECT_TRUE(navigationFree());
+}
+
+// The arm still waiting for its end has nothing to redefine; a declined question on it keeps it waiting.
+TEST_F(PickExitTest, ASecondClickOnTheWaitingArmKeepsItsPromptAndItsWayOut) {
+    struct Case {
+        int scheme, button;
+        const char* prompt;
+        const char* question;  // "" for none
+    };
+    const Case cases[] = {
+        {0, 2, "Pick the left end point on\nthe posterior part of the right band", ""},
+        {2, 0, "Pick the end point on\nthe right TAD screw", "Reset this arm?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        start(c.scheme);
+        answer = false;
+        asked.clear();
+        button(c.button)->click();
+        button(c.button)->click();
+        EXPECT_EQ(asked.join("; "), c.question);
+        EXPECT_TRUE(command->isWaitingForPick());
+        EXPECT_EQ(sceneMessage(), c.prompt);
+        EXPECT_TRUE(navigationLocked());
+        EXPECT_TRUE(cancelShown());
+        pressEscape();
+        EXPECT_FALSE(command->isWaitingForPick());
+        EXPECT_TRUE(navigationFree());
+        answer = true;
+        command->leaveCommand();
+        scene.clearAll();
+    }
+}
+
+// ---------------------------------------------------------------- later steps
+
+// The arms step before the supports and the framework steps, as the workflow lays them; the command is the
+// workflow's now.
+class ArmsBeforeSupportsTest : public ArmsTest {
+protected:
+    void SetUp() override {
+        ArmsTest::SetUp();
+        // The scheme first: choosing it lays the scheme's own steps, which these replace.
+        wizard.setScheme(0);
+        arms = command.release();
+        WizardStepsAccess::lay(wizard, {arms, createSupports(&window), createMakeOrthoFrame(&window)});
+        arms->setConfirmation([this](const QString& text, const QString&) {
+            asked << text;
+            return answer;
+        });
+    }
+    void TearDown() override { arms->leaveCommand(); }
+    void addLaterResults() {
+        scene.addCurve3D({point(-15, 0, 3), point(15, 0, 3)}, Qt::blue, "bar_0", 1);
+        add("frameWork");
+    }
+    bool laterResultsKept() { return scene.getCurve3D("bar_0") && scene.getObject3D("frameWork"); }
+    bool laterResultsGone() { return !scene.getCurve3D("bar_0") && !scene.getObject3D("frameWork"); }
+    Arms* arms = nullptr;
+};
+
+TEST_F(ArmsBeforeSupportsTest, ChangingTheArmsAsksFirstAndARefusalKeepsTheSupportsAndTheFramework) {
+    struct Case {
+        const char* question;
+        QPushButton* Ui_MainWindow::*button;
+        std::function<bool(Arms&)> started;
+        // What the accepted change goes on to do before the later results go.
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"Edit this arm?", &Ui_MainWindow::pbArm2, [](Arms& a) { return a.editor() != nullptr; }, [] {}},
+        {"Add an additional arm?", &Ui_MainWindow::pbAddArm, [](Arms& a) { return a.pickingAdditionalArm; },
+         [] {}},
+        {"Change the hook?", &Ui_MainWindow::pbPickHookPosition, [](Arms& a) { return a.pickingHook; },
+         [this] { pick(point(10, 10, 0), wizard.workingArchName()); }},
+    };
+    for (const Case& c : cases)
+        for (const bool accepted : {false, true}) {
+            SCOPED_TRACE(std::string(c.question) + (accepted ? " accepted" : " refused"));
+            add(wizard.workingArchName(), plate(30));
+            add("band_0", octahedron({-15, 0, 1}, 2));
+            add("band_1", octahedron({15, 0, 1}, 2));
+            for (int position = 0; position <= 4; ++position)
+                addHandlers(position);
+            arms->initWithPreselections();
+            answer = true;
+            ui.pbArm2->click();
+            pick(point(-15, 0, 3), "band_0");
+            arms->closeArmEditor();
+            ASSERT_NE(definition(2), nullptr);
+            addLaterResults();
+            ASSERT_TRUE(wizard.isAnyLaterStepCompleted());
+
+            asked.clear();
+            answer = accepted;
+            (ui.*c.button)->click();
+            EXPECT_EQ(asked.join("; "), c.question);
+            EXPECT_EQ(c.started(*arms), accepted);
+            if (accepted) {
+                c.then();
+                EXPECT_TRUE(laterResultsGone());
+            } else {
+                EXPECT_TRUE(laterResultsKept());
+                EXPECT_NE(definition(2), nullptr);
+                EXPECT_EQ(ui.lwAdditionalsArms->count(), 0);
+                EXPECT_TRUE(ui.wizardframe->isEnabled());
+            }
+            arms->leaveCommand();
+            scene.clearAll();
+        }
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ TEST_F(ArmsPreviewTest, TheFrameworkPreviewIsBuiltWithAHookOnTheArch) {
 
     startArms();
     if (HasFatalFailure()) return;
+    // The band step is the workflow's current one here and the steps after it report completed: a hook
+    // change asks before they go, and is let through.
+    arms->setConfirmation([](const QString&, const QString&) { return true; });
     ui->pbPickHookPosition->click();
     emit scene()->pointPickedOnObject(molar("26"), 0, wizard->workingArchName());
     ASSERT_NE(scene()->getCurve3D("hook_left"), nullptr);

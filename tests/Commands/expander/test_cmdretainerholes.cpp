@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "Commands/expander/cmdretainerholes.h"
+#include "pick_exit.h"
 #include "retainer_fixture.h"
 
 namespace {
@@ -261,6 +262,33 @@ TEST_F(RetainerHolesTest, LeavingWhileAPickIsAwaitedLosesNoHoleAndReleasesTheNav
         command.reset();
         scene()->deleteAllMarkers();
     }
+}
+
+TEST_F(RetainerHolesTest, EscapeOrCancelEndsTheAwaitedPickLosingNoHoleAndTheNextPickWorks) {
+    ASSERT_TRUE(activateWindow(window.get()));
+    for (bool redefine : {false, true})
+        for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+            SCOPED_TRACE(std::string(redefine ? "redefinition" : "new hole") + " by " + pickExitName(way));
+            addProjectHole(0, 0.6, {3, 4, 5});
+            startHoles();
+            (redefine ? ui->pbRedefineRetainerHole : ui->pbAddRetainerHole)->click();
+            ASSERT_TRUE(navigationLocked());
+            ASSERT_TRUE(pickCancelShown(window.get()));
+            takePickExit(window.get(), way, ui->lwRetainerHoles);
+            EXPECT_EQ(markerNames(), QStringList{"rhole_0_0.6"});
+            ASSERT_NE(command->holeMarker(0), nullptr);
+            EXPECT_EQ(command->holeMarker(0)->getPosition(), point(3, 4, 5));
+            EXPECT_FALSE(picking());
+            EXPECT_TRUE(navigationReleased());
+            EXPECT_FALSE(pickCancelShown(window.get()));
+            pick({0, 0, 0}, "upperArch");
+            EXPECT_EQ(markerNames(), QStringList{"rhole_0_0.6"}) << "a pick after the way out makes no hole";
+            addHole({0, 0, 10});
+            EXPECT_EQ(markerNames().size(), 2) << "the next pick adds its hole";
+            EXPECT_TRUE(navigationReleased());
+            endStep(command);
+            scene()->deleteAllMarkers();
+        }
 }
 
 TEST_F(RetainerHolesTest, ThePreviewShowsTheRetainerPiercedAtTheHoleAndHidesTheHoles) {

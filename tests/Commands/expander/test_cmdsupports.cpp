@@ -12,6 +12,7 @@
 #include "Commands/editors/scEditableCurve.h"
 #include "builders/supportbar.h"
 #include "grid_pad.h"
+#include "pick_exit.h"
 #include "supports_fixture.h"
 #include "view_clicks.h"
 
@@ -480,6 +481,31 @@ TEST_F(SupportsTest, TheTadSupportIsOffOutsideTheTadSchemesAndTheTubeButtonsFoll
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString() << ": no tube yet";
     EXPECT_TRUE(ui->frRingChoice_supports->isEnabled());
     EXPECT_TRUE(ui->cbRingTolerant_supports->isChecked()) << "the project's ring type 1";
+}
+
+// The first end already picked goes with the pick; the support is defined afresh afterwards.
+TEST_F(SupportsTest, EscapeOrCancelEndsTheSupportsPickWithItsFirstEnd) {
+    ASSERT_TRUE(activateWindow(window.get()));
+    start();
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(pickExitName(way));
+        ui->pbSupport0->click();
+        pick({-20, 1, 0}, "band_0");
+        ASSERT_NE(scene()->getMarker3D("Pick0"), nullptr);
+        ASSERT_TRUE(navigationLocked());
+        takePickExit(window.get(), way, ui->pbSupport1);
+        EXPECT_EQ(command->definingSupportIndex(), -1);
+        EXPECT_EQ(scene()->getMarker3D("Pick0"), nullptr);
+        EXPECT_EQ(sceneMessage(), "");
+        EXPECT_FALSE(scene()->isPickObjectMode() || scene()->isPickPointMode());
+        EXPECT_TRUE(navigationReleased());
+        EXPECT_TRUE(ui->pbSupport0->isEnabled());
+        pick({20, 1, 0}, "band_1");
+        EXPECT_EQ(scene()->getCurve3D("bar_0"), nullptr) << "a pick after the way out builds nothing";
+    }
+    pickSupport(0, 1.0f);
+    EXPECT_NE(scene()->getCurve3D("bar_0"), nullptr);
+    EXPECT_TRUE(navigationReleased());
 }
 
 }  // namespace

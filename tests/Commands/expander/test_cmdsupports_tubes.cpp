@@ -11,6 +11,7 @@
 #include "3DObjects/ObjectTransformer.h"
 #include "MeshKernel/MeshGenerator.h"
 #include "builders/tubemesh.h"
+#include "pick_exit.h"
 #include "point_checks.h"
 #include "supports_fixture.h"
 
@@ -158,6 +159,29 @@ TEST_F(SupportTubesTest, PicksOffABandOrInwardForCatalogueTubesAreIgnored) {
     // Leaving gives everything back.
     command->leaveCommand();
     EXPECT_FALSE(command->isPickingTube());
+    EXPECT_TRUE(navigationReleased());
+}
+
+// The tube's pick is left as it was entered, and the next pick places the tube.
+TEST_F(SupportTubesTest, EscapeOrCancelEndsTheTubePickAndALaterPickPlacesTheTube) {
+    start();
+    ASSERT_TRUE(activateWindow(window.get()));
+    addBall("band_0", {5, 0, 0}, 2.0f);
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(pickExitName(way));
+        ui->pbPickTubePosition_supports->click();
+        ASSERT_TRUE(command->isPickingTube());
+        ASSERT_TRUE(pickCancelShown(window.get()));
+        takePickExit(window.get(), way, ui->pbPickTubePosition_supports);
+        EXPECT_FALSE(command->isPickingTube());
+        EXPECT_TRUE(navigationReleased());
+        EXPECT_EQ(sceneMessage(), "");
+        EXPECT_TRUE(ui->frSupports->isEnabled() && ui->pbPickTubePosition_supports->isEnabled());
+        pick({7, 0, 0}, "band_0");
+        EXPECT_TRUE(scene()->getObjects3DContaining("tube").isEmpty()) << "a pick after the way out";
+    }
+    placeAt({7, 0, 0}, "band_0");
+    EXPECT_FALSE(scene()->getObjects3DContaining("tube").isEmpty());
     EXPECT_TRUE(navigationReleased());
 }
 

@@ -12,6 +12,7 @@
 #include "3DObjects/Plane3D.h"
 #include "builders/workers/symmetryplane.h"
 #include "orienter_fixture.h"
+#include "pick_exit.h"
 #include "scene_test_support.h"
 #include "signal_record.h"
 
@@ -133,6 +134,34 @@ TEST_F(OrienterPage, PromptsFollowThePicksAndResetStartsAgain) {
     pick(point(1, 1, 1), d, "upperArch");
     EXPECT_TRUE(sceneMessage().isEmpty());
     EXPECT_EQ(command->referencePointCount(), 0);
+}
+
+// The points picked so far go with the pick; picking starts afresh from the page.
+TEST_F(OrienterPage, EscapeOrCancelEndsThePicksOfTheReferencePoints) {
+    add(octahedron({0, 0, 0}, 10), "upperArch");
+    start(0);
+    ASSERT_TRUE(activateWindow(window.get()));
+    const point d(0, 1, 0);
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(pickExitName(way));
+        ui->pbPickRefsPoints->click();
+        pick(point(0, 0, 0), d, "upperArch");
+        ASSERT_EQ(command->referencePointCount(), 1);
+        ASSERT_TRUE(navigationLocked());
+        takePickExit(window.get(), way, ui->dsbTransf0_Orient);
+        EXPECT_EQ(command->referencePointCount(), 0);
+        EXPECT_TRUE(markerNames("RefPoint").isEmpty());
+        EXPECT_TRUE(sceneMessage().isEmpty());
+        EXPECT_EQ(command->mode(), 0);
+        EXPECT_TRUE(navigationReleased());
+        EXPECT_TRUE(ui->pbPickRefsPoints->isEnabled());
+        pick(point(1, 0, 0), d, "upperArch");
+        EXPECT_EQ(command->referencePointCount(), 0) << "a pick after the way out is no reference point";
+    }
+    ui->pbPickRefsPoints->click();
+    EXPECT_EQ(sceneMessage(), prompt(0));
+    pick(point(0, 0, 0), d, "upperArch");
+    EXPECT_EQ(command->referencePointCount(), 1);
 }
 
 TEST_F(OrienterPage, TheFaceMaskSchemeAsksForThreeFacePoints) {

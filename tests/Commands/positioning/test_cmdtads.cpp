@@ -21,6 +21,7 @@
 #include "Commands/wizard.h"
 #include "catalogue/tadmodels.h"
 #include "forms/mainwindowform.h"
+#include "pick_exit.h"
 #include "scene_test_support.h"
 #include "synthetic_tads.h"
 #include "tads_step_fixture.h"
@@ -208,6 +209,44 @@ TEST_F(TadsTest, AbortEndsThePickingHidesThePromptAndFreesThePage) {
     pick(point(0, 0, 0), "upperArch");
     EXPECT_FALSE(command->isIdentifying());
     EXPECT_EQ(added->count(), 0);
+}
+
+TEST_F(TadsTest, EscapeOrCancelAbortsThePickAsTheAbortButtonDoes) {
+    addElement("upperArch");
+    start();
+    ASSERT_TRUE(activateWindow(window.get()));
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(pickExitName(way));
+        ui->pbPickTADS3->click();
+        settle();
+        ASSERT_TRUE(pageLocked());
+        ASSERT_TRUE(pickCancelShown(window.get()));
+        takePickExit(window.get(), way, ui->dsbRingDiameter);
+        EXPECT_FALSE(command->isPicking());
+        EXPECT_TRUE(pageFree());
+        EXPECT_EQ(sceneMessage(), QString());
+        EXPECT_FALSE(pickCancelShown(window.get()));
+        pick(point(0, 0, 0), "upperArch");
+        EXPECT_FALSE(command->isIdentifying());
+        EXPECT_EQ(added->count(), 0);
+    }
+}
+
+// Once the point is taken the identification runs behind the busy page: there is no way out of it.
+TEST_F(TadsTest, TheIdentificationAfterThePickOffersNoWayOut) {
+    const std::vector<PlacedTad> tads = addTadArch(TadBody::ScanBody, "upperArch");
+    start();
+    ASSERT_TRUE(activateWindow(window.get()));
+    ui->pbPickTADS1->click();
+    settle();
+    pick(tads[0].pick, "upperArch");
+    ASSERT_TRUE(command->isIdentifying());
+    EXPECT_FALSE(pickCancelShown(window.get()));
+    // Escape meanwhile changes nothing: the TAD is placed when the job ends.
+    takePickExit(window.get(), PickExit::Escape);
+    ASSERT_TRUE(identificationEnded());
+    expectScrewAt(0, tads[0].pose);
+    EXPECT_TRUE(pageFree());
 }
 
 TEST_F(TadsTest, RedefiningAsksThenRemovesTheTadsPartsAndBringsBackTheUnpreparedArch) {
