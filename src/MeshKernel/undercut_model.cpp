@@ -1,7 +1,9 @@
 // rebuildUndercutModel: the visible part of the model, a curtain of points hung from its edge, and a
 // surface rebuilt through both.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -20,6 +22,12 @@ namespace meshkernel {
 namespace {
 
 constexpr int kBallPivotingAttempts = 10;
+// A ball-pivoted surface is taken only when it runs through this share of the visible part's points at
+// least: fronts that stop short leave whole teeth out, and a model without them cannot carry the bands
+// painted there. Flat stretches sampled far more sparsely than the rest (a base plate) may stay out.
+constexpr double kMinVisibleShare = 0.8;
+// The mesher keeps the points where they are: a point is used when a vertex lies on it.
+constexpr float kSamePosition2 = 1e-12f;
 // The most points either mesher is handed; beyond it the curtain would only exhaust memory.
 constexpr double kMaxPoints = double(1 << 28);
 
@@ -142,15 +150,40 @@ OrientedPoints hangCurtain(OrientedPoints front, const Mesh* model, const KDtree
     return curtain;
 }
 
-// Poisson when both paths are given, otherwise ball pivoting, retried with a fresh order up to ten times.
-Mesh* reconstruct(std::unique_ptr<Mesh> points, const std::string& inputPath, const std::string& outputPath) {
+// The share of the visible points that are vertices of the surface; 1 without visible points.
+double visibleShare(const Mesh& surface, const std::vector<point>& visible) {
+    if (visible.empty()) return 1.0;
+    const KDtree tree(surface.vertices);
+    std::size_t used = 0;
+    for (const point& p : visible)
+        used += tree.nearest_point(p.data(), kSamePosition2) != nullptr;
+    return double(used) / double(visible.size());
+}
+
+// Poisson when both paths are given, otherwise ball pivoting, retried in another fixed order up to ten
+// times until a surface runs through enough of the visible points: the same model gives the same
+// surface on every run.
+Mesh* reconstruct(std::unique_ptr<Mesh> points, const std::vector<point>& visible,
+                  const std::string& inputPath, const std::string& outputPath) {
     if (!inputPath.empty() && !outputPath.empty())
         return poissonSurfaceFromPoints(points.release(), inputPath, outputPath);
     Mesh* result = nullptr;
+    double best = -1.0;
     for (int attempt = 0; attempt < kBallPivotingAttempts && !result; ++attempt) {
-        result = ballPivotingSurfaceFromPoints(points.get());
+        result = ballPivotingSurfaceFromPoints(points.get(), kBallPivotingSeed + std::uint32_t(attempt));
         verbose_printf("\n\nAFT Triangulation %i\n\n", attempt);
+        if (!result) continue;
+        const double share = visibleShare(*result, visible);
+        if (share >= kMinVisibleShare) break;
+        best = std::max(best, share);
+        delete result;
+        result = nullptr;
     }
+    if (!result && best >= 0.0)
+        error_printf(
+            "rebuildUndercutModel: the rebuilt surface runs through only %.1f%% of the visible "
+            "points, not the %.0f%% a usable model needs\n",
+            100.0 * best, 100.0 * kMinVisibleShare);
     if (result) erase_unused_vertices(result);
     return result;
 }
@@ -236,12 +269,13 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
         return nullptr;
     }
     const OrientedPoints curtain = hangCurtain(front, model, tree, u, center, depth, h);
+    const std::vector<point> visible = points->vertices;
     verbose_printf("rebuildUndercutModel: %zu visible points, %zu front points, %zu curtain points\n",
                    points->vertices.size(), front.positions.size(), curtain.positions.size());
     points->vertices.insert(points->vertices.end(), curtain.positions.begin(), curtain.positions.end());
     points->normals.insert(points->normals.end(), curtain.normals.begin(), curtain.normals.end());
 
-    Mesh* result = reconstruct(std::move(points), inputPlyPath, outputPlyPath);
+    Mesh* result = reconstruct(std::move(points), visible, inputPlyPath, outputPlyPath);
     if (!result) {
         error_printf("rebuildUndercutModel: the surface could not be rebuilt\n");
         return nullptr;

@@ -7,8 +7,11 @@
 //                                   unchanged while the mesher lives; sizes every store from n once.
 //                                   False for n < 1, a null array or when memory cannot be had
 //   mesher.run()                    duplicate removal, noise filter, seed, front, then fillTriplets and
-//                                   repairNonManifold; true on success. Runs once: a second call fails
-//                                   and leaves the first result as it was
+//                                   repairNonManifold; true on success. Whenever the front stops, the
+//                                   seed search goes on among the points no triangle uses, and each
+//                                   further seed grows a front of its own, so parts of the set that no
+//                                   front reaches are meshed too. Runs once: a second call fails and
+//                                   leaves the first result as it was
 //   mesher.triangleCount()          triangles of a successful run, 0 otherwise
 //   mesher.triangle(i, a, b, c)     point indices of triangle i; false for i out of range
 //
@@ -55,6 +58,9 @@ private:
     bool findSeedTriangle();
     bool findSeedTriangle(bool nothingBehind);
     bool runFront();
+    // Pivots the queued front edges until the queue is empty or the budget of pops is spent; false when
+    // the stores are full.
+    bool growFront(long long& pops, long long maxPops);
     int pivot(int edge);
 
     std::unique_ptr<State> s_;
