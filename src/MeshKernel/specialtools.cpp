@@ -92,6 +92,12 @@ Mesh* ballPivotingSurfaceFromPoints(Mesh* points, std::uint32_t seed) {
         const point& p = points->vertices[i];
         adapter.setPoint(i, p[0], p[1], p[2]);
     }
+    // Normals, where the set has one per point, turn every seed to the outside.
+    if (points->normals.size() == n)
+        for (int i = 0; i < int(n); ++i) {
+            const point& d = points->normals[i];
+            adapter.setNormal(i, d[0], d[1], d[2]);
+        }
     if (!adapter.run() || adapter.triangleCount() <= 0 || adapter.pointCount() <= 0) return nullptr;
 
     auto* result = new Mesh;

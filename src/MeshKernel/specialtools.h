@@ -38,8 +38,10 @@
 //       the surface the ball-pivoting mesher finds through the points (faces of the set are ignored), or
 //       null for 3 points or fewer, when meshing fails or when nothing is left after cleaning. The caller
 //       keeps the set; its vertices come back shuffled in the order `seed` gives, each with its own
-//       normal, colour and other per-vertex data. The same points and seed give the same surface on every
-//       run; a retry with another seed may succeed where a call failed.
+//       normal, colour and other per-vertex data. Where the set has a normal per point, they tell the
+//       mesher the outside: every separate part is turned to it, and no front runs on over the inside of
+//       a neighbouring wall. The same points and seed give the same surface on every run; a retry with
+//       another seed may succeed where a call failed.
 //   circleThroughThreePoints(x1, y1, x2, y2, x3, y3, cx, cy, radius)
 //       the circle through three points of a plane, computed in doubles; false, with the outputs
 //       untouched and an error line, for collinear or coincident points and results that are not finite.

@@ -61,12 +61,15 @@ struct Reconstruction {
     std::vector<Mesh::Face> faces;
 };
 
-Reconstruction reconstruct(const std::vector<point>& pts) {
+// With normals (one per point) the mesher turns its seeds and keeps its front by them.
+Reconstruction reconstruct(const std::vector<point>& pts, const std::vector<point>& normals = {}) {
     Reconstruction r;
     BallPivotingAdapter a;
     if (!a.allocatePoints(int(pts.size()))) return r;
     for (int i = 0; i < int(pts.size()); ++i)
         a.setPoint(i, pts[i][0], pts[i][1], pts[i][2]);
+    for (int i = 0; i < int(normals.size()); ++i)
+        a.setNormal(i, normals[i][0], normals[i][1], normals[i][2]);
     testing::internal::CaptureStdout();
     r.ok = a.run();
     r.out = testing::internal::GetCapturedStdout();
@@ -370,6 +373,24 @@ TEST(BallPivotingReconstruction, PartsNoFrontReachesGetASeedOfTheirOwn) {
         EXPECT_EQ(use.overused, 0);
         EXPECT_EQ(use.sameDirection, 0);
     }
+}
+
+TEST(BallPivotingReconstruction, NormalsGivenWithThePointsTurnEveryPart) {
+    // Three spheres apart, their normals pointing inward: every part is seeded facing inward, which the
+    // points behind the seeds alone would not do, and its front keeps that way.
+    std::vector<point> spheres, inward;
+    for (int k = 0; k < 3; ++k)
+        for (const point& p : spiralSphere(400)) {
+            spheres.push_back(p + point(5.0f * k, 0.0f, 0.0f));
+            inward.push_back(-p);
+        }
+    const Reconstruction turned = reconstruct(spheres, inward);
+    ASSERT_TRUE(turned.ok) << turned.out;
+    EXPECT_EQ(int(turned.faces.size()), 3 * (2 * 400 - 4));
+    int outward = 0;
+    for (const Mesh::Face& f : turned.faces)
+        outward += meshkernel::dot(faceNormal(spheres, f), inward[std::size_t(f[0])]) < 0;
+    EXPECT_EQ(outward, 0);
 }
 
 TEST(BallPivotingReconstruction, DegenerateSetsFailWithTheirReason) {

@@ -27,6 +27,7 @@ constexpr int kNoCandidate = -1, kTooLong = -2, kTooSharp = -3, kClosedFan = -4;
 
 struct BallPivotingMesher::State {
     const double* points = nullptr;
+    const double* normals = nullptr;  // optional, three per point
     int n = 0;
 
     const double maxEdgeLength = std::numeric_limits<double>::infinity();
@@ -50,6 +51,7 @@ struct BallPivotingMesher::State {
     bool frontRan = false;
 
     dpoint p(int i) const { return dpoint(points + 3 * std::size_t(i)); }
+    dpoint normal(int i) const { return normals ? dpoint(normals + 3 * std::size_t(i)) : dpoint(); }
 };
 
 BallPivotingMesher::BallPivotingMesher() : s_(std::make_unique<State>()) {}
@@ -69,6 +71,10 @@ bool BallPivotingMesher::setPoints(const double* points, int n) {
     s.points = points;
     s.n = n;
     return true;
+}
+
+void BallPivotingMesher::setNormals(const double* normals) {
+    s_->normals = s_->points ? normals : nullptr;
 }
 
 int BallPivotingMesher::triangleCount() const {
@@ -196,6 +202,10 @@ bool BallPivotingMesher::findSeedTriangle(bool nothingBehind) {
             const int side = s.grid.cylinderSide(centre, normal, std::sqrt(r2), skip);
             if (side == 2 || (side == 0) != nothingBehind) continue;
             bool flip = side > 0;
+            // Normals given with the points know the outside where the points behind a seed do not: on an
+            // open surface, whose fronts each start from a seed of their own, they turn every part alike.
+            const double agreement = dot(normal, s.normal(i) + s.normal(j) + s.normal(c));
+            if (agreement != 0.0) flip = agreement < 0.0;
             if (s.innerBall) {
                 std::puts("Reversing Normal: Inner Ball");
                 flip = !flip;
@@ -250,6 +260,10 @@ int BallPivotingMesher::pivot(int edge) {
     const int fan = s.surface.frontEdgesAt[best];
     if (fan > 0 && fan == s.surface.trianglesAt[best]) return kClosedFan;
     const dpoint n1 = normalized(cross(s.p(best) - pi, pj - pi));
+    // A triangle turned against the normal its new point was given would carry the front onto the
+    // inside of a neighbouring wall, as across the narrow gap between two teeth: a larger ball may find
+    // another point.
+    if (dot(n1, s.normal(best)) < 0.0) return kNoCandidate;
     const int level = std::min(std::max(-(e.status % 100) - 1, 0), s.angleLevels - 1);
     if (double(s.cosines[level]) >= dot(n0, n1)) return kTooSharp;
     return best;

@@ -12,6 +12,12 @@
 //                                   further seed grows a front of its own, so parts of the set that no
 //                                   front reaches are meshed too. Runs once: a second call fails and
 //                                   leaves the first result as it was
+//   mesher.setNormals(normals)      borrows an outward normal of three doubles per point, after setPoints
+//                                   (ignored before): each seed is then turned to agree with its three
+//                                   points' normals (where they sum to nothing, the points behind it
+//                                   decide), and the pivot passes over a point whose normal the new
+//                                   triangle would face against. Without normals the points behind a
+//                                   seed decide and every point may be pivoted to
 //   mesher.triangleCount()          triangles of a successful run, 0 otherwise
 //   mesher.triangle(i, a, b, c)     point indices of triangle i; false for i out of range
 //
@@ -42,6 +48,7 @@ public:
     BallPivotingMesher& operator=(const BallPivotingMesher&) = delete;
 
     bool setPoints(const double* points, int n);
+    void setNormals(const double* normals);
     bool run();
     int triangleCount() const;
     bool triangle(int i, int& a, int& b, int& c) const;
