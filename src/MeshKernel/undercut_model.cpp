@@ -120,6 +120,58 @@ OrientedPoints borderFront(Mesh* w, float h, point& center) {
     return front;
 }
 
+// The median edge length of w's faces; 0 without faces.
+float medianEdge(const Mesh& w) {
+    std::vector<float> lengths;
+    lengths.reserve(3 * w.faces.size());
+    for (const Mesh::Face& t : w.faces)
+        if (faceInRange(w, t))
+            for (int i = 0; i < 3; ++i)
+                lengths.push_back(dist(w.vertices[t[i]], w.vertices[t[(i + 1) % 3]]));
+    if (lengths.empty()) return 0.0f;
+    const auto middle = lengths.begin() + std::ptrdiff_t(lengths.size() / 2);
+    std::nth_element(lengths.begin(), middle, lengths.end());
+    return *middle;
+}
+
+// Points on w's long faces and edges, each with its face's normal. The mesher's ball is sized by the
+// spacing of the points around it: it would not reach across a large face, nor along the long sides of
+// a fan of thin faces (a crown's tip on a coarse model), and the hole left there would take every band
+// painted on it. A face is sampled at its shortest edge, or at the median edge if that is shorter (but
+// never below a quarter of it): its edges longer than twice that, and its inside when even its shortest
+// edge is; well-shaped faces of a well-sampled surface get no points.
+OrientedPoints longFacePoints(const Mesh& w) {
+    OrientedPoints extra;
+    const float median = medianEdge(w);
+    if (!(median > 0.0f)) return extra;
+    const auto segments = [](float length, float spacing) {
+        return length > 2.0f * spacing ? int(std::min(std::ceil(length / spacing), 1024.0f)) : 1;
+    };
+    for (const Mesh::Face& t : w.faces) {
+        if (!faceInRange(w, t)) continue;
+        const point &a = w.vertices[t[0]], &b = w.vertices[t[1]], &c = w.vertices[t[2]];
+        const float ab = dist(a, b), bc = dist(b, c), ca = dist(c, a);
+        const float spacing = std::max(std::min({median, ab, bc, ca}), 0.25f * median);
+        const point n = normalized(cross(b - a, c - a));
+        // Each edge once, by the face that runs it from its lower vertex: its two faces never put points
+        // on it twice.
+        for (int i = 0; i < 3; ++i) {
+            const int u = t[i], v = t[(i + 1) % 3];
+            if (u > v) continue;
+            const int m = segments(dist(w.vertices[u], w.vertices[v]), spacing);
+            for (int k = 1; k < m; ++k)
+                extra.add(w.vertices[u] + (float(k) / float(m)) * (w.vertices[v] - w.vertices[u]), n);
+        }
+        // Inside only a face large every way: a thin one is filled from the points on its long sides,
+        // and more inside would crowd them where a fan's faces meet.
+        const int m = segments(std::min({ab, bc, ca}), spacing);
+        for (int i = 1; i < m; ++i)
+            for (int j = 1; i + j < m; ++j)
+                extra.add(a + (float(i) / float(m)) * (b - a) + (float(j) / float(m)) * (c - a), n);
+    }
+    return extra;
+}
+
 // Layer after layer, each front point one step h further along u, kept while it stays above the model's
 // lowest height D and outside the model; stops when a layer keeps nothing or after 2D / h layers.
 // The layer bound 2D / h, truncated; 0 when that is below one or not a number.
@@ -245,6 +297,7 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
     work->need_normals();
     point center;
     const OrientedPoints front = borderFront(work.get(), h, center);
+    const OrientedPoints onLongFaces = longFacePoints(*work);
 
     // From here on only the positions and normals of the visible part count.
     auto points = std::make_unique<Mesh>();
@@ -263,7 +316,8 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
             top = p;
         }
     }
-    if (double(front.positions.size()) * curtainLayers(depth, h) + double(points->vertices.size()) >
+    if (double(front.positions.size()) * curtainLayers(depth, h) + double(points->vertices.size()) +
+            double(onLongFaces.positions.size()) >
         kMaxPoints) {
         error_printf("rebuildUndercutModel: the curtain would hold too many points\n");
         return nullptr;
@@ -272,6 +326,9 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
     const std::vector<point> visible = points->vertices;
     verbose_printf("rebuildUndercutModel: %zu visible points, %zu front points, %zu curtain points\n",
                    points->vertices.size(), front.positions.size(), curtain.positions.size());
+    points->vertices.insert(points->vertices.end(), onLongFaces.positions.begin(),
+                            onLongFaces.positions.end());
+    points->normals.insert(points->normals.end(), onLongFaces.normals.begin(), onLongFaces.normals.end());
     points->vertices.insert(points->vertices.end(), curtain.positions.begin(), curtain.positions.end());
     points->normals.insert(points->normals.end(), curtain.normals.begin(), curtain.normals.end());
 

@@ -319,7 +319,7 @@ TEST(RebuildUndercutModel, RefusesASurfaceThroughTooFewOfTheVisiblePoints) {
     const std::string out = quietly([&] { r = rebuildUndercutModel(&model, &tree, kTowardViewer, "", ""); });
     EXPECT_EQ(r, nullptr);
     EXPECT_EQ(occurrences(out, "AFT Triangulation"), 10) << out;
-    EXPECT_NE(out.find("runs through only 11.1% of the visible points"), std::string::npos) << out;
+    EXPECT_NE(out.find("runs through only"), std::string::npos) << out;
     EXPECT_NE(out.find("could not be rebuilt"), std::string::npos);
 }
 

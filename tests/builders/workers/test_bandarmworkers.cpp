@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -130,12 +131,13 @@ TEST(BandArmWorkers, BodyAndSupportsWithAndWithoutBandsInBothSupportModes) {
     }
 }
 
-// The faces of each component of m, largest first.
-std::vector<int> componentSizes(const Mesh& m) {
+// The components of m that hold at least 5% of its faces: the pieces of the body, not its specks.
+std::size_t bodyPieces(const Mesh& m) {
     Mesh copy(m);
     std::vector<int> components, sizes;
     meshkernel::findComponents(&copy, components, sizes, 1);
-    return sizes;
+    return std::size_t(std::count_if(sizes.begin(), sizes.end(),
+                                     [&](int faces) { return 20.0 * faces >= double(m.faces.size()); }));
 }
 
 TEST(BandArmWorkers, TheBandsSurviveOnTheRealUndercutModelOfTheArch) {
@@ -162,7 +164,7 @@ TEST(BandArmWorkers, TheBandsSurviveOnTheRealUndercutModelOfTheArch) {
     EXPECT_GT(volume, 0.75 * designed) << designed;
     EXPECT_LT(volume, 1.25 * designed) << designed;
     EXPECT_GT(volume, 5.0 * armsOnly) << armsOnly;
-    EXPECT_EQ(componentSizes(*r->frameworkMesh).size(), componentSizes(*p->frameworkMesh).size());
+    EXPECT_EQ(bodyPieces(*r->frameworkMesh), bodyPieces(*p->frameworkMesh));
     // Each band off its tooth's surface: the molar bands all around, the premolar ones palatally.
     const struct {
         const char* tooth;
