@@ -139,7 +139,9 @@ float medianEdge(const Mesh& w) {
 // a fan of thin faces (a crown's tip on a coarse model), and the hole left there would take every band
 // painted on it. A face is sampled at its shortest edge, or at the median edge if that is shorter (but
 // never below a quarter of it): its edges longer than twice that, and its inside when even its shortest
-// edge is; well-shaped faces of a well-sampled surface get no points.
+// edge is; well-shaped faces of a well-sampled surface get no points. Faces with an edge of more than
+// eight median edges (a flat base far from the teeth) get none either: they would cost more points than
+// the rest of the model holds.
 OrientedPoints longFacePoints(const Mesh& w) {
     OrientedPoints extra;
     const float median = medianEdge(w);
@@ -151,6 +153,7 @@ OrientedPoints longFacePoints(const Mesh& w) {
         if (!faceInRange(w, t)) continue;
         const point &a = w.vertices[t[0]], &b = w.vertices[t[1]], &c = w.vertices[t[2]];
         const float ab = dist(a, b), bc = dist(b, c), ca = dist(c, a);
+        if (std::max({ab, bc, ca}) > 8.0f * median) continue;
         const float spacing = std::max(std::min({median, ab, bc, ca}), 0.25f * median);
         const point n = normalized(cross(b - a, c - a));
         // Each edge once, by the face that runs it from its lower vertex: its two faces never put points
