@@ -1,9 +1,8 @@
 #include "MeshKernel/specialtools.h"
 
-#include <chrono>
 #include <climits>
 #include <cmath>
-#include <exception>
+#include <cstdint>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -45,25 +44,28 @@ void mapUndercuts(const Mesh& mesh, const point& direction, const Color& colour,
 
 namespace {
 
-unsigned freshSeed() {
-    try {
-        return std::random_device{}();
-    } catch (const std::exception&) {
-        // No entropy source: the clock still gives each retry a seed of its own.
-        return unsigned(std::chrono::steady_clock::now().time_since_epoch().count());
+// A draw from 0 to bound, the same with every standard library: uniform_int_distribution's way of
+// drawing is left to the library, and the same points must give the same surface wherever they are meshed.
+std::uint32_t drawUpTo(std::mt19937& gen, std::uint32_t bound) {
+    const std::uint64_t range = std::uint64_t(bound) + 1, words = std::uint64_t(1) << 32;
+    // Draws past the last whole multiple of the range are thrown back, so no value is favoured.
+    const std::uint64_t limit = words - words % range;
+    for (;;) {
+        const std::uint64_t x = gen();
+        if (x < limit) return std::uint32_t(x % range);
     }
 }
 
-// Puts the vertices in a random order (the standard forward shuffle). The mesher's seed triangle depends
-// on the order, which is what makes a retry worth trying. Every per-vertex array and any face moves with
-// its vertex, so the caller's set stays whole.
-void shuffleVertices(Mesh* points) {
+// Puts the vertices in the order the seed gives (the standard forward shuffle). The mesher's seed
+// triangles depend on the order, which is what makes a retry with another seed worth trying. Every
+// per-vertex array and any face moves with its vertex, so the caller's set stays whole.
+void shuffleVertices(Mesh* points, std::uint32_t seed) {
     const int n = int(points->vertices.size());
     std::vector<int> order(points->vertices.size());
     std::iota(order.begin(), order.end(), 0);
-    std::mt19937 gen(freshSeed());
+    std::mt19937 gen(seed);
     for (int i = 1; i < n; ++i)
-        std::swap(order[i], order[std::uniform_int_distribution<int>(0, i)(gen)]);
+        std::swap(order[i], order[drawUpTo(gen, std::uint32_t(i))]);
     // order[i] is the old index of the vertex that comes to i; remap_verts wants the inverse.
     std::vector<int> newIndex(order.size());
     for (int i = 0; i < n; ++i)
@@ -73,7 +75,7 @@ void shuffleVertices(Mesh* points) {
 
 }  // namespace
 
-Mesh* ballPivotingSurfaceFromPoints(Mesh* points) {
+Mesh* ballPivotingSurfaceFromPoints(Mesh* points, std::uint32_t seed) {
     if (!points) {
         error_printf("ballPivotingSurfaceFromPoints: no points\n");
         return nullptr;
@@ -83,13 +85,19 @@ Mesh* ballPivotingSurfaceFromPoints(Mesh* points) {
         error_printf("ballPivotingSurfaceFromPoints: %zu points cannot be meshed\n", n);
         return nullptr;
     }
-    shuffleVertices(points);
+    shuffleVertices(points, seed);
     BallPivotingAdapter adapter;
     if (!adapter.allocatePoints(int(n))) return nullptr;
     for (int i = 0; i < int(n); ++i) {
         const point& p = points->vertices[i];
         adapter.setPoint(i, p[0], p[1], p[2]);
     }
+    // Normals, where the set has one per point, turn every seed to the outside.
+    if (points->normals.size() == n)
+        for (int i = 0; i < int(n); ++i) {
+            const point& d = points->normals[i];
+            adapter.setNormal(i, d[0], d[1], d[2]);
+        }
     if (!adapter.run() || adapter.triangleCount() <= 0 || adapter.pointCount() <= 0) return nullptr;
 
     auto* result = new Mesh;

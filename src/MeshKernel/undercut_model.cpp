@@ -1,7 +1,9 @@
 // rebuildUndercutModel: the visible part of the model, a curtain of points hung from its edge, and a
 // surface rebuilt through both.
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -20,6 +22,12 @@ namespace meshkernel {
 namespace {
 
 constexpr int kBallPivotingAttempts = 10;
+// A ball-pivoted surface is taken only when it runs through this share of the visible part's points at
+// least: fronts that stop short leave whole teeth out, and a model without them cannot carry the bands
+// painted there. Flat stretches sampled far more sparsely than the rest (a base plate) may stay out.
+constexpr double kMinVisibleShare = 0.8;
+// The mesher keeps the points where they are: a point is used when a vertex lies on it.
+constexpr float kSamePosition2 = 1e-12f;
 // The most points either mesher is handed; beyond it the curtain would only exhaust memory.
 constexpr double kMaxPoints = double(1 << 28);
 
@@ -112,6 +120,61 @@ OrientedPoints borderFront(Mesh* w, float h, point& center) {
     return front;
 }
 
+// The median edge length of w's faces; 0 without faces.
+float medianEdge(const Mesh& w) {
+    std::vector<float> lengths;
+    lengths.reserve(3 * w.faces.size());
+    for (const Mesh::Face& t : w.faces)
+        if (faceInRange(w, t))
+            for (int i = 0; i < 3; ++i)
+                lengths.push_back(dist(w.vertices[t[i]], w.vertices[t[(i + 1) % 3]]));
+    if (lengths.empty()) return 0.0f;
+    const auto middle = lengths.begin() + std::ptrdiff_t(lengths.size() / 2);
+    std::nth_element(lengths.begin(), middle, lengths.end());
+    return *middle;
+}
+
+// Points on w's long faces and edges, each with its face's normal. The mesher's ball is sized by the
+// spacing of the points around it: it would not reach across a large face, nor along the long sides of
+// a fan of thin faces (a crown's tip on a coarse model), and the hole left there would take every band
+// painted on it. A face is sampled at its shortest edge, or at the median edge if that is shorter (but
+// never below a quarter of it): its edges longer than twice that, and its inside when even its shortest
+// edge is; well-shaped faces of a well-sampled surface get no points. Faces with an edge of more than
+// eight median edges (a flat base far from the teeth) get none either: they would cost more points than
+// the rest of the model holds.
+OrientedPoints longFacePoints(const Mesh& w) {
+    OrientedPoints extra;
+    const float median = medianEdge(w);
+    if (!(median > 0.0f)) return extra;
+    const auto segments = [](float length, float spacing) {
+        return length > 2.0f * spacing ? int(std::min(std::ceil(length / spacing), 1024.0f)) : 1;
+    };
+    for (const Mesh::Face& t : w.faces) {
+        if (!faceInRange(w, t)) continue;
+        const point &a = w.vertices[t[0]], &b = w.vertices[t[1]], &c = w.vertices[t[2]];
+        const float ab = dist(a, b), bc = dist(b, c), ca = dist(c, a);
+        if (std::max({ab, bc, ca}) > 8.0f * median) continue;
+        const float spacing = std::max(std::min({median, ab, bc, ca}), 0.25f * median);
+        const point n = normalized(cross(b - a, c - a));
+        // Each edge once, by the face that runs it from its lower vertex: its two faces never put points
+        // on it twice.
+        for (int i = 0; i < 3; ++i) {
+            const int u = t[i], v = t[(i + 1) % 3];
+            if (u > v) continue;
+            const int m = segments(dist(w.vertices[u], w.vertices[v]), spacing);
+            for (int k = 1; k < m; ++k)
+                extra.add(w.vertices[u] + (float(k) / float(m)) * (w.vertices[v] - w.vertices[u]), n);
+        }
+        // Inside only a face large every way: a thin one is filled from the points on its long sides,
+        // and more inside would crowd them where a fan's faces meet.
+        const int m = segments(std::min({ab, bc, ca}), spacing);
+        for (int i = 1; i < m; ++i)
+            for (int j = 1; i + j < m; ++j)
+                extra.add(a + (float(i) / float(m)) * (b - a) + (float(j) / float(m)) * (c - a), n);
+    }
+    return extra;
+}
+
 // Layer after layer, each front point one step h further along u, kept while it stays above the model's
 // lowest height D and outside the model; stops when a layer keeps nothing or after 2D / h layers.
 // The layer bound 2D / h, truncated; 0 when that is below one or not a number.
@@ -142,15 +205,40 @@ OrientedPoints hangCurtain(OrientedPoints front, const Mesh* model, const KDtree
     return curtain;
 }
 
-// Poisson when both paths are given, otherwise ball pivoting, retried with a fresh order up to ten times.
-Mesh* reconstruct(std::unique_ptr<Mesh> points, const std::string& inputPath, const std::string& outputPath) {
+// The share of the visible points that are vertices of the surface; 1 without visible points.
+double visibleShare(const Mesh& surface, const std::vector<point>& visible) {
+    if (visible.empty()) return 1.0;
+    const KDtree tree(surface.vertices);
+    std::size_t used = 0;
+    for (const point& p : visible)
+        used += tree.nearest_point(p.data(), kSamePosition2) != nullptr;
+    return double(used) / double(visible.size());
+}
+
+// Poisson when both paths are given, otherwise ball pivoting, retried in another fixed order up to ten
+// times until a surface runs through enough of the visible points: the same model gives the same
+// surface on every run.
+Mesh* reconstruct(std::unique_ptr<Mesh> points, const std::vector<point>& visible,
+                  const std::string& inputPath, const std::string& outputPath) {
     if (!inputPath.empty() && !outputPath.empty())
         return poissonSurfaceFromPoints(points.release(), inputPath, outputPath);
     Mesh* result = nullptr;
+    double best = -1.0;
     for (int attempt = 0; attempt < kBallPivotingAttempts && !result; ++attempt) {
-        result = ballPivotingSurfaceFromPoints(points.get());
+        result = ballPivotingSurfaceFromPoints(points.get(), kBallPivotingSeed + std::uint32_t(attempt));
         verbose_printf("\n\nAFT Triangulation %i\n\n", attempt);
+        if (!result) continue;
+        const double share = visibleShare(*result, visible);
+        if (share >= kMinVisibleShare) break;
+        best = std::max(best, share);
+        delete result;
+        result = nullptr;
     }
+    if (!result && best >= 0.0)
+        error_printf(
+            "rebuildUndercutModel: the rebuilt surface runs through only %.1f%% of the visible "
+            "points, not the %.0f%% a usable model needs\n",
+            100.0 * best, 100.0 * kMinVisibleShare);
     if (result) erase_unused_vertices(result);
     return result;
 }
@@ -212,6 +300,7 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
     work->need_normals();
     point center;
     const OrientedPoints front = borderFront(work.get(), h, center);
+    const OrientedPoints onLongFaces = longFacePoints(*work);
 
     // From here on only the positions and normals of the visible part count.
     auto points = std::make_unique<Mesh>();
@@ -230,18 +319,23 @@ Mesh* rebuildUndercutModel(Mesh* model, const KDtree* tree, const point& directi
             top = p;
         }
     }
-    if (double(front.positions.size()) * curtainLayers(depth, h) + double(points->vertices.size()) >
+    if (double(front.positions.size()) * curtainLayers(depth, h) + double(points->vertices.size()) +
+            double(onLongFaces.positions.size()) >
         kMaxPoints) {
         error_printf("rebuildUndercutModel: the curtain would hold too many points\n");
         return nullptr;
     }
     const OrientedPoints curtain = hangCurtain(front, model, tree, u, center, depth, h);
+    const std::vector<point> visible = points->vertices;
     verbose_printf("rebuildUndercutModel: %zu visible points, %zu front points, %zu curtain points\n",
                    points->vertices.size(), front.positions.size(), curtain.positions.size());
+    points->vertices.insert(points->vertices.end(), onLongFaces.positions.begin(),
+                            onLongFaces.positions.end());
+    points->normals.insert(points->normals.end(), onLongFaces.normals.begin(), onLongFaces.normals.end());
     points->vertices.insert(points->vertices.end(), curtain.positions.begin(), curtain.positions.end());
     points->normals.insert(points->normals.end(), curtain.normals.begin(), curtain.normals.end());
 
-    Mesh* result = reconstruct(std::move(points), inputPlyPath, outputPlyPath);
+    Mesh* result = reconstruct(std::move(points), visible, inputPlyPath, outputPlyPath);
     if (!result) {
         error_printf("rebuildUndercutModel: the surface could not be rebuilt\n");
         return nullptr;

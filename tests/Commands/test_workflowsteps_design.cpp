@@ -178,9 +178,9 @@ protected:
         for (const char* name : {"upper_refined", "upper_undercut"})
             EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
     }
-    // The band areas: a stroke of a brush of about 3 mm over both first molars, on the arch itself (the
-    // undercut model rebuilt from the points of an arch as coarse as the synthetic one, edges of about
-    // 2.3 mm, covers its molars only now and then). Gives the painted faces.
+    // The band areas: a stroke of a brush of about 3 mm over both first molars. The framework is then
+    // built on the undercut model unless keepUndercutCorrection is false, which turns the correction off
+    // (and builds on the arch itself). Gives the painted faces.
     meshkernel::BitList paintMolarBands(const std::vector<std::size_t>& molars) {
         auto* bands = stepCommand<CmdManualSelection>(StepKind::Bands);
         EXPECT_NE(bands, nullptr);
@@ -190,9 +190,11 @@ protected:
             bandsAsked << text;
             return true;
         });
-        ui().cbDisableUndercutCorrection->click();
-        EXPECT_EQ(bandsAsked, QStringList{"Disable undercuts corrections?"});
-        EXPECT_TRUE(wizard().undercutsCorrectionDisabled());
+        if (!keepUndercutCorrection) {
+            ui().cbDisableUndercutCorrection->click();
+            EXPECT_EQ(bandsAsked, QStringList{"Disable undercuts corrections?"});
+        }
+        EXPECT_EQ(wizard().undercutsCorrectionDisabled(), !keepUndercutCorrection);
         archMesh().need_bounding_sphere();
         ui().hsLocalSelectionRadius->setValue(
             int(std::lround(3.0f * 4000.0f / archMesh().bounding_sphere.r)));
@@ -270,6 +272,7 @@ protected:
     std::vector<std::vector<point>> armPoints;
     std::vector<std::vector<meshkernel::Color>> armDirections;
     QStringList bandsAsked;  // the band step's questions, each answered Ok
+    bool keepUndercutCorrection = false;
 };
 
 void DesignWalkTest::walkToSupports() {
@@ -316,7 +319,6 @@ void DesignWalkTest::walkToSupports() {
     ASSERT_GT(painted.count(), 0u);
     ui().pbPreview_Bands->click();
     ASSERT_TRUE(waitUntil([&] { return !bands->isJobRunning(); }, kJobLimitMs));
-    settle();
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
         EXPECT_NE(scene()->getObject3D(name), nullptr) << name;
@@ -403,6 +405,8 @@ void DesignWalkTest::walkToSupports() {
 }
 
 TEST_F(DesignWalkTest, NewDocumentToPreviewedBandsSavedAndOpenedAgain) {
+    // With the undercut correction on, as a design starts: the bands are previewed on the undercut model.
+    keepUndercutCorrection = true;
     ASSERT_NO_FATAL_FAILURE(walkToSupports());
 
     // Saved, a new document, the project opened again: the bands, arms and supports are back.

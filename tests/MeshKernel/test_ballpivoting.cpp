@@ -61,12 +61,15 @@ struct Reconstruction {
     std::vector<Mesh::Face> faces;
 };
 
-Reconstruction reconstruct(const std::vector<point>& pts) {
+// With normals (one per point) the mesher turns its seeds and keeps its front by them.
+Reconstruction reconstruct(const std::vector<point>& pts, const std::vector<point>& normals = {}) {
     Reconstruction r;
     BallPivotingAdapter a;
     if (!a.allocatePoints(int(pts.size()))) return r;
     for (int i = 0; i < int(pts.size()); ++i)
         a.setPoint(i, pts[i][0], pts[i][1], pts[i][2]);
+    for (int i = 0; i < int(normals.size()); ++i)
+        a.setNormal(i, normals[i][0], normals[i][1], normals[i][2]);
     testing::internal::CaptureStdout();
     r.ok = a.run();
     r.out = testing::internal::GetCapturedStdout();
@@ -269,32 +272,33 @@ TEST(BallPivotingReconstruction, DuplicatedPointsKeepOneCopyEach) {
     EXPECT_EQ(edgeUse(r.faces).border, 0);
 }
 
-// Two flat patches of 12 x 6 unit-spaced points, the second across a gap or turned about the first's
-// last row; `second` is the index of its first point.
+// Two flat patches of 12 unit-spaced points a row, the first of 6 rows, the second of `rows` rows across
+// a gap or turned about the first's last row; `second` is the index of its first point. A second part of
+// one row is a line of points, on which no seed of its own can rest.
 struct TwoPatches {
     std::vector<point> points;
     int second;
 };
 
-TwoPatches gapPatches(float gap) {
+TwoPatches gapPatches(float gap, int rows = 6) {
     TwoPatches t;
     for (float y0 : {0.0f, 5.0f + gap}) {
         if (y0 > 0) t.second = int(t.points.size());
-        for (int j = 0; j < 6; ++j)
+        for (int j = 0; j < (y0 > 0 ? rows : 6); ++j)
             for (int i = 0; i < 12; ++i)
                 t.points.emplace_back(float(i), y0 + float(j), 0.0f);
     }
     return t;
 }
 
-TwoPatches foldedPatches(double degrees, double firstRow) {
+TwoPatches foldedPatches(double degrees, double firstRow, int rows = 6) {
     TwoPatches t;
     for (int j = 0; j <= 6; ++j)
         for (int i = 0; i < 12; ++i)
             t.points.emplace_back(float(i), float(j), 0.0f);
     t.second = int(t.points.size());
     const double a = degrees * std::numbers::pi / 180.0;
-    for (int j = 0; j < 6; ++j)
+    for (int j = 0; j < rows; ++j)
         for (int i = 0; i < 12; ++i) {
             const double d = firstRow + j;
             t.points.emplace_back(float(i), float(6.0 + d * std::cos(a)), float(d * std::sin(a)));
@@ -305,14 +309,15 @@ TwoPatches foldedPatches(double degrees, double firstRow) {
 TEST(BallPivotingReconstruction, FrontCrossesWiderGapsAndSharperFoldsOnlyOnRetry) {
     // A gap of 1.5 spacings is reached by the twice larger ball, 2.2 by the four times larger one, 3 by
     // none; a 45 degree fold once the angle limit is 60 degrees, 75 degrees (with a close first row)
-    // once it is 90 degrees, and 110 degrees not at all.
+    // once it is 90 degrees, and 110 degrees not at all. The parts no front reaches are single rows, so
+    // that no seed of their own meshes them.
     const struct {
         const char* name;
         TwoPatches patches;
         bool crossed;
     } cases[] = {{"gap 1.5", gapPatches(1.5f), true},       {"gap 2.2", gapPatches(2.2f), true},
-                 {"gap 3", gapPatches(3.0f), false},        {"fold 45", foldedPatches(45, 1.0), true},
-                 {"fold 75", foldedPatches(75, 0.6), true}, {"fold 110", foldedPatches(110, 1.0), false}};
+                 {"gap 3", gapPatches(3.0f, 1), false},     {"fold 45", foldedPatches(45, 1.0), true},
+                 {"fold 75", foldedPatches(75, 0.6), true}, {"fold 110", foldedPatches(110, 1.0, 1), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Reconstruction r = reconstruct(c.patches.points);
@@ -333,6 +338,59 @@ TEST(BallPivotingReconstruction, FrontCrossesWiderGapsAndSharperFoldsOnlyOnRetry
         }
         EXPECT_EQ(edgeUse(r.faces).sameDirection, 0);
     }
+}
+
+TEST(BallPivotingReconstruction, PartsNoFrontReachesGetASeedOfTheirOwn) {
+    // The teeth of an arch seen from above stand apart like these: every part is meshed whole, each by a
+    // front of its own, and no triangle joins two parts.
+    TwoPatches spheres;
+    for (int k = 0; k < 3; ++k) {
+        if (k == 1) spheres.second = int(spheres.points.size());
+        for (const point& p : spiralSphere(400))
+            spheres.points.push_back(p + point(5.0f * k, 0.0f, 0.0f));
+    }
+    const struct {
+        const char* name;
+        TwoPatches parts;
+        int faces, border;
+    } cases[] = {{"three spheres apart", spheres, 3 * (2 * 400 - 4), 0},
+                 {"two patches across a gap of 3", gapPatches(3.0f), 2 * 2 * 11 * 5, 2 * 2 * 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reconstruction r = reconstruct(c.parts.points);
+        ASSERT_TRUE(r.ok) << r.out;
+        EXPECT_EQ(usedPoints(r.faces, c.parts.points.size()), int(c.parts.points.size()));
+        EXPECT_EQ(int(r.faces.size()), c.faces);
+        int spanning = 0;
+        for (const Mesh::Face& f : r.faces) {
+            const int inSecond =
+                (f[0] >= c.parts.second) + (f[1] >= c.parts.second) + (f[2] >= c.parts.second);
+            spanning += inSecond == 1 || inSecond == 2;
+        }
+        EXPECT_EQ(spanning, 0);
+        const EdgeUse use = edgeUse(r.faces);
+        EXPECT_EQ(use.border, c.border);
+        EXPECT_EQ(use.overused, 0);
+        EXPECT_EQ(use.sameDirection, 0);
+    }
+}
+
+TEST(BallPivotingReconstruction, NormalsGivenWithThePointsTurnEveryPart) {
+    // Three spheres apart, their normals pointing inward: every part is seeded facing inward, which the
+    // points behind the seeds alone would not do, and its front keeps that way.
+    std::vector<point> spheres, inward;
+    for (int k = 0; k < 3; ++k)
+        for (const point& p : spiralSphere(400)) {
+            spheres.push_back(p + point(5.0f * k, 0.0f, 0.0f));
+            inward.push_back(-p);
+        }
+    const Reconstruction turned = reconstruct(spheres, inward);
+    ASSERT_TRUE(turned.ok) << turned.out;
+    EXPECT_EQ(int(turned.faces.size()), 3 * (2 * 400 - 4));
+    int outward = 0;
+    for (const Mesh::Face& f : turned.faces)
+        outward += meshkernel::dot(faceNormal(spheres, f), inward[std::size_t(f[0])]) < 0;
+    EXPECT_EQ(outward, 0);
 }
 
 TEST(BallPivotingReconstruction, DegenerateSetsFailWithTheirReason) {

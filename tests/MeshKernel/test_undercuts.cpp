@@ -279,6 +279,50 @@ TEST(RebuildUndercutModel, GivesUpAfterTenBallPivotingAttempts) {
     EXPECT_NE(out.find("could not be rebuilt"), std::string::npos);
 }
 
+TEST(RebuildUndercutModel, EveryPartSeenAlongTheDirectionIsRebuilt) {
+    // Two spheres side by side, as two teeth stand: the viewer sees the near half of each, and no front
+    // of the mesher runs from one to the other across the gap.
+    Mesh model = makeSphere(3);
+    for (point& p : model.vertices)
+        p[0] -= 2.0f;
+    Mesh right = makeSphere(3);
+    for (point& p : right.vertices)
+        p[0] += 2.0f;
+    appendMesh(&model, &right, false);
+    const KDtree tree(model.vertices);
+    std::unique_ptr<Mesh> r;
+    quietly([&] { r.reset(rebuildUndercutModel(&model, &tree, kTowardViewer, "", "")); }, false);
+    ASSERT_TRUE(r);
+    std::size_t left = 0, onRight = 0;
+    for (const point& p : r->vertices)
+        ++(p[0] < 0.0f ? left : onRight);
+    // The near half of a sphere of level 3 holds about 270 vertices.
+    EXPECT_GT(left, 200u);
+    EXPECT_GT(onRight, 200u);
+}
+
+TEST(RebuildUndercutModel, RefusesASurfaceThroughTooFewOfTheVisiblePoints) {
+    // A patch facing the viewer and, far from it, a row of points on one line that the viewer sees too
+    // (degenerate faces along it): the mesher covers the patch, never the row, so no attempt runs
+    // through enough of the visible points to be a model of what the viewer sees.
+    Mesh model = makeGrid(4);
+    for (point& p : model.vertices)
+        p = point(4.0f * p[0] - 2.0f, 0.0f, 4.0f * p[1] - 2.0f);
+    const int base = int(model.vertices.size());
+    for (int i = 0; i < 200; ++i)
+        model.vertices.emplace_back(-5.0f + 0.05f * i, 0.0f, 10.0f);
+    for (int i = 0; i + 2 < 200; ++i)
+        model.faces.push_back(i % 2 ? Mesh::Face(base + i + 2, base + i + 1, base + i)
+                                    : Mesh::Face(base + i, base + i + 1, base + i + 2));
+    const KDtree tree(model.vertices);
+    Mesh* r = reinterpret_cast<Mesh*>(1);
+    const std::string out = quietly([&] { r = rebuildUndercutModel(&model, &tree, kTowardViewer, "", ""); });
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(occurrences(out, "AFT Triangulation"), 10) << out;
+    EXPECT_NE(out.find("runs through only"), std::string::npos) << out;
+    EXPECT_NE(out.find("could not be rebuilt"), std::string::npos);
+}
+
 TEST(RebuildUndercutModel, RefusesWhatItCannotProcess) {
     Mesh model = plateUnderCap();
     const KDtree tree(model.vertices);

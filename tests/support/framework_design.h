@@ -7,7 +7,9 @@
 //   band areas   "selection_0" and "selection_1": collars on the first molars 16 and 26; "selection_2"
 //                and "selection_3": the palatal halves of the second premolars 15 and 25, from the band's
 //                lower edge to 0.8 of the crown's height.
-//                An area is a set of vertices of the refined model, which is a copy of the arch model.
+//                An area is a set of vertices of the refined model, which is a copy of the arch model, or,
+//                with refinedCopy, the arch refined as the orientation's post-processing refines it
+//                (refinedModelCopy), of whose vertices an area holds all on the crown's faces.
 //   tubes        one buccal tube block on each first molar band, along the tooth's mesio-distal axis,
 //                "tubeg_right" (side +1) and "tubeg_left" (side -1), with a round or rectangular hole.
 //   arms         a plain arm from band 1 along the palatal sides of 25 to 23; an additional arm from band
@@ -26,6 +28,10 @@
 //                expander code and flag.
 //   retainer     a hole marker on the buccal side of band 0 (and, optionally, one far from every area), a
 //                retainer support curve with its anchor.
+//
+// model: the working model "upper_undercut" is a copy of the arch itself unless undercutModel asks for the
+// arch's real undercut model (undercutModelOf, as the orientation's post-processing builds it), on which
+// the band areas must be found again.
 //
 // size: the arch resolution. 24 (the default, coarse and quick) for tests; 245 gives the arch of about
 // 500 k triangles for the benchmark. The arch union is cached on disk under TAVRO_TEST_CACHE.
@@ -46,6 +52,7 @@
 #include "MeshKernel/XForm.h"
 #include "MeshKernel/kdtree.h"
 #include "builders/workers/frameworkjob.h"
+#include "builders/workers/refinedmodels.h"
 #include "synthetic_arch.h"
 
 #ifndef TAVRO_TEST_CACHE
@@ -65,6 +72,8 @@ struct Options {
     double cellSize = 0.25;
     int scheme = 21;
     bool separateSupports = true;
+    bool undercutModel = false;  // the working model rebuilt along the insertion direction
+    bool refinedCopy = false;    // the refined model subdivided as the application subdivides it
 
     bool bands = true;  // the four band areas; without them no refined model either
     bool tubes = true;
@@ -273,14 +282,19 @@ inline const Mesh* arch(const synthetic::ArchParams& params, const std::vector<s
     return m.get();
 }
 
-// The vertices of `from` on the crown's surface whose local height lies in [zLow, zHigh] and, with
-// palatalOnly, on the palatal half.
-inline Mesh* area(const Mesh& from, const Crown& k, float zLow, float zHigh, bool palatalOnly) {
+// How far from 1 the crown's implicit value may be at a vertex of `from` on the crown: the arch's own
+// vertices lie on the crown, those that a subdivision put on its faces a little inside it.
+inline constexpr float kOnCrown = 2e-3f, kOnCrownFaces = 0.08f;
+
+// The vertices of `from` on the crown whose local height lies in [zLow, zHigh] and, with palatalOnly, on
+// the palatal half.
+inline Mesh* area(const Mesh& from, const Crown& k, float zLow, float zHigh, bool palatalOnly,
+                  float onCrown = kOnCrown) {
     auto* m = new Mesh;
     for (const point& p : from.vertices) {
         const point l = k.local(p);
         if (l[2] < zLow || l[2] > zHigh || (palatalOnly && l[0] > 0)) continue;
-        if (std::fabs(k.implicit(l) - 1) < 2e-3f) m->vertices.push_back(p);
+        if (std::fabs(k.implicit(l) - 1) < onCrown) m->vertices.push_back(p);
     }
     return m;
 }
@@ -339,7 +353,15 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
     const Mesh* arch = detail::arch(params, d->teeth);
     if (!arch) return nullptr;  // the union failed
 
-    d->model = detail::object(new Mesh(*arch), QStringLiteral("upper_undercut"));
+    if (options.undercutModel) {
+        const std::unique_ptr<Object3D> plain = detail::object(new Mesh(*arch), QStringLiteral("upperArch"));
+        prepareDerivedModels(plain.get());
+        std::unique_ptr<Mesh> undercut = undercutModelOf(plain.get(), true);
+        if (!undercut) return nullptr;  // it could not be built
+        d->model = detail::object(undercut.release(), QStringLiteral("upper_undercut"));
+    } else {
+        d->model = detail::object(new Mesh(*arch), QStringLiteral("upper_undercut"));
+    }
     d->modelTree = std::make_unique<meshkernel::KDtree>(d->model->mesh->vertices);
     d->model->mesh->need_normals();
     d->model->mesh->need_vertex_faces();
@@ -350,17 +372,21 @@ inline std::unique_ptr<Design> makeDesign(const Options& options = {}) {
     const point up(0, 1, 0);  // towards the palate
 
     if (options.bands) {
-        d->refined = detail::object(new Mesh(*arch), QStringLiteral("upper_refined"));
+        d->refined = detail::object(options.refinedCopy ? refinedModelCopy(arch).release() : new Mesh(*arch),
+                                    QStringLiteral("upper_refined"));
         d->refined->mesh->need_vertex_faces();
         const Mesh& r = *d->refined->mesh;
-        d->bandAreas.push_back(detail::object(detail::area(r, k16, k16.bandLow(), k16.bandHigh(), false),
+        const float on = options.refinedCopy ? detail::kOnCrownFaces : detail::kOnCrown;
+        d->bandAreas.push_back(detail::object(detail::area(r, k16, k16.bandLow(), k16.bandHigh(), false, on),
                                               QStringLiteral("selection_0")));
-        d->bandAreas.push_back(detail::object(detail::area(r, k26, k26.bandLow(), k26.bandHigh(), false),
+        d->bandAreas.push_back(detail::object(detail::area(r, k26, k26.bandLow(), k26.bandHigh(), false, on),
                                               QStringLiteral("selection_1")));
-        d->bandAreas.push_back(detail::object(detail::area(r, k15, k15.bandLow(), k15.extensionHigh(), true),
-                                              QStringLiteral("selection_2")));
-        d->bandAreas.push_back(detail::object(detail::area(r, k25, k25.bandLow(), k25.extensionHigh(), true),
-                                              QStringLiteral("selection_3")));
+        d->bandAreas.push_back(
+            detail::object(detail::area(r, k15, k15.bandLow(), k15.extensionHigh(), true, on),
+                           QStringLiteral("selection_2")));
+        d->bandAreas.push_back(
+            detail::object(detail::area(r, k25, k25.bandLow(), k25.extensionHigh(), true, on),
+                           QStringLiteral("selection_3")));
     }
 
     // Buccal tubes on the first molars: the block's centre (side, 0, 0) lies outside the band, the tube's

@@ -18,6 +18,8 @@ bool BallPivotingAdapter::allocatePoints(int n) {
     mesher_.reset();
     points_.clear();
     points_.shrink_to_fit();
+    normals_.clear();
+    normals_.shrink_to_fit();
     // With the points gone the count goes too, so that no later call reaches storage that is no more.
     n_ = 0;
     if (n <= 3 || n > kMaxPoints) return false;
@@ -38,10 +40,27 @@ void BallPivotingAdapter::setPoint(int i, float x, float y, float z) {
     p[2] = z;
 }
 
+void BallPivotingAdapter::setNormal(int i, float x, float y, float z) {
+    if (i < 0 || i >= n_) return;
+    if (normals_.empty()) {
+        try {
+            normals_.assign(3 * std::size_t(n_), 0.0);
+        } catch (const std::exception&) {
+            return;  // the mesher does without
+        }
+    }
+    double* p = &normals_[3 * std::size_t(i)];
+    p[0] = x;
+    p[1] = y;
+    p[2] = z;
+}
+
 bool BallPivotingAdapter::run() {
     if (n_ == 0) return false;
     mesher_ = std::make_unique<BallPivotingMesher>();
-    return mesher_->setPoints(points_.data(), n_) && mesher_->run();
+    if (!mesher_->setPoints(points_.data(), n_)) return false;
+    if (!normals_.empty()) mesher_->setNormals(normals_.data());
+    return mesher_->run();
 }
 
 int BallPivotingAdapter::triangleCount() const {

@@ -4,6 +4,8 @@
 //   allocatePoints(n)          drops any previous points and mesher; for 4 <= n <= 2^28 makes room for n
 //                              points at the origin (true); otherwise keeps no points at all (false)
 //   setPoint(i, x, y, z)       stores point i as doubles; ignored for i outside 0 to n - 1
+//   setNormal(i, x, y, z)      stores an outward normal for point i (the others are zero until set),
+//                              which the mesher turns its seeds by; ignored for i outside 0 to n - 1
 //   run()                      meshes the stored points with a new mesher (replacing the last one);
 //                              false without points or when meshing fails (the mesher prints why on
 //                              standard output)
@@ -32,6 +34,7 @@ public:
 
     bool allocatePoints(int n);
     void setPoint(int i, float x, float y, float z);
+    void setNormal(int i, float x, float y, float z);
     bool run();
     int triangleCount() const;
     int pointCount() const { return n_; }
@@ -40,6 +43,7 @@ public:
 
 private:
     std::vector<double> points_;
+    std::vector<double> normals_;  // empty until a normal is set
     int n_ = 0;
     std::unique_ptr<BallPivotingMesher> mesher_;
 };

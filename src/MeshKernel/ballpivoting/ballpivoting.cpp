@@ -27,6 +27,7 @@ constexpr int kNoCandidate = -1, kTooLong = -2, kTooSharp = -3, kClosedFan = -4;
 
 struct BallPivotingMesher::State {
     const double* points = nullptr;
+    const double* normals = nullptr;  // optional, three per point
     int n = 0;
 
     const double maxEdgeLength = std::numeric_limits<double>::infinity();
@@ -42,10 +43,15 @@ struct BallPivotingMesher::State {
     float cosines[3] = {};
     int removedPoints = 0;
     int outputTriangles = 0;
+    // Where the seed search goes on, with and without points behind the seed: a point once passed over
+    // never makes a seed later, since meshing only takes points away from the search.
+    int seedFrom[2] = {0, 0};
+    int seeds = 0;
     bool ran = false;
     bool frontRan = false;
 
     dpoint p(int i) const { return dpoint(points + 3 * std::size_t(i)); }
+    dpoint normal(int i) const { return normals ? dpoint(normals + 3 * std::size_t(i)) : dpoint(); }
 };
 
 BallPivotingMesher::BallPivotingMesher() : s_(std::make_unique<State>()) {}
@@ -65,6 +71,10 @@ bool BallPivotingMesher::setPoints(const double* points, int n) {
     s.points = points;
     s.n = n;
     return true;
+}
+
+void BallPivotingMesher::setNormals(const double* normals) {
+    s_->normals = s_->points ? normals : nullptr;
 }
 
 int BallPivotingMesher::triangleCount() const {
@@ -171,14 +181,17 @@ bool BallPivotingMesher::findSeedTriangle() {
 
 bool BallPivotingMesher::findSeedTriangle(bool nothingBehind) {
     State& s = *s_;
-    for (int i = 0; i < s.n; ++i) {
+    const auto& meshed = s.surface.trianglesAt;
+    for (int& i = s.seedFrom[nothingBehind]; i < s.n; ++i) {
+        // A further seed only starts on points no triangle uses yet.
+        if (meshed[i] > 0) continue;
         double d = 0.0;
         const int j = s.grid.nearestOther(i, d);
-        if (j < 0 || !(d > 0.0)) continue;
+        if (j < 0 || !(d > 0.0) || meshed[j] > 0) continue;
         const dpoint pi = s.p(i), pj = s.p(j);
         s.grid.pointsInSphere((pi + pj) * 0.5, 3.0 * d, -1, s.found);
         for (int c : s.found) {
-            if (c == i || c == j) continue;
+            if (c == i || c == j || meshed[c] > 0) continue;
             const dpoint pc = s.p(c);
             dpoint centre;
             double r2 = 0.0;
@@ -189,6 +202,10 @@ bool BallPivotingMesher::findSeedTriangle(bool nothingBehind) {
             const int side = s.grid.cylinderSide(centre, normal, std::sqrt(r2), skip);
             if (side == 2 || (side == 0) != nothingBehind) continue;
             bool flip = side > 0;
+            // Normals given with the points know the outside where the points behind a seed do not: on an
+            // open surface, whose fronts each start from a seed of their own, they turn every part alike.
+            const double agreement = dot(normal, s.normal(i) + s.normal(j) + s.normal(c));
+            if (agreement != 0.0) flip = agreement < 0.0;
             if (s.innerBall) {
                 std::puts("Reversing Normal: Inner Ball");
                 flip = !flip;
@@ -198,7 +215,7 @@ bool BallPivotingMesher::findSeedTriangle(bool nothingBehind) {
             if (!s.surface.addSeed(u, v, w, edges)) return false;
             for (int e : edges)
                 s.queue.push(e);
-            std::printf("Found: %d %d %d\n", u, v, w);
+            if (s.seeds++ == 0) std::printf("Found: %d %d %d\n", u, v, w);
             return true;
         }
     }
@@ -243,6 +260,10 @@ int BallPivotingMesher::pivot(int edge) {
     const int fan = s.surface.frontEdgesAt[best];
     if (fan > 0 && fan == s.surface.trianglesAt[best]) return kClosedFan;
     const dpoint n1 = normalized(cross(s.p(best) - pi, pj - pi));
+    // A triangle turned against the normal its new point was given would carry the front onto the
+    // inside of a neighbouring wall, as across the narrow gap between two teeth: a larger ball may find
+    // another point.
+    if (dot(n1, s.normal(best)) < 0.0) return kNoCandidate;
     const int level = std::min(std::max(-(e.status % 100) - 1, 0), s.angleLevels - 1);
     if (double(s.cosines[level]) >= dot(n0, n1)) return kTooSharp;
     return best;
@@ -261,7 +282,21 @@ bool BallPivotingMesher::runFront() {
     // Every edge enters the queue once when made and at most once per angle and ball retry after, so
     // the pops are bounded even if the stores never fill.
     const long long maxPops = (1LL + s.angleLevels + s.ballLevels) * capacity;
-    for (long long pops = 0; int(surface.edges.size()) < capacity && pops < maxPops; ++pops) {
+    long long pops = 0;
+    // Each time the front has nothing left to pivot, a part of the points out of its reach (another
+    // tooth, a separate piece of the model) may still hold a seed: it starts a front of its own.
+    while (growFront(pops, maxPops) && int(surface.edges.size()) < capacity && pops < maxPops &&
+           (findSeedTriangle(false) || findSeedTriangle(true))) {
+    }
+    std::printf("%d triangles generated\n", int(surface.triangles.size()));
+    return true;
+}
+
+bool BallPivotingMesher::growFront(long long& pops, long long maxPops) {
+    State& s = *s_;
+    ballpivot::PivotSurface& surface = s.surface;
+    const int capacity = surface.edgeCapacity();
+    for (; int(surface.edges.size()) < capacity && pops < maxPops; ++pops) {
         int e = -1;
         if (!s.queue.pop(e)) break;
         if (!surface.edges[e].open()) continue;
@@ -285,11 +320,10 @@ bool BallPivotingMesher::runFront() {
         if (ik >= 0 && (!surface.edges[ik].open() || surface.edges[ik].a == i)) continue;
         if (kj >= 0 && (!surface.edges[kj].open() || surface.edges[kj].a == k)) continue;
         int created[2], count = 0;
-        if (!surface.addTriangle(i, k, j, e, created, count)) break;
+        if (!surface.addTriangle(i, k, j, e, created, count)) return false;
         for (int c = 0; c < count; ++c)
             s.queue.push(created[c]);
     }
-    std::printf("%d triangles generated\n", int(surface.triangles.size()));
     return true;
 }
 

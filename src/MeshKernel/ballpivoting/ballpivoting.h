@@ -7,8 +7,17 @@
 //                                   unchanged while the mesher lives; sizes every store from n once.
 //                                   False for n < 1, a null array or when memory cannot be had
 //   mesher.run()                    duplicate removal, noise filter, seed, front, then fillTriplets and
-//                                   repairNonManifold; true on success. Runs once: a second call fails
-//                                   and leaves the first result as it was
+//                                   repairNonManifold; true on success. Whenever the front stops, the
+//                                   seed search goes on among the points no triangle uses, and each
+//                                   further seed grows a front of its own, so parts of the set that no
+//                                   front reaches are meshed too. Runs once: a second call fails and
+//                                   leaves the first result as it was
+//   mesher.setNormals(normals)      borrows an outward normal of three doubles per point, after setPoints
+//                                   (ignored before): each seed is then turned to agree with its three
+//                                   points' normals (where they sum to nothing, the points behind it
+//                                   decide), and the pivot passes over a point whose normal the new
+//                                   triangle would face against. Without normals the points behind a
+//                                   seed decide and every point may be pivoted to
 //   mesher.triangleCount()          triangles of a successful run, 0 otherwise
 //   mesher.triangle(i, a, b, c)     point indices of triangle i; false for i out of range
 //
@@ -39,6 +48,7 @@ public:
     BallPivotingMesher& operator=(const BallPivotingMesher&) = delete;
 
     bool setPoints(const double* points, int n);
+    void setNormals(const double* normals);
     bool run();
     int triangleCount() const;
     bool triangle(int i, int& a, int& b, int& c) const;
@@ -55,6 +65,9 @@ private:
     bool findSeedTriangle();
     bool findSeedTriangle(bool nothingBehind);
     bool runFront();
+    // Pivots the queued front edges until the queue is empty or the budget of pops is spent; false when
+    // the stores are full.
+    bool growFront(long long& pops, long long maxPops);
     int pivot(int edge);
 
     std::unique_ptr<State> s_;

@@ -129,8 +129,9 @@ struct PivotSurface {
     int vertexCount() const { return int(frontEdgesAt.size()); }
 
     int findEdge(int u, int v) const { return map.find(u, v); }
-    // The seed (u, v, w) as triangle 0 with its three edges; their indices into edgesOut. False when
-    // the stores are not empty.
+    // The seed (u, v, w) as the next triangle with its three edges; their indices into edgesOut. False,
+    // nothing changed, when one of the three vertices already has a triangle or an edge, or when the
+    // stores have no room left.
     bool addSeed(int u, int v, int w, int edgesOut[3]);
     // Triangle (i, k, j) on the front edge `pivoted` (i -> j): edges i -> k and k -> j are created
     // (their indices into created, count into createdCount) or closed. False, nothing changed, when

@@ -112,11 +112,15 @@ int PivotSurface::createEdge(int a, int b, int owner) {
 }
 
 bool PivotSurface::addSeed(int u, int v, int w, int edgesOut[3]) {
-    if (!edges.empty() || !triangles.empty() || edgeCapacity_ < 3 || triangleCapacity_ < 1) return false;
+    const int t = int(triangles.size());
+    if (t >= triangleCapacity_ || int(edges.size()) + 3 > edgeCapacity_) return false;
+    // A seed starts a surface of its own: on a vertex already meshed it would overlap the earlier one.
+    for (int x : {u, v, w})
+        if (trianglesAt[x] > 0 || frontEdgesAt[x] > 0) return false;
     triangles.push_back({u, v, w});
-    edgesOut[0] = createEdge(u, v, 0);
-    edgesOut[1] = createEdge(v, w, 0);
-    edgesOut[2] = createEdge(w, u, 0);
+    edgesOut[0] = createEdge(u, v, t);
+    edgesOut[1] = createEdge(v, w, t);
+    edgesOut[2] = createEdge(w, u, t);
     for (int x : {u, v, w})
         ++trianglesAt[x];
     return true;

@@ -6,6 +6,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -127,6 +128,60 @@ TEST(BandArmWorkers, BodyAndSupportsWithAndWithoutBandsInBothSupportModes) {
         // Never inside the tooth.
         EXPECT_GT(insideness(*r->frameworkMesh, k16.surface(theta, k16.bandMiddle(), -0.3f)), 0.0)
             << "in the tooth";
+    }
+}
+
+// The components of m that hold at least 5% of its faces: the pieces of the body, not its specks.
+std::size_t bodyPieces(const Mesh& m) {
+    Mesh copy(m);
+    std::vector<int> components, sizes;
+    meshkernel::findComponents(&copy, components, sizes, 1);
+    return std::size_t(std::count_if(sizes.begin(), sizes.end(),
+                                     [&](int faces) { return 20.0 * faces >= double(m.faces.size()); }));
+}
+
+TEST(BandArmWorkers, TheBandsSurviveOnTheRealUndercutModelOfTheArch) {
+    // The design as the application makes it: the arch refined by the orientation's post-processing,
+    // the bands painted on that copy and the framework built on the arch's undercut model; beside it the
+    // same design built on the arch itself (the undercut correction off) and without bands. An arch fine
+    // enough that the undercut model's curtain is sampled closer than the gaps between the teeth.
+    Options o;
+    o.resolution = 48;
+    o.refinedCopy = true;
+    Options onArch = o, noBands = o;
+    o.undercutModel = true;
+    noBands.bands = false;
+    const auto undercut = design(o), plain = design(onArch), arms = design(noBands);
+    const auto r = built(workerFrameWorkBandsAddArms, *undercut);
+    const auto p = built(workerFrameWorkBandsAddArms, *plain);
+    const auto a = built(workerFrameWorkBandsAddArms, *arms);
+    ASSERT_TRUE(r && p && a);
+    // Bands, tubes and arms make the body: as many pieces and nearly the volume of the design built on
+    // the arch, many times what the arms alone make.
+    const double volume = meshchecks::signedVolume(*r->frameworkMesh);
+    const double designed = meshchecks::signedVolume(*p->frameworkMesh);
+    const double armsOnly = meshchecks::signedVolume(*a->frameworkMesh);
+    EXPECT_GT(volume, 0.75 * designed) << designed;
+    EXPECT_LT(volume, 1.25 * designed) << designed;
+    EXPECT_GT(volume, 5.0 * armsOnly) << armsOnly;
+    EXPECT_EQ(bodyPieces(*r->frameworkMesh), bodyPieces(*p->frameworkMesh));
+    // Each band off its tooth's surface: the molar bands all around, the premolar ones palatally.
+    const struct {
+        const char* tooth;
+        float from, to;  // angles about the crown, 0 facial
+        bool wholeHeight;
+    } bands[] = {{"16", 0.0f, 6.0f, false},
+                 {"26", 0.0f, 6.0f, false},
+                 {"15", 2.2f, 4.0f, true},
+                 {"25", 2.2f, 4.0f, true}};
+    for (const auto& b : bands) {
+        SCOPED_TRACE(b.tooth);
+        const frameworkdesign::Crown k = undercut->crown(b.tooth);
+        const float z = b.wholeHeight ? (k.bandLow() + k.extensionHigh()) / 2 : k.bandMiddle();
+        for (float theta = b.from; theta <= b.to; theta += 0.3f) {
+            const point onBand = k.surface(theta, z, frameworkdesign::kBandIntOffset + 0.2f);
+            EXPECT_LT(insideness(*r->frameworkMesh, onBand), 0.0) << "at " << theta;
+        }
     }
 }
 

@@ -2,15 +2,24 @@
 // arch, and the three post-processing jobs on the synthetic arches (synthetic, not clinical).
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <QString>
+#include <cmath>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/base/messages.h"
 #include "builders/workers/refinedmodels.h"
 #include "documents/projectreader.h"
 #include "fixtures.h"
+#include "mesh_hash.h"
 #include "synthetic_arch.h"
+#include "synthetic_palate.h"
 
 #ifndef TAVRO_TEST_CACHE
 #define TAVRO_TEST_CACHE "synthetic"
@@ -161,6 +170,49 @@ TEST(RefineJobs, BothArchesJobBuildsAllFour) {
         ASSERT_NE(m, nullptr);
     EXPECT_TRUE(withinBox(*record.upperUndercut, *upper->mesh, 1.0f));
     EXPECT_TRUE(withinBox(*record.lowerUndercut, *lower->mesh, 1.0f));
+}
+
+TEST_P(WorkingArchJob, TheUndercutModelCoversEveryToothTheSameOnEveryRunAndThreadCount) {
+    // The arch with its palate: teeth and palate are parts the mesher's fronts do not run between.
+    const bool upper = GetParam();
+    std::unique_ptr<Mesh> arch = syntheticArch(upper);
+    ASSERT_NE(arch, nullptr);
+    synthetic::appendPalate(*arch, upper, 0.5f);
+    std::unique_ptr<Object3D> model = object(arch.release(), upper ? "upperArch" : "lowerArch");
+    prepareDerivedModels(model.get());
+    const int before = omp_get_max_threads();
+    std::vector<std::uint64_t> hashes;
+    std::unique_ptr<Mesh> undercut;
+    for (const int threads : {4, 4, 1}) {
+        omp_set_num_threads(threads);
+        undercut = undercutModelOf(model.get(), upper);
+        ASSERT_NE(undercut, nullptr);
+        hashes.push_back(meshhash::of(undercut.get()));
+    }
+    omp_set_num_threads(before);
+    EXPECT_EQ(hashes[0], hashes[1]) << "a second run";
+    EXPECT_EQ(hashes[0], hashes[2]) << "one thread";
+    // Every crown's facial side halfway up from its widest girth to its tip, and the palate, carry the
+    // model: a front that stopped short would leave whole teeth out. The rebuilt surface runs through
+    // the arch's own vertices where the arch is seen, so it holds the arch vertex nearest each place.
+    synthetic::ArchParams params;
+    params.upper = upper;
+    std::vector<std::pair<std::string, point>> places;
+    for (const synthetic::Tooth& t : synthetic::teeth(params)) {
+        float halfWidth = 0, halfDepth = 0;
+        synthetic::crownSize(upper, std::stoi(t.number) % 10, halfWidth, halfDepth);
+        const float c = 2 * t.halfCrownHeight / (1 + synthetic::kGumDepth), p = synthetic::kExponent;
+        const float across = std::pow(1 - std::pow(0.5f, p), 1 / p);
+        places.emplace_back(t.number, t.origin + halfDepth * across * t.X + 0.5f * c * t.Z);
+    }
+    const float z = -20.0f;
+    places.emplace_back("palate", point(0, synthetic::palateLevel(upper, 0, z), z));
+    const meshkernel::KDtree onArch(model->mesh->vertices), onUndercut(undercut->vertices);
+    for (const auto& [what, place] : places) {
+        const float* vertex = onArch.nearest_point(place.data());
+        ASSERT_NE(vertex, nullptr) << what;
+        EXPECT_NE(onUndercut.nearest_point(vertex, 1e-6f), nullptr) << what;
+    }
 }
 
 }  // namespace
