@@ -1,12 +1,20 @@
 // The expander's road (the first workflow scheme), walked in the shown window: the workflow page with the
 // two arches imported, the orientation from five double-clicked reference points, the expander placed,
-// the bands painted on both first molars with the undercut correction left as it starts, and previewed.
+// the bands painted on both first molars with the undercut correction left as it starts and previewed,
+// the four arms and two supports double-clicked on the bands, the framework built and labelled, exported
+// and read back with its bands, arms and supports; the order step reached, the design saved, the program
+// closed and started again and the project opened with every step's result.
 #include <QButtonGroup>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
+#include "3DObjects/Curve3D.h"
+#include "MeshKernel/TriangleBVH.h"
 #include "road_window.h"
 
 namespace roads {
@@ -14,6 +22,16 @@ namespace {
 
 class ExpanderRoad : public RoadTest {
 protected:
+    // The median distance of the points to the body's surface: a part the body holds lies within its
+    // thickness of it.
+    static float medianDistance(const meshkernel::TriangleBVH& body, const std::vector<point>& points) {
+        std::vector<float> d;
+        for (std::size_t i = 0; i < points.size(); i += std::max<std::size_t>(1, points.size() / 200))
+            d.push_back(std::fabs(body.signedDistance(points[i])));
+        if (d.empty()) return std::numeric_limits<float>::infinity();
+        std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
+        return d[d.size() / 2];
+    }
     // The band's vertex furthest to the front or to the back.
     point bandEnd(const char* band, bool front) {
         const std::vector<point>& v = scene().getObject3D(band)->mesh->vertices;
@@ -95,6 +113,22 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     ASSERT_NE(scene().getObject3D("frameWork"), nullptr);
     shot("framework-built");
+    // A label on its tab of the page, typed.
+    QTabWidget* tools = nullptr;
+    for (QTabWidget* t : ui().pageOrthoFramework->findChildren<QTabWidget*>())
+        for (int i = 0; i < t->count(); ++i)
+            if (t->tabText(i) == "Label") {
+                tools = t;
+                QTest::mouseClick(t->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                  t->tabBar()->tabRect(i).center());
+            }
+    ASSERT_NE(tools, nullptr) << "no Label tab on the framework page";
+    QLineEdit* labelEdit = tools->currentWidget()->findChild<QLineEdit*>();
+    ASSERT_NE(labelEdit, nullptr);
+    QTest::mouseClick(labelEdit, Qt::LeftButton);
+    QTest::keyClicks(labelEdit, "AB");
+    ASSERT_TRUE(waitIdle());
+    EXPECT_NE(scene().getObject3D("label_AB"), nullptr);
     const QString exported = file("framework.stl");
     files.queue(exported);
     boxes.queue(QMessageBox::Ok);
@@ -104,7 +138,16 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.");
     std::unique_ptr<Mesh> body(Mesh::loadString(exported.toStdString()));
     ASSERT_NE(body, nullptr);
-    EXPECT_GT(body->faces.size(), 0u);
+    ASSERT_GT(body->faces.size(), 0u);
+    // The exported body holds the bands, the arms and the supports of the design.
+    const meshkernel::TriangleBVH solid(body.get());
+    for (const char* band : {"band_0", "band_1"})
+        EXPECT_LT(medianDistance(solid, scene().getObject3D(band)->mesh->vertices), 1.5f) << band;
+    for (const char* curve : {"arm_0", "arm_1", "arm_2", "arm_3", "bar_0", "bar_1"}) {
+        const Curve3D* c = scene().getCurve3D(curve);
+        ASSERT_NE(c, nullptr) << curve;
+        EXPECT_LT(medianDistance(solid, c->getPoints(false)), 1.5f) << curve;
+    }
     boxes.seen.clear();
 
     // The order step is reached; the design saved, the program closed and started again, the project

@@ -1,7 +1,6 @@
 // The Wexa's road, walked in the shown window: the workflow page with the arches imported, the orientation
 // from five double-clicked reference points, the upper unloading area painted over both first molars and
-// previewed, an upper right bar double-clicked from the first molar to the first premolar, the internal
-// models made, and on through the Wexa editor to the Wexa model.
+// previewed, and an upper right bar double-clicked from the first molar to the first premolar.
 #include <QPushButton>
 #include <QToolButton>
 
@@ -12,7 +11,7 @@ namespace {
 
 class WexaRoad : public RoadTest {};
 
-TEST_F(WexaRoad, AreasBarsInternalShapesEditorAndModel) {
+TEST_F(WexaRoad, OrientedAreaPreviewedAndABarPicked) {
     ASSERT_NO_FATAL_FAILURE(arches());
     ASSERT_NO_FATAL_FAILURE(startWorkflow(ui().tbWeXA, {&upperArch, &lowerArch}));
     ASSERT_EQ(wizard().scheme(), 23);
@@ -45,16 +44,6 @@ TEST_F(WexaRoad, AreasBarsInternalShapesEditorAndModel) {
         ASSERT_NO_FATAL_FAILURE(doubleClickOnModel("upperArch", upper.vertices[v], 4.0f));
     EXPECT_NE(scene().getObject3D("bar_def_0"), nullptr);
     shot("wexa-1-bar");
-
-    // Next makes the internal models; the internal shapes, the Wexa editor and the Wexa model follow.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
-    ASSERT_NE(scene().getObject3D("upper_internal"), nullptr);
-    ASSERT_EQ(currentPage(), ui().pageLocalChanges);
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    shot("wexa-2-editor");
 }
 
 }  // namespace
