@@ -49,6 +49,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -92,17 +93,19 @@ void reset() {
 }
 }  // namespace stagetimes
 
-extern "C" meshkernel::Mesh* __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(
-    meshkernel::Mesh*);
+extern "C" meshkernel::Mesh* __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshEj(
+    meshkernel::Mesh*, std::uint32_t);
 extern "C" bool __real__ZN10meshkernel9cleanMeshEPNS_4MeshE(meshkernel::Mesh*);
 
-extern "C" meshkernel::Mesh* __wrap__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(
-    meshkernel::Mesh* points) {
-    if (!stagetimes::on) return __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(points);
+extern "C" meshkernel::Mesh* __wrap__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshEj(
+    meshkernel::Mesh* points, std::uint32_t seed) {
+    if (!stagetimes::on)
+        return __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshEj(points, seed);
     const auto start = stagetimes::Clock::now();
     if (stagetimes::pivotings++ == 0) stagetimes::firstPivoting = start;
     stagetimes::inPivoting = true;
-    meshkernel::Mesh* result = __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshE(points);
+    meshkernel::Mesh* result =
+        __real__ZN10meshkernel29ballPivotingSurfaceFromPointsEPNS_4MeshEj(points, seed);
     stagetimes::inPivoting = false;
     stagetimes::lastPivoted = stagetimes::Clock::now();
     stagetimes::pivoting += stagetimes::ms(start, stagetimes::lastPivoted);

@@ -53,6 +53,7 @@
 #include "modal_answers.h"
 #include "orienter_fixture.h"
 #include "project_load_support.h"
+#include "step_bar.h"
 #include "synthetic_tads.h"
 
 namespace {
@@ -75,14 +76,8 @@ protected:
     Wizard& wizard() { return *window->getWizard(); }
     Ui_MainWindow& ui() { return *window->getUi(); }
     // The bar button of the variable part (0: "Workflow").
-    QAbstractButton* stepButton(int variable) {
-        QLayoutItem* item = ui().wizardframeVariableHL->itemAt(variable);
-        return item ? qobject_cast<QAbstractButton*>(item->widget()) : nullptr;
-    }
-    int stepOfKind(StepKind kind) {
-        const int at = int(wizard().variableStepKinds().indexOf(kind));
-        return at < 0 ? -1 : at + 1;
-    }
+    QAbstractButton* stepButton(int variable) { return stepBarButton(ui(), variable); }
+    int stepOfKind(StepKind kind) { return stepNumberOfKind(wizard(), kind); }
     // Clicks the kind's step button, which must be enabled.
     bool clickStep(StepKind kind) {
         QAbstractButton* button = stepButton(stepOfKind(kind) - 1);

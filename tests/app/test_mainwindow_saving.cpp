@@ -25,6 +25,7 @@
 #include "modal_answers.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
+#include "step_bar.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ protected:
         return nullptr;
     }
     // The bar button of the variable part (0: "Workflow", 1: the first design step).
-    QAbstractButton* stepButton(int variable) {
-        QLayoutItem* item = ui().wizardframeVariableHL->itemAt(variable);
-        return item ? qobject_cast<QAbstractButton*>(item->widget()) : nullptr;
-    }
+    QAbstractButton* stepButton(int variable) { return stepBarButton(ui(), variable); }
     QString modelFile(const QString& name, meshkernel::Mesh* mesh) {
         std::unique_ptr<meshkernel::Mesh> owned(mesh);
         const QString path = file(name);

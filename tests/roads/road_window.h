@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QKeySequence>
 #include <QLayout>
@@ -63,6 +64,7 @@
 #include "mainwindow_test_support.h"
 #include "modal_answers.h"
 #include "settings/preferences.h"
+#include "step_bar.h"
 #include "synthetic_palate.h"
 #include "turned_arch.h"
 
@@ -188,6 +190,14 @@ protected:
     }
     // Where the bands go.
     std::vector<std::size_t> firstMolars() { return toothVertices({16, 26}); }
+    // The element's vertex furthest to the front (+z in the standard frame, where the front teeth are) or to
+    // the back: a band's end, where arms and supports start.
+    point furthest(const char* element, bool front) {
+        const std::vector<point>& v = scene().getObject3D(element)->mesh->vertices;
+        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
+            return front ? a[2] < b[2] : a[2] > b[2];
+        });
+    }
     // A brush of about `radius` mm (its slider dragged), then a stroke at each of the points of the model,
     // seen from below.
     void paintOn(const QString& model, const std::vector<point>& points, QSlider* radiusSlider,
@@ -228,18 +238,10 @@ protected:
         settle();
     }
     // The step bar's button of the variable part (0: "Workflow").
-    QAbstractButton* stepButton(int variable) {
-        QLayoutItem* item = ui().wizardframeVariableHL->itemAt(variable);
-        return item ? qobject_cast<QAbstractButton*>(item->widget()) : nullptr;
-    }
-    int stepOfKind(StepKind kind) {
-        const int at = int(wizard().variableStepKinds().indexOf(kind));
-        return at < 0 ? -1 : at + 1;
-    }
+    QAbstractButton* stepButton(int variable) { return stepBarButton(ui(), variable); }
     void clickStep(StepKind kind) {
-        const int step = stepOfKind(kind);
-        ASSERT_GT(step, 0) << "the scheme has no such step";
-        ASSERT_NO_FATAL_FAILURE(click(stepButton(step - 1)));
+        ASSERT_GT(stepNumberOfKind(wizard(), kind), 0) << "the scheme has no such step";
+        ASSERT_NO_FATAL_FAILURE(click(stepBarButtonOfKind(ui(), wizard(), kind)));
         waitIdle();
     }
     void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -422,6 +424,29 @@ protected:
         send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
         settle();
         drawFrame();
+    }
+
+    // --- the document ---
+
+    // Saved with Ctrl+S (an untitled document asks where: `name` in the test folder), the window closed
+    // (the saved document asks only whether to leave), the program started again and the project opened
+    // with Ctrl+O.
+    void saveCloseAndReopen(const QString& name) {
+        const QString project = file(name);
+        files.queue(project);
+        type(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_TRUE(waitIdle());
+        ASSERT_TRUE(QFileInfo::exists(project)) << "Ctrl+S saved nothing";
+        boxes.seen.clear();
+        boxes.queue(QMessageBox::Yes);
+        ASSERT_TRUE(window->close());
+        ASSERT_EQ(boxes.seen.size(), 1);
+        EXPECT_EQ(boxes.seen[0].text, "Exit from 3DTavro Viewer");
+        ASSERT_NO_FATAL_FAILURE(startWindow());
+        files.queue(project);
+        type(Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(waitIdle());
+        ASSERT_EQ(window->getDocumentPath(), project);
     }
 
     // --- waiting ---

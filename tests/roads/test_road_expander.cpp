@@ -32,13 +32,6 @@ protected:
         std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
         return d[d.size() / 2];
     }
-    // The band's vertex furthest to the front or to the back.
-    point bandEnd(const char* band, bool front) {
-        const std::vector<point>& v = scene().getObject3D(band)->mesh->vertices;
-        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
-            return front ? a[1] < b[1] : a[1] > b[1];
-        });
-    }
 };
 
 TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
@@ -77,7 +70,7 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
         SCOPED_TRACE(arm);
         ASSERT_NO_FATAL_FAILURE(click(armButtons[arm]));
         const char* band = arm % 2 == 0 ? "band_0" : "band_1";
-        const point end = bandEnd(band, arm < 2);
+        const point end = furthest(band, arm < 2);
         if (!frontOf(band, end, 1.5f)) ASSERT_TRUE(viewShowing(band, {end}, 1.5f));
         ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, end, 1.5f));
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
@@ -93,7 +86,7 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
         SCOPED_TRACE(support);
         ASSERT_NO_FATAL_FAILURE(click(support == 0 ? ui().pbSupport0 : ui().pbSupport1));
         for (const char* band : {"band_0", "band_1"}) {
-            const point end = bandEnd(band, support == 0);
+            const point end = furthest(band, support == 0);
             if (!frontOf(band, end, 1.5f)) ASSERT_TRUE(viewShowing(band, {end}, 1.5f));
             ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, end, 1.5f));
         }
@@ -153,17 +146,7 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     // The order step is reached; the design saved, the program closed and started again, the project
     // opened, and every step's result back.
     ASSERT_NO_FATAL_FAILURE(clickStep(StepKind::Order));
-    const QString project = file("expander.3dw");
-    files.queue(project);
-    type(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(QFileInfo::exists(project)) << "Ctrl+S saved nothing";
-    boxes.queue(QMessageBox::Yes);
-    ASSERT_TRUE(window->close());
-    ASSERT_NO_FATAL_FAILURE(startWindow());
-    files.queue(project);
-    type(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(saveCloseAndReopen("expander.3dw"));
     EXPECT_EQ(wizard().scheme(), 0);
     for (const char* name : {"band_0", "band_1", "arm_def0_0", "arm_def1_0", "arm_def2_0", "arm_def3_0",
                              "bar_def_0", "bar_def_1", "frameWork"})

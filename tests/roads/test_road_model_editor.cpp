@@ -100,22 +100,7 @@ TEST_F(ModelEditorRoad, HoleFilledHealedStrokeUndoneSavedAndOpenedAgain) {
     EXPECT_EQ(currentPage(), ui().pageWizardStart);
     const Mesh edited = *scene().getObject3D("upperArch")->mesh;
 
-    // Saved with Ctrl+S (a new document asks where), closed, started again, opened with Ctrl+O.
-    const QString project = file("edited.3dw");
-    files.queue(project);
-    type(Qt::Key_S, Qt::ControlModifier);
-    ASSERT_TRUE(waitIdle());
-    ASSERT_TRUE(QFileInfo::exists(project)) << "Ctrl+S saved nothing";
-    // Closing a saved document asks only whether to leave.
-    boxes.seen.clear();
-    boxes.queue(QMessageBox::Yes);
-    ASSERT_TRUE(window->close());
-    ASSERT_EQ(boxes.seen.size(), 1);
-    EXPECT_EQ(boxes.seen[0].text, "Exit from 3DTavro Viewer");
-    ASSERT_NO_FATAL_FAILURE(startWindow());
-    files.queue(project);
-    type(Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(saveCloseAndReopen("edited.3dw"));
     Object3D* reopened = scene().getObject3D("upperArch");
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->mesh->faces.size(), edited.faces.size());

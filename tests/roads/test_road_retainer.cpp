@@ -1,7 +1,8 @@
 // The retainer's road, walked in the shown window: the workflow page with the arches imported, the
 // orientation from five double-clicked reference points, the band areas painted over the first molars,
 // a hole double-clicked in the middle of the first area, two supports double-clicked across the palate
-// between the bands' ends, their preview, and the retainer built.
+// between the bands' ends, their preview, and the retainer built; then saved, the program closed and started
+// again, and the project opened with every step's result.
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -11,18 +12,9 @@
 namespace roads {
 namespace {
 
-class RetainerRoad : public RoadTest {
-protected:
-    // The vertex of the element furthest to the front (+z in the standard frame) or to the back.
-    point end(const char* element, bool front) {
-        const std::vector<point>& v = scene().getObject3D(element)->mesh->vertices;
-        return *std::max_element(v.begin(), v.end(), [front](const point& a, const point& b) {
-            return front ? a[2] < b[2] : a[2] > b[2];
-        });
-    }
-};
+class RetainerRoad : public RoadTest {};
 
-TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuilt) {
+TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuiltSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(arches());
     ASSERT_NO_FATAL_FAILURE(startWorkflow(ui().tbRetainer, {&upperArch, &lowerArch}));
     ASSERT_EQ(wizard().scheme(), 10);
@@ -56,7 +48,7 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuilt) {
         SCOPED_TRACE(support);
         ASSERT_NO_FATAL_FAILURE(click(support == 0 ? ui().pbRSupport0 : ui().pbRSupport1));
         for (const char* band : {"band_0", "band_1"}) {
-            const point at = end(band, support == 0);
+            const point at = furthest(band, support == 0);
             if (!frontOf(band, at, 1.5f)) ASSERT_TRUE(viewShowing(band, {at}, 1.5f));
             ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, at, 1.5f));
         }
@@ -76,6 +68,15 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuilt) {
     const Object3D* retainer = scene().getObject3D("frameWork");
     ASSERT_NE(retainer, nullptr);
     EXPECT_GT(retainer->mesh->faces.size(), 0u);
+
+    // Saved, the program closed and started again, the project opened: every step's result is back.
+    ASSERT_NO_FATAL_FAILURE(saveCloseAndReopen("retainer.3dw"));
+    EXPECT_EQ(wizard().scheme(), 10);
+    for (const char* name : {"selection_0", "selection_1", "band_0", "band_1", "frameWork"})
+        EXPECT_NE(scene().getObject3D(name), nullptr) << name;
+    for (const char* curve : {"retsupp_0", "retsupp_1"})
+        EXPECT_NE(scene().getCurve3D(curve), nullptr) << curve;
+    EXPECT_NE(scene().getMarker3D("rhole_0_0.45"), nullptr) << "the hole";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "gl_test_support.h"
 #include "orienter_fixture.h"
 #include "project_load_support.h"
+#include "step_bar.h"
 
 namespace {
 
@@ -62,9 +63,7 @@ protected:
     }
     // Clicks the orientation's button on the step bar.
     void enterOrientation() {
-        const int at = int(wizard().variableStepKinds().indexOf(StepKind::Orientation));
-        QLayoutItem* item = ui().wizardframeVariableHL->itemAt(at);
-        auto* button = item ? qobject_cast<QAbstractButton*>(item->widget()) : nullptr;
+        QAbstractButton* button = stepBarButtonOfKind(ui(), wizard(), StepKind::Orientation);
         ASSERT_NE(button, nullptr);
         ASSERT_TRUE(button->isEnabled());
         button->click();
