@@ -72,6 +72,8 @@ bool useScheme(int scheme) {
     CustomOpenGLScene* scene = g_window->getScene();
     scene->clearAll();
     g_window->getWizard()->setScheme(scheme);
+    // The factory build parameters: a fresh store's sizes of 0 are refused before any build.
+    g_window->getWizard()->loadLocalPrefs(true);
     if (g_window->getWizard()->workingModelName() != QLatin1String("upper_undercut")) return false;
     if (!frameworkdesign::placeDesign(*scene, *g_design)) return false;
     g_scheme = scheme;

@@ -1,6 +1,6 @@
 // The TADs' road (upper arch, scan bodies), walked in the shown window: the workflow page with the arches
 // imported, the upper one carrying four scan bodies on its palate, the orientation from five double-clicked
-// reference points, and each TAD identified from a double-click on its scan body.
+// reference points, and each TAD identified from a double-click on its scan body; Next prepares the arch.
 #include <QPushButton>
 #include <QToolButton>
 
@@ -52,6 +52,10 @@ TEST_F(TadsRoad, OrientedAndIdentified) {
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     }
     shot("tads-1-identified");
+    // Next prepares the arch with its TADs and goes on to the orientation.
+    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_NE(scene().getObject3D("upperArch_orig"), nullptr) << "the arch as it was, kept";
     ASSERT_NO_FATAL_FAILURE(orientUpperArch());
     shot("tads-2-oriented");
 }
