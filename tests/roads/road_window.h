@@ -2,21 +2,24 @@
 // 3-D view's viewport at the pixel where a model point shows in the frame last drawn (the view's own
 // camera projects it), buttons are clicked with the mouse where they are shown, keys are typed into the
 // window, and message boxes and file dialogs are answered by the answerers that watch for them. Nothing
-// here calls a command's slot or a pick function, and no setting is changed that the user would not change.
+// here calls a command's slot or a pick function; the one setting made is the factory build parameters, as
+// an installation is set up.
 //
-// The fixture's helpers, in the order a road uses them:
-//   arches()              the synthetic arches with a palate (synthetic, not clinical) written as STL files
-//   orientUpperArch()     the orientation step walked from the five reference points of the upper arch
-//   paintOn(model, ps, s, r)  a brush of radius r (its slider s dragged), a stroke at each point seen from
-//   below toothVertices(numbers), firstMolars(), paintBands(molars)   teeth as vertices; the band areas on
-//   molars click(button)         a left click at the middle of a shown, enabled button (fails the test
-//   otherwise) clickStep(kind)       the step bar's button of a step kind showView(keys)        a standard
-//   view through its shortcut, then a frame drawn viewShowing(m, ps)    the first standard view in which all
-//   the points show on the model doubleClickOn(p)      a double-click where the model point p shows;
-//   doubleClickAt(pixel) likewise strokeOver(points)    a brush stroke: double-click, drag through the
-//   points, release dragSlider(s, value)  the handle of a slider over the view (the visibility panel's)
-//   dragged to a value type(key, modifiers)  a key typed into the window waitIdle()            until the
-//   application pool has no job left
+// The fixture's helpers, roughly in the order a road uses them:
+//   arches()                the synthetic arches with a palate (synthetic, not clinical), as STL files
+//   startWorkflow(tile, m)  the workflow page: the scheme's tile, then the models imported
+//   orientUpperArch()       the orientation from the five reference points of the upper arch
+//   toothVertices(numbers)  teeth as vertices of the model, taken before the orientation moves it
+//   paintOn(model, ps, ..)  a brush stroke at each point; paintBands(molars) the band areas
+//   click(button)           a left click at the middle of a shown, enabled button
+//   clickStep(kind)         the step bar's button of a step kind
+//   showView(keys)          a standard view through its shortcut; viewShowing() the first that shows points
+//   doubleClickOnModel(..)  a double-click on a model point that shows (turning the view when it must)
+//   strokeOver(points)      a brush stroke: double-click, drag through the points, release
+//   dragSlider(s, value)    the handle of a slider, on a page or over the view, dragged to a value
+//   type(key, modifiers)    a key typed into the window
+//   saveCloseAndReopen(n)   Ctrl+S, the window closed, a new one started, the project opened with Ctrl+O
+//   waitIdle()              until the application pool has no job left
 // A point is only double-clicked where it is the front-most thing at its pixel: frontOf() finds, of a
 // model's vertices near a wanted point, one that the view shows, as the user would aim at it.
 #pragma once
@@ -91,6 +94,7 @@ protected:
         QCoreApplication::setApplicationName("3DTavroViewer");
         QSettings(QCoreApplication::organizationDomain(), QCoreApplication::applicationName()).clear();
         preferences = std::make_unique<Preferences>();
+        // A new store holds sizes of 0 until the installation is set up with the factory values.
         preferences->resetBuildParameters();
         ASSERT_NO_FATAL_FAILURE(startWindow());
     }
@@ -344,8 +348,12 @@ protected:
         drawFrame();
         doubleClickAt(pixelOf(p), modifiers);
     }
-    // A double-click on the front-most point of the model near `wanted`; fails when none shows.
+    // A double-click on the front-most point of the model near `wanted`, turned to a standard view that
+    // shows it when the one on screen does not; fails when none does.
     void doubleClickOnModel(const QString& model, const point& wanted, float reach = 2.0f) {
+        if (!frontOf(model, wanted, reach))
+            ASSERT_TRUE(viewShowing(model, {wanted}, reach))
+                << "no standard view shows the point on " << model.toStdString();
         const std::optional<point> at = frontOf(model, wanted, reach);
         ASSERT_TRUE(at.has_value()) << "no point of " << model.toStdString() << " near the wanted one shows";
         doubleClickOn(*at);

@@ -71,7 +71,6 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
         ASSERT_NO_FATAL_FAILURE(click(armButtons[arm]));
         const char* band = arm % 2 == 0 ? "band_0" : "band_1";
         const point end = furthest(band, arm < 2);
-        if (!frontOf(band, end, 1.5f)) ASSERT_TRUE(viewShowing(band, {end}, 1.5f));
         ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, end, 1.5f));
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
         ASSERT_NE(scene().getObject3D(QStringLiteral("arm_def%1_0").arg(arm)), nullptr);
@@ -87,7 +86,6 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
         ASSERT_NO_FATAL_FAILURE(click(support == 0 ? ui().pbSupport0 : ui().pbSupport1));
         for (const char* band : {"band_0", "band_1"}) {
             const point end = furthest(band, support == 0);
-            if (!frontOf(band, end, 1.5f)) ASSERT_TRUE(viewShowing(band, {end}, 1.5f));
             ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, end, 1.5f));
         }
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();

@@ -49,7 +49,6 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuiltSavedAndOpenedAgain) {
         ASSERT_NO_FATAL_FAILURE(click(support == 0 ? ui().pbRSupport0 : ui().pbRSupport1));
         for (const char* band : {"band_0", "band_1"}) {
             const point at = furthest(band, support == 0);
-            if (!frontOf(band, at, 1.5f)) ASSERT_TRUE(viewShowing(band, {at}, 1.5f));
             ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, at, 1.5f));
         }
         EXPECT_NE(scene().getCurve3D(QStringLiteral("retsupp_%1").arg(support)), nullptr);
