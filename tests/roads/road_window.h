@@ -19,7 +19,7 @@
 //   dragSlider(s, value)    the handle of a slider, on a page or over the view, dragged to a value
 //   type(key, modifiers)    a key typed into the window
 //   saveCloseAndReopen(n)   Ctrl+S, the window closed, a new one started, the project opened with Ctrl+O
-//   waitIdle()              until the application pool has no job left
+//   waitIdle()              until the application pool has no job left (set TAVRO_ROAD_WAITS to list them)
 // A point is only double-clicked where it is the front-most thing at its pixel: frontOf() finds, of a
 // model's vertices near a wanted point, one that the view shows, as the user would aim at it.
 #pragma once
@@ -46,9 +46,11 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "3DObjects/Object3D.h"
@@ -78,6 +80,8 @@ using meshkernel::point;
 
 // The longest pool job of a road on software GL; only keeps a hang from blocking the suite.
 constexpr int kJobLimitMs = 120000;
+// A wait longer than this is one the user notices (the pool is looked at every 20 ms).
+constexpr qint64 kNoticedWaitMs = 50;
 
 // A turned synthetic arch with its palate, as a scan would come in.
 struct RoadArch {
@@ -112,6 +116,19 @@ protected:
     }
     void TearDown() override {
         waitIdle();
+        // A wait the user notices shows the busy page with what runs.
+        const bool listed = qEnvironmentVariableIsSet("TAVRO_ROAD_WAITS");
+        for (const Wait& w : waits) {
+            if (w.busyMs > kNoticedWaitMs && w.titles.empty())
+                ADD_FAILURE() << "a wait of " << w.busyMs << " ms without the busy page";
+            if (listed)
+                std::printf("wait %6lld ms: %s\n", static_cast<long long>(w.busyMs),
+                            QStringList(w.titles.begin(), w.titles.end())
+                                .join(" | ")
+                                .simplified()
+                                .toUtf8()
+                                .constData());
+        }
         window.reset();
         preferences.reset();
     }
@@ -461,19 +478,34 @@ protected:
 
     // Until the application pool has had no job for a few turns of the event loop: a job's completion runs
     // on the next turn and often starts the next job.
+    // What the busy page said meanwhile is kept: a wait the user sits through must say what runs.
     bool waitIdle(int limitMs = kJobLimitMs) {
         QElapsedTimer clock;
         clock.start();
+        Wait wait;
         int quiet = 0;
         while (quiet < 3) {
             if (clock.elapsed() > limitMs) return false;
             QApplication::processEvents(QEventLoop::AllEvents, 20);
             const bool busy = workPool()->activeThreadCount() > 0;
             quiet = busy ? 0 : quiet + 1;
-            if (busy) QTest::qWait(20);
+            if (!busy) continue;
+            if (window && ui().stackedWidgetCommandUI->currentIndex() == 0 &&
+                !ui().labelWaitMessage->text().isEmpty())
+                wait.titles.insert(ui().labelWaitMessage->text());
+            const qint64 before = clock.elapsed();
+            QTest::qWait(20);
+            wait.busyMs += clock.elapsed() - before;
         }
+        if (wait.busyMs > 0) waits.push_back(std::move(wait));
         return true;
     }
+    // A wait of the pool and the busy page's titles seen during it.
+    struct Wait {
+        qint64 busyMs = 0;
+        std::set<QString> titles;
+    };
+    std::vector<Wait> waits;
 
     QTemporaryDir dir;
     std::unique_ptr<Preferences> preferences;

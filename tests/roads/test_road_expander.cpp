@@ -120,6 +120,8 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     QTest::keyClicks(labelEdit, "AB");
     ASSERT_TRUE(waitIdle());
     EXPECT_NE(scene().getObject3D("label_AB"), nullptr);
+    // The case file is the retainer's export; the expander's page does not offer it.
+    EXPECT_FALSE(ui().pbExport3DW->isVisible());
     const QString exported = file("framework.stl");
     files.queue(exported);
     boxes.queue(QMessageBox::Ok);
