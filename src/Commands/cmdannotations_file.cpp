@@ -15,6 +15,7 @@
 #include "app/os_application.h"
 #include "documents/annotationfile.h"
 #include "documents/note.h"
+#include "documents/regularfile.h"
 #include "documents/savefile.h"
 #include "forms/mainwindowform.h"
 
@@ -87,10 +88,7 @@ bool CmdAnnotations::importNotes(const QString& path) {
     QFile file(path);
     QList<note*> read;
     QString error;
-    if (!file.open(QIODevice::ReadOnly))
-        error = file.errorString();
-    else
-        annotations::decodeAnnotations(&file, read, &error);
+    if (openRegularFile(file, &error)) annotations::decodeAnnotations(&file, read, &error);
     file.close();
     if (!error.isEmpty()) {
         // Read whole or not at all: the current notes stay until a sound file replaces them.

@@ -14,6 +14,7 @@
 #include "app/mainwindow.h"
 #include "builders/workers/workpool.h"
 #include "documents/projectreader.h"
+#include "documents/regularfile.h"
 #include "easylogging++.h"
 #include "settings/preferences.h"
 
@@ -69,8 +70,9 @@ WorkerDataIM* importObjFile(const QString& path, const QString& baseName) {
 WorkerDataIM* readPointListFile(const QString& path, const QString& baseName) {
     WorkerDataIM* data = newModelRecord(path);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return finishModelRecord(data, nullptr, baseName, false, file.errorString().toStdString());
+    QString why;
+    if (!openRegularFile(file, &why))
+        return finishModelRecord(data, nullptr, baseName, false, why.toStdString());
     // One pass: the vertex list grows with what the file holds, never with what it claims.
     auto mesh = std::make_unique<meshkernel::Mesh>();
     QTextStream stream(&file);

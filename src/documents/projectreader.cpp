@@ -14,6 +14,7 @@
 #include "catalogue/distalizermodels.h"
 #include "documents/note.h"
 #include "documents/projectfile.h"
+#include "documents/regularfile.h"
 #include "documents/schemeids.h"
 #include "easylogging++.h"
 
@@ -205,17 +206,15 @@ WorkerDataIM* loadProjectFile(const QString& path, const QString& baseName) {
     Q_UNUSED(baseName);
     auto* data = new WorkerDataIM;
     data->fileName = path;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        data->error =
-            QObject::tr("The project file \"%1\" cannot be opened: %2.").arg(path, file.errorString());
+    // Read, not mapped: a mapped file that shrinks or goes away under the reader (a network share, a
+    // file being replaced) would take the program down, where a read only fails.
+    QByteArray bytes;
+    QString why;
+    if (!readRegularFile(path, bytes, &why)) {
+        data->error = QObject::tr("The project file \"%1\" cannot be opened: %2.").arg(path, why);
         LOG(WARNING) << data->error.toStdString();
         return data;
     }
-    // Read, not mapped: a mapped file that shrinks or goes away under the reader (a network share, a
-    // file being replaced) would take the program down, where a read only fails.
-    const QByteArray bytes = file.readAll();
-    file.close();
 
     QString reason;
     if (!project::decodeProject(bytes, *data, &reason)) {

@@ -2,7 +2,9 @@
 // correction, polygon splitting and the checks every read result passes.
 #include <memory>
 
+#include "MeshKernel/objimport.h"
 #include "read_helpers.h"
+#include "special_files.h"
 
 using namespace readtest;
 
@@ -229,4 +231,37 @@ TEST_F(ReadFile, ReadsStandardInput) {
     Mesh empty;
     EXPECT_FALSE(withStdin("", [&] { return Mesh::read_file_w(L"-", &empty); }));
     EXPECT_NE(errors().find("Error reading file [standard input].\n"), std::string::npos);
+}
+
+// A FIFO would block the opening for good, /dev/zero never ends, a folder holds no bytes: each is refused
+// at once, saying why, by every path to the readers.
+TEST_F(ReadFile, OnlyRegularFilesAreRead) {
+    for (const char* name : {"x.stl", "x.ply", "x.obj", "x.off"}) {
+        specialfiles::SpecialFiles special(tempDir(), name);
+        for (const specialfiles::Special& s : special.paths) {
+            SCOPED_TRACE(std::string(s.what) + " named " + name);
+            errors();
+            Mesh* loaded = nullptr;
+            ASSERT_TRUE(special.returnsInTime([&] { loaded = Mesh::load(s.path.c_str()); }));
+            EXPECT_EQ(loaded, nullptr);
+            delete loaded;
+            EXPECT_NE(errors().find("Error opening [" + s.path + "] for reading: it is not a regular file."),
+                      std::string::npos);
+            Mesh* imported = nullptr;
+            ASSERT_TRUE(special.returnsInTime([&] { imported = readObjFile(s.path.c_str(), "", true); }));
+            EXPECT_EQ(imported, nullptr);
+            delete imported;
+            EXPECT_NE(errors().find("it is not a regular file."), std::string::npos);
+        }
+    }
+}
+
+// What a regular file holds when it is opened is what is read.
+TEST_F(ReadFile, ARegularFileIsReadWhole) {
+    const std::string path = writeTemp("whole.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+    std::unique_ptr<Mesh> m(Mesh::load(path.c_str()));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->faces.size(), 1u);
+    const std::string empty = writeTemp("empty.off", "");
+    EXPECT_EQ(std::unique_ptr<Mesh>(Mesh::load(empty.c_str())), nullptr);
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "log_capture.h"
 #include "mesh_checks.h"
 #include "scene_test_support.h"
+#include "special_files.h"
 
 namespace {
 
@@ -410,3 +412,19 @@ TEST_F(ProjectWriterTest, FailedSaveReportsItAndLeavesNoFile) {
 }
 
 }  // namespace
+
+// A FIFO named as a project would block the opening for good and a link to /dev/zero would be read until
+// memory runs out: each is refused at once, saying why.
+TEST_F(ProjectIoTest, OnlyARegularFileIsOpened) {
+    specialfiles::SpecialFiles special(std::filesystem::path(dir.path().toStdString()), "x.3dw");
+    for (const specialfiles::Special& s : special.paths) {
+        SCOPED_TRACE(s.what);
+        std::unique_ptr<WorkerDataIM> read;
+        ASSERT_TRUE(
+            special.returnsInTime([&] { read.reset(loadProjectFile(QString::fromStdString(s.path), "x")); }));
+        EXPECT_EQ(read->error,
+                  QStringLiteral("The project file \"%1\" cannot be opened: it is not a regular file.")
+                      .arg(QString::fromStdString(s.path)));
+        EXPECT_TRUE(read->objects.empty());
+    }
+}

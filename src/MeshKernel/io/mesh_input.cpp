@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <filesystem>
 
 namespace meshkernel {
 
@@ -71,20 +72,24 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
-bool MeshInput::readAll(std::FILE* f) {
+bool MeshInput::readAll(std::FILE* f, bool regular) {
     std::size_t capacity = std::size_t(1) << 16;
-    // Regular files: one buffer of the right size and one read. Pipes grow the buffer as bytes arrive.
-    if (f != stdin && std::fseek(f, 0, SEEK_END) == 0) {
-        long end = std::ftell(f);
-        if (end > 0) capacity = std::size_t(end) + 1;
+    // A regular file: one buffer of its size at opening and no more, so a file growing while it is read
+    // (or lying about its end) cannot make it unbounded. Standard input grows the buffer as bytes arrive.
+    if (regular) {
+        if (std::fseek(f, 0, SEEK_END) != 0) return false;
+        const long end = std::ftell(f);
+        if (end < 0) return false;
         std::rewind(f);
+        capacity = std::size_t(end);
     } else {
         std::clearerr(f);
     }
-    owned_.reset(new unsigned char[capacity]);
+    owned_.reset(new unsigned char[std::max<std::size_t>(capacity, 1)]);
     size_ = 0;
     for (;;) {
         if (size_ == capacity) {
+            if (regular) break;
             std::unique_ptr<unsigned char[]> bigger(new unsigned char[capacity * 2]);
             std::memcpy(bigger.get(), owned_.get(), size_);
             owned_ = std::move(bigger);
@@ -103,6 +108,12 @@ bool MeshInput::readAll(std::FILE* f) {
     return true;
 }
 
+bool namesNonRegularFile(const char* path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 MeshInput::~MeshInput() {
     release();
 }
@@ -115,10 +126,12 @@ void MeshInput::release() {
 
 bool MeshInput::openFile(const char* path) {
     release();
+    notRegular_ = namesNonRegularFile(path);
+    if (notRegular_) return false;
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return false;
     errno = 0;
-    bool ok = readAll(f);
+    bool ok = readAll(f, true);
     int err = errno;
     std::fclose(f);
     errno = err;
@@ -130,7 +143,7 @@ bool MeshInput::openStdin() {
     // later reader of "-".
     release();
     errno = 0;
-    return readAll(stdin);
+    return readAll(stdin, false);
 }
 
 void MeshInput::openMemory(const void* data, std::size_t size) {

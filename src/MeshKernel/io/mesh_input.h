@@ -53,8 +53,10 @@ public:
     MeshInput& operator=(const MeshInput&) = delete;
     ~MeshInput();
 
-    // Reads the whole file; false with errno set when it cannot be opened or read.
+    // Reads the whole file, as long as it was when opened; false with errno set when it cannot be opened or
+    // read, or with notRegular() when the path names no regular file.
     bool openFile(const char* path);
+    bool notRegular() const { return notRegular_; }
     bool openStdin();
     // Reads `size` bytes at `data` without copying them; they must outlive the reading.
     void openMemory(const void* data, std::size_t size);
@@ -98,14 +100,19 @@ private:
         pos_ = std::size_t(p - reinterpret_cast<const char*>(data_));
         return ok;
     }
-    bool readAll(std::FILE* f);
+    bool readAll(std::FILE* f, bool regular);
     void release();
 
     std::unique_ptr<unsigned char[]> owned_;
     const unsigned char* data_ = nullptr;
     std::size_t size_ = 0;
     std::size_t pos_ = 0;
+    bool notRegular_ = false;
 };
+
+// A FIFO would block the opening for good and a device such as /dev/zero never ends: readers open only
+// regular files (links followed). A missing path is left to the opening, which says why.
+bool namesNonRegularFile(const char* path);
 
 // Scalar types of record fields, as PLY names them.
 enum class PlyType { None, Char, UChar, Short, UShort, Int, UInt, Float, Double };

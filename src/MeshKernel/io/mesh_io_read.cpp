@@ -172,6 +172,10 @@ bool readPath(const char* path, bool useStdin, bool stlByName, Mesh* mesh) {
     try {
         MeshInput in;
         if (!(useStdin ? in.openStdin() : in.openFile(path))) {
+            if (in.notRegular()) {
+                error_printf("Error opening [%s] for reading: it is not a regular file.\n", name);
+                return false;
+            }
             char buffer[256];
             error_printf("Error opening [%s] for reading: %s.\n", name,
                          errorText(errno, buffer, sizeof buffer));

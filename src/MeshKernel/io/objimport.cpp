@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "MeshKernel/base/messages.h"
+#include "MeshKernel/io/mesh_input.h"
 
 using meshkernel::Mesh;
 using meshkernel::point;
@@ -248,6 +249,10 @@ void objMaterialLibraryCallback(void* data, const tinyobj::material_t* materials
 Mesh* readObjFile(const char* path, const char* materialDirectory, bool ignoreTextureCoordinates) {
     if (!path || !*path) {
         meshkernel::error_printf("Can't read from empty filename.\n");
+        return nullptr;
+    }
+    if (meshkernel::namesNonRegularFile(path)) {
+        meshkernel::error_printf("Error opening [%s] for reading: it is not a regular file.\n", path);
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
