@@ -55,16 +55,12 @@ WorkerDataIM* finishModelRecord(WorkerDataIM* data, meshkernel::Mesh* mesh, cons
 WorkerDataIM* importModelFile(const QString& path, const QString& baseName) {
     WorkerDataIM* data = newModelRecord(path);
     meshkernel::ErrorLines errors;
-    meshkernel::Mesh* mesh = meshkernel::Mesh::load(QFile::encodeName(path).constData());
+    meshkernel::Mesh* mesh = readModelMesh(path);
     return finishModelRecord(data, mesh, baseName, true, errors.text());
 }
 
 WorkerDataIM* importObjFile(const QString& path, const QString& baseName) {
-    WorkerDataIM* data = newModelRecord(path);
-    const QString materials = QStringLiteral("%1/").arg(QFileInfo(path).absolutePath());
-    meshkernel::ErrorLines errors;
-    meshkernel::Mesh* mesh = readObjFile(path.toUtf8().constData(), materials.toUtf8().constData(), true);
-    return finishModelRecord(data, mesh, baseName, true, errors.text());
+    return importModelFile(path, baseName);
 }
 
 WorkerDataIM* readPointListFile(const QString& path, const QString& baseName) {

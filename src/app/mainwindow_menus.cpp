@@ -37,6 +37,7 @@
 #include "builders/workers/refinedmodels.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/prefsdialog.h"
+#include "documents/readerkind.h"
 #include "forms/mainwindowform.h"
 #include "settings/preferences.h"
 
@@ -255,7 +256,7 @@ bool MainWindow::reImportModel(const QString& path) {
     std::optional<BusyCursor> busy(std::in_place);
     // Read before anything is removed: a file that cannot be read leaves the document as it was.
     meshkernel::ErrorLines errors;
-    meshkernel::Mesh* mesh = meshkernel::Mesh::load(QFile::encodeName(path).constData());
+    meshkernel::Mesh* mesh = readModelMesh(path);
     if (!mesh) {
         busy.reset();
         LOG(WARNING) << "ReImport: cannot read " << path.toStdString();

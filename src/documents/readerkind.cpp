@@ -1,6 +1,10 @@
 #include "documents/readerkind.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include "MeshKernel/Mesh.h"
+#include "MeshKernel/objimport.h"
 
 ReaderKind readerKindFor(const QString& path) {
     const QString suffix = QFileInfo(path).suffix();
@@ -12,4 +16,11 @@ ReaderKind readerKindFor(const QString& path) {
 
 bool isProjectPath(const QString& path) {
     return readerKindFor(path) == ReaderKind::Project;
+}
+
+meshkernel::Mesh* readModelMesh(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (readerKindFor(path) != ReaderKind::Obj) return meshkernel::Mesh::load(name.constData());
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath() + QLatin1Char('/'));
+    return readObjFile(name.constData(), folder.constData(), true);
 }

@@ -110,6 +110,7 @@ TEST_F(ReadOther, ReadsObjText) {
         {"groups, materials and unknown lines",
          "g arch\nusemtl gum\ns 1\no part\nl 1 2\nf 1 2 3\n",
          {{0, 1, 2}}},
+        {"a comment after the corners", "f 1 2 3 # front\n", {{0, 1, 2}}},
     };
     for (const Case& c : cases) {
         Mesh m;
@@ -120,6 +121,9 @@ TEST_F(ReadOther, ReadsObjText) {
     Mesh oneTexCoord, brokenVertex;
     EXPECT_FALSE(readBytes(vertices + "vt 0.5\nf 1 2 3\n", oneTexCoord));
     EXPECT_FALSE(readBytes("v 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", brokenVertex));
+    // A corner that is no index in range refuses the file: dropping it would lose its face unseen.
+    for (const char* face : {"f 1 2 99999999999\n", "f 1 2 x\n", "f 1 -99999999999 3\n"})
+        expectRefused(vertices + face, "A face names a vertex that is not an index in range", face);
 }
 
 TEST_F(ReadOther, KeepsObjNormalsOnlyWhenThereIsOneAVertex) {

@@ -220,6 +220,43 @@ TEST_F(ReImport, AnUnreadableFileOrAnUnknownNameChangesNothing) {
     EXPECT_EQ(scene()->getObjects3D(false).size(), 1);
 }
 
+// An OBJ goes through the one OBJ import, as the import command reads it: one that begins with its
+// material library is read, and one whose face names a vertex beyond any index is refused, the model kept.
+TEST_F(ReImport, AnObjIsReadByTheObjImport) {
+    const std::string vertices = "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 0 0 1\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"a material library first", "mtllib upperArch.mtl\n" + vertices + "f 1 2 3\nf 1 2 4\n", true},
+        {"an index beyond any int", vertices + "f 1 2 3\nf 1 2 99999999999\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->resetDocument();
+        boxes.seen.clear();
+        Object3D* old = scene()->addObject3D(octahedron({0, 0, 0}, 1), "upperArch", false, false);
+        QFile obj(file("upperArch.obj"));
+        ASSERT_TRUE(obj.open(QIODevice::WriteOnly));
+        obj.write(c.text.data(), qint64(c.text.size()));
+        obj.close();
+        EXPECT_EQ(window->reImportModel(obj.fileName()), c.read);
+        Object3D* now = scene()->getObject3D("upperArch");
+        ASSERT_NE(now, nullptr);
+        if (c.read) {
+            EXPECT_EQ(now->mesh->faces.size(), 2u);
+            EXPECT_TRUE(boxes.seen.isEmpty());
+        } else {
+            EXPECT_EQ(now, old);
+            ASSERT_EQ(boxes.seen.size(), 1);
+            EXPECT_TRUE(
+                boxes.seen[0].informative.contains("line 6: face index 99999999999 does not fit in an int"))
+                << boxes.seen[0].informative.toStdString();
+        }
+    }
+}
+
 // Notes the override cursor when the window's title changes (the re-import's last step) and when a
 // message box shows.
 class CursorWatch : public QObject {

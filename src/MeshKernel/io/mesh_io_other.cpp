@@ -1,5 +1,6 @@
 // The smaller formats: OFF, bare number lists, plain OBJ text, ray files, 3DS and VIVID. Each starts
 // where the choice of format left the input and relies on the shared element readers for its blocks.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -43,12 +44,15 @@ bool isKeyword(std::string_view line, std::string_view keyword) {
 }
 
 // The vertex indices of an OBJ face line: 1-based, or negative counting back from the last vertex read;
-// only the part before a '/' of each corner counts.
-void scanObjFace(const char* p, const char* end, long long vertexCount, std::vector<int>& poly) {
+// only the part before a '/' of each corner counts. False when a corner is no index that fits: dropping
+// it would quietly lose the face.
+bool scanObjFace(const char* p, const char* end, long long vertexCount, std::vector<int>& poly) {
     poly.clear();
     for (;;) {
+        textscan::skipSpace(p, end);
+        if (p == end || *p == '#') return true;
         int i;
-        if (!textscan::scanInt(p, end, i)) return;
+        if (!textscan::scanInt(p, end, i)) return false;
         poly.push_back(i >= 0 ? i - 1 : int(i + vertexCount));
         while (p < end && !textscan::isSpace(static_cast<unsigned char>(*p)))
             ++p;
@@ -107,7 +111,11 @@ bool Mesh::read_obj_text(MeshInput& in, Mesh* mesh) {
             if (!scanPoint(p, end, n)) return false;
             mesh->normals.push_back(n);
         } else if (isKeyword(line, "f") || isKeyword(line, "t")) {
-            scanObjFace(line.data() + 1, end, (long long)mesh->vertices.size(), poly);
+            if (!scanObjFace(line.data() + 1, end, (long long)mesh->vertices.size(), poly)) {
+                error_printf("A face names a vertex that is not an index in range: \"%.*s\".\n",
+                             int(std::min<std::size_t>(line.size(), 80)), line.data());
+                return false;
+            }
             appendPolygon(in, mesh, poly);
         } else if (isKeyword(line, "vt")) {
             const char* p = line.data() + 2;
