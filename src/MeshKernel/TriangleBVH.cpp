@@ -377,11 +377,14 @@ void TriangleBVH::Impl::buildTree() {
 
     // The box of the faces' corners (vertices used by no face may lie anywhere) and their largest
     // coordinate.
-    point lo = v[faces[0][0]], hi = lo;
+    // Each thread starts from a corner copied before the region: `lo` and `hi` themselves are written by a
+    // thread done with its share while another may only be starting.
+    const point first = v[faces[0][0]];
+    point lo = first, hi = first;
     float largest = 0.0f;
 #pragma omp parallel if (parallel)
     {
-        point myLo = lo, myHi = hi;
+        point myLo = first, myHi = first;
 #pragma omp for schedule(dynamic, kFaceChunk) nowait
         for (int f = 0; f < nf; ++f)
             for (int c = 0; c < 3; ++c) {
