@@ -121,10 +121,12 @@ TEST_F(FaceMaskRoad, TheMaskMadeExportedSavedAndOpenedAgain) {
     boxes.seen.clear();
 
     // Saved, closed, started again and opened: the mask's parts and its frames are back.
+    const std::vector<point> frames = scene().getObject3D("facemask_def")->mesh->vertices;
     ASSERT_NO_FATAL_FAILURE(saveCloseAndReopen("facemask.3dw"));
     EXPECT_EQ(wizard().scheme(), 35);
     for (const char* name : {"face", "FM_Upper", "FM_Lower", "FM_FaceSupport", "FM_Bar", "facemask_def"})
         EXPECT_NE(scene().getObject3D(name), nullptr) << name;
+    if (const Object3D* def = scene().getObject3D("facemask_def")) EXPECT_EQ(def->mesh->vertices, frames);
     for (const char* name : {"refFrontPt", "refPogonionPt"})
         EXPECT_NE(scene().getMarker3D(name), nullptr) << name;
     // The step opens on the built mask: it exports again, or is redefined.
