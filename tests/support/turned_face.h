@@ -34,14 +34,16 @@ struct Face {
     point trueNormal;            // the turned mid-sagittal normal, (1, 0, 0) in the face's frame
 };
 
-inline Face makeFace(int around = 96, int rings = 120, const xform& turn = turnedarch::knownTurn()) {
+inline Face makeFace(int around = 96, int rings = 120, const xform& turn = turnedarch::knownTurn(),
+                     const syntheticface::Profile& profile = {}) {
     Face f;
     f.turn = turn;
-    f.turned.reset(syntheticface::faceMesh(around, rings, point(), true));
+    f.turned.reset(syntheticface::faceMesh(around, rings, point(), true, profile));
     meshkernel::apply_xform(f.turned.get(), turn, false, true);
     f.turned->need_normals(true);
-    f.picks = {turn * (syntheticface::browPoint() + point(2.5f, 0, 0)), turn * syntheticface::noseTip(),
-               turn * (syntheticface::chinPoint() + point(-2.0f, 0, 0))};
+    f.picks = {turn * (syntheticface::browPoint(profile) + point(2.5f, 0, 0)),
+               turn * syntheticface::noseTip(profile),
+               turn * (syntheticface::chinPoint(profile) + point(-2.0f, 0, 0))};
     f.view = turnedarch::turnDirection(turn, ownView());
     f.trueNormal = turnedarch::turnDirection(turn, point(1, 0, 0));
     return f;

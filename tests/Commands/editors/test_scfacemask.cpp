@@ -11,6 +11,7 @@
 #include "3DObjects/Object3D.h"
 #include "Commands/editors/scFaceMask.h"
 #include "MeshKernel/XForm.h"
+#include "MeshKernel/filter.h"
 #include "gl_test_support.h"
 #include "scene_view_fixture.h"
 #include "signal_record.h"
@@ -100,6 +101,44 @@ TEST_F(FaceMaskTest, DefaultFramesOnTheFaceFitEverywhere) {
     EXPECT_NEAR(gap(e->rotateHandle(0)->getPosition(),
                     e->origin(0) + e->axisX(0) + 15.0f * meshkernel::normalized(e->axisX(0))),
                 0, 1e-3f);
+}
+
+// The face as the orientation leaves it, where the mask is designed: front +Z, vertical +Y, x = 0 the
+// mid-plane. A face-mask patient's chin stands ahead of the brow: the bar bends below and ahead of the front
+// connector, and the default frames fit. On the convex default face the bend passes above the front
+// connector and the chin support's bar grows beyond its length.
+TEST_F(FaceMaskTest, DefaultFramesOnTheOrientedFace) {
+    // The face's own (x, y, z) to (-x, z, y): a half turn.
+    const xform oriented = turnAbout(point(0, 0, 0), point(0, 1, 1), 180 * kDegree);
+    const struct {
+        const char* what;
+        syntheticface::Profile profile;
+        bool fits;
+    } rows[] = {{"a face-mask patient", syntheticface::maskPatient(), true},
+                {"the convex default face", syntheticface::Profile(), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        editor.reset();
+        scene()->clearAll();
+        meshkernel::Mesh* m = syntheticface::faceMesh(96, 120, point(), true, row.profile);
+        meshkernel::apply_xform(m, oriented, false, true);
+        m->need_normals(true);
+        scene()->addObject3D(m, "face", false, false);
+        scene()->addMarker3D(oriented * syntheticface::browPoint(row.profile), 1, Qt::yellow, "refFrontPt",
+                             "", "", 1);
+        scene()->addMarker3D(oriented * syntheticface::chinPoint(row.profile), 1, Qt::yellow, "refPogonionPt",
+                             "", "", 1);
+        ASSERT_TRUE(open());
+        const scFaceMask::Checks& c = editor->lastChecks();
+        EXPECT_TRUE(c.frontSupport && c.frontShape && c.chinShape);
+        EXPECT_EQ(c.chinSupport, row.fits) << "chin length " << c.chinLength;
+        EXPECT_EQ(editor->isValid(), row.fits);
+        // The bar's bend, its frame's origin, against the front connector.
+        const point bend = object("FM_Bar")->mesh->getFrameOrigin();
+        const point front = editor->moveXHandle(0)->getPosition();
+        EXPECT_EQ(bend[1] < front[1], row.fits) << "the bend is " << (bend[1] - front[1]) << " above";
+        EXPECT_EQ(bend[2] > front[2], row.fits) << "the bend is " << (bend[2] - front[2]) << " ahead";
+    }
 }
 
 // The definition from a face normal at the landmark: (0.6, 0.8, 0) loses its x; along x it leaves no
