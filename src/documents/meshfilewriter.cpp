@@ -10,6 +10,7 @@
 
 #include "MeshKernel/Mesh.h"
 #include "documents/exportcheck.h"
+#include "documents/savefile.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ using meshkernel::Mesh;
 using meshkernel::point;
 
 bool put(QSaveFile& out, const void* data, qint64 size) {
-    return out.write(static_cast<const char*>(data), size) == size;
+    return writeWhole(out, static_cast<const char*>(data), size);
 }
 
 bool writeStl(QSaveFile& out, const Mesh& mesh) {

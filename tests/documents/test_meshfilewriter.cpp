@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "documents/meshfilewriter.h"
+#include "documents/savefile.h"
 #include "file_access.h"
 #include "fixtures.h"
 #include "temp_dir.h"
@@ -181,4 +182,29 @@ TEST(MeshFileWriter, AWriteThatFailsPartWayIsReportedAndKeepsThePreviousFile) {
         EXPECT_EQ(dir.read(file), "old");
     }
     EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"big.ply", "big.stl"}));
+}
+
+// A document saved into a file-size limit (as a full disk stops it) is refused with the system's reason,
+// not "Unknown error", and the previous file stays.
+TEST(SaveBytes, AWriteCutShortSaysWhyAndKeepsThePreviousFile) {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    TempDir dir;
+    for (const int size : {64 << 10, 8 << 20}) {
+        SCOPED_TRACE(size);
+        dir.write("p.3dw", "old");
+        const QByteArray bytes(size, 'x');
+        QString error;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool ok = saveBytes(qpath(dir.file("p.3dw")), bytes, &error);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(error.toStdString(), std::strerror(EFBIG));
+        EXPECT_EQ(dir.read("p.3dw"), "old");
+        EXPECT_EQ(filesIn(dir), std::vector<std::string>{"p.3dw"});
+    }
 }
