@@ -110,7 +110,8 @@ point quarterArcMidpoint(const point& S, const point& A, const point& B, float r
 
 void sectionControlPoints(const Section& section, std::vector<point>& out) {
     const auto [C, Y, Z, a, b, c, d, r] = section;
-    auto P = [&](float y, float z) { return C + y * Y + z * Z; };
+    // Copies: a lambda may not capture structured bindings before C++20, which some compilers still hold to.
+    auto P = [C = C, Y = Y, Z = Z](float y, float z) { return C + y * Y + z * Z; };
     appendLinePiece(P(-c, b - r), P(-c, r - d), out);
     appendCornerArc(P(-c, r - d), -Z, -Y, r, out);
     appendLinePiece(P(r - c, -d), P(a - r, -d), out);

@@ -461,7 +461,7 @@ TEST(SdfBounds, NoAnswerInARegionFallsBelowItsBound) {
             }
             const double bound = node->lowerBound(region);
             if (std::isfinite(bound)) ++bounded;
-            const auto check = [&](const dpoint& p) {
+            const auto check = [&, node = node](const dpoint& p) {
                 const double d = node->distance(p);
                 if (d < bound && failures++ < 3)
                     ADD_FAILURE() << "at " << p[0] << " " << p[1] << " " << p[2] << ": " << d << " below "
