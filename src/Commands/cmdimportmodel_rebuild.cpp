@@ -107,7 +107,10 @@ void CmdImportModel::processCompleted() {
     if (!read) {
         WorkerDataIM unreadable;
         reportFailedLoad(data ? *data : unreadable);
+        return;
     }
+    // Told once, once the project is open: the log alone would leave the user wondering.
+    if (!data->notices.isEmpty()) scene->showMessage(data->notices.join(QLatin1Char('\n')), true);
 }
 
 void CmdImportModel::rebuildScene(WorkerDataIM& data) {

@@ -84,6 +84,10 @@ void addRefinedArch(WorkerDataIM& data, int archIndex, const char* name) {
                      << (needed > kMaxRefinedFaces ? "more than " : "") << std::min(needed, kMaxRefinedFaces)
                      << " faces refined, more than the " << budget << " an arch can need; " << name
                      << " is kept as read";
+        const QString notice = QObject::tr(
+            "The arch of this project is too large to be refined for the design tools; they work on it as "
+            "it was read.");
+        if (!data.notices.contains(notice)) data.notices << notice;
     } else {
         // The budget still bounds the passes should rounding leave the mean a hair above the target.
         meshkernel::subdivideToEdgeLength(refined, kRefinedEdgeLength, budget);

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "documents/frolixdata.h"
@@ -52,4 +53,6 @@ struct WorkerDataIM : ProjectContents {
     FrolixData frolix;  // never read from a project file
     // Why the file was refused; empty when it was read. A refused file leaves every other field empty.
     QString error;
+    // What the user is told once the file has opened (a part kept as read, ...); the log has the details.
+    QStringList notices;
 };

@@ -230,6 +230,26 @@ TEST_F(OpenCommandTest, AProjectIsRebuiltByNameAndHandedToTheWorkflow) {
     EXPECT_NE(received.notes[0]->label, nullptr);
 }
 
+// An arch too large to refine is kept as read; the user is told on the view as the project opens, and
+// only then.
+TEST_F(OpenCommandTest, AnArchKeptAsReadIsToldWhenTheProjectOpens) {
+    for (const float radius : {1000.0f, 3.0f}) {
+        SCOPED_TRACE(radius);
+        std::unique_ptr<meshkernel::Mesh> arch(octahedron({0, 0, 0}, radius));
+        ProjectWriteData w;
+        w.objects.push_back({"upperArch", arch.get(), Qt::white, 1.0f, true, false, false});
+        w.objects.push_back({"upper_undercut", arch.get(), Qt::white, 1.0f, false, false, false});
+        const QString path = file(radius > 10 ? "huge.3dw" : "small.3dw");
+        ASSERT_EQ(writeProjectFile(path, w), path);
+        boxes.queue(QMessageBox::Ok);  // the discard question, once a project is open
+        window->openDocument(path);
+        ASSERT_TRUE(waitForLoads(command));
+        ASSERT_EQ(window->getDocumentPath(), path);
+        EXPECT_EQ(scene()->shownMessage().contains("too large to be refined"), radius > 10)
+            << scene()->shownMessage().toStdString();
+    }
+}
+
 TEST_F(OpenCommandTest, AFileThatCannotBeReadKeepsTheOpenDocument) {
     const QString open = writeArchProject(file("open.3dw"));
     window->openDocument(open);

@@ -209,7 +209,11 @@ TEST_F(ProjectIoTest, RefinementStaysWithinWhatAnArchCanNeed) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<meshkernel::Mesh> arch(strip(c.columns, c.edge));
         logcapture::startCapture();
-        auto data = roundTripMeshes({{"upperArch", arch.get()}, {"upper_undercut", arch.get()}}, 1);
+        auto data = roundTripMeshes({{"upperArch", arch.get()},
+                                     {"upper_undercut", arch.get()},
+                                     {"lowerArch", arch.get()},
+                                     {"lower_undercut", arch.get()}},
+                                    1);
         if (c.warned) {
             EXPECT_LT(QFileInfo(path("p.3dw")).size(), 2048);
         }
@@ -217,6 +221,8 @@ TEST_F(ProjectIoTest, RefinementStaysWithinWhatAnArchCanNeed) {
         ASSERT_TRUE(refined);
         EXPECT_EQ(refined->mesh->faces.size(), c.faces);
         EXPECT_EQ(logcapture::loggedLineWith({"upper_refined", "kept as read"}), c.warned);
+        // The user is told once, whichever arches were kept.
+        EXPECT_EQ(data->notices.size(), c.warned ? 1 : 0);
         if (!c.warned) {
             EXPECT_LE(refined->mesh->statistic(meshkernel::Mesh::STAT_MEAN, meshkernel::Mesh::STAT_EDGELEN),
                       project::kRefinedEdgeLength);
