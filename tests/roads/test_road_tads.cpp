@@ -116,13 +116,27 @@ TEST_F(TadsRoad, IdentifiedRingsArmsSupportsAndTheFrameworkSavedAndOpenedAgain) 
     // The arms: the anterior ones (0 right, 1 left) end on the TAD screws 0 and 1 as their prompts ask,
     // the posterior ones (2 right, 3 left) at their band's back end, the right band at negative x.
     QPushButton* const armButtons[] = {ui().pbArm0, ui().pbArm1, ui().pbArm2, ui().pbArm3};
+    const char* const prompts[] = {"Pick the end point on\nthe right TAD screw",
+                                   "Pick the end point on\nthe left TAD screw",
+                                   "Pick the left end point on\nthe posterior part of the right band",
+                                   "Pick the right end point on\nthe posterior part of the left band"};
     for (int arm = 0; arm < 4; ++arm) {
         SCOPED_TRACE(arm);
         ASSERT_NO_FATAL_FAILURE(click(armButtons[arm]));
+        EXPECT_EQ(scene().shownMessage(), prompts[arm]);
         if (arm < 2) {
+            // The TADs show their rings while an arm waits; the screw is what the prompt asks for.
             const QString screw = QStringLiteral("screw_%1").arg(arm);
+            EXPECT_NE(scene().getObject3D(QStringLiteral("ring_%1").arg(arm)), nullptr);
             const point centre = scene().getObject3D(screw)->mesh->frame_origin;
             ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(screw, centre, 3.0f));
+            // The arm reaches the screw's ring.
+            const Curve3D* curve = scene().getCurve3D(QStringLiteral("arm_%1").arg(arm));
+            ASSERT_NE(curve, nullptr);
+            float nearest = std::numeric_limits<float>::infinity();
+            for (const point& q : curve->getPoints(false))
+                nearest = std::min(nearest, meshkernel::dist(q, centre));
+            EXPECT_LT(nearest, ringRadius + 1.0f) << "the arm stops short of its TAD";
         } else {
             const char* band = arm == 2 ? "band_0" : "band_1";
             ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, furthest(band, false), 1.5f));
@@ -145,6 +159,7 @@ TEST_F(TadsRoad, IdentifiedRingsArmsSupportsAndTheFrameworkSavedAndOpenedAgain) 
     ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_Supports));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
+    EXPECT_NE(scene().getObject3D("frameWork_preview"), nullptr);
     shot("tads-4-supports");
 
     // The framework built and exported.
@@ -173,6 +188,8 @@ TEST_F(TadsRoad, IdentifiedRingsArmsSupportsAndTheFrameworkSavedAndOpenedAgain) 
          {"screw_0", "screw_1", "screw_2", "screw_3", "upperArch_orig", "band_0", "band_1", "arm_def0_2",
           "arm_def1_2", "arm_def2_2", "arm_def3_2", "bar_def_0", "bar_def_1", "frameWork"})
         EXPECT_NE(scene().getObject3D(name), nullptr) << name;
+    for (const char* curve : {"arm_0", "arm_1", "arm_2", "arm_3", "bar_0", "bar_1"})
+        EXPECT_NE(scene().getCurve3D(curve), nullptr) << curve;
     EXPECT_NE(scene().getFirstObject3DContaining("expander_"), nullptr);
     EXPECT_NEAR(wizard().tadRingRadius(), ringRadius, 1e-4f) << "the rings' diameter";
 }
