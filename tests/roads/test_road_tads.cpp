@@ -9,6 +9,7 @@
 // every step's result.
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionSpinBox>
 #include <QToolButton>
@@ -168,6 +169,8 @@ TEST_F(TadsRoad, IdentifiedRingsArmsSupportsAndTheFrameworkSavedAndOpenedAgain) 
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     ASSERT_NE(scene().getObject3D("frameWork"), nullptr);
+    // The page's overview gives the rings' diameter set on the TADs' page.
+    EXPECT_EQ(ui().lbRingsDiameter->text(), QStringLiteral("%1 mm").arg(2.0 * ringRadius, 0, 'f', 2));
     shot("tads-5-framework");
     std::unique_ptr<Mesh> body;
     ASSERT_NO_FATAL_FAILURE(exportFramework("framework.stl", body));
