@@ -53,6 +53,7 @@
 #include <set>
 #include <vector>
 
+#include "3DObjects/Curve3D.h"
 #include "3DObjects/Object3D.h"
 #include "3DView/customgraphicsview.h"
 #include "3DView/customopenglscene.h"
@@ -60,6 +61,7 @@
 #include "Commands/wizard.h"
 #include "Commands/workflowsteps.h"
 #include "MeshKernel/Mesh.h"
+#include "MeshKernel/TriangleBVH.h"
 #include "MeshKernel/base/messages.h"
 #include "MeshKernel/kdtree.h"
 #include "app/mainwindow.h"
@@ -506,6 +508,71 @@ protected:
         std::set<QString> titles;
     };
     std::vector<Wait> waits;
+
+    // Next, its work waited for, and the page of the next step shown.
+    void nextTo(QWidget* page) {
+        ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
+        ASSERT_TRUE(waitIdle());
+        ASSERT_EQ(currentPage(), page);
+    }
+
+    // --- the expander's workflow ---
+
+    // After the orientation: the expander, which places itself, finished with Next; then the band areas
+    // painted over the first molars with the undercut correction left as it starts.
+    void expanderPlacedAndBandsPainted(const std::vector<std::size_t>& molars) {
+        EXPECT_EQ(currentPage(), ui().pageRPEPositioner);
+        ASSERT_NE(scene().getObject3D("Expander"), nullptr);
+        ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
+        ASSERT_TRUE(waitIdle());
+        EXPECT_NE(scene().getFirstObject3DContaining("expander_"), nullptr);
+        EXPECT_EQ(currentPage(), ui().pageSelection);
+        EXPECT_FALSE(ui().cbDisableUndercutCorrection->isChecked());
+        ASSERT_NO_FATAL_FAILURE(paintBands(molars));
+    }
+
+    // --- the exported framework ---
+
+    // The framework page's export to `name` in the test folder, its report read, and the body written read
+    // back into `body`.
+    void exportFramework(const QString& name, std::unique_ptr<Mesh>& body) {
+        const QString exported = file(name);
+        files.queue(exported);
+        boxes.queue(QMessageBox::Ok);
+        ASSERT_NO_FATAL_FAILURE(click(ui().pbExportFrameWork));
+        ASSERT_TRUE(waitIdle());
+        ASSERT_FALSE(boxes.seen.isEmpty());
+        EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.");
+        body.reset(Mesh::loadString(exported.toStdString()));
+        ASSERT_NE(body, nullptr);
+        ASSERT_GT(body->faces.size(), 0u);
+    }
+    // The median distance of the points to the body's surface: a part the body holds lies within its
+    // thickness of it.
+    static float medianDistance(const meshkernel::TriangleBVH& body, const std::vector<point>& points) {
+        std::vector<float> d;
+        for (std::size_t i = 0; i < points.size(); i += std::max<std::size_t>(1, points.size() / 200))
+            d.push_back(std::fabs(body.signedDistance(points[i])));
+        if (d.empty()) return std::numeric_limits<float>::infinity();
+        std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
+        return d[d.size() / 2];
+    }
+
+    // The body holds each named element (its vertices) and each named curve (its points) within 1.5 mm of
+    // its surface: an arm's or a support's centre line lies within its radius of it.
+    void expectBodyHolds(const meshkernel::TriangleBVH& body, std::initializer_list<const char*> elements,
+                         std::initializer_list<const char*> curves) {
+        for (const char* name : elements) {
+            const Object3D* element = scene().getObject3D(name);
+            ASSERT_NE(element, nullptr) << name;
+            EXPECT_LT(medianDistance(body, element->mesh->vertices), 1.5f) << name;
+        }
+        for (const char* name : curves) {
+            const Curve3D* curve = scene().getCurve3D(name);
+            ASSERT_NE(curve, nullptr) << name;
+            EXPECT_LT(medianDistance(body, curve->getPoints(false)), 1.5f) << name;
+        }
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<Preferences> preferences;

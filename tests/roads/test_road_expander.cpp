@@ -14,25 +14,12 @@
 #include <QToolButton>
 
 #include "3DObjects/Curve3D.h"
-#include "MeshKernel/TriangleBVH.h"
 #include "road_window.h"
 
 namespace roads {
 namespace {
 
-class ExpanderRoad : public RoadTest {
-protected:
-    // The median distance of the points to the body's surface: a part the body holds lies within its
-    // thickness of it.
-    static float medianDistance(const meshkernel::TriangleBVH& body, const std::vector<point>& points) {
-        std::vector<float> d;
-        for (std::size_t i = 0; i < points.size(); i += std::max<std::size_t>(1, points.size() / 200))
-            d.push_back(std::fabs(body.signedDistance(points[i])));
-        if (d.empty()) return std::numeric_limits<float>::infinity();
-        std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
-        return d[d.size() / 2];
-    }
-};
+class ExpanderRoad : public RoadTest {};
 
 TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(arches());
@@ -42,17 +29,9 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(orientUpperArch());
     EXPECT_NE(scene().getObject3D("upper_undercut"), nullptr);
 
-    // The workflow goes on to the expander, which places itself; Next finishes it.
-    EXPECT_EQ(currentPage(), ui().pageRPEPositioner);
-    ASSERT_NE(scene().getObject3D("Expander"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    EXPECT_NE(scene().getFirstObject3DContaining("expander_"), nullptr);
-
-    // The bands: a stroke of the brush over each first molar, seen from below, the correction left on.
-    EXPECT_EQ(currentPage(), ui().pageSelection);
-    EXPECT_FALSE(ui().cbDisableUndercutCorrection->isChecked());
-    ASSERT_NO_FATAL_FAILURE(paintBands(molars));
+    // The expander places itself; the bands: a stroke of the brush over each first molar, seen from below,
+    // the correction left on.
+    ASSERT_NO_FATAL_FAILURE(expanderPlacedAndBandsPainted(molars));
     ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_Bands));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
@@ -122,25 +101,12 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     EXPECT_NE(scene().getObject3D("label_AB"), nullptr);
     // The case file is the retainer's export; the expander's page does not offer it.
     EXPECT_FALSE(ui().pbExport3DW->isVisible());
-    const QString exported = file("framework.stl");
-    files.queue(exported);
-    boxes.queue(QMessageBox::Ok);
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbExportFrameWork));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_FALSE(boxes.seen.isEmpty());
-    EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.");
-    std::unique_ptr<Mesh> body(Mesh::loadString(exported.toStdString()));
-    ASSERT_NE(body, nullptr);
-    ASSERT_GT(body->faces.size(), 0u);
+    std::unique_ptr<Mesh> body;
+    ASSERT_NO_FATAL_FAILURE(exportFramework("framework.stl", body));
     // The exported body holds the bands, the arms and the supports of the design.
     const meshkernel::TriangleBVH solid(body.get());
-    for (const char* band : {"band_0", "band_1"})
-        EXPECT_LT(medianDistance(solid, scene().getObject3D(band)->mesh->vertices), 1.5f) << band;
-    for (const char* curve : {"arm_0", "arm_1", "arm_2", "arm_3", "bar_0", "bar_1"}) {
-        const Curve3D* c = scene().getCurve3D(curve);
-        ASSERT_NE(c, nullptr) << curve;
-        EXPECT_LT(medianDistance(solid, c->getPoints(false)), 1.5f) << curve;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        expectBodyHolds(solid, {"band_0", "band_1"}, {"arm_0", "arm_1", "arm_2", "arm_3", "bar_0", "bar_1"}));
     boxes.seen.clear();
 
     // The order step is reached; the design saved, the program closed and started again, the project
