@@ -306,7 +306,8 @@ protected:
             QKeySequence(Qt::SHIFT | Qt::Key_Down),           QKeySequence(Qt::SHIFT | Qt::Key_Up),
             QKeySequence(Qt::SHIFT | Qt::Key_Left),           QKeySequence(Qt::SHIFT | Qt::Key_Right)};
         for (const QKeySequence& view : views) {
-            showView(view);
+            const QKeyCombination turn = view[0];
+            type(turn.key(), turn.keyboardModifiers());
             // Fit All: a step may have zoomed in on a part.
             showView(QKeySequence(Qt::SHIFT | Qt::Key_F));
             bool all = true;
@@ -359,8 +360,9 @@ protected:
         mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
         mouse(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, modifiers);
         mouse(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, modifiers);
+        // No frame drawn here: whatever projects a point next draws one first (a frame on software GL
+        // costs up to a second under load, and the roads click hundreds of times).
         settle();
-        drawFrame();
     }
     // A double-click where the model point p shows.
     void doubleClickOn(const point& p, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -370,12 +372,15 @@ protected:
     // A double-click on the front-most point of the model near `wanted`, turned to a standard view that
     // shows it when the one on screen does not; fails when none does.
     void doubleClickOnModel(const QString& model, const point& wanted, float reach = 2.0f) {
-        if (!frontOf(model, wanted, reach))
+        std::optional<point> at = frontOf(model, wanted, reach);
+        if (!at) {
             ASSERT_TRUE(viewShowing(model, {wanted}, reach))
                 << "no standard view shows the point on " << model.toStdString();
-        const std::optional<point> at = frontOf(model, wanted, reach);
+            at = frontOf(model, wanted, reach);
+        }
         ASSERT_TRUE(at.has_value()) << "no point of " << model.toStdString() << " near the wanted one shows";
-        doubleClickOn(*at);
+        // frontOf has just drawn the frame the pixel is read from.
+        doubleClickAt(pixelOf(*at));
     }
     // A brush stroke: the double-click starts it and the button stays down while the mouse goes through
     // the points' pixels, a few steps between each two.
