@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/os_application.h"
 #include "forms/mainwindowform.h"
+#include "settings/preferences.h"
 
 namespace {
 
@@ -149,3 +150,9 @@ void Command::onApply() {}
 void Command::onCancel() {}
 
 void Command::onPreview() {}
+
+void Command::labelRadiusPresets(QPushButton* first, QPushButton* second) {
+    if (!preferences) return;
+    first->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref1()));
+    second->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref2()));
+}

@@ -196,6 +196,9 @@ protected:
     // The picks are over but what follows them (a job, an edit with its own end) keeps the window locked:
     // the way out goes, the lock stays until lockNavigation(false).
     void withdrawPickExit() { releasePickExit(); }
+    // The form leaves the two preferred radius presets of a brush page empty: they show the percentages of
+    // the largest radius they set, as the preferences stand now.
+    void labelRadiusPresets(QPushButton* first, QPushButton* second);
 
     Tools3D* tools3D = nullptr;
     MainWindow* mainWindow = nullptr;

@@ -422,19 +422,32 @@ TEST_F(EditorToolsTest, RadiusPresetsSetTheSliderFromThePreferences) {
     press(ui->pbCancelEditorChanges);
 }
 
-// The form leaves the two preferred presets of the smoothing page blank; the open tool labels them with
-// the preferences they set, as they stand when it opens.
-TEST_F(EditorToolsTest, TheSmoothingPresetsReadTheirPreferences) {
+// The form leaves the two preferred presets of the smoothing and face deletion pages blank; the open tool
+// labels them with the preferences they set, as they stand when it opens.
+TEST_F(EditorToolsTest, TheRadiusPresetsReadTheirPreferences) {
     openOn(gridPad(0, 0, 4, 4, 1.0f));
+    const struct {
+        const char* tool;
+        QPushButton* Ui_MainWindow::*open;
+        QPushButton* Ui_MainWindow::*close;
+        QPushButton* Ui_MainWindow::*preset1;
+        QPushButton* Ui_MainWindow::*preset2;
+    } tools[] = {{"local smooth", &Ui_MainWindow::pbEditorLocalSmooth, &Ui_MainWindow::pbEditorLSmoothCancel,
+                  &Ui_MainWindow::pbPrefRadius1_Edit_LocalSmooth, &Ui_MainWindow::pbPrefRadius2_Edit_LocalSmooth},
+                 {"delete faces", &Ui_MainWindow::pbEditorDeleteFaces,
+                  &Ui_MainWindow::pbDeleteSelectedFacesCancel, &Ui_MainWindow::pbPrefRadius1_Edit_DelFaces,
+                  &Ui_MainWindow::pbPrefRadius2_Edit_DelFaces}};
     const struct { int pref1, pref2; } cases[] = {{25, 50}, {30, 70}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pref1);
-        preferences->setSelectionPref1(c.pref1);
-        preferences->setSelectionPref2(c.pref2);
-        press(ui->pbEditorLocalSmooth);
-        EXPECT_EQ(ui->pbPrefRadius1_Edit_LocalSmooth->text(), QString("%1%").arg(c.pref1));
-        EXPECT_EQ(ui->pbPrefRadius2_Edit_LocalSmooth->text(), QString("%1%").arg(c.pref2));
-        press(ui->pbEditorLSmoothCancel);
+    for (const auto& t : tools) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << t.tool << " " << c.pref1);
+            preferences->setSelectionPref1(c.pref1);
+            preferences->setSelectionPref2(c.pref2);
+            press(ui->*t.open);
+            EXPECT_EQ((ui->*t.preset1)->text(), QString("%1%").arg(c.pref1));
+            EXPECT_EQ((ui->*t.preset2)->text(), QString("%1%").arg(c.pref2));
+            press(ui->*t.close);
+        }
     }
     press(ui->pbCancelEditorChanges);
 }
