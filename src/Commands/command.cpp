@@ -52,7 +52,10 @@ Command::Command(QAction* action, QPushButton* button, bool checkable, int codeA
 }
 
 // The bound widgets belong to the form; Qt drops the connections with whichever side goes first.
-Command::~Command() = default;
+Command::~Command() {
+    // Nothing could give the window back after this: the navigation returns and the way out goes with us.
+    if (navigationHeld) holdNavigation(false);
+}
 
 bool Command::needsPostProcessing() {
     return postProcessingRequired;

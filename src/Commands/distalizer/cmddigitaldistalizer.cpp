@@ -304,7 +304,14 @@ void CmdDigitalDistalizer::closeEditors() {
 
 void CmdDigitalDistalizer::setEditorMode(bool on) {
     editorMode = on;
-    lockNavigation(on);
+    holdNavigation(on);
+}
+
+void CmdDigitalDistalizer::cancelPick() {
+    if (!editorMode || !ui) return;
+    closeEditors();
+    uncheckSideButtons();
+    setEditorMode(false);
 }
 
 // ---------------------------------------------------------------- arch structure
