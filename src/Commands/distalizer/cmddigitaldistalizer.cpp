@@ -304,7 +304,11 @@ void CmdDigitalDistalizer::closeEditors() {
 
 void CmdDigitalDistalizer::setEditorMode(bool on) {
     editorMode = on;
-    holdNavigation(on);
+    // Off gives the navigation back whoever hid it, as the page always has.
+    if (on)
+        holdNavigation(true);
+    else
+        lockNavigation(false);
 }
 
 void CmdDigitalDistalizer::cancelPick() {
