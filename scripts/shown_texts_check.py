@@ -20,6 +20,8 @@ MISSPELLINGS = [
     (re.compile(r"tickness", re.IGNORECASE), "thickness"),
     (re.compile(r"\bbefore\s+try to\b"), "before trying to"),
     (re.compile(r"wait\.\.(?!\.)"), "wait..."),
+    # A plural given the singular's possessive: "Bands's thickness" reads "Band thickness".
+    (re.compile(r"\b(band|extension|arm|support|ring)s's\b", re.IGNORECASE), "the noun alone"),
 ]
 
 

@@ -258,7 +258,7 @@ void CmdImportModel::addLineElements(WorkerDataIM& data) {
 
 void CmdImportModel::showProjectInformation(const WorkerDataIM& data) {
     QString expander = tr("Not defined");
-    for (Object3D* o : scene->getObjects3DContaining(QStringLiteral("exp"))) {
+    for (Object3D* o : expanderObjects()) {
         o->setPlasterLook(1.0f);
         o->setVisible(true);
         expander = o->name.mid(9);

@@ -9,6 +9,7 @@
 #include "app/mainwindow.h"
 #include "app/os_application.h"
 #include "forms/mainwindowform.h"
+#include "settings/preferences.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ Command::Command(QAction* action, QPushButton* button, bool checkable, int codeA
 }
 
 // The bound widgets belong to the form; Qt drops the connections with whichever side goes first.
-Command::~Command() = default;
+Command::~Command() {
+    // Nothing could give the window back after this: the navigation returns and the way out goes with us.
+    if (navigationHeld) holdNavigation(false);
+}
 
 bool Command::needsPostProcessing() {
     return postProcessingRequired;
@@ -149,3 +153,9 @@ void Command::onApply() {}
 void Command::onCancel() {}
 
 void Command::onPreview() {}
+
+void Command::labelRadiusPresets(QPushButton* first, QPushButton* second) {
+    if (!preferences) return;
+    first->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref1()));
+    second->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref2()));
+}

@@ -59,6 +59,7 @@ public:
     // command; for the button the checkable argument does.
     Command(QAction* action, QPushButton* button, bool checkable, int codeA, int codeB,
             MainWindow* mainWindow);
+    // A command deleted while its pick holds the navigation gives it back and takes its way out along.
     ~Command() override;
 
     virtual bool needsPostProcessing();
@@ -193,9 +194,15 @@ protected:
     // controls taken away for the pick. The base switches object and point picking off and hides the scene
     // message; endPickByUser gives the navigation back afterwards if the override did not.
     virtual void cancelPick();
+    // Called from cancelPick when the user chose to stay (a question declined): the pick goes on, with its
+    // hold and its way out.
+    void keepPick() { pickKept = true; }
     // The picks are over but what follows them (a job, an edit with its own end) keeps the window locked:
     // the way out goes, the lock stays until lockNavigation(false).
     void withdrawPickExit() { releasePickExit(); }
+    // The form leaves the two preferred radius presets of a brush page empty: they show the percentages of
+    // the largest radius they set, as the preferences stand now.
+    void labelRadiusPresets(QPushButton* first, QPushButton* second);
 
     Tools3D* tools3D = nullptr;
     MainWindow* mainWindow = nullptr;
@@ -219,6 +226,7 @@ protected:
 private:
     QMetaObject::Connection deferredStart;
     bool navigationHeld = false;
+    bool pickKept = false;
     // The window's Escape shortcut and Cancel button end this command's pick while it holds one
     // (command_pickexit.cpp).
     void offerPickExit();

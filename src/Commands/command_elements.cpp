@@ -148,7 +148,8 @@ void Command::removeConnectorsObject(int position) {
 
 void Command::removeExpanderObjects() {
     if (!scene) return;
-    removeContaining(scene, QStringLiteral("exp"));
+    for (Object3D* object : expanderObjects())
+        scene->removeObject3D(object, false);
     scene->removeObject3DNamed(QStringLiteral("connectors"), false);
     scene->removeObject3DNamed(QStringLiteral("handlers"), false);
     removeContaining(scene, QStringLiteral("con-"));
@@ -157,14 +158,12 @@ void Command::removeExpanderObjects() {
 }
 
 void Command::setExpandersVisible(bool visible) {
-    if (!scene) return;
-    for (Object3D* object : scene->getObjects3DContaining(QStringLiteral("exp")))
+    for (Object3D* object : expanderObjects())
         object->setVisible(visible);
 }
 
 void Command::setExpandersOpacity(float alpha) {
-    if (!scene) return;
-    for (Object3D* object : scene->getObjects3DContaining(QStringLiteral("exp")))
+    for (Object3D* object : expanderObjects())
         object->setAlpha(alpha);
 }
 

@@ -108,7 +108,9 @@ bool Command::endPickByUser() {
         return false;
     // Escape in the view ends a rubber band as well.
     if (scene) scene->cancelSelection();
+    pickKept = false;
     cancelPick();
+    if (pickKept) return false;
     if (navigationHeld) holdNavigation(false);
     if (wizard) wizard->updateBar();
     return true;

@@ -147,6 +147,8 @@ const Picture kKeys[] = {
 // schemes not listed keep the form's.
 const Picture kExpanders[] = {
     {{{0, 0}, {2, 9}, {19, 19}, {32, 34}, {39, 41}}, "K2720D.png", "K2720"},
+    // No picture of its own: the K2721 looks like the K2720, as on its workflow tile.
+    {{{62, 63}}, "K2720D.png", "K2721"},
 };
 const Picture kFormExpander = {{}, "K2710D.png", "K2710"};
 

@@ -29,6 +29,7 @@
 #include "Commands/cmdannotations.h"
 #include "Commands/cmdexportmodel.h"
 #include "Commands/cmdimportmodel.h"
+#include "Commands/command.h"
 #include "Commands/editing/cmdeditor.h"
 #include "Commands/editing/cmdlocalchanges.h"
 #include "Commands/wizard.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(Preferences* preferences, QWidget* parent)
     if (TreeViewFrame* panel = scene->getTreeViewFrame()) {
         connect(panel, &TreeViewFrame::annotationsEditModeChanged, this, &MainWindow::setAnnotationsEditMode);
         panel->setWorkflowStepSource([this] { return wizard->currentCommandIndex(); });
+        panel->setExpanderNameTest(&Command::isExpanderObjectName);
     }
     // Annotation editing switches reach the command of the review step, which the workflow owns.
     cmdAnnotations = qobject_cast<CmdAnnotations*>(wizard->currentCommand());

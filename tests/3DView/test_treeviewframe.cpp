@@ -292,6 +292,26 @@ TEST_F(TreeViewFrameTest, ListRowsDriveEveryMatchAndOnlyTheExpanderSnaps) {
     expectLook(screw, 0.4f, true);
 }
 
+// The window's test decides which names are expander parts; without one, any name holding "exp" is.
+TEST_F(TreeViewFrameTest, TheExpanderRowFollowsTheExpanderNameTest) {
+    Object3D* expander = add("expander_body");
+    Object3D* label = add("label_Alexpo");
+    panel->setSnapMode(2, false);
+    slider("hsExpanderOpacity")->setValue(30);
+    expectLook(label, 0.3f, true);
+    panel->setExpanderNameTest([](const QString& name) { return name.startsWith("expander_"); });
+    slider("hsExpanderOpacity")->setValue(60);
+    expectLook(expander, 0.6f, true);
+    expectLook(label, 0.3f, true);
+    panel->setGroupOpacity(ExpanderGroup, 20, true);
+    expectLook(expander, 0.2f, true);
+    expectLook(label, 0.3f, true);
+    // With the label alone in the scene the row has nothing to drive.
+    scene.removeObject3D(expander, false);
+    panel->resetFromScene(false, false);
+    EXPECT_FALSE(slider("hsExpanderOpacity")->isEnabled());
+}
+
 TEST_F(TreeViewFrameTest, EachGroupDrivesItsElements) {
     struct Case {
         int group;

@@ -72,6 +72,8 @@ QString writeSampleProject(const QString& path) {
     };
     mesh("upperArch", {0, 0, 0}, 10, QColor(10, 20, 30));
     mesh("exp-l_K4904_04D", {0, 0, 5}, 1, Qt::gray);
+    // Holds "exp" without being an expander: it must not name the project's expander.
+    mesh("label_Alexpo", {0, 0, 7}, 1, Qt::gray);
     mesh("frameWork_refined", {0, 0, -5}, 2, Qt::gray);
     mesh("supports", {0, 0, -6}, 1, Qt::gray);
     mesh("model_tag", {0, 0, 6}, 1, Qt::gray);
@@ -220,7 +222,7 @@ TEST_F(OpenCommandTest, AProjectIsRebuiltByNameAndHandedToTheWorkflow) {
     EXPECT_EQ(window->windowTitle(), "3DTavro Viewer 3.0.50 - case.3dw ");
     EXPECT_EQ(window->getDocumentPath(), path);
     EXPECT_EQ(labelText(*window, "lbDesigner"), "Dr. Rossi");
-    EXPECT_EQ(labelText(*window, "lbExpanderModel"), "02_06D");
+    EXPECT_EQ(labelText(*window, "lbExpanderModel"), "02_06D") << "the expander, not the label after it";
     EXPECT_EQ(labelText(*window, "lbProjectStatus"), "Completed");
     EXPECT_EQ(received.order, QStringList({"prefs", "frolix", "notes", "wizard"}));
     EXPECT_EQ(received.scheme, 1);

@@ -426,7 +426,7 @@ TEST_F(WizardChoiceTest, TheAlignmentOptionsChooseWithinTheTriple) {
 
 TEST_F(WizardChoiceTest, AnAlignmentChangeAsksOnlyWithScrewsAndCancelRestoresTheOptions) {
     choose(4);
-    add("exp_K2720");  // a design, but no screw: no question
+    add("expander_K2720");  // a design, but no screw: no question
     {
         ModalAnswers answers(QMessageBox::Cancel, true);
         ui.cbTADS_Heads->click();
@@ -456,7 +456,7 @@ TEST_F(WizardChoiceTest, AnAlignmentChangeAsksOnlyWithScrewsAndCancelRestoresThe
     }
     EXPECT_EQ(wizard.scheme(), 4);
     EXPECT_EQ(scene.getObject3D("screw_1"), nullptr);
-    EXPECT_EQ(scene.getObject3D("exp_K2720"), nullptr);
+    EXPECT_EQ(scene.getObject3D("expander_K2720"), nullptr);
 }
 
 TEST_F(WizardChoiceTest, TheWorkingArchSwitchesWithinItsPair) {
@@ -490,23 +490,23 @@ TEST_F(WizardChoiceTest, TheWorkingArchSwitchesWithinItsPair) {
 
 TEST_F(WizardChoiceTest, ClearingRemovesTheDesignAndRestoresTheSavedArch) {
     const char* const objects[] = {
-        "frameWork",     "frameWork_refined",
-        "exp_K2720",     "connectors",
-        "handlers",      "con-1",
-        "han-1",         "supports-3",
-        "screw_1",       "custom_ring_1",
-        "fastener_1",    "tube_x",
-        "label_1",       "tube_left",
-        "tube_right",    "tubeg_left",
-        "tubeg_right",   "tooth_11",
-        "jig_1",         "cut_1",
-        "bracket_11",    "transfer_bite_1",
-        "bite_1",        "dd_arm1",
-        "connector_1",   "DDBands_refined",
-        "DDBands",       "upper_undercut",
-        "upper_refined", "lower_undercut",
-        "lower_refined", "model_tag",
-        "arm_def1_0",    "armAdd_def_1",
+        "frameWork",      "frameWork_refined",
+        "expander_K2720", "connectors",
+        "handlers",       "con-1",
+        "han-1",          "supports-3",
+        "screw_1",        "custom_ring_1",
+        "fastener_1",     "tube_x",
+        "label_1",        "tube_left",
+        "tube_right",     "tubeg_left",
+        "tubeg_right",    "tooth_11",
+        "jig_1",          "cut_1",
+        "bracket_11",     "transfer_bite_1",
+        "bite_1",         "dd_arm1",
+        "connector_1",    "DDBands_refined",
+        "DDBands",        "upper_undercut",
+        "upper_refined",  "lower_undercut",
+        "lower_refined",  "model_tag",
+        "arm_def1_0",     "armAdd_def_1",
         "bar_def_1",
     };
     for (const char* name : objects)

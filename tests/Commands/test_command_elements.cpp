@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "3DObjects/Object3D.h"
+#include "3DView/overlays/treeviewframe.h"
 #include "command_test_support.h"
 
 namespace {
@@ -119,9 +120,10 @@ TEST_F(CommandElementsTest, ActivationTextByTheExpandersName) {
     }
 }
 
+// A label that merely holds "exp" is no expander part.
 TEST_F(CommandElementsTest, RemovingTheExpanderPartsKeepsEverythingElse) {
     for (const char* name : {"upperArch", "exp-a_K2720_10p", "expander_K4903", "connectors", "handlers",
-                             "con-l", "han-r", "supports-l", "supports", "screw_0", "han-a"})
+                             "con-l", "han-r", "supports-l", "supports", "screw_0", "han-a", "label_Alexpo"})
         add(name);
     command.removeHandlersObject(4);
     EXPECT_EQ(command.findHandlersObject(4), nullptr);
@@ -133,21 +135,31 @@ TEST_F(CommandElementsTest, RemovingTheExpanderPartsKeepsEverythingElse) {
     EXPECT_NE(command.findSupportsObject(7), nullptr) << "the central supports";
 
     command.removeExpanderObjects();
-    EXPECT_EQ(objectNames(), QStringList({"upperArch", "supports", "screw_0"}));
+    EXPECT_EQ(objectNames(), QStringList({"upperArch", "supports", "screw_0", "label_Alexpo"}));
 }
 
+// By the expander prefixes: a label "label_Alexpo" is left alone.
 TEST_F(CommandElementsTest, ShowHideAndFadeByNameParts) {
     Object3D* expander = add("exp-r_K2720");
     Object3D* central = add("expander_K4903");
     Object3D* connectors = add("con-r");
     Object3D* arch = add("upperArch");
+    Object3D* label = add("label_Alexpo");
     command.setExpandersVisible(false);
     EXPECT_FALSE(expander->isVisible());
     EXPECT_FALSE(central->isVisible());
     EXPECT_TRUE(connectors->isVisible());
+    EXPECT_TRUE(label->isVisible());
     command.setExpandersOpacity(0.3f);
     EXPECT_FLOAT_EQ(expander->getAlpha(), 0.3f);
     EXPECT_FLOAT_EQ(arch->getAlpha(), 1.0f);
+    EXPECT_FLOAT_EQ(label->getAlpha(), 1.0f);
+    // The window's visibility panel tells expander parts by the same names.
+    TreeViewFrame* panel = scene.getTreeViewFrame();
+    ASSERT_NE(panel, nullptr);
+    panel->setGroupOpacity(ExpanderGroup, 40, true);
+    EXPECT_FLOAT_EQ(central->getAlpha(), 0.4f);
+    EXPECT_FLOAT_EQ(label->getAlpha(), 1.0f);
     command.setConnectorsVisible(false);
     EXPECT_FALSE(connectors->isVisible());
     EXPECT_TRUE(arch->isVisible());

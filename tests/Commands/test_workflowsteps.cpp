@@ -311,7 +311,7 @@ TEST_F(StepBarTest, EveryStepOfEverySchemeOpensItsPageAndIsLeftCleanly) {
 }
 
 // The arms, supports and TADs pages picture the scheme's expander with its product code under it: the
-// K2720 schemes their own, a K2710 scheme the form's K2710 again after them.
+// K2720 and K2721 schemes their own, a K2710 scheme the form's K2710 again after them.
 TEST_F(StepBarTest, TheExpanderPicturesShowTheSchemesOwnExpander) {
     addArches();
     const auto image = [](const QIcon& icon) {
@@ -331,7 +331,8 @@ TEST_F(StepBarTest, TheExpanderPicturesShowTheSchemesOwnExpander) {
         const char* code;
         const QImage& expected;
     } cases[] = {{0, "K2720", k2720},  {1, "K2710", k2710},  {2, "K2720", k2720},  {8, "K2720", k2720},
-                 {19, "K2720", k2720}, {33, "K2720", k2720}, {40, "K2720", k2720}, {1, "K2710", k2710}};
+                 {19, "K2720", k2720}, {33, "K2720", k2720}, {40, "K2720", k2720}, {62, "K2721", k2720},
+                 {63, "K2721", k2720}, {1, "K2710", k2710}};
     std::set<K> seen;
     for (const auto& c : cases) {
         wizard().setScheme(c.scheme);

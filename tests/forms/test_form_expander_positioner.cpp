@@ -288,7 +288,7 @@ TEST_F(ExpanderPositionerPage, EveryCaptionAndTipComesFromTheTranslationLayer) {
                           {"pbRefOcclusal", "Occlusal", ""},
                           {"pbRefSagittal", "Sagittal", ""},
                           {"pbRefCoronal", "Coronal", ""},
-                          {"l3_RPE", "Arms's parameters", ""},
+                          {"l3_RPE", "Arm parameters", ""},
                           {"dsbMinDistance_RPE", "mm", ""},
                           {"l5_RPE", "Distance from model", ""},
                           {"l4_RPE", "Diameter", ""},

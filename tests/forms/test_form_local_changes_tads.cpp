@@ -719,7 +719,7 @@ TEST(LocalChangesAndTadTexts, EveryTextComesFromTheTranslationLayer) {
             {"pbPickTADS5", "Identify", pick},
             {"pbPickTADS6", "Identify", pick},
             {"pbConfirmManualPosition", "Confirm position"},
-            {"lbRings", "Rings's parameters"},
+            {"lbRings", "Ring parameters"},
             {"lbRingType", "Ring Type:"},
             {"cbRingTolerant_TADS", "Standard"},
             {"cbRingOvalized_TADS", "Ovalized"},

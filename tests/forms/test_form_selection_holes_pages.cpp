@@ -462,7 +462,7 @@ TEST_F(SelectionAndRetainerPages, RetainerPictureShowsNoTextAndTheSpacerTakesThe
 // ---------------------------------------------------------------- texts
 
 const std::vector<TextRow> kSelectionTexts = {
-    {"lb0_Bands", "Bands's definition"},
+    {"lb0_Bands", "Band definition"},
     {"pbBandsSelection", "Bands\ndefinition"},
     {"pbExtensionsSelection", "Extensions\ndefinition"},
     {"lb1_Bands", "Brush radius"},
@@ -471,12 +471,12 @@ const std::vector<TextRow> kSelectionTexts = {
     {"pbPrefRadius2_Bands", "", "Set the radius to the second preferred value"},
     {"pbCleanSelection", "Clean selection", "Clean the current selection"},
     {"cbShowUndercuts", "Show undercuts"},
-    {"lbBandsParameters", "Bands's parameters"},
+    {"lbBandsParameters", "Band parameters"},
     {"lb5_Bands", "Thickness"},
     {"dsbExtOffset_Bands", "", "", "mm"},
     {"lb6_Bands", "Internal offset"},
     {"dsbIntOffset_Bands", "", "", "mm"},
-    {"lbExtensionsParameters", "Extensions's parameters"},
+    {"lbExtensionsParameters", "Extension parameters"},
     {"lb5_Extensions", "Thickness"},
     {"dsbExtOffset_Extensions", "", "", "mm"},
     {"lb6_Extensions", "Internal offset"},
@@ -507,7 +507,7 @@ const std::vector<TextRow> kRetainerSupportsTexts = {
     {"pbRSupport1", "Edit"},
     {"lbRSupport1", "Support 2"},
     {"lbRSupport0", "Support 1"},
-    {"lbRetainerSupports1", "Supports's parameters"},
+    {"lbRetainerSupports1", "Support parameters"},
     {"lbRSupport3", "Diameter"},
     {"dsbSupportsDiameter_Retainer", "", "", "mm"},
     {"pbSavePrefs_Retainer", "Save preference"},

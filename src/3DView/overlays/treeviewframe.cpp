@@ -209,7 +209,7 @@ void TreeViewFrame::resetFromScene(bool showTadsRows, bool showDischargeAndBarRo
         for (int group : {rowsOf.leftBar, rowsOf.rightBar})
             fillFound(group, exists(singleName(group)));
     }
-    fillFound(ExpanderGroup, anyContaining(QStringLiteral("exp")));
+    fillFound(ExpanderGroup, !expanderElements().empty());
     const bool frameWork = frameWorkElement(true) != nullptr;
     fillRow(FrameWorkGroup, frameWork, int(frameWork ? frameWorkMax : frameWorkMin));
     const bool supports = exists(supportsName());
@@ -256,7 +256,7 @@ void TreeViewFrame::enableGroups(bool upperArch, bool lowerArch, bool expander, 
         enable(rowsOf.leftBar, barFlags[side], 100, 0);
         enable(rowsOf.rightBar, barFlags[side], 100, 0);
     }
-    enable(ExpanderGroup, expander && anyContaining(QStringLiteral("exp")), 100, 0);
+    enable(ExpanderGroup, expander && !expanderElements().empty(), 100, 0);
     const QString frameWorkName =
         frameWorkObjectName.isEmpty() ? QStringLiteral("frameWork") : frameWorkObjectName;
     enable(FrameWorkGroup, frameWork && exists(frameWorkName), int(frameWorkMax), int(frameWorkMin));
@@ -487,6 +487,13 @@ std::vector<Object3D*> TreeViewFrame::containing(const QString& fragment) const 
     return scene->collectObjects3DContaining(fragment);
 }
 
+std::vector<Object3D*> TreeViewFrame::expanderElements() const {
+    std::vector<Object3D*> elements = containing(QStringLiteral("exp"));
+    if (expanderNameTest)
+        std::erase_if(elements, [this](const Object3D* element) { return !expanderNameTest(element->name); });
+    return elements;
+}
+
 bool TreeViewFrame::anyContaining(const QString& fragment) const {
     return scene->getFirstObject3DContaining(fragment) != nullptr;
 }
@@ -515,7 +522,7 @@ std::vector<Object3D*> TreeViewFrame::groupElements(int group) const {
         case LowerArchGroup:
             return archElements(group);
         case ExpanderGroup:
-            return containing(QStringLiteral("exp"));
+            return expanderElements();
         case TadsGroup:
             return containing(tadsFragment());
         case FastenerGroup:
@@ -589,10 +596,9 @@ void TreeViewFrame::partsChange(int group, int value) {
 }
 
 void TreeViewFrame::listChange(int group, int value) {
-    const QString fragment = group == ExpanderGroup ? QStringLiteral("exp")
-                             : group == TadsGroup   ? tadsFragment()
-                                                    : QStringLiteral("fastener_");
-    const std::vector<Object3D*> elements = containing(fragment);
+    const std::vector<Object3D*> elements = group == ExpanderGroup ? expanderElements()
+                                            : group == TadsGroup   ? containing(tadsFragment())
+                                                                   : containing(QStringLiteral("fastener_"));
     if (elements.empty()) return;
     QSlider* slider = rows[group].slider;
     if (group == ExpanderGroup && snapParts) value = snapToEnds(slider, value);

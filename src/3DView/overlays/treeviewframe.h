@@ -11,7 +11,8 @@
 //    0 upper arch   upperArchName, the first element containing each extra upper entry, with
 //                   teethFollowArches (slider only) the teeth containing "tooth_1"/"tooth_2"
 //    1 lower arch   the same with lowerArchName, the extra lower entries and "tooth_3"/"tooth_4"
-//    2 expander     every element containing "exp"
+//    2 expander     every element whose name passes the expander test (setExpanderNameTest; until one is
+//                   set, every element containing "exp")
 //    3 framework    the override element, else "frameWork_refined" (then "frameWork" is hidden), else
 //                   "frameWork"
 //    4 TADs         every element containing the TADs prefix ("screw_" while it is empty)
@@ -139,6 +140,9 @@ public:
     void setHelp(bool visible, const QString& url);
     // The workflow's current step index, asked for when a row's rule depends on it.
     void setWorkflowStepSource(std::function<int()> source) { workflowStepSource = std::move(source); }
+    // Which element names are expander parts: the window gives the design's own rule, so that a name that
+    // merely holds "exp" (a label "Alexpo") is not driven by the expander row.
+    void setExpanderNameTest(std::function<bool(const QString&)> test) { expanderNameTest = std::move(test); }
 
     // The exact names of the arch elements; design tools point the rows at refined arches.
     QString upperArchName = "upperArch";
@@ -214,6 +218,8 @@ private:
     std::vector<Object3D*> partElements(int group) const;
     std::vector<Object3D*> containing(const QString& fragment) const;
     bool anyContaining(const QString& fragment) const;
+    // The expander row's elements: those containing "exp" that pass the expander test when one is set.
+    std::vector<Object3D*> expanderElements() const;
     bool exists(const QString& name) const;
     // Brackets and jigs: the opacity always, the visibility only for teeth with a bracket in use; with
     // keepRedJigs a red jig is skipped below 40.
@@ -226,6 +232,7 @@ private:
     int workflowStep() const;
 
     std::function<int()> workflowStepSource;
+    std::function<bool(const QString&)> expanderNameTest;
 
     Ui_TreeViewFrame* ui;
     CustomOpenGLScene* scene;

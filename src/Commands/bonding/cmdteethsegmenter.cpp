@@ -143,6 +143,9 @@ void CmdTeethSegmentation::runCommand() {
     hasLowerArch = scene->getObject3D(QStringLiteral("lowerArch")) != nullptr;
 
     ui->frBrackets->hide();
+    // "Back to annotations" belongs to the bracket tool's direct session; a workflow step has nothing to go
+    // back to through it.
+    ui->pbBack->hide();
     ui->frTeethSegmenter->show();
     ui->frSkipToothDefinition->hide();
     ui->frEditTooth->setVisible(!editToothId.isEmpty());

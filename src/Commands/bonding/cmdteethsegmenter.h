@@ -94,7 +94,8 @@ private slots:
                               bool rebuild_axis = false);
 
 private:
-    // The sequence stops as its button does; the teeth segmented so far stay.
+    // The sequence stops as its button does, the teeth segmented so far staying; the tooth editor closes
+    // as its close button does.
     void cancelPick() override;
     // Opens the editor on the tooth (mode true) or closes it.
     void editTooth(const QString& tooth, bool mode);

@@ -53,7 +53,7 @@ void CmdTeethSegmentation::editTooth(const QString& t, bool mode) {
     if (mode) {
         editToothId = t;
         marginLineModified = false;
-        lockNavigation(true);
+        holdNavigation(true);
         showArchGroups(isUpperTooth(t));
         if (tools3D) tools3D->workingView(isUpperTooth(t));
         if (Object3D* crown = scene->getObject3D(QStringLiteral("tooth_") + editToothId))

@@ -51,7 +51,11 @@ void CmdTeethSegmentation::endSequence() {
 }
 
 void CmdTeethSegmentation::cancelPick() {
-    if (ui && currentTooth >= 0) endSequence();
+    if (!ui) return;
+    if (currentTooth >= 0)
+        endSequence();
+    else if (!editToothId.isEmpty())
+        onCloseEdit();
 }
 
 void CmdTeethSegmentation::onSegmentation(bool mode) {

@@ -304,7 +304,18 @@ void CmdDigitalDistalizer::closeEditors() {
 
 void CmdDigitalDistalizer::setEditorMode(bool on) {
     editorMode = on;
-    lockNavigation(on);
+    // Off gives the navigation back whoever hid it, as the page always has.
+    if (on)
+        holdNavigation(true);
+    else
+        lockNavigation(false);
+}
+
+void CmdDigitalDistalizer::cancelPick() {
+    if (!editorMode || !ui) return;
+    closeEditors();
+    uncheckSideButtons();
+    setEditorMode(false);
 }
 
 // ---------------------------------------------------------------- arch structure

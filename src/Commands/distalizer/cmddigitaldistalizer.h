@@ -118,7 +118,10 @@ private:
     void uncheckOtherSideButtons();
     // Closes whichever editor is open (steps 3 and 4 of the type selection).
     void closeEditors();
+    // While an editor is open the window's navigation is held, with its way out (cancelPick).
     void setEditorMode(bool on);
+    // Escape or Cancel while an editor is open: it closes as its side button does, keeping the moves.
+    void cancelPick() override;
     void markModified();
     // The structure over "upperArch", (re)built when missing or when the arch's mesh changed; null
     // without the arch.

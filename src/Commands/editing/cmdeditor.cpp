@@ -101,7 +101,7 @@ void CmdEditor::startEditing(Object3D* model, int kind, int page) {
 }
 
 void CmdEditor::setupEditorPage() {
-    if (startedOnModel) lockNavigation(true);
+    if (startedOnModel) holdNavigation(true);
     currentTool = kNoTool;
     ui->sWEditorToolsUI->setCurrentIndex(kToolsPage);
     scene->showCommandTip(tr("Usage tip: Select the desired editing tool to edit the model."));
@@ -258,6 +258,20 @@ void CmdEditor::onCancel() {
     }
     backupMesh.reset();
     leaveEditor();
+}
+
+void CmdEditor::cancelPick() {
+    if (!isEditing()) return;
+    // Each ends only its own tool.
+    onEndDeleteClusters();
+    onEndDeleteFaces();
+    onEndFillHoles();
+    onLocalSmoothApply();
+    if (currentTool != kNoTool) {
+        keepPick();
+        return;
+    }
+    onApply();
 }
 
 void CmdEditor::leaveEditor() {

@@ -157,6 +157,11 @@ public slots:
 private:
     static constexpr int kNoTool = 7;
 
+    // Escape or Cancel while the editor holds the window: the open tool ends as its own end button ends
+    // it (the smoothing keeping its strokes), then the editor is left keeping its work, as Apply (or
+    // "Accept without changes") does; Undo still reaches every step. A tool whose job runs stays.
+    void cancelPick() override;
+
     // Records the model's mesh before a tool changes it; false when nothing was recorded.
     bool recordChange(const QString& description);
     // Apply and the cancel button's text from what changed since the opening.

@@ -68,6 +68,7 @@ void CmdEditor::onToolDeleteFaces() {
             {ui->pbDeleteSelectedFacesCancel, &CmdEditor::onEndDeleteFaces},
         },
         toolConnections);
+    labelRadiusPresets(ui->pbPrefRadius1_Edit_DelFaces, ui->pbPrefRadius2_Edit_DelFaces);
     toolConnections << connect(scene, &CustomOpenGLScene::pointPicked, this,
                                &CmdEditor::onPointSelectionStart);
     toolConnections << connect(scene, &CustomOpenGLScene::pickContinuoslyEnd, this,

@@ -91,14 +91,7 @@ void CmdEditor::onToolLocalSmooth() {
             {ui->pbEditorLSmoothCancel, &CmdEditor::onLocalSmoothCancel},
         },
         toolConnections);
-    // The form leaves the two preferred presets blank: they read the preference they set, in percent of the
-    // largest radius.
-    if (preferences) {
-        ui->pbPrefRadius1_Edit_LocalSmooth->setText(
-            QStringLiteral("%1%").arg(preferences->getSelectionPref1()));
-        ui->pbPrefRadius2_Edit_LocalSmooth->setText(
-            QStringLiteral("%1%").arg(preferences->getSelectionPref2()));
-    }
+    labelRadiusPresets(ui->pbPrefRadius1_Edit_LocalSmooth, ui->pbPrefRadius2_Edit_LocalSmooth);
     toolConnections << connect(scene, &CustomOpenGLScene::pointPicked, this, &CmdEditor::onPointSmoothStart);
     toolConnections << connect(scene, &CustomOpenGLScene::pickContinuoslyEnd, this,
                                &CmdEditor::onPointSmoothContinuoslyEnd);

@@ -312,6 +312,7 @@ void CmdLocalChanges::setupPage() {
                                &CmdLocalChanges::onRadiusPref1)
                     << connect(ui->pbPrefRadius2_LocalChanges, &QPushButton::clicked, this,
                                &CmdLocalChanges::onRadiusPref2);
+    labelRadiusPresets(ui->pbPrefRadius1_LocalChanges, ui->pbPrefRadius2_LocalChanges);
 
     // The radius starts at 0.5 mm while the slider goes to the default preset, connected only afterwards:
     // the first move of the slider brings the two in line.

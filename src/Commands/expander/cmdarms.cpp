@@ -388,17 +388,20 @@ void CmdArms::defineArm(Curve3D*& curve, Object3D*& definition, int arm, QAbstra
         if (waitingForPick) startPicking(armPrompt(activeArm));
     };
 
-    if (curve) {
-        if (!confirmLaterStepsRemoval(tr("Edit this arm?"),
-                                      tr("This arm is already defined.\nAre you sure you want to edit this "
-                                         "curve?\nAll elements build later using this element will be "
-                                         "deleted."))) {
-            keepWaiting();
-            return;
-        }
+    if (curve && !confirmLaterStepsRemoval(tr("Edit this arm?"),
+                                           tr("This arm is already defined.\nAre you sure you want to edit "
+                                              "this curve?\nAll elements build later using this element will "
+                                              "be deleted."))) {
+        keepWaiting();
+        return;
+    }
+    // The later steps lose their work only once every question has been answered yes and the arm changes.
+    const bool editsDefinedArm = curve != nullptr;
+    const auto announceChange = [this, editsDefinedArm] {
+        if (!editsDefinedArm) return;
         emit definitionChanged();
         markModified();
-    }
+    };
 
     // The arm still waiting for its end has nothing to redefine: its button only prompts again.
     const bool waiting = waitingForPick && arm == activeArm && !definition;
@@ -416,6 +419,7 @@ void CmdArms::defineArm(Curve3D*& curve, Object3D*& definition, int arm, QAbstra
                 scene->showMessage(refusal, false, false, false);
                 return;
             }
+            announceChange();
             closeArmEditor();
             removeArmElements(arm);
             curve = nullptr;
@@ -429,6 +433,7 @@ void CmdArms::defineArm(Curve3D*& curve, Object3D*& definition, int arm, QAbstra
             return;
         }
     }
+    announceChange();
 
     if (activeAdditionalArm != -1) onChangeAdditionalArm(nullptr);
 

@@ -266,6 +266,9 @@ void CmdArms::onChangeAdditionalArm(QListWidgetItem* item) {
 void CmdArms::onRemoveArm() {
     if (!ui || !scene || !wizard) return;
     if (!confirm(tr("Remove this arm?"), tr("Are you sure to delete this element?"))) return;
+    // As every other change of the arms: what the later steps built on them goes.
+    emit definitionChanged();
+    markModified();
     const int n = activeAdditionalArm;
     closeArmEditor();
     stopHookEditing();

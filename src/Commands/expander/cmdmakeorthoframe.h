@@ -82,6 +82,9 @@ public:
     // While a tube position is picked: the page's build controls, the tube edit and remove buttons, the
     // step bar, the navigation and the menu bar locked; false gives them back.
     void lockForTubePicking(bool locked);
+    // Escape or Cancel: a tube's pick ends as its button's second click ends it, a tube's move as its
+    // button does, keeping the place reached.
+    void cancelPick() override;
 
     // The page's states that the build reads.
     FrameworkPageState pageState() const;

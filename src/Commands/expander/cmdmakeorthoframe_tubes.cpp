@@ -99,7 +99,11 @@ void CmdMakeOrthoFrame::lockForTubePicking(bool locked) {
     editRightTubeButton->setEnabled(!locked && scene->getObject3D(kTubeRight));
     removeTubesButton->setEnabled(!locked &&
                                   (editLeftTubeButton->isEnabled() || editRightTubeButton->isEnabled()));
-    lockNavigation(locked);
+    holdNavigation(locked);
+}
+
+void CmdMakeOrthoFrame::cancelPick() {
+    stopTubeActions();
 }
 
 void CmdMakeOrthoFrame::onPickTubePosition() {
@@ -160,7 +164,7 @@ void CmdMakeOrthoFrame::onEditTube(bool mode) {
     if (!ui || !scene) return;
     if (treeViewFrame) treeViewFrame->setAnnotationsEnabled(!mode);
     if (mode != tubeMoveLocked) {
-        lockNavigation(mode);
+        holdNavigation(mode);
         tubeMoveLocked = mode;
         if (!mode && wizard) wizard->updateBar();
     }

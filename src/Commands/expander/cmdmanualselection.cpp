@@ -205,11 +205,7 @@ void CmdManualSelection::runCommand() {
     fillOffsets();
     setCheckedQuietly(ui->cbDisableUndercutCorrection, wizard->undercutsCorrectionDisabled());
     setCheckedQuietly(ui->cbShowUndercuts, undercutsShown());
-    // The form leaves the preset buttons empty: they show the percentages they set.
-    if (preferences) {
-        ui->pbPrefRadius1_Bands->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref1()));
-        ui->pbPrefRadius2_Bands->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref2()));
-    }
+    labelRadiusPresets(ui->pbPrefRadius1_Bands, ui->pbPrefRadius2_Bands);
     setCheckedQuietly(bandsMode ? ui->pbBandsSelection : ui->pbExtensionsSelection, true);
     applyRadius(ui->hsLocalSelectionRadius->value());
 

@@ -123,7 +123,8 @@ private slots:
     void onChangeTubeHoleWidth(double val);
 
 private:
-    // The support being defined is given up with its end markers, a tube's pick with its place.
+    // The support being defined is given up with its end markers, a tube's pick with its place; a tube's
+    // move ends as its button does, keeping the place reached.
     void cancelPick() override;
     void editSupport(int support);
     void startDefinition(int support);

@@ -110,7 +110,7 @@ bool CmdSupports::collidesWithExpander(const std::vector<point>& line) {
 
 void CmdSupports::cancelPick() {
     if (definingSupport >= 0) stopPicking();
-    if (tubePickMode) stopTubeActions();
+    if (tubePickMode || tubeMoveLocked) stopTubeActions();
 }
 
 void CmdSupports::stopPicking() {

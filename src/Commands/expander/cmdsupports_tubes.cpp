@@ -215,7 +215,7 @@ void CmdSupports::onEditTube(bool mode) {
     updateSupportButtons();
     if (treeViewFrame) treeViewFrame->setAnnotationsEnabled(!mode);
     if (mode != tubeMoveLocked) {
-        lockNavigation(mode);
+        holdNavigation(mode);
         tubeMoveLocked = mode;
         if (!mode) wizard->updateBar();
     }

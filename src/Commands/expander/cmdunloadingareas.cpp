@@ -194,11 +194,7 @@ void CmdUnloadingAreas::runCommand() {
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageUnloadingArea);
     setCheckedQuietly(upperArchActive ? ui->pbUpperActiveBands : ui->pbLowerActiveBands, true);
     setCheckedQuietly(currentArea % 2 == 0 ? ui->pbPrincipalArea : ui->pbSecondaryArea, true);
-    // The form leaves the preset buttons empty: they show the percentages they set.
-    if (preferences) {
-        ui->pbPrefRadius1_UBands->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref1()));
-        ui->pbPrefRadius2_UBands->setText(QStringLiteral("%1%").arg(preferences->getSelectionPref2()));
-    }
+    labelRadiusPresets(ui->pbPrefRadius1_UBands, ui->pbPrefRadius2_UBands);
     setupArchView(true, false);
     applyRadius(ui->hsLocalSelectionRadius_UBands->value());
     enterArea();

@@ -116,7 +116,8 @@ private:
     void applyOpacityRule();
     void setPickingControlsEnabled(bool enabled);
     void endPicking();
-    // Escape or Cancel while a TAD's point is awaited: as the page's abort.
+    // Escape or Cancel: the point of a TAD awaited (as the page's abort), a ring placed or edited, the
+    // alignment of the additional model.
     void cancelPick() override;
     bool onTadsPage() const;
     QString additionalModelName() const;

@@ -77,7 +77,7 @@ void CmdTADS::enterAlignmentMode() {
         ui->pbAlignRefModel->setChecked(false);
         return;
     }
-    lockNavigation(true);
+    holdNavigation(true);
     cleanResults();
     emit definitionChanged();
     if (mainWindow) mainWindow->updateWindowTitle(QString(), false);

@@ -150,7 +150,11 @@ void CmdTADS::onPointPickedOnMesh(meshkernel::point p, int faceid, QString obj_n
     }
     // Manual schemes place a custom ring, moved until it is confirmed; other schemes have nothing to
     // place, and a ring that could not be placed must not leave the page locked either.
-    if (wizard->isManuallyAligned() && placeCustomRing(model, p)) return;
+    // The ring then moves under the handles until confirmed, the window held with its way out.
+    if (wizard->isManuallyAligned() && placeCustomRing(model, p)) {
+        holdNavigation(true);
+        return;
+    }
     updatePickButtons();
     restorePage();
 }
@@ -191,8 +195,17 @@ void CmdTADS::processTADIdentificationCompleted(std::unique_ptr<WorkerTads> reco
     restorePage();
 }
 
+// The ring placed or edited keeps its position, pinned, as leaving the page does; the alignment asks before
+// its picked pairs go, and a refusal stays in it.
 void CmdTADS::cancelPick() {
-    if (picking) onAbortIdentification();
+    if (picking) {
+        onAbortIdentification();
+    } else if (ringEditor) {
+        onConfirmManualPosition();
+    } else if (inAlignmentMode()) {
+        leaveAlignmentMode(true);
+        if (inAlignmentMode()) keepPick();
+    }
 }
 
 void CmdTADS::onAbortIdentification() {

@@ -209,7 +209,7 @@ void CmdTADS::editCustomRing(int index) {
         pick->setEnabled(false);
     ui->pbResetToOriginal->setEnabled(false);
     ui->frAdditionalTadRef->setEnabled(false);
-    lockNavigation(true);
+    holdNavigation(true);
 }
 
 void CmdTADS::resizeCustomRing(int index, float outerRadius, float holeRadius, float height) {

@@ -208,13 +208,15 @@ TEST_F(SegmentationTest, SegmentsTheWholeUpperArchByPicks) {
     EXPECT_TRUE(ui->stackedWidgetArches->isEnabled());
 }
 
-// The page's "Save changes" saves the project with the teeth segmented so far.
+// The page's "Save changes" saves the project with the teeth segmented so far; the bracket tool's "Back to
+// annotations", which only its direct session can answer, is not offered on a workflow step.
 TEST_F(SegmentationTest, SaveChangesOnThePageSavesTheProject) {
     loadArch();
     start();
     segmentOnly({"17"});
     ASSERT_TRUE(hasToothElements("17"));
     ASSERT_TRUE(ui->pbDirectSaveChanges->isVisible());
+    EXPECT_FALSE(ui->pbBack->isVisible());
     CmdExportModel* save = nullptr;
     for (QObject* c : window->getCommands())
         if (!save) save = qobject_cast<CmdExportModel*>(c);
@@ -557,6 +559,40 @@ TEST_F(SegmentationTest, MovedMarginHandlesRetraceTheLineAndRecutTheCrown) {
     EXPECT_EQ(marginHandles(), 0);
     EXPECT_TRUE(ui->frEditTooth->isHidden());
     EXPECT_TRUE(ui->pbStartSegmentation->isEnabled());
+}
+
+// The tooth editor holds the window as the sequence does; its way out closes it as its close button does,
+// keeping the axis moved with the handles.
+TEST_F(SegmentationTest, EscapeOrCancelClosesTheToothEditorKeepingItsChanges) {
+    loadArch();
+    start();
+    ASSERT_TRUE(activateWindow(window.get()));
+    segmentOnly({"12"});
+    ASSERT_TRUE(hasToothElements("12"));
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(pickExitName(way));
+        openEditor("12");
+        ASSERT_EQ(command->editedTooth(), "12");
+        ui->pbEditWCS->click();
+        Object3D* crown = scene()->getObject3D("tooth_12");
+        ASSERT_NE(scene()->findObjectHandler(crown, 5), nullptr);
+        crown->applyTransform(meshkernel::xform::trans(1, 0, 0), false, false);
+        EXPECT_FALSE(ui->wizardframe->isEnabled());
+        ASSERT_TRUE(pickCancelShown(window.get())) << "a visible way out while the tooth is edited";
+        takePickExit(window.get(), way, ui->pbEditClose);
+        EXPECT_TRUE(command->editedTooth().isEmpty());
+        EXPECT_TRUE(ui->frEditTooth->isHidden());
+        EXPECT_EQ(scene()->findObjectHandler(crown, 5), nullptr);
+        const point o = crown->mesh->getFrameOrigin(), z = crown->mesh->getFrameAxisZ();
+        Axis3D* axis = scene()->getAxis3D("az_12");
+        ASSERT_NE(axis, nullptr);
+        EXPECT_LT(meshkernel::dist(axis->getOrigin(), o - z * 10.0f), 1e-3f) << "the axis follows the crown";
+        EXPECT_TRUE(ui->wizardframe->isEnabled());
+        EXPECT_FALSE(ui->frameNavigation->isHidden());
+        EXPECT_FALSE(window->isCommandRunning());
+        EXPECT_FALSE(pickCancelShown(window.get()));
+        EXPECT_TRUE(ui->pbStartSegmentation->isEnabled());
+    }
 }
 
 TEST_F(SegmentationTest, AxisEditorMovesTheCrownAndRebuildsTheAxisFromItsFrame) {

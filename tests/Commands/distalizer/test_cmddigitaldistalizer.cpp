@@ -12,6 +12,7 @@
 
 #include "Commands/editors/scBracketEditor.h"
 #include "distalizer_command_fixture.h"
+#include "pick_exit.h"
 
 namespace {
 
@@ -219,6 +220,24 @@ TEST_F(DistalizerEditorsTest, AnEditorAskedForAMissingPartOrToothOpensNothing) {
         EXPECT_EQ(message(), QString("Tooth %1 has no part to edit.").arg(c.tooth));
         EXPECT_EQ(changed->count(), before);
     }
+}
+
+// Escape or the Cancel shown for the held navigation closes any open editor as its button does.
+TEST_F(DistalizerEditorsTest, EscapeOrCancelClosesTheOpenEditorAndFreesTheNavigation) {
+    ASSERT_TRUE(activateWindow(window.get()));
+    for (QPushButton* button : {ui()->pbCPosteriorLeft, ui()->pbCAnteriorRight})
+        for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+            SCOPED_TRACE(button->objectName().toStdString() + " by " + pickExitName(way));
+            button->setChecked(true);
+            ASSERT_NE(command->openBracketEditor(), nullptr);
+            ASSERT_TRUE(navigationLocked());
+            ASSERT_TRUE(pickCancelShown(window.get())) << "a visible way out while an editor is open";
+            takePickExit(window.get(), way, ui()->dsbOffLeft);
+            EXPECT_EQ(command->openBracketEditor(), nullptr);
+            EXPECT_FALSE(button->isChecked());
+            EXPECT_TRUE(navigationFree());
+            EXPECT_FALSE(pickCancelShown(window.get()));
+        }
 }
 
 TEST_F(DistalizerEditorsTest, LeavingClosesTheEditorFreesTheNavigationAndTheArchStructure) {

@@ -35,7 +35,13 @@ protected:
     Object3D* addModel(const QString& name, meshkernel::Mesh* mesh) {
         return scene()->addObject3D(mesh, name, false, false);
     }
-    int shortcuts() { return int(window->findChildren<QShortcut*>().size()); }
+    // The editor's own shortcuts: the window's Escape out of a held pick, made once and kept, is not one.
+    int shortcuts() {
+        int count = 0;
+        for (QShortcut* s : window->findChildren<QShortcut*>())
+            if (s->key() != QKeySequence(Qt::Key_Escape)) ++count;
+        return count;
+    }
     bool waitForTool() {
         return waitUntil([&] { return editor->tool() == kNoTool; }, kHealingLimitMs);
     }

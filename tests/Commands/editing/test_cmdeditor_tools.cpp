@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -26,6 +27,7 @@
 #include "healing_fixtures.h"
 #include "held_keys.h"
 #include "mesh_checks.h"
+#include "pick_exit.h"
 #include "scene_test_support.h"
 #include "settings/preferences.h"
 
@@ -422,19 +424,32 @@ TEST_F(EditorToolsTest, RadiusPresetsSetTheSliderFromThePreferences) {
     press(ui->pbCancelEditorChanges);
 }
 
-// The form leaves the two preferred presets of the smoothing page blank; the open tool labels them with
-// the preferences they set, as they stand when it opens.
-TEST_F(EditorToolsTest, TheSmoothingPresetsReadTheirPreferences) {
+// The form leaves the two preferred presets of the smoothing and face deletion pages blank; the open tool
+// labels them with the preferences they set, as they stand when it opens.
+TEST_F(EditorToolsTest, TheRadiusPresetsReadTheirPreferences) {
     openOn(gridPad(0, 0, 4, 4, 1.0f));
+    const struct {
+        const char* tool;
+        QPushButton* Ui_MainWindow::*open;
+        QPushButton* Ui_MainWindow::*close;
+        QPushButton* Ui_MainWindow::*preset1;
+        QPushButton* Ui_MainWindow::*preset2;
+    } tools[] = {
+        {"local smooth", &Ui_MainWindow::pbEditorLocalSmooth, &Ui_MainWindow::pbEditorLSmoothCancel,
+         &Ui_MainWindow::pbPrefRadius1_Edit_LocalSmooth, &Ui_MainWindow::pbPrefRadius2_Edit_LocalSmooth},
+        {"delete faces", &Ui_MainWindow::pbEditorDeleteFaces, &Ui_MainWindow::pbDeleteSelectedFacesCancel,
+         &Ui_MainWindow::pbPrefRadius1_Edit_DelFaces, &Ui_MainWindow::pbPrefRadius2_Edit_DelFaces}};
     const struct { int pref1, pref2; } cases[] = {{25, 50}, {30, 70}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pref1);
-        preferences->setSelectionPref1(c.pref1);
-        preferences->setSelectionPref2(c.pref2);
-        press(ui->pbEditorLocalSmooth);
-        EXPECT_EQ(ui->pbPrefRadius1_Edit_LocalSmooth->text(), QString("%1%").arg(c.pref1));
-        EXPECT_EQ(ui->pbPrefRadius2_Edit_LocalSmooth->text(), QString("%1%").arg(c.pref2));
-        press(ui->pbEditorLSmoothCancel);
+    for (const auto& t : tools) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << t.tool << " " << c.pref1);
+            preferences->setSelectionPref1(c.pref1);
+            preferences->setSelectionPref2(c.pref2);
+            press(ui->*t.open);
+            EXPECT_EQ((ui->*t.preset1)->text(), QString("%1%").arg(c.pref1));
+            EXPECT_EQ((ui->*t.preset2)->text(), QString("%1%").arg(c.pref2));
+            press(ui->*t.close);
+        }
     }
     press(ui->pbCancelEditorChanges);
 }
@@ -729,6 +744,49 @@ TEST_F(EditorToolsTest, TheUndoKeyUndoesTheLastStrokeNotTheScenesRecord) {
     EXPECT_EQ(model->mesh->vertices, original);
     EXPECT_TRUE(undo->canUndo()) << "one key press, one record: the earlier work stays";
     press(ui->pbCancelEditorChanges);
+}
+
+// The editor holds the window; its way out ends the open tool as its end button does (the smoothing
+// keeping its strokes) and leaves the editor keeping its work, which Undo still reaches.
+TEST_F(EditorToolsTest, EscapeOrCancelLeavesTheEditorKeepingItsWork) {
+    Object3D* model = addModel("upperArch", raisedPad({{5, 5, 0.2f}, {2, 2, 0.2f}}));
+    settle();
+    ASSERT_TRUE(activateWindow(window.get()));
+    QMenuBar* menus = window->findChild<QMenuBar*>();
+    const struct {
+        QPushButton* Ui_MainWindow::*tool;  // null: no tool open
+        bool strokes;
+    } cases[] = {{&Ui_MainWindow::pbEditorLocalSmooth, true},
+                 {&Ui_MainWindow::pbEditorDeleteFaces, false},
+                 {nullptr, false}};
+    for (const auto& c : cases)
+        for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+            SCOPED_TRACE(std::string(c.tool ? (ui->*c.tool)->objectName().toStdString() : "no tool") +
+                         " by " + pickExitName(way));
+            const std::vector<point> before = model->mesh->vertices;
+            window->startModelEditor(model, 0, 1);
+            ASSERT_TRUE(editor->isEditing());
+            if (c.tool) press(ui->*c.tool);
+            if (c.strokes) {
+                ui->hsEditorLSmoothRadius->setValue(100);
+                stroke({point(5, 0.2f, 5)});
+            }
+            const std::vector<point> edited = model->mesh->vertices;
+            ASSERT_EQ(edited != before, c.strokes);
+            EXPECT_FALSE(ui->wizardframe->isEnabled() || menus->isEnabled());
+            ASSERT_TRUE(pickCancelShown(window.get())) << "a visible way out of the editor";
+            takePickExit(window.get(), way, ui->pbUndoEditorChange);
+            EXPECT_FALSE(editor->isEditing());
+            EXPECT_EQ(editor->tool(), kNoTool);
+            EXPECT_EQ(model->mesh->vertices, edited) << "the work is kept";
+            EXPECT_TRUE(ui->wizardframe->isEnabled() && menus->isEnabled());
+            EXPECT_FALSE(pickCancelShown(window.get()));
+            if (c.strokes) {
+                ASSERT_TRUE(undo->canUndo());
+                undo->undo();
+                EXPECT_EQ(model->mesh->vertices, before) << "Undo reaches the kept strokes";
+            }
+        }
 }
 
 TEST_F(EditorToolsTest, CancelGivesBackTheMeshFromBeforeTheToolForGood) {

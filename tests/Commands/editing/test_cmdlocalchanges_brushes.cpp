@@ -233,17 +233,20 @@ TEST_F(LocalBrushTest, SlidersMapToTheBrushSettings) {
     EXPECT_NEAR(command->marker()->getRadius(), 0.5f, 1e-6f);
 }
 
+// The two preferred presets, left blank by the form, read the percentages they set (25 and 50 here).
 TEST_F(LocalBrushTest, RadiusPresetsMoveTheSliderToTheirPositions) {
     open();
     const struct {
         QPushButton* Ui_MainWindow::*button;
         int slider;
         float radius;
-    } cases[] = {{&Ui_MainWindow::pbPrefRadius1_LocalChanges, 35, 0.45f},
-                 {&Ui_MainWindow::pbPrefRadius2_LocalChanges, 70, 0.8f},
-                 {&Ui_MainWindow::pbDefaultRadius_LocalChanges, 14, 0.24f}};
+        const char* label;  // null: the form's own text
+    } cases[] = {{&Ui_MainWindow::pbPrefRadius1_LocalChanges, 35, 0.45f, "25%"},
+                 {&Ui_MainWindow::pbPrefRadius2_LocalChanges, 70, 0.8f, "50%"},
+                 {&Ui_MainWindow::pbDefaultRadius_LocalChanges, 14, 0.24f, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.slider);
+        if (c.label) EXPECT_EQ((ui->*c.button)->text(), c.label);
         press(ui->*c.button);
         EXPECT_EQ(ui->hsLocalSmoothRadius->value(), c.slider);
         EXPECT_NEAR(command->brushRadiusSquared(), c.radius * c.radius, 1e-6f);

@@ -1361,6 +1361,22 @@ TEST_F(PickExitTest, EscapeLeavesTheWindowLockedWhileTheBusyPageShowsAJob) {
     EXPECT_TRUE(navigationFree());
 }
 
+// A command that goes while its pick waits can give nothing back later: the window is free at once, the
+// Cancel gone, and Escape does nothing.
+TEST_F(PickExitTest, ACommandDeletedWhileItsPickWaitsTakesItsWayOutAlong) {
+    start(0);
+    ui.pbArm2->click();
+    ASSERT_TRUE(command->isWaitingForPick());
+    ASSERT_TRUE(cancelShown());
+    command.reset();
+    settle();
+    EXPECT_FALSE(cancelShown());
+    EXPECT_TRUE(navigationFree());
+    pressEscape();
+    EXPECT_FALSE(cancelShown());
+    EXPECT_TRUE(navigationFree());
+}
+
 // The arm still waiting for its end has nothing to redefine; a declined question on it keeps it waiting.
 TEST_F(PickExitTest, ASecondClickOnTheWaitingArmKeepsItsPromptAndItsWayOut) {
     struct Case {
@@ -1469,6 +1485,73 @@ TEST_F(ArmsBeforeSupportsTest, ChangingTheArmsAsksFirstAndARefusalKeepsTheSuppor
             arms->leaveCommand();
             scene.clearAll();
         }
+}
+
+// The arm open in its editor is asked about twice; the later results go only when both are answered yes.
+TEST_F(ArmsBeforeSupportsTest, DecliningTheRedefinitionAfterTheEditQuestionLosesNothing) {
+    struct Case {
+        bool redefine;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.redefine ? "redefinition accepted" : "redefinition declined");
+        add(wizard.workingArchName(), plate(30));
+        add("band_0", octahedron({-15, 0, 1}, 2));
+        add("band_1", octahedron({15, 0, 1}, 2));
+        for (int position = 0; position <= 4; ++position)
+            addHandlers(position);
+        arms->initWithPreselections();
+        answer = true;
+        ui.pbArm2->click();
+        pick(point(-15, 0, 3), "band_0");
+        ASSERT_NE(definition(2), nullptr);
+        ASSERT_NE(arms->editor(), nullptr) << "the new arm is open in its editor";
+        addLaterResults();
+
+        asked.clear();
+        arms->setConfirmation([this, &c](const QString& text, const QString&) {
+            asked << text;
+            return text == "Edit this arm?" || c.redefine;
+        });
+        ui.pbArm2->click();
+        EXPECT_EQ(asked.join("; "), "Edit this arm?; Redefine this arm?");
+        EXPECT_EQ(laterResultsGone(), c.redefine);
+        EXPECT_EQ(laterResultsKept(), !c.redefine);
+        if (!c.redefine) EXPECT_NE(definition(2), nullptr);
+        arms->setConfirmation([this](const QString& text, const QString&) {
+            asked << text;
+            return answer;
+        });
+        arms->leaveCommand();
+        scene.clearAll();
+    }
+}
+
+// Removing an additional arm is a change of the arms like any other: accepted, the later results go.
+TEST_F(ArmsBeforeSupportsTest, RemovingAnAdditionalArmClearsTheLaterStepsOnceAccepted) {
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "declined");
+        add(wizard.workingArchName(), plate(30));
+        add("band_0", octahedron({-15, 0, 1}, 2));
+        add("band_1", octahedron({15, 0, 1}, 2));
+        for (int position = 0; position <= 4; ++position)
+            addHandlers(position);
+        storeAdditionalArm(scene, "armAdd_def_0_0.5_0", armFrom(0), true);
+        arms->initWithPreselections();
+        answer = true;
+        ASSERT_NE(clickItem(ui.lwAdditionalsArms, "Arm 0"), nullptr);
+        addLaterResults();
+        ASSERT_TRUE(wizard.isAnyLaterStepCompleted());
+
+        asked.clear();
+        answer = accepted;
+        ui.pbRemoveArm->click();
+        EXPECT_EQ(asked.join("; "), "Remove this arm?");
+        EXPECT_EQ(scene.getCurve3D("armAdd_0") == nullptr, accepted);
+        EXPECT_EQ(laterResultsGone(), accepted);
+        EXPECT_EQ(laterResultsKept(), !accepted);
+        arms->leaveCommand();
+        scene.clearAll();
+    }
 }
 
 }  // namespace

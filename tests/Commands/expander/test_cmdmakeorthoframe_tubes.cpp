@@ -13,6 +13,7 @@
 #include "builders/tubemesh.h"
 #include "catalogue/ringsglyphs.h"
 #include "framework_command_start.h"
+#include "pick_exit.h"
 #include "point_checks.h"
 #include "supports_fixture.h"
 
@@ -193,6 +194,32 @@ TEST_F(FrameworkTubesTest, AMoveLocksTheWindowAndEndsWithTheButtonOrOnLeaving) {
     frame->leaveCommand();
     EXPECT_EQ(frame->tubeMover(), nullptr);
     EXPECT_TRUE(navigationReleased());
+}
+
+// Escape or Cancel ends a tube's pick as the second press does, and a tube's move as its button does
+// (the place reached kept), giving the window back.
+TEST_F(FrameworkTubesTest, EscapeOrCancelEndsATubesPickOrMove) {
+    addBuiltFramework();
+    scene()->addObject3D(tubeMeshLeft(), "tube_left", false, false);
+    startFrame();
+    ASSERT_TRUE(activateWindow(window.get()));
+    for (const bool move : {false, true})
+        for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+            SCOPED_TRACE(std::string(move ? "move" : "pick") + " by " + pickExitName(way));
+            (move ? frame->editLeftTube() : frame->pickTube())->click();
+            ASSERT_TRUE(navigationLocked());
+            ASSERT_TRUE(pickCancelShown(window.get()));
+            takePickExit(window.get(), way, ui->pbExportFrameWork);
+            EXPECT_TRUE(navigationReleased());
+            EXPECT_FALSE(pickCancelShown(window.get()));
+            EXPECT_FALSE(scene()->isPickPointMode() || scene()->isPickObjectMode());
+            EXPECT_EQ(frame->tubeMover(), nullptr);
+            EXPECT_FALSE(frame->editLeftTube()->isChecked());
+            EXPECT_FLOAT_EQ(tube("tube_left")->getAlpha(), 1.0f);
+            EXPECT_TRUE(frame->pickTube()->isEnabled() && frame->editLeftTube()->isEnabled());
+            emit scene()->pointPickedOnObject({-25, 0, 0}, 0, "frameWork");
+            EXPECT_EQ(tube("tube_right"), nullptr) << "a pick after the way out places nothing";
+        }
 }
 
 TEST_F(FrameworkTubesTest, RemovalAsksOnlyWithTubesAndARefusalKeepsThem) {

@@ -162,7 +162,8 @@ TEST_F(SupportTubesTest, PicksOffABandOrInwardForCatalogueTubesAreIgnored) {
     EXPECT_TRUE(navigationReleased());
 }
 
-// The tube's pick is left as it was entered, and the next pick places the tube.
+// The tube's pick is left as it was entered, and the next pick places the tube; a move of the placed tube
+// ends as its button ends it, the place reached kept.
 TEST_F(SupportTubesTest, EscapeOrCancelEndsTheTubePickAndALaterPickPlacesTheTube) {
     start();
     ASSERT_TRUE(activateWindow(window.get()));
@@ -183,6 +184,21 @@ TEST_F(SupportTubesTest, EscapeOrCancelEndsTheTubePickAndALaterPickPlacesTheTube
     placeAt({7, 0, 0}, "band_0");
     EXPECT_FALSE(scene()->getObjects3DContaining("tube").isEmpty());
     EXPECT_TRUE(navigationReleased());
+
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(std::string("move by ") + pickExitName(way));
+        ui->pbMoveTubeLeft_supports->click();
+        ASSERT_NE(command->tubeMover(), nullptr);
+        ASSERT_TRUE(navigationLocked());
+        ASSERT_TRUE(pickCancelShown(window.get())) << "a visible way out while the tube moves";
+        takePickExit(window.get(), way, ui->pbPickTubePosition_supports);
+        EXPECT_EQ(command->tubeMover(), nullptr);
+        EXPECT_FALSE(ui->pbMoveTubeLeft_supports->isChecked());
+        EXPECT_TRUE(navigationReleased());
+        EXPECT_FALSE(pickCancelShown(window.get()));
+        EXPECT_TRUE(ui->frSupports->isEnabled() && ui->pbPickTubePosition_supports->isEnabled());
+        EXPECT_NE(scene()->getObject3D("tube_left"), nullptr);
+    }
 }
 
 TEST_F(SupportTubesTest, ASecondTubeOnASideReplacesTheFirst) {

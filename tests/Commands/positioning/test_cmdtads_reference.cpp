@@ -22,6 +22,7 @@
 #include "forms/mainwindowform.h"
 #include "log_capture.h"
 #include "manual_selection_fixture.h"
+#include "pick_exit.h"
 #include "scene_test_support.h"
 #include "synthetic_arch.h"
 
@@ -298,6 +299,40 @@ TEST_F(TadsReferenceTest, EnteringSetsTheModelBesideTheArchAndLeavingPutsItBack)
     EXPECT_FALSE(locked());
     EXPECT_FALSE(scene()->isPickPointMode());
     EXPECT_TRUE(ui->pbImportUpperRefAdditional->isEnabled() && ui->pbRemoveUpperRefAdditional->isEnabled());
+}
+
+// The way out of the alignment asks before its picked pairs go, as the button does; refused, the mode and
+// its way out stay.
+TEST_F(TadsReferenceTest, EscapeOrCancelEndsTheAlignmentModeAskingFirstForItsPairs) {
+    add("upperArch", gridPad(0, 0, 10, 10, 1.0f));
+    Object3D* model = add(kModel, gridPad(0, 0, 10, 10, 1.0f));
+    start();
+    ASSERT_TRUE(activateWindow(window.get()));
+    for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+        SCOPED_TRACE(pickExitName(way));
+        enterMode();
+        ASSERT_TRUE(ui->pbAlignRefModel->isChecked());
+        ASSERT_TRUE(locked());
+        ASSERT_TRUE(pickCancelShown(window.get()));
+        pickPairs(1, 1);
+        asked.clear();
+        answers = {false};
+        takePickExit(window.get(), way, ui->pbUndoLastPoint);
+        EXPECT_EQ(asked, QStringList{"Models Aligment | Are you sure you want to delete this aligment?"});
+        EXPECT_TRUE(ui->pbAlignRefModel->isChecked());
+        EXPECT_TRUE(locked());
+        EXPECT_TRUE(pickCancelShown(window.get())) << "refused: the way out stays";
+        EXPECT_EQ(scene()->getMarkers3DContaining("RefPt_").size(), 2);
+
+        takePickExit(window.get(), way, ui->pbUndoLastPoint);
+        EXPECT_FALSE(ui->pbAlignRefModel->isChecked());
+        EXPECT_FALSE(locked());
+        EXPECT_TRUE(ui->frameNavigation->isVisible());
+        EXPECT_FALSE(pickCancelShown(window.get()));
+        EXPECT_FALSE(scene()->isPickPointMode() || scene()->isPickObjectMode());
+        EXPECT_TRUE(scene()->getMarkers3DContaining("RefPt_").isEmpty());
+        EXPECT_LT(meshkernel::dist(boxCentre(model), point(5, 0, 5)), 1e-4f) << "put back";
+    }
 }
 
 TEST_F(TadsReferenceTest, LeavingTheStepEndsTheAlignmentMode) {

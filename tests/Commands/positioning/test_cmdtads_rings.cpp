@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDoubleSpinBox>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -26,6 +27,7 @@
 #include "catalogue/tadmodels.h"
 #include "forms/mainwindowform.h"
 #include "mainwindow_fixture.h"
+#include "pick_exit.h"
 #include "project_load_support.h"
 #include "scene_test_support.h"
 #include "signal_record.h"
@@ -283,6 +285,43 @@ TEST_F(TadsPartsTest, EditingARingTakesItsPinOutUntilTheConfirmation) {
     EXPECT_NE(element("custom_ring_0"), nullptr);
     confirmRing();
     EXPECT_TRUE(command->isDefined());
+}
+
+// The way out of a ring placed or edited in the handles keeps it, pinned, as leaving does, and gives the
+// window back.
+TEST_F(TadsPartsTest, EscapeOrCancelConfirmsTheRingInTheHandlesAndFreesTheWindow) {
+    scene()->addObject3D(flatPatch(), "upperArch", false, false);
+    start(kManualScheme);
+    ASSERT_TRUE(activateWindow(window.get()));
+    QMenuBar* menus = window->findChild<QMenuBar*>();
+    int index = 0;
+    for (const bool edited : {false, true})
+        for (const PickExit way : {PickExit::Escape, PickExit::Cancel}) {
+            SCOPED_TRACE(std::string(edited ? "edited by " : "placed by ") + pickExitName(way));
+            const QString pin = QStringLiteral("screw_%1").arg(index);
+            placeRing(index, point(float(2 * index) - 3.0f, 0, 0));
+            if (edited) {
+                confirmRing();
+                ASSERT_NE(element(pin), nullptr);
+                choices = {2};  // Edit
+                pickButton(index)->click();
+                settle();
+                ASSERT_EQ(element(pin), nullptr);
+            }
+            ASSERT_TRUE(command->isPlacingRing());
+            EXPECT_FALSE(ui->wizardframe->isEnabled() || menus->isEnabled());
+            ASSERT_TRUE(pickCancelShown(window.get()))
+                << "a visible way out while the ring is in the handles";
+            takePickExit(window.get(), way, ui->dsbRingDiameter);
+            EXPECT_FALSE(command->isPlacingRing());
+            EXPECT_NE(element(pin), nullptr) << "the ring is kept, pinned";
+            EXPECT_TRUE(command->isDefined());
+            EXPECT_TRUE(ui->wizardframe->isEnabled() && menus->isEnabled() &&
+                        ui->frameNavigation->isVisible());
+            EXPECT_TRUE(ui->pbPickTADS1->isEnabled());
+            EXPECT_FALSE(pickCancelShown(window.get()));
+            ++index;
+        }
 }
 
 // Our choice: leaving the step while a ring is in the handles keeps it, pinned.
