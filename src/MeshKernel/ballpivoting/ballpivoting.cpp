@@ -170,10 +170,24 @@ void BallPivotingMesher::removeDuplicates(double& spacingSum) {
 
 void BallPivotingMesher::filterNoise(double radius) {
     State& s = *s_;
+    // The radius is a small share of the spacing, so most points have no other within it: they are
+    // found first, on every thread. Removals only take points out, so those points never thin anything
+    // and the others thin in index order as before.
+    std::vector<unsigned char> crowded(std::size_t(s.n), 0);
+#pragma omp parallel
+    {
+        std::vector<int> near;
+#pragma omp for schedule(dynamic, 4096)
+        for (int i = 0; i < s.n; ++i) {
+            if (!s.grid.contains(i)) continue;
+            s.grid.pointsInSphere(s.p(i), radius, i, near);
+            crowded[std::size_t(i)] = near.empty() ? 0 : 1;
+        }
+    }
     // Only points still in the grid thin their neighbourhood: a removed duplicate would take its own
     // twin, at distance 0, and with it the last copy of that point.
     for (int i = 0; i < s.n; ++i) {
-        if (!s.grid.contains(i)) continue;
+        if (!crowded[std::size_t(i)] || !s.grid.contains(i)) continue;
         s.grid.pointsInSphere(s.p(i), radius, i, s.found);
         for (int q : s.found) {
             s.grid.remove(q);
