@@ -21,7 +21,9 @@
 //             share on which the two agree, the crop's faces. Aim: our rays 1.0x Open3D.
 //
 //   road      the refined and undercut models made after the accepted orientation, on the window road's
-//             upper arch (bench_road_arch.h: resolution 24 with its palate, in the standard frame), as the
+//             upper arch (bench_road_arch.h: resolution 24 with its palate, in the standard frame, 21 k
+//             triangles; argument 24) and, full size only, the same arch at resolution 155 (about 221 k
+//             triangles, as a real scan; argument 155), as the
 //             orientation page launches them for the expander scheme: RoadRefinedModels times the whole
 //             wait (prepareDerivedModels on the GUI thread, then workerRefsModels on a fresh element);
 //             RoadRefinedStages each stage on its own fresh element: s_prepare, s_refined
@@ -343,15 +345,16 @@ void BM_Open3dFaceRays(benchmark::State& state) {
 
 // A fresh element of the road's upper arch in the standard frame: no tree, no maps yet, as the orientation
 // leaves the model it has just moved.
-std::unique_ptr<Object3D> roadElement() {
-    const benchroad::RoadArch& road = benchroad::roadArch(true);
+std::unique_ptr<Object3D> roadElement(int resolution) {
+    const benchroad::RoadArch& road = benchroad::roadArch(true, resolution);
     if (!road.standard) return nullptr;
     return std::make_unique<Object3D>(new Mesh(*road.standard), "upperArch", QString(), 1, 1, 1, true);
 }
 
 void reportRoadModels(benchmark::State& state, const Mesh* refined, const Mesh* undercut) {
     if (!refined || !undercut) state.SkipWithError("a derived model was not built");
-    state.counters["arch_faces"] = double(benchroad::roadArch(true).standard->faces.size());
+    state.counters["arch_faces"] =
+        double(benchroad::roadArch(true, int(state.range(0))).standard->faces.size());
     state.counters["refined_faces"] = double(refined ? refined->faces.size() : 0);
     state.counters["undercut_faces"] = double(undercut ? undercut->faces.size() : 0);
     state.counters["threads"] = double(omp_get_max_threads());
@@ -363,7 +366,7 @@ void BM_RoadRefinedModels(benchmark::State& state) {
     std::unique_ptr<WorkerRefsModels> record;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<Object3D> model = roadElement();
+        std::unique_ptr<Object3D> model = roadElement(int(state.range(0)));
         if (!model) return state.SkipWithError("the synthetic arch could not be made");
         record = std::make_unique<WorkerRefsModels>();
         record->model = model.get();
@@ -386,7 +389,7 @@ void BM_RoadRefinedStages(benchmark::State& state) {
     std::map<std::string, double> times;
     std::unique_ptr<Mesh> refined, undercut;
     for (auto _ : state) {
-        std::unique_ptr<Object3D> model = roadElement();
+        std::unique_ptr<Object3D> model = roadElement(int(state.range(0)));
         if (!model) return state.SkipWithError("the synthetic arch could not be made");
         auto t = Clock::now();
         prepareDerivedModels(model.get());
@@ -445,16 +448,14 @@ BENCHMARK(BM_SymmetryWorker)->Apply(threadCounts)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Open3dMirrorICP)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefinedModelCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open3dRefinement)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RoadRefinedModels)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(int(benchdata::size(3, 1)));
-BENCHMARK(BM_RoadRefinedStages)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(int(benchdata::size(3, 1)));
+// The road's own arch (resolution 24, 21 k triangles) and, full size only, one of about 221 k (155).
+void roadResolutions(benchmark::internal::Benchmark* b) {
+    b->Arg(24);
+    if (benchdata::size(1, 0) == 1) b->Arg(155);
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(int(benchdata::size(3, 1)));
+}
+BENCHMARK(BM_RoadRefinedModels)->Apply(roadResolutions);
+BENCHMARK(BM_RoadRefinedStages)->Apply(roadResolutions);
 BENCHMARK(BM_FaceCrop)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FaceCropRays)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Open3dFaceRays)->Apply(threadCounts)->Unit(benchmark::kMillisecond)->UseRealTime();

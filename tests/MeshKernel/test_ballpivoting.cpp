@@ -492,6 +492,25 @@ TEST(BallPivotingGrid, QueriesMatchAFullScan) {
             ASSERT_GE(j, 0);
             EXPECT_DOUBLE_EQ(d * d, nearest2) << q;
 
+            // The nearest point elsewhere, and whether a later point shares q's position.
+            double apart2 = std::numeric_limits<double>::infinity();
+            bool twinAfter = false;
+            for (int i = 0; i < n; ++i) {
+                if (!inGrid(i) || i == q) continue;
+                const double d2 = meshkernel::dist2(grid.point(i), grid.point(q));
+                if (d2 == 0.0)
+                    twinAfter = twinAfter || i > q;
+                else
+                    apart2 = std::min(apart2, d2);
+            }
+            bool twin = !twinAfter;
+            const double apart = grid.nearestApart(q, twin);
+            EXPECT_EQ(twin, twinAfter) << q;
+            if (std::isinf(apart2))
+                EXPECT_TRUE(std::isinf(apart)) << q;
+            else
+                EXPECT_DOUBLE_EQ(apart * apart, apart2) << q;
+
             const dpoint axis = meshkernel::normalized(dpoint(0.3, -0.5, 0.8));
             const int skip[3] = {q, -1, -1};
             int side = 0;
@@ -505,6 +524,23 @@ TEST(BallPivotingGrid, QueriesMatchAFullScan) {
             }
             EXPECT_EQ(grid.cylinderSide(c, axis, r, skip), side) << q;
         }
+    }
+}
+
+TEST(BallPivotingGrid, OnlyAnEarlierTwinLooksPastItsLaterOne) {
+    // Two points at one spot and one 2 apart: the first sees a later twin, the second none; both find
+    // the third beyond them, and the third, with no twin, finds the spot.
+    const std::vector<double> pts = {1, 1, 1, 1, 1, 1, 1, 3, 1};
+    PointSearchGrid grid;
+    ASSERT_TRUE(grid.build(pts.data(), 3, 0.5));
+    const struct {
+        int point;
+        bool twinAfter;
+    } cases[] = {{0, true}, {1, false}, {2, false}};
+    for (const auto& c : cases) {
+        bool twin = !c.twinAfter;
+        EXPECT_DOUBLE_EQ(grid.nearestApart(c.point, twin), 2.0) << c.point;
+        EXPECT_EQ(twin, c.twinAfter) << c.point;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 #include "MeshKernel/ballpivoting/ballpivoting_impl.h"
 
@@ -144,25 +145,49 @@ bool BallPivotingMesher::run() {
 
 void BallPivotingMesher::removeDuplicates(double& spacingSum) {
     State& s = *s_;
+    // Of the points at one position all but the last (by index) go; each other point adds its distance
+    // to the nearest one left. A removed point's position is still held by its last twin, so those
+    // distances are the nearest other positions, found from the full grid on every thread. The removal
+    // and the sum then go in index order, as one point after another would have it.
+    std::vector<double> apart(std::size_t(s.n));
+    std::vector<unsigned char> twinAfter(std::size_t(s.n));
+#pragma omp parallel for schedule(dynamic, 4096)
     for (int i = 0; i < s.n; ++i) {
-        double d = 0.0;
-        s.grid.nearestOther(i, d);
-        if (d == 0.0) {
+        bool twin = false;
+        apart[std::size_t(i)] = s.grid.nearestApart(i, twin);
+        twinAfter[std::size_t(i)] = twin ? 1 : 0;
+    }
+    for (int i = 0; i < s.n; ++i) {
+        if (twinAfter[std::size_t(i)]) {
             s.grid.remove(i);
             ++s.removedPoints;
-        } else if (std::isfinite(d)) {
-            // The last point left of a cluster has no other point: no spacing to add.
-            spacingSum += d;
+        } else if (std::isfinite(apart[std::size_t(i)])) {
+            // A lone point has no other point: no spacing to add.
+            spacingSum += apart[std::size_t(i)];
         }
     }
 }
 
 void BallPivotingMesher::filterNoise(double radius) {
     State& s = *s_;
+    // The radius is a small share of the spacing, so most points have no other within it: they are
+    // found first, on every thread. Removals only take points out, so those points never thin anything
+    // and the others thin in index order as before.
+    std::vector<unsigned char> crowded(std::size_t(s.n), 0);
+#pragma omp parallel
+    {
+        std::vector<int> near;
+#pragma omp for schedule(dynamic, 4096)
+        for (int i = 0; i < s.n; ++i) {
+            if (!s.grid.contains(i)) continue;
+            s.grid.pointsInSphere(s.p(i), radius, i, near);
+            crowded[std::size_t(i)] = near.empty() ? 0 : 1;
+        }
+    }
     // Only points still in the grid thin their neighbourhood: a removed duplicate would take its own
     // twin, at distance 0, and with it the last copy of that point.
     for (int i = 0; i < s.n; ++i) {
-        if (!s.grid.contains(i)) continue;
+        if (!crowded[std::size_t(i)] || !s.grid.contains(i)) continue;
         s.grid.pointsInSphere(s.p(i), radius, i, s.found);
         for (int q : s.found) {
             s.grid.remove(q);

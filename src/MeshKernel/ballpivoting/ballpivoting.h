@@ -33,7 +33,8 @@
 //                                          two or fewer distinct points are left
 //   "MESHING FAILED : missing seed"        no empty ball rests on three points (all on one line)
 //   "Failed RunFront_SCB"                  a second run
-// Single-threaded; one mesher per reconstruction.
+// The duplicate and noise searches run on all OpenMP threads, the rest on the calling thread; the result is
+// the same for any thread count. One mesher per reconstruction.
 #pragma once
 
 #include <memory>

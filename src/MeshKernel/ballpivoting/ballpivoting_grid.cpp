@@ -159,29 +159,13 @@ int PointSearchGrid::firstInSphere(const dpoint& c, double r2) const {
     return found;
 }
 
-void PointSearchGrid::scanBlock(const int lo[3], const int hi[3], int i, const dpoint& p, int& best,
-                                double& best2) const {
-    forEachInBlock(lo, hi, [&](int q, const dpoint& position) {
-        const double d2 = q == i ? kInf : dist2(position, p);
-        if (d2 < best2) {
-            best2 = d2;
-            best = q;
-        }
-        return false;
-    });
-}
-
-int PointSearchGrid::nearestOther(int i, double& distance) const {
-    int best = -1;
-    double best2 = kInf;
-    distance = kInf;
-    if (count_ == 0 || i < 0 || std::size_t(i) >= slot_.size()) return -1;
-    const dpoint p = point(i);
+template <class Take>
+void PointSearchGrid::growNearest(const dpoint& p, const double& best2, Take&& take) const {
     const int dims[3] = {nx_, ny_, nz_};
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a)
         lo[a] = hi[a] = cellIndex(a, p[a]);
-    scanBlock(lo, hi, i, p, best, best2);
+    forEachInBlock(lo, hi, take);
     // Grow the block one layer at a time on every side that is nearer than the best point so far; each
     // new layer spans the block's current extent on the other axes, so the block is always covered whole.
     for (bool grew = true; grew;) {
@@ -195,13 +179,46 @@ int PointSearchGrid::nearestOther(int i, double& distance) const {
                 if (!(gap * gap < best2)) continue;
                 int layerLo[3] = {lo[0], lo[1], lo[2]}, layerHi[3] = {hi[0], hi[1], hi[2]};
                 layerLo[a] = layerHi[a] = low ? lo[a] - 1 : hi[a] + 1;
-                scanBlock(layerLo, layerHi, i, p, best, best2);
+                forEachInBlock(layerLo, layerHi, take);
                 (low ? lo[a] : hi[a]) = layerLo[a];
                 grew = true;
             }
     }
+}
+
+int PointSearchGrid::nearestOther(int i, double& distance) const {
+    int best = -1;
+    double best2 = kInf;
+    distance = kInf;
+    if (count_ == 0 || i < 0 || std::size_t(i) >= slot_.size()) return -1;
+    const dpoint p = point(i);
+    growNearest(p, best2, [&](int q, const dpoint& position) {
+        const double d2 = q == i ? kInf : dist2(position, p);
+        if (d2 < best2) {
+            best2 = d2;
+            best = q;
+        }
+        return false;
+    });
     distance = std::sqrt(best2);
     return best;
+}
+
+double PointSearchGrid::nearestApart(int i, bool& twinAfter) const {
+    twinAfter = false;
+    double best2 = kInf;
+    if (count_ == 0 || i < 0 || std::size_t(i) >= slot_.size()) return kInf;
+    const dpoint p = point(i);
+    growNearest(p, best2, [&](int q, const dpoint& position) {
+        if (q == i) return false;
+        const double d2 = dist2(position, p);
+        if (d2 == 0.0)
+            twinAfter = twinAfter || q > i;
+        else if (d2 < best2)
+            best2 = d2;
+        return false;
+    });
+    return std::sqrt(best2);
 }
 
 int PointSearchGrid::cylinderSide(const dpoint& c, const dpoint& n, double r, const int skip[3]) const {

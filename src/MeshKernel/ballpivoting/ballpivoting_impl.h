@@ -40,6 +40,9 @@ public:
     int firstInSphere(const dpoint& c, double r2) const;
     // The nearest point other than i, or -1 (distance +infinity) when there is none.
     int nearestOther(int i, double& distance) const;
+    // The distance from i to the nearest point at another position (+infinity when there is none), and
+    // whether a point of a higher index lies at i's very position.
+    double nearestApart(int i, bool& twinAfter) const;
     // Where the points strictly within r of the line through c along the unit direction n lie, leaving
     // out the indices in skip: +1 all on the side n points to, -1 all on the other side (or on the
     // plane through c), 0 no point at all, 2 points on both sides.
@@ -57,8 +60,10 @@ private:
     template <class F>
     bool forEachInBlock(const int lo[3], const int hi[3], F&& f) const;
     void sphereBlock(const dpoint& c, double r, int lo[3], int hi[3]) const;
-    // Scans the block for the nearest point other than i.
-    void scanBlock(const int lo[3], const int hi[3], int i, const dpoint& p, int& best, double& best2) const;
+    // Hands take(point index, position) every point of the cells around p, layer after layer outwards,
+    // while a layer may still hold a point nearer than sqrt(best2), which take lowers as it goes.
+    template <class Take>
+    void growNearest(const dpoint& p, const double& best2, Take&& take) const;
 
     // A point with its position, stored by cell so that queries read memory in order; index -1 once
     // removed.

@@ -4,22 +4,32 @@
 
 #include <easylogging++.h>
 
+#include <QFuture>
 #include <string>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/specialtools.h"
 #include "MeshKernel/subdiv.h"
+#include "builders/workers/pooltask.h"
 #include "documents/projectreader.h"
 
 using meshkernel::Mesh;
 
-std::unique_ptr<Mesh> refinedModelCopy(const Mesh* model) {
-    if (!model) return nullptr;
-    auto copy = std::make_unique<Mesh>(model, false, false);
+namespace {
+
+// The refinement of a copy taken beforehand: it reads nothing else.
+std::unique_ptr<Mesh> refined(std::unique_ptr<Mesh> copy) {
     meshkernel::subdivideToEdgeLength(copy.get(), project::kRefinedEdgeLength, project::kMaxRefinedFaces);
     copy->need_normals();
     copy->need_vertex_faces();
     return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<Mesh> refinedModelCopy(const Mesh* model) {
+    if (!model) return nullptr;
+    return refined(std::make_unique<Mesh>(model, false, false));
 }
 
 meshkernel::point undercutDirection(bool upper) {
@@ -59,8 +69,13 @@ WorkerRefineModels* workerRefineModels(WorkerRefineModels* record) {
 
 WorkerRefsModels* workerRefsModels(WorkerRefsModels* record) {
     if (!record) return nullptr;
-    record->refined = refinedOf(record->model);
+    // The refinement works on a copy of its own, taken here: it runs on the pool while the undercut
+    // model is built from the model.
+    Mesh* copy = record->model && record->model->mesh ? new Mesh(record->model->mesh, false, false) : nullptr;
+    QFuture<Mesh*> refinement =
+        onPool([copy] { return copy ? refined(std::unique_ptr<Mesh>(copy)).release() : nullptr; });
     record->undercut = undercutModelOf(record->model, record->upperArch);
+    record->refined.reset(refinement.result());
     return record;
 }
 

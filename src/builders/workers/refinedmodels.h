@@ -15,7 +15,8 @@
 //
 // Jobs (record in, the same record out, on a pool thread): each missing input leaves its outputs null.
 //   workerRefineModels   both arches refined (the Wexa scheme)
-//   workerRefsModels     the working arch refined and its undercut model
+//   workerRefsModels     the working arch refined (on the pool, from a copy taken first) while its
+//                        undercut model is built
 //   workerRefsModels2    both arches refined and both undercut models
 // The records own their results until the completion hands them to the scene; the objects are the scene's.
 #pragma once

@@ -2,7 +2,9 @@
 
 #include <easylogging++.h>
 
+#include <QFuture>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "3DObjects/Object3D.h"
@@ -11,6 +13,7 @@
 #include "MeshKernel/filter.h"
 #include "MeshKernel/kdtree.h"
 #include "MeshKernel/subdiv.h"
+#include "builders/workers/pooltask.h"
 #include "catalogue/tadmodels.h"
 
 using meshkernel::Mesh;
@@ -20,7 +23,6 @@ using meshkernel::xform;
 namespace {
 
 constexpr float kPatchRadius2 = 100.0f;  // 10 mm around the pick
-constexpr int kRunsPerStart = 30;
 constexpr float kExactFit = 1e-7f;
 constexpr float kNoFit = 100.0f;
 // Within this squared distance of the pick the vertex normals are averaged into the surface normal.
@@ -31,17 +33,14 @@ constexpr float kNormalRange2 = 0.5f;
 void icpSeries(Mesh* fixed, Mesh* moving, const meshkernel::KDtree& fixedTree,
                const meshkernel::KDtree& movingTree, xform& pose, xform& best, float& bestError) {
     const xform still;
-    for (int run = 0; run < kRunsPerStart; ++run) {
+    TadRunSeries series(bestError);
+    while (series.running()) {
         float d = 0.0f;
-        if (!meshkernel::alignMeshesICP(fixed, moving, still, pose, &fixedTree, &movingTree, d, false, false,
-                                        0, false))
-            continue;
-        if (d < bestError) {
-            best = pose;
-            bestError = d;
-            if (d < kExactFit) return;
-        }
+        const bool ok = meshkernel::alignMeshesICP(fixed, moving, still, pose, &fixedTree, &movingTree, d,
+                                                   false, false, 0, false);
+        if (series.record(ok, d)) best = pose;
     }
+    bestError = series.bestError();
 }
 
 using TemplateMaker = Mesh* (*)(point&, point&);
@@ -58,6 +57,17 @@ float fitAtPick(TemplateMaker make, Mesh* patch, const point& pick, const point&
 }
 
 }  // namespace
+
+bool TadRunSeries::record(bool succeeded, float distance) {
+    if (done_) return false;
+    ++runs_;
+    const bool better = succeeded && distance < bestError_;
+    const bool progress = better && distance < bestError_ * (1.0f - kTadProgress);
+    if (better) bestError_ = distance;
+    stale_ = progress ? 0 : stale_ + 1;
+    done_ = (better && distance < kExactFit) || runs_ >= kTadRunsPerStart || stale_ >= kTadStaleRuns;
+    return better;
+}
 
 xform templateStartPose(const point& pick, const point& normal, const point& reference,
                         const point& referenceNormal) {
@@ -204,9 +214,15 @@ WorkerTads* workerTads(WorkerTads* record) {
     const point& pick = record->pickPoint;
     if (record->kind == 1) {
         if (record->psmState == -1) {
+            // The two fits are independent: the PSM one runs on the pool meanwhile, onto its own copy of
+            // the patch, as the registration adds its caches to the fixed mesh.
             xform standardPose, psmPose;
+            auto psmPatch = std::make_unique<Mesh>(*patch);
+            QFuture<float> psmFit = onPool([&psmPatch, &pick, &normal, &psmPose] {
+                return fitAtPick(scanBodyTemplateMeshPsm, psmPatch.get(), pick, normal, true, psmPose);
+            });
             const float es = fitAtPick(scanBodyTemplateMesh, patch.get(), pick, normal, true, standardPose);
-            const float ep = fitAtPick(scanBodyTemplateMeshPsm, patch.get(), pick, normal, true, psmPose);
+            const float ep = psmFit.result();
             const bool psm = psmFitKept(es, ep);
             kept = psm ? psmPose : standardPose;
             record->psmChosen = psm ? 1 : 0;

@@ -16,8 +16,15 @@
 //                              up to 30 ICP runs of moving (its pose `start`, updated by each run) onto
 //                              fixed (identity); with tryFlipped again up to 30 from start turned half
 //                              a turn about the template's y axis. best = the pose of the run with the
-//                              least distance (identity, error 100 when none succeeded); a distance below
-//                              1e-7 ends a series. ICP adds its caches (normals, maps) to both meshes
+//                              least distance (identity, error 100 when none succeeded); a series ends as
+//                              TadRunSeries says. ICP adds its caches (normals, maps) to both meshes
+//   TadRunSeries               when a series of runs from one start ends: at a distance below 1e-7, after
+//                              30 runs, or once kTadStaleRuns runs in a row (failed ones too) have not
+//                              lowered the best distance by more than kTadProgress of it. Each run
+//                              starts where the last ended, so once the template has settled the runs
+//                              only draw other samples around the same pose and their distances scatter
+//                              by a few per cent: waiting for a lower draw costs seconds and moves the
+//                              kept pose by micrometres. A lower distance is kept however little lower
 //   templateStartPose(pick, normal, ref, refNormal)
 //                              carries the template's reference point onto the pick and its reference
 //                              normal onto the surface normal
@@ -50,6 +57,27 @@ struct WorkerTads {
 };
 
 WorkerTads* workerTads(WorkerTads* record);
+
+inline constexpr int kTadRunsPerStart = 30;
+inline constexpr int kTadStaleRuns = 3;
+inline constexpr float kTadProgress = 0.02f;
+
+// The runs from one start: record each run's outcome, and run again while running() holds. The best
+// distance may start from an earlier series (the flipped start is compared with the first one's best).
+class TadRunSeries {
+public:
+    explicit TadRunSeries(float bestError) : bestError_(bestError) {}
+    // True when this run's pose became the best.
+    bool record(bool succeeded, float distance);
+    bool running() const { return !done_; }
+    float bestError() const { return bestError_; }
+    int runs() const { return runs_; }
+
+private:
+    float bestError_;
+    int runs_ = 0, stale_ = 0;
+    bool done_ = false;
+};
 
 std::unique_ptr<meshkernel::Mesh> subMesh(const meshkernel::Mesh* source, meshkernel::point p,
                                           int seedVertex);

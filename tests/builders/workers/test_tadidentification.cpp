@@ -7,6 +7,7 @@
 #include <QString>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "3DObjects/Object3D.h"
 #include "MeshKernel/Vec.h"
@@ -118,6 +119,75 @@ TEST(TadIdentification, EqualScanBodyErrorsKeepThePsmFit) {
     } cases[] = {{0.05f, 0.05f, true}, {0.04f, 0.05f, false}, {0.06f, 0.05f, true}, {100.0f, 100.0f, true}};
     for (const auto& c : cases)
         EXPECT_EQ(psmFitKept(c.standard, c.psm), c.psmKept) << c.standard << " " << c.psm;
+}
+
+// The runs from one start: each case's distances in run order (negative: a failed run), the best it
+// starts from, how many runs it takes, which runs' poses are kept (bits by run) and the best it ends at.
+TEST(TadRunSeries, EndsOnAnExactFitAtTheCapOrAfterThreeRunsWithoutRealProgress) {
+    const struct {
+        const char* what;
+        float start;
+        std::vector<float> distances;
+        int runs;
+        unsigned kept;
+        float best;
+    } cases[] = {
+        {"settled: three runs scatter within 2 %",
+         100.0f,
+         {0.0080f, 0.0079f, 0.0081f, 0.0080f, 0.0001f},
+         4,
+         0b0011,
+         0.0079f},
+        {"real progress restarts the count",
+         100.0f,
+         {0.08f, 0.081f, 0.07f, 0.0699f, 0.08f, 0.075f, 0.01f},
+         6,
+         0b001101,
+         0.0699f},
+        {"failed runs count as runs without progress",
+         100.0f,
+         {0.05f, -1.0f, -1.0f, -1.0f, 0.01f},
+         4,
+         0b0001,
+         0.05f},
+        {"an exact fit ends the series at once", 100.0f, {0.05f, 5e-8f, 0.0f}, 2, 0b11, 5e-8f},
+        {"an exact fit seen no better than the best does not",
+         1e-8f,
+         {5e-8f, 5e-8f, 5e-8f, 5e-8f},
+         3,
+         0,
+         1e-8f},
+        {"the flipped start must beat the first start's best",
+         0.0065f,
+         {0.0070f, 0.0064f, 0.0066f, 0.0063f, 0.0060f},
+         3,
+         0b010,
+         0.0064f},
+        {"no run succeeds", 100.0f, {-1.0f, -1.0f, -1.0f, -1.0f}, 3, 0, 100.0f},
+    };
+    for (const auto& c : cases) {
+        TadRunSeries series(c.start);
+        unsigned kept = 0;
+        int run = 0;
+        for (; series.running() && run < int(c.distances.size()); ++run) {
+            const float d = c.distances[std::size_t(run)];
+            if (series.record(d >= 0.0f, d < 0.0f ? 0.0f : d)) kept |= 1u << run;
+        }
+        EXPECT_FALSE(series.running()) << c.what;
+        EXPECT_EQ(series.runs(), c.runs) << c.what;
+        EXPECT_EQ(run, c.runs) << c.what;
+        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_FLOAT_EQ(series.bestError(), c.best) << c.what;
+        EXPECT_FALSE(series.record(true, 0.0f)) << c.what << ": an ended series takes no more runs";
+    }
+    // Steady progress of more than 2 % a run: the cap of 30 runs.
+    TadRunSeries steady(100.0f);
+    float d = 1.0f;
+    while (steady.running()) {
+        EXPECT_TRUE(steady.record(true, d));
+        d *= 0.9f;
+    }
+    EXPECT_EQ(steady.runs(), kTadRunsPerStart);
 }
 
 // A flat n x n grid of 1 mm squares in the xz plane, without neighbour lists.
