@@ -21,7 +21,9 @@
 //                             completes TLS) cannot hold the order open.
 //   checkServiceReachable()   a DNS A lookup of the probe host, else a GET of the probe page: reachable when
 //                             the lookup answers or the page sends any bytes; each step waits at most the
-//                             probe timeout in a local event loop, and an empty host or page fails its step.
+//                             probe timeout in a local event loop, and an empty host or page, or a page
+//                             that is not https, fails its step. Nothing requests the price list or the
+//                             ordering-enabled flag, and nothing signs in: the token is what was set.
 //   priceList(), orderCode(), orderingEnabled()   what the last reply of each kind gave.
 //
 // TLS: the peer and its host name are always verified (errors are never ignored), TLS 1.2 or later. Reply
