@@ -13,6 +13,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
+#include <limits>
 
 #include "easylogging++.h"
 
@@ -27,6 +28,8 @@ constexpr int orderKindValue = int(FrolixRequestKind::OrderConfirmation);
 constexpr const char* kindProperty = "frolixRequestKind";
 constexpr const char* tlsErrorsProperty = "frolixTlsErrors";
 constexpr const char* tooLargeProperty = "frolixTooLarge";
+constexpr const char* cancelledProperty = "frolixCancelled";
+constexpr const char* timedOutProperty = "frolixTimedOut";
 
 struct FileContents {
     QByteArray bytes;
@@ -65,10 +68,16 @@ QByteArray md5Hex(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
-// Waits in a local event loop until `done` is emitted by `sender` or `ms` pass; true when it was emitted.
+bool isHttpsAddress(const QUrl& url) {
+    return url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty();
+}
+
+// Waits in a local event loop until `done` is emitted by `sender`, `ms` pass or the loop is quit from
+// outside (through `current`); true when it was emitted.
 template <typename Sender, typename Signal>
-bool waitFor(Sender* sender, Signal done, int ms) {
+bool waitFor(Sender* sender, Signal done, int ms, QPointer<QEventLoop>& current) {
     QEventLoop loop;
+    current = &loop;
     QTimer timer;
     timer.setSingleShot(true);
     bool emitted = false;
@@ -87,9 +96,17 @@ bool waitFor(Sender* sender, Signal done, int ms) {
 WebServiceClient::WebServiceClient(QObject* parent) : WebServiceClient(Configuration{}, parent) {}
 
 WebServiceClient::WebServiceClient(const Configuration& configuration, QObject* parent)
-    : QObject(parent), config(configuration), network(std::make_unique<QNetworkAccessManager>()) {
+    : QObject(parent),
+      config(configuration),
+      network(std::make_unique<QNetworkAccessManager>()),
+      uploadDeadline(new QTimer(this)) {
     connect(network.get(), &QNetworkAccessManager::finished, this, &WebServiceClient::replyFinished);
     connect(network.get(), &QNetworkAccessManager::sslErrors, this, &WebServiceClient::sslErrors);
+    uploadDeadline->setSingleShot(true);
+    connect(uploadDeadline, &QTimer::timeout, this, [this] {
+        LOG(WARNING) << "The order upload had no outcome within " << uploadDeadline->interval() << " ms";
+        abortUpload(timedOutProperty);
+    });
 }
 
 WebServiceClient::~WebServiceClient() {
@@ -113,6 +130,30 @@ QString WebServiceClient::notConfiguredText() {
     return tr("The ordering service is not configured.");
 }
 
+QString WebServiceClient::cancelledText() {
+    return tr("The order was cancelled.");
+}
+
+void WebServiceClient::setUploadDeadline(int floorMs, qint64 minimumBytesPerSecond) {
+    deadlineFloorMs = qMax(0, floorMs);
+    minimumRate = qMax<qint64>(1, minimumBytesPerSecond);
+}
+
+void WebServiceClient::cancelOrder() {
+    if (!busy) return;
+    LOG(INFO) << "The order was cancelled";
+    cancelRequested = true;
+    if (probeLoop) probeLoop->quit();
+    abortUpload(cancelledProperty);
+}
+
+void WebServiceClient::abortUpload(const char* why) {
+    uploadDeadline->stop();
+    if (!upload || upload->isFinished()) return;
+    upload->setProperty(why, true);
+    upload->abort();
+}
+
 QSslConfiguration WebServiceClient::tlsConfiguration() const {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(QSsl::TlsV1_2OrLater);
@@ -134,8 +175,9 @@ bool WebServiceClient::confirmFrolixOrder(const FrolixOrderData& order, const QS
     if (busy) return fail(tr("An order is already being sent."));
     if (!isConfigured()) return fail(notConfiguredText());
     QUrl url(config.baseAddress + QStringLiteral("ConfirmFrolixOrder"));
-    if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty())
-        return fail(tr("The ordering service address is not an https address."));
+    if (!isHttpsAddress(url)) return fail(tr("The ordering service address is not an https address."));
+    if (!config.probePage.isEmpty() && !isHttpsAddress(QUrl(config.probePage)))
+        return fail(tr("The service probe address is not an https address."));
     code.clear();
 
     // The files are read before anything is sent, and the bytes read are the ones checksummed and sent.
@@ -145,10 +187,18 @@ bool WebServiceClient::confirmFrolixOrder(const FrolixOrderData& order, const QS
     if (!model.ok) return fail(tr("Cannot open anatomical model file: %1").arg(modelPath));
 
     busy = true;
-    if (!checkServiceReachable()) {
-        busy = false;
-        return fail(tr("Missing connection"));
+    cancelRequested = false;
+    const bool reachable = checkServiceReachable();
+    busy = false;
+    if (cancelRequested) return fail(cancelledText());
+    if (!reachable) {
+        // A probe page that failed its TLS checks says why; an address that does not answer cannot.
+        if (probeFailure.isEmpty()) return fail(tr("Missing connection"));
+        fail(probeFailure);
+        result = -1;
+        return false;
     }
+    busy = true;
 
     auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     form->append(textPart(QStringLiteral("IN_JsonDatiOrdine"), frolixOrderJson(order)));
@@ -161,6 +211,10 @@ bool WebServiceClient::confirmFrolixOrder(const FrolixOrderData& order, const QS
     QNetworkReply* reply = network->post(request(url), form.get());
     form.release()->setParent(reply);
     reply->setProperty(kindProperty, orderKindValue);
+    upload = reply;
+    const qint64 sent = structure.bytes.size() + model.bytes.size() + frolixOrderJson(order).size();
+    const qint64 budget = deadlineFloorMs + sent * 1000 / minimumRate;
+    uploadDeadline->start(int(qMin<qint64>(budget, std::numeric_limits<int>::max())));
     connect(reply, &QNetworkReply::uploadProgress, this, &WebServiceClient::uploadProgress);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
         if (received <= replyCap) return;
@@ -173,6 +227,7 @@ bool WebServiceClient::confirmFrolixOrder(const FrolixOrderData& order, const QS
 
 bool WebServiceClient::checkServiceReachable() {
     if (checkNameLookup()) return true;
+    if (cancelRequested) return false;
     return checkPage();
 }
 
@@ -180,7 +235,7 @@ bool WebServiceClient::checkNameLookup() {
     if (config.probeHost.isEmpty()) return false;
     QDnsLookup lookup(QDnsLookup::A, config.probeHost);
     lookup.lookup();
-    if (!lookup.isFinished() && !waitFor(&lookup, &QDnsLookup::finished, config.probeTimeoutMs)) {
+    if (!lookup.isFinished() && !waitFor(&lookup, &QDnsLookup::finished, config.probeTimeoutMs, probeLoop)) {
         lookup.abort();
         LOG(INFO) << "Service probe: the name lookup timed out";
         return false;
@@ -191,19 +246,31 @@ bool WebServiceClient::checkNameLookup() {
 }
 
 bool WebServiceClient::checkPage() {
+    probeFailure.clear();
     const QUrl page(config.probePage);
-    if (config.probePage.isEmpty() || !page.isValid()) return false;
+    // The page is fetched over https only, as every other address of the service.
+    if (config.probePage.isEmpty() || !isHttpsAddress(page)) return false;
     QNetworkAccessManager manager;
+    QString tlsErrors;
+    connect(&manager, &QNetworkAccessManager::sslErrors, this,
+            [&tlsErrors](QNetworkReply*, const QList<QSslError>& errors) {
+                for (const QSslError& sslError : errors) {
+                    tlsErrors += sslError.errorString() + QLatin1Char('\n');
+                    LOG(WARNING) << "Service probe: SSL error: " << sslError.errorString().toStdString();
+                }
+            });
     std::unique_ptr<QNetworkReply> reply(manager.get(request(page)));
     reply->setReadBufferSize(4096);  // only whether bytes arrive matters
     // The first bytes answer the question; a reply that ends without any ends the wait too.
     QEventLoop loop;
+    probeLoop = &loop;
     connect(reply.get(), &QNetworkReply::readyRead, &loop, &QEventLoop::quit);
     connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(config.probeTimeoutMs, &loop, &QEventLoop::quit);
-    if (!reply->isFinished() && reply->bytesAvailable() == 0) loop.exec();
+    if (!reply->isFinished() && reply->bytesAvailable() == 0 && !cancelRequested) loop.exec();
     const bool received = reply->bytesAvailable() > 0;
     if (!reply->isFinished()) reply->abort();
+    if (!received) probeFailure = tlsErrors;
     LOG(INFO) << "Service probe: the page " << (received ? "answered" : "did not answer");
     return received;
 }
@@ -217,7 +284,11 @@ void WebServiceClient::replyFinished(QNetworkReply* reply) {
 
     FrolixReply answer;
     const QVariant tlsErrors = reply->property(tlsErrorsProperty);
-    if (tlsErrors.isValid()) {
+    if (reply->property(cancelledProperty).toBool()) {
+        answer.text = cancelledText();
+    } else if (reply->property(timedOutProperty).toBool()) {
+        answer.text = tr("The ordering service did not answer in time.");
+    } else if (tlsErrors.isValid()) {
         answer.text = tlsErrors.toString();
     } else if (reply->property(tooLargeProperty).toBool() || reply->bytesAvailable() > replyCap) {
         answer.text = tr("The ordering service's reply is too large.");
@@ -251,6 +322,8 @@ void WebServiceClient::replyFinished(QNetworkReply* reply) {
         return;
     }
     busy = false;
+    uploadDeadline->stop();
+    upload = nullptr;
     emit frolixOrderCompleted(answer.success, answer.success ? answer.orderCode : QString(), answer.text);
 }
 

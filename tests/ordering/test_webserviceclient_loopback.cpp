@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(certificates);
         ASSERT_TRUE(service.start(certificates->leaf, certificates->key));
-        ASSERT_TRUE(probe.start());  // plain http: reachable whatever the test does to the service's TLS
+        ASSERT_TRUE(probe.start(certificates->leaf, certificates->key));
         probe.handler = [](const HttpRequest&) { return answer("up"); };
         service.handler = [](const HttpRequest&) {
             return answer(R"({"ExitCode":0,"ExitDescription":"","Ordine":{"CodiceOrdineLumora":"FX-1"}})");
@@ -277,21 +277,23 @@ TEST_F(OrderUpload, ARedirectIsNotFollowed) {
 }
 
 TEST_F(OrderUpload, TlsFailuresEndTheOrderWithTheirDescriptions) {
-    OrderServiceServer stranger;
+    OrderServiceServer stranger, unknownIssuer;
     ASSERT_TRUE(stranger.start(certificates->strangerLeaf, certificates->strangerKey));
+    // The probe page stays trusted: a service certificate from another, untrusted CA.
+    OrderTestCertificates otherCa;
+    ASSERT_TRUE(otherCa.make());
+    ASSERT_TRUE(unknownIssuer.start(otherCa.leaf, otherCa.key));
     const struct {
         const char* what;
         QString base;
-        QList<QSslCertificate> trusted;
         QSslError::SslError shown;
     } cases[] = {
-        {"unknown CA", service.url("/service/"), {}, QSslError::UnableToGetLocalIssuerCertificate},
-        {"host mismatch", stranger.url("/service/"), certificates->ca, QSslError::HostNameMismatch},
+        {"unknown CA", unknownIssuer.url("/service/"), QSslError::UnableToGetLocalIssuerCertificate},
+        {"host mismatch", stranger.url("/service/"), QSslError::HostNameMismatch},
     };
     for (const auto& c : cases) {
         outcomes.clear();
         config.baseAddress = c.base;
-        config.extraCaCertificates = c.trusted;
         client.setConfiguration(config);
         logcapture::startCapture();
         const Outcome outcome = submit();
@@ -305,6 +307,25 @@ TEST_F(OrderUpload, TlsFailuresEndTheOrderWithTheirDescriptions) {
     }
     EXPECT_TRUE(orders().isEmpty());
     EXPECT_TRUE(stranger.requests().isEmpty());
+    EXPECT_TRUE(unknownIssuer.requests().isEmpty());
+}
+
+// The probe's own failure is the reason given: a bad certificate is not a missing connection.
+TEST_F(OrderUpload, AProbePageWithABadCertificateIsReportedWithItsErrors) {
+    OrderServiceServer strangerProbe;
+    ASSERT_TRUE(strangerProbe.start(certificates->strangerLeaf, certificates->strangerKey));
+    strangerProbe.handler = probe.handler;
+    config.probePage = strangerProbe.url("/probe");
+    client.setConfiguration(config);
+    EXPECT_FALSE(client.confirmFrolixOrder(order, structurePath, modelPath));
+    EXPECT_TRUE(client.errorText().contains(QSslError(QSslError::HostNameMismatch).errorString()))
+        << client.errorText().toStdString();
+    EXPECT_FALSE(client.errorText().contains("Missing connection"));
+    EXPECT_EQ(client.resultCode(), -1);
+    EXPECT_FALSE(client.isBusy());
+    EXPECT_TRUE(strangerProbe.requests().isEmpty());
+    EXPECT_TRUE(service.requests().isEmpty());
+    EXPECT_TRUE(outcomes.isEmpty());
 }
 
 TEST_F(OrderUpload, AnUnreadableFileSendsNothing) {
@@ -347,15 +368,101 @@ TEST_F(OrderUpload, WithBothProbesFailingNothingIsSent) {
     EXPECT_TRUE(outcomes.isEmpty());
 }
 
-TEST_F(OrderUpload, ANonHttpsBaseIsRefused) {
+TEST_F(OrderUpload, ANonHttpsBaseOrProbePageIsRefused) {
     OrderServiceServer plain;
     ASSERT_TRUE(plain.start());
-    config.baseAddress = plain.url("/service/");
-    client.setConfiguration(config);
-    EXPECT_FALSE(client.confirmFrolixOrder(order, structurePath, modelPath));
-    EXPECT_EQ(client.errorText(), "The ordering service address is not an https address.");
+    plain.handler = probe.handler;
+    const struct {
+        const char* what;
+        QString base, page, message;
+    } cases[] = {
+        {"base", plain.url("/service/"), probe.url("/probe"),
+         "The ordering service address is not an https address."},
+        {"probe page", service.url("/service/"), plain.url("/probe"),
+         "The service probe address is not an https address."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        config.baseAddress = c.base;
+        config.probePage = c.page;
+        client.setConfiguration(config);
+        EXPECT_FALSE(client.confirmFrolixOrder(order, structurePath, modelPath));
+        EXPECT_EQ(client.errorText(), c.message);
+        EXPECT_FALSE(client.isBusy());
+    }
+    // The probe alone does not ask over plain http either.
+    EXPECT_FALSE(client.checkServiceReachable());
     EXPECT_TRUE(probe.requests().isEmpty());
     EXPECT_TRUE(plain.requests().isEmpty());
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+// A service that takes the connection and never answers: the upload ends at its deadline (here a short
+// one, the size counting for nothing), and the next order goes.
+TEST_F(OrderUpload, AStalledUploadEndsAtItsDeadline) {
+    OrderServiceServer silentTls, silentTcp;
+    ASSERT_TRUE(silentTls.start(certificates->leaf, certificates->key));
+    silentTls.answers = false;
+    ASSERT_TRUE(silentTcp.start());  // https spoken to it: the TLS handshake never completes
+    silentTcp.answers = false;
+    const struct {
+        const char* what;
+        QString base;
+    } cases[] = {
+        {"reads the order and never answers", silentTls.url("/service/")},
+        {"never completes TLS", silentTcp.url("/service/").replace("http://", "https://")},
+    };
+    client.setUploadDeadline(1500, qint64(1) << 40);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        outcomes.clear();
+        config.baseAddress = c.base;
+        client.setConfiguration(config);
+        const Outcome outcome = submit();
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.message, "The ordering service did not answer in time.");
+        EXPECT_TRUE(outcome.orderCode.isEmpty());
+        EXPECT_EQ(outcomes.size(), 1);
+        EXPECT_FALSE(client.isBusy());
+    }
+    EXPECT_EQ(silentTls.requests().size(), 1);
+    config.baseAddress = service.url("/service/");
+    client.setConfiguration(config);
+    outcomes.clear();
+    EXPECT_TRUE(submit().success);
+}
+
+TEST_F(OrderUpload, ACancelEndsTheOrderDuringTheUploadOrTheProbe) {
+    OrderServiceServer silent;
+    ASSERT_TRUE(silent.start(certificates->leaf, certificates->key));
+    silent.answers = false;
+    config.baseAddress = silent.url("/service/");
+    client.setConfiguration(config);
+    ASSERT_TRUE(client.confirmFrolixOrder(order, structurePath, modelPath));
+    ASSERT_TRUE(waitUntil([&] { return !silent.requests().isEmpty(); }));
+    EXPECT_TRUE(client.isBusy());
+    client.cancelOrder();
+    ASSERT_TRUE(waitUntil([this] { return !outcomes.isEmpty(); }));
+    EXPECT_FALSE(outcomes.first().success);
+    EXPECT_EQ(outcomes.first().message, "The order was cancelled.");
+    EXPECT_FALSE(client.isBusy());
+
+    // During the probe nothing is sent.
+    outcomes.clear();
+    config.baseAddress = service.url("/service/");
+    client.setConfiguration(config);
+    probe.handler = [this](const HttpRequest&) {
+        client.cancelOrder();
+        return answer("up");
+    };
+    EXPECT_FALSE(client.confirmFrolixOrder(order, structurePath, modelPath));
+    EXPECT_EQ(client.errorText(), "The order was cancelled.");
+    EXPECT_FALSE(client.isBusy());
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(outcomes.isEmpty());
+    EXPECT_TRUE(service.requests().isEmpty());
+    client.cancelOrder();  // with nothing running: nothing happens
+    EXPECT_FALSE(client.isBusy());
 }
 
 TEST_F(OrderUpload, ASecondSubmitIsRefusedWhileOneRuns) {

@@ -4,7 +4,8 @@
 //   OrderTestCertificates   a throwaway CA and two leaves it signs, made with the openssl CLI: one for
 //                           "localhost" and 127.0.0.1, one for another name only (a host-name mismatch).
 //   OrderServiceServer      start(certificate, key) serves https, start() plain http; requests() holds what
-//                           arrived; stop() (also the destructor) closes it and every connection.
+//                           arrived; stop() (also the destructor) closes it and every connection. With
+//                           answers false it records each request and never answers (a stalled service).
 //   formParts(request)      the parts of a multipart/form-data body, in order.
 //   waitUntil(done, ms)     runs the event loop until done() holds or ms pass (bounded).
 #pragma once
@@ -166,6 +167,8 @@ public:
         return HttpResponse{};
     };
 
+    bool answers = true;
+
     ~OrderServiceServer() { stop(); }
 
     bool start(const QSslCertificate& certificate, const QSslKey& key) {
@@ -228,6 +231,7 @@ private:
             request.body = buffer->mid(headersEnd + 4, length);
             buffer->clear();
             received.append(request);
+            if (!answers) return;
             const HttpResponse response = handler(request);
             socket->write(QStringLiteral("HTTP/1.1 %1 Answer\r\nContent-Type: application/json\r\n"
                                          "Content-Length: %2\r\nConnection: close\r\n")

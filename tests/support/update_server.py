@@ -61,6 +61,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if route.get("length", True):
             self.send_header("Content-Length", str(len(body)))
+        else:
+            # Without a length the body ends where the connection does.
+            self.send_header("Connection", "close")
+            self.close_connection = True
         self.end_headers()
         if route.get("drop"):
             self.wfile.write(body[: len(body) // 2])

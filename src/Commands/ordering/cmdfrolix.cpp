@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,14 +131,14 @@ void CmdFrolix::showPage() {
     refreshPage();
     // Each entry used to add the connections again, so that one click submitted several times.
     if (pageConnections.isEmpty()) {
-        pageConnections << connect(ui->pbFrolixSubmitOrder, &QPushButton::clicked, this,
-                                   &CmdFrolix::onSubmitOrder)
-                        << connect(ui->leFrolixOrderName, &QLineEdit::textChanged, this,
-                                   &CmdFrolix::onChangeOrderName)
-                        << connect(ui->cbFrolixOrderType, &QComboBox::currentIndexChanged, this,
-                                   &CmdFrolix::onChangeOrderType)
-                        << connect(ui->cbFrolixTubeSelector, &QComboBox::currentIndexChanged, this,
-                                   &CmdFrolix::onChangeTubeType);
+        pageConnections
+            << connect(ui->pbFrolixSubmitOrder, &QPushButton::clicked, this, &CmdFrolix::onSubmitOrder)
+            << connect(cancelOrderButton(), &QPushButton::clicked, this, &CmdFrolix::onCancelOrder)
+            << connect(ui->leFrolixOrderName, &QLineEdit::textChanged, this, &CmdFrolix::onChangeOrderName)
+            << connect(ui->cbFrolixOrderType, &QComboBox::currentIndexChanged, this,
+                       &CmdFrolix::onChangeOrderType)
+            << connect(ui->cbFrolixTubeSelector, &QComboBox::currentIndexChanged, this,
+                       &CmdFrolix::onChangeTubeType);
         if (client)
             pageConnections << connect(client, &WebServiceClient::uploadProgress, this,
                                        &CmdFrolix::onOrderProgress)
@@ -145,6 +146,21 @@ void CmdFrolix::showPage() {
                                        &CmdFrolix::onOrderSubmitted);
     }
     ui->stackedWidgetCommandUI->setCurrentWidget(ui->pageFrolix);
+}
+
+QPushButton* CmdFrolix::cancelOrderButton() {
+    if (cancelButton) return cancelButton;
+    // Made here rather than in the window's form, below Submit; every order command on this window
+    // shares the one button.
+    static const QString name = QStringLiteral("pbFrolixCancelOrder");
+    cancelButton = ui->pageFrolix->findChild<QPushButton*>(name);
+    if (cancelButton) return cancelButton;
+    cancelButton = new QPushButton(tr("Cancel order"), ui->pageFrolix);
+    cancelButton->setObjectName(name);
+    cancelButton->setStyleSheet(ui->pbFrolixSubmitOrder->styleSheet());
+    cancelButton->hide();
+    ui->gridLayout_36->addWidget(cancelButton, ui->gridLayout_36->rowCount(), 0, 1, 2);
+    return cancelButton;
 }
 
 void CmdFrolix::disconnectPage() {
@@ -181,6 +197,7 @@ void CmdFrolix::refreshPage() {
     ui->pbFrolixSubmitOrder->setVisible(!ordered);
     ui->pbFrolixSubmitOrder->setEnabled(configured && !submitting && !preparing);
     ui->pbFrolixSubmitOrder->setToolTip(configured ? QString() : WebServiceClient::notConfiguredText());
+    if (cancelButton) cancelButton->setVisible(!ordered && submitting && !preparing);
     ui->lbFrolixStatusLabel->setVisible(ordered);
     ui->lbFrolixOrderIdLabel->setVisible(ordered);
     ui->lbFrolixOrderId->setVisible(ordered);
@@ -214,6 +231,13 @@ void CmdFrolix::updatePrice() {
                   << "; the solution at that position is priced";
     if (!tube.isEmpty())
         qDebug() << "Prezzo base" << quote.basePrice << "Prezzo tubi" << tube << quote.tubePrice;
+    // Without a price list nothing is known about the price, and 0.00 would read as free.
+    if (priceList.solutions.isEmpty()) {
+        wizard->setOrderPrice(0.0F);
+        wizard->setOrderCurrency(QString());
+        ui->lbFrolixPrice->setText(tr("Not available"));
+        return;
+    }
     const float price = float(quote.basePrice) + float(quote.tubePrice);
     wizard->setOrderPrice(price);
     wizard->setOrderCurrency(priceList.currency);

@@ -13,10 +13,12 @@
 // when the design has tubes ("tube_left" or "tube_right"), the tube code of a complete device, chosen
 // among the price list's codes. Each change goes to the workflow's order record and to the request, and
 // reprices: the solution whose work-type id is the configuration (by list position only when none has it),
-// plus the chosen tube's price for a complete device. The request's tube list is the tube priced.
+// plus the chosen tube's price for a complete device. The request's tube list is the tube priced. Nothing
+// requests the price list from the service yet: without one the price reads "Not available", not 0.00.
 //
 // Submit asks for confirmation and hands request and files to the client. From the click to the outcome
-// Submit and the order inputs are disabled and the step cannot be left; the files are deleted once the
+// Submit and the order inputs are disabled and the step cannot be left, and "Cancel order" (shown only
+// then) aborts the upload and gives the window back, keeping the files; the files are deleted once the
 // outcome is known (a later Submit prepares them again). Every failure is shown with the client's text.
 // On success the workflow's order record gets the code and status 1, and the page locks; project files
 // do not store the order record, which the message that shows the code says. Without a configured service
@@ -28,6 +30,7 @@
 #include <QFutureWatcher>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -98,6 +101,7 @@ private slots:
     void onChangeOrderType(int type);
     void onChangeTubeType(int type);
     void onSubmitOrder();
+    void onCancelOrder();
     void onOrderProgress(qint64 sent, qint64 total);
     void onOrderSubmitted(bool success, const QString& orderCode, const QString& error);
 
@@ -119,6 +123,8 @@ private:
     void submitNow();
     void endSubmission();
     void disconnectPage();
+    // The page's "Cancel order" button, made with the page's first showing.
+    QPushButton* cancelOrderButton();
 
     WebServiceClient* client = nullptr;
     OrderSender orderSender;
@@ -135,6 +141,7 @@ private:
     bool pageWanted = false;
     QFutureWatcher<WorkerExporter*>* preparation = nullptr;
     QList<QMetaObject::Connection> pageConnections;
+    QPointer<QPushButton> cancelButton;
 };
 
 Command* createFrolix(MainWindow* mainWindow);

@@ -141,11 +141,20 @@ void CmdFrolix::submitNow() {
     lockNavigation(true);
     const bool sent = orderSender ? orderSender(orderData, structurePath(), archPath())
                                   : client->confirmFrolixOrder(orderData, structurePath(), archPath());
-    if (!sent) {
+    // Cancelled during the probe: the cancel gave the window back already.
+    if (!sent && submitting) {
         // Nothing went out: the files stay for another try.
         showWarning(tr("The order has not been submitted."), client->errorText());
         endSubmission();
     }
+}
+
+void CmdFrolix::onCancelOrder() {
+    if (!submitting || preparing) return;
+    LOG(INFO) << "The order upload was cancelled from the order step";
+    // The window comes back first, so that the outcome the abort brings finds no order running.
+    endSubmission();
+    if (client) client->cancelOrder();
 }
 
 void CmdFrolix::endSubmission() {

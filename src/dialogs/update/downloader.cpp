@@ -283,6 +283,9 @@ void Downloader::startDownload(const QUrl& url) {
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMs);
     reply = manager->get(request);
+    // Without a bound the transfer takes in the body as fast as the network gives it, whatever has been
+    // written yet: a large installer would sit in memory whole.
+    reply->setReadBufferSize(kReadBufferBytes);
     clock.start();
     deadlineSized = offer.bytesSize > 0;
     armDeadline(offer.bytesSize);
@@ -336,16 +339,19 @@ void Downloader::saveFile(qlonglong, qlonglong) {
 bool Downloader::drain() {
     if (!reply || !partial.isOpen()) return false;
     const qint64 cap = offer.bytesSize > 0 ? offer.bytesSize : kAbsoluteCap;
-    const QByteArray data = reply->readAll();
-    if (written + data.size() > cap) {
-        fail(tr("the installer is larger than announced"));
-        return false;
+    while (reply->bytesAvailable() > 0) {
+        const QByteArray data = reply->read(kWriteChunkBytes);
+        if (data.isEmpty()) break;
+        if (written + data.size() > cap) {
+            fail(tr("the installer is larger than announced"));
+            return false;
+        }
+        if (partial.write(data) != data.size()) {
+            fail(tr("the installer cannot be written: %1").arg(partial.errorString()));
+            return false;
+        }
+        written += data.size();
     }
-    if (partial.write(data) != data.size()) {
-        fail(tr("the installer cannot be written: %1").arg(partial.errorString()));
-        return false;
-    }
-    written += data.size();
     return true;
 }
 

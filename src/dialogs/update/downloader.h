@@ -65,6 +65,10 @@ public:
 
     // The installer may be at most this large when the feed announces no size.
     static constexpr qint64 kAbsoluteCap = qint64(2) << 30;
+    // What the transfer holds of the body before it waits for the partial file to take it, and what one
+    // write takes at most.
+    static constexpr qint64 kReadBufferBytes = 1 << 20;
+    static constexpr qint64 kWriteChunkBytes = 256 * 1024;
 
     void setKeys(const UpdateKeys& k) { keys = k; }
     void setSignatureEd25519(const QString& s) { offer.signatureEd25519 = s; }

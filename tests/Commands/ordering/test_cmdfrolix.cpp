@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <memory>
 
 #include "Commands/ordering/cmdfrolix.h"
@@ -217,7 +218,7 @@ TEST_F(FrolixCommandTest, SubmitStaysDisabledFromTheClickToTheOutcome) {
 TEST_F(FrolixCommandTest, AStartThatFailsShowsTheClientsTextAndKeepsTheFiles) {
     addFramework();
     // A configured service that cannot be reached: no name to look up, a probe page nobody serves.
-    config.probePage = QStringLiteral("http://127.0.0.1:1/probe");
+    config.probePage = QStringLiteral("https://127.0.0.1:1/probe");
     config.probeTimeoutMs = 2000;
     client.setConfiguration(config);
     start(false);
@@ -338,7 +339,7 @@ TEST_F(FrolixCommandTest, ThePagePricesTheConfigurationAndOrdersThePricedTube) {
         {"complete, the default tube", true, prices, 2, {}, "320.00 EUR", "K0920-24", true},
         {"complete, another tube", true, prices, 2, "K1000", "335.00 EUR", "K1000", true},
         {"complete without tubes in the design", false, prices, 2, {}, "300.00 EUR", {}, false},
-        {"no price list", true, {}, 2, {}, "0.00 ", {}, true},
+        {"no price list", true, {}, 2, {}, "Not available", {}, true},
     };
     config = {};  // nothing to prepare: the price does not need the files
     client.setConfiguration(config);
@@ -372,26 +373,41 @@ TEST_F(FrolixCommandTest, ThePagePricesTheConfigurationAndOrdersThePricedTube) {
         EXPECT_EQ(command->request().orderType, c.orderType);
         EXPECT_EQ(wizard().orderType(), c.orderType);
         EXPECT_FLOAT_EQ(wizard().frolixData().price, c.price.section(' ', 0, 0).toFloat());
+        EXPECT_EQ(wizard().frolixData().currency, c.list.currency);
     }
 }
+
+// The in-process https service, which accepts each order with `code`, and its probe page, under a
+// throwaway CA that `config` trusts.
+struct LoopbackService {
+    orderloopback::OrderTestCertificates certificates;
+    orderloopback::OrderServiceServer service, probe;
+
+    bool start(WebServiceClient::Configuration& config, const QByteArray& code) {
+        using orderloopback::HttpRequest, orderloopback::HttpResponse;
+        if (!certificates.make() || !service.start(certificates.leaf, certificates.key) ||
+            !probe.start(certificates.leaf, certificates.key))
+            return false;
+        probe.handler = [](const HttpRequest&) { return HttpResponse{200, "up"}; };
+        service.handler = [code](const HttpRequest&) {
+            return HttpResponse{
+                200,
+                R"({"ExitCode":0,"ExitDescription":"","Ordine":{"CodiceOrdineLumora":")" + code + R"("}})"};
+        };
+        config.baseAddress = service.url("/service/");
+        config.probePage = probe.url("/probe");
+        config.extraCaCertificates = certificates.ca;
+        return true;
+    }
+};
 
 // The whole road: the command's files and request reach the in-process https service, whose code comes
 // back into the workflow.
 TEST_F(FrolixCommandTest, TheOrderReachesTheServiceAndItsCodeComesBack) {
-    using namespace orderloopback;
-    OrderTestCertificates certificates;
-    ASSERT_TRUE(certificates.make()) << "the openssl CLI did not make the test certificates";
-    OrderServiceServer service, probe;
-    ASSERT_TRUE(service.start(certificates.leaf, certificates.key));
-    ASSERT_TRUE(probe.start());
-    probe.handler = [](const HttpRequest&) { return HttpResponse{200, "up"}; };
-    service.handler = [](const HttpRequest&) {
-        return HttpResponse{200,
-                            R"({"ExitCode":0,"ExitDescription":"","Ordine":{"CodiceOrdineLumora":"FX-42"}})"};
-    };
-    config.baseAddress = service.url("/service/");
-    config.probePage = probe.url("/probe");
-    config.extraCaCertificates = certificates.ca;
+    using orderloopback::FormPart, orderloopback::formParts;
+    LoopbackService loopback;
+    ASSERT_TRUE(loopback.start(config, "FX-42"));
+    auto& service = loopback.service;
     client.setConfiguration(config);
     client.setAccessToken("token");
     addFramework();
@@ -413,8 +429,59 @@ TEST_F(FrolixCommandTest, TheOrderReachesTheServiceAndItsCodeComesBack) {
     EXPECT_EQ(parts[1].body, structure);
     EXPECT_EQ(parts[2].fileName, "FrolixArch.ply");
     EXPECT_EQ(parts[2].body, arch);
-    service.stop();
-    probe.stop();
+}
+
+// A service that takes the order and never answers: the window comes back at the upload's deadline, or
+// at once through the Cancel shown while the order runs, clicked as a user clicks it.
+TEST_F(FrolixCommandTest, AStalledOrderEndsAtItsDeadlineOrByCancelAndGivesTheWindowBack) {
+    LoopbackService loopback;
+    ASSERT_TRUE(loopback.start(config, "FX-9"));
+    auto& service = loopback.service;
+    service.answers = false;
+    client.setConfiguration(config);
+    addFramework();
+    start(false);
+    auto* cancel = ui().pageFrolix->findChild<QPushButton*>("pbFrolixCancelOrder");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isHidden()) << "nothing runs yet";
+    auto windowBack = [this] {
+        return !command->isSubmitting() && pageEditable() && ui().wizardframe->isEnabled() &&
+               !ui().frameNavigation->isHidden() && !window->isCommandRunning();
+    };
+
+    // Cancelled: nothing is shown but the page, the files stay for another try.
+    submit();
+    ASSERT_TRUE(waitUntil([&] { return service.requests().size() == 1; }));
+    EXPECT_TRUE(command->isSubmitting());
+    EXPECT_TRUE(client.isBusy());
+    EXPECT_FALSE(ui().wizardframe->isEnabled());
+    ASSERT_TRUE(cancel->isVisible());
+    ASSERT_TRUE(cancel->isEnabled());
+    const int boxesBefore = boxes.seen.size();
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    settle();
+    EXPECT_TRUE(windowBack());
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_FALSE(client.isBusy());
+    EXPECT_EQ(boxes.seen.size(), boxesBefore) << lastBoxText().toStdString();
+    EXPECT_TRUE(QFile::exists(command->structurePath()));
+    EXPECT_TRUE(wizard().orderCode().isEmpty());
+
+    // No answer within the deadline: the failure is shown and the window is free.
+    client.setUploadDeadline(1000, qint64(1) << 40);
+    submit();
+    ASSERT_TRUE(waitUntil([&] { return !command->isSubmitting(); }));
+    settle();
+    EXPECT_TRUE(windowBack());
+    EXPECT_TRUE(lastBoxText().contains("The order has not been submitted.")) << lastBoxText().toStdString();
+    EXPECT_TRUE(lastBoxText().contains("did not answer in time")) << lastBoxText().toStdString();
+    EXPECT_EQ(service.requests().size(), 2);
+
+    // A service that answers takes the next order.
+    service.answers = true;
+    submit();
+    ASSERT_TRUE(waitUntil([this] { return !wizard().orderCode().isEmpty(); }));
+    EXPECT_EQ(wizard().orderCode(), "FX-9");
 }
 
 }  // namespace

@@ -294,6 +294,33 @@ TEST_F(UpdateLoopback, GoodInstallerIsOpenedOnceVerified) {
     }
 }
 
+// Far more than the transfer buffers at a time, with no size from the feed or the server: written as it
+// comes, it still arrives whole.
+TEST_F(UpdateLoopback, ALargeInstallerOfNoAnnouncedSizeArrivesWhole) {
+    installer = QByteArray(24 << 20, '\0');
+    for (int i = 0; i < installer.size(); ++i)
+        installer[i] = char((i * 2654435761u) >> 24);
+    server->writeFile("large.exe", installer);
+    route("/large-chunked.exe", {{"file", "large.exe"}, {"chunked", true}});
+    route("/large-unsized.exe", {{"file", "large.exe"}, {"length", false}});
+    for (const char* path : {"/large-chunked.exe", "/large-unsized.exe"}) {
+        SCOPED_TRACE(path);
+        prompts.clear();
+        opened.urls.clear();
+        Downloader d;
+        download(d, path, 0);
+        ASSERT_EQ(prompts.size(), 1);
+        EXPECT_TRUE(prompts[0].text.contains("In order to install the update"))
+            << prompts[0].text.toStdString();
+        ASSERT_EQ(opened.urls.size(), 1);
+        QFile file(opened.urls[0].toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.size(), installer.size());
+        EXPECT_TRUE(file.readAll() == installer);
+        file.remove();
+    }
+}
+
 TEST_F(UpdateLoopback, BadTransfersAndInstallersFailWithoutLeavingFiles) {
     route("/tampered.exe", {{"file", "tampered.exe"}});
     route("/good.exe", {{"file", "good.exe"}});
