@@ -40,11 +40,12 @@ CmdTeethSegmentation* createTeethSegmentation(MainWindow* mainWindow) {
     auto* command = new CmdTeethSegmentation(nullptr, nullptr, false, 0, 0, mainWindow);
     auto library = std::make_unique<ToothTemplateLibrary>();
     // The templates stand on their z axis; the scene's arches on y (upper crowns towards -y, lower
-    // towards +y), so the templates are turned about x onto the scene's vertical.
+    // towards +y), so the templates are turned about x onto the scene's vertical. The turn carries the
+    // templates' axes as it carries their points: the crowns' frames stand on the scene's vertical too.
     meshkernel::xform archFrame;
     archFrame(1, 1) = 0, archFrame(1, 2) = 1;
     archFrame(2, 1) = -1, archFrame(2, 2) = 0;
-    library->setFrames(archFrame, meshkernel::xform());
+    library->setFrames(archFrame, archFrame);
     library->setVerticalDirection(point(0, 1, 0));
     // The arches are bound where a placement needs them: their search trees are not built for a step
     // that may never place a tooth (the workflow makes its steps as a project opens).
@@ -70,6 +71,19 @@ void CmdTeethSegmentation::initWithPreselections() {
 void CmdTeethSegmentation::leaveCommand() {
     onApply();
     Command::leaveCommand();
+}
+
+bool CmdTeethSegmentation::isDefined() {
+    if (!scene) return false;
+    for (const QString& t : toothids::pageToothOrder())
+        if (scene->getObject3D(QStringLiteral("tooth_") + t) &&
+            scene->getCurve3D(QStringLiteral("marginLine_") + t))
+            return true;
+    return false;
+}
+
+bool CmdTeethSegmentation::isCompleted() {
+    return isDefined();
 }
 
 void CmdTeethSegmentation::collectButtons() {

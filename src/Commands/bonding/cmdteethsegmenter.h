@@ -50,6 +50,10 @@ public:
     // the page's connections.
     void initWithPreselections() override;
     void leaveCommand() override;
+    // The workflow goes on once a tooth is segmented (crown and margin line): the steps after this one
+    // work on the teeth there are, and say which they miss.
+    bool isDefined() override;
+    bool isCompleted() override;
 
     // What the factory sets up.
     void setTemplates(std::unique_ptr<ToothTemplateLibrary> library) { templates = std::move(library); }

@@ -257,6 +257,17 @@ void CmdDigitalDistalizer::runCommand() {
     for (int side : {0, 1})
         seat[side] = sideHasTeeth(side) && !scene->getObject3D("bracket_" + tubeTooth(side));
     if (seat[0] || seat[1]) refreshSides(seat[1], seat[0]);
+    // A tooth that took no part says so: the page would otherwise look as if it had nothing to do.
+    QStringList unseated;
+    for (int side : {0, 1})
+        if (seat[side])
+            for (const QString& tooth : {tubeTooth(side), attachTooth(side)})
+                if (!scene->getObject3D("bracket_" + tooth)) unseated << tooth;
+    if (!unseated.isEmpty())
+        scene->showMessage(
+            tr("The distalizer could not be seated on these teeth: %1.\nCheck their segmentation.")
+                .arg(unseated.join(QStringLiteral(", "))),
+            true, false, false);
     scene->update();
 }
 

@@ -17,7 +17,8 @@
 //   so types 3..5 are only reached through a reopened project's "DDscheme";
 // - the attachment tooth of a side is "14"/"24" when that tooth and its margin line exist, else
 //   "13"/"23"; an existing attachment of a reopened project wins. A side with neither, or without its
-//   molar, has no distalizer: its buttons stay disabled and a scene message names the missing teeth;
+//   molar, has no distalizer: its buttons stay disabled and a scene message names the missing teeth; a
+//   segmented tooth the first entry could not seat its part on is named too;
 // - the arch clearance structure covers "upperArch"; it is built on entry, rebuilt before use when that
 //   element's mesh has changed, and freed on leaving;
 // - leaving, applying and a type change close the open editor and leave editor mode.

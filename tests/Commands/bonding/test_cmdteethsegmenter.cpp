@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "3DObjects/Axis3D.h"
@@ -206,6 +208,45 @@ TEST_F(SegmentationTest, SegmentsTheWholeUpperArchByPicks) {
     EXPECT_FALSE(ui->pbStartSegmentation->isChecked());
     EXPECT_EQ(sceneMessage(), "Segmentation completed.");
     EXPECT_TRUE(ui->stackedWidgetArches->isEnabled());
+}
+
+// The workflow's Next and the following steps' buttons wait for the step: one segmented tooth is enough,
+// and removing the last one takes the step back.
+TEST_F(SegmentationTest, TheStepIsDoneOnceAToothIsSegmentedAndUndoneWithTheLast) {
+    loadArch();
+    start();
+    EXPECT_FALSE(command->isDefined());
+    EXPECT_FALSE(command->isCompleted());
+    segmentOnly({"16"});
+    ASSERT_TRUE(hasToothElements("16"));
+    EXPECT_TRUE(command->isDefined());
+    EXPECT_TRUE(command->isCompleted());
+    answer = true;
+    button("tbTooth", "16")->click();
+    ASSERT_FALSE(hasToothElements("16"));
+    EXPECT_FALSE(command->isDefined());
+    EXPECT_FALSE(command->isCompleted());
+}
+
+// A crown's frame stands on its tooth's occlusal axis, as the brackets and the distalizer seat on it: the
+// templates' axes are turned onto the scene's vertical with their points. The median over the arch, since a
+// poor fit of one tooth may tilt its own frame.
+TEST_F(SegmentationTest, TheCrownFramesStandOnTheTeethsOcclusalAxes) {
+    loadArch();
+    start();
+    ui->pbStartSegmentation->click();
+    while (command->isSequenceRunning())
+        segmentCurrent();
+    std::vector<float> degrees;
+    for (const synthetic::Tooth& t : teeth) {
+        const Object3D* crown = scene()->getObject3D("tooth_" + QString::fromStdString(t.number));
+        if (!crown || !crown->mesh) continue;
+        const float c = meshkernel::dot(meshkernel::normalized(crown->mesh->getFrameAxisZ()), t.Z);
+        degrees.push_back(float(std::acos(std::clamp(c, -1.0f, 1.0f)) * 180.0 / M_PI));
+    }
+    ASSERT_EQ(degrees.size(), teeth.size());
+    std::nth_element(degrees.begin(), degrees.begin() + std::ptrdiff_t(degrees.size() / 2), degrees.end());
+    EXPECT_LT(degrees[degrees.size() / 2], 15.0f);
 }
 
 // The page's "Save changes" saves the project with the teeth segmented so far; the bracket tool's "Back to

@@ -117,6 +117,22 @@ TEST_F(DistalizerCommandTest, WithoutSegmentedTeethNoSideIsDesignedAndTheMessage
     EXPECT_EQ(object("bracket_16"), nullptr);
 }
 
+// A segmented tooth the step cannot seat its part on (here a first molar whose crown lies off its own
+// frame): the step says which tooth and what to check, rather than leave the page as if it had nothing to do.
+TEST_F(DistalizerCommandTest, ATubeThatCannotBeSeatedIsNamed) {
+    loadArch();
+    Object3D* molar = object("tooth_16");
+    ASSERT_NE(molar, nullptr);
+    const meshkernel::point away = 200.0f * molar->mesh->getFrameAxisY();
+    for (meshkernel::point& v : molar->mesh->vertices)
+        v += away;
+    start();
+    EXPECT_EQ(object("bracket_16"), nullptr);
+    EXPECT_NE(object("bracket_26"), nullptr) << "the other side is seated";
+    EXPECT_EQ(message(), "The distalizer could not be seated on these teeth: 16.\nCheck their segmentation.");
+    EXPECT_FALSE(command->isCompleted());
+}
+
 // The first premolar when it is segmented, else the canine; a reopened project's attachment wins.
 TEST_F(DistalizerCommandTest, EachSideTakesItsAttachmentTooth) {
     struct Case {
