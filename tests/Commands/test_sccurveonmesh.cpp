@@ -11,6 +11,7 @@
 #include "3DView/customopenglscene.h"
 #include "Commands/editors/scCurveOnMesh.h"
 #include "scene_view_fixture.h"
+#include "synthetic_wexa.h"
 
 namespace {
 
@@ -280,6 +281,34 @@ TEST_F(CurveOnMeshTest, ExistingCurveLendsItsClosedStateAndLeaves) {
     EXPECT_EQ(curve(), nullptr);
     add(kTriangle);
     EXPECT_TRUE(curve()->isClosed());
+}
+
+// A closed curve, however its markers lie, ends on its first sample: the Wexa side surface, among other
+// readers, takes a curve as closed only so. Loops round an arch (synthetic) of several sizes and marker
+// counts, closed by hand and by their gap.
+TEST_F(CurveOnMeshTest, AClosedCurveEndsOnItsFirstSample) {
+    for (float size : {20.0f, 27.0f, 33.0f, 41.0f})
+        for (int count : {6, 7, 9, 13}) {
+            for (bool automatic : {false, true}) {
+                SCOPED_TRACE(testing::Message() << size << " mm, " << count << " markers"
+                                                << (automatic ? ", closed by its gap" : ""));
+                make();
+                std::vector<point> loop = syntheticwexa::archLoop(size, 0.8f * size, 0, count);
+                if (automatic) {
+                    editor->setCurveAutomaticClosed(true);
+                    loop.push_back((loop.back() + loop.front()) * 0.5f);
+                } else {
+                    editor->setCurveClosed(true);
+                }
+                add(loop);
+                ASSERT_NE(curve(), nullptr);
+                ASSERT_EQ(emitted.filter("closed").last(), "closed 1");
+                const std::vector<point> samples = curve()->getPoints(false);
+                EXPECT_EQ(samples.back(), samples.front());
+                EXPECT_TRUE(curve()->isClosed());
+                editor.reset();
+            }
+        }
 }
 
 }  // namespace

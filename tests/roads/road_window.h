@@ -6,7 +6,8 @@
 // an installation is set up.
 //
 // The fixture's helpers, roughly in the order a road uses them:
-//   arches()                the synthetic arches with a palate (synthetic, not clinical), as STL files
+//   arches()                the synthetic arches with a palate (synthetic, not clinical), as STL files,
+//                           each one closed surface
 //   startWorkflow(tile, m)  the workflow page: the scheme's tile, then the models imported
 //   orientUpperArch()       the orientation from the five reference points of the upper arch
 //   toothVertices(numbers)  teeth as vertices of the model, taken before the orientation moves it
@@ -141,15 +142,20 @@ protected:
     QWidget* viewport() { return ui().OGLWidget->viewport(); }
     QString file(const QString& name) const { return dir.filePath(name); }
 
-    // The upper and lower synthetic arches, each with its palate, turned away from the standard frame and
+    // The upper and lower synthetic arches, each with its palate sewn into its gum as one closed surface
+    // (as a scan has it: no second sheet for a boolean to refuse), turned away from the standard frame and
     // written as binary STL files.
     void arches() {
         for (bool upper : {true, false}) {
             RoadArch& a = upper ? upperArch : lowerArch;
             a.arch = turnedarch::makeArch(upper);
             ASSERT_TRUE(a.arch.turned) << "the synthetic arch union failed";
-            Mesh withPalate(*a.arch.original);
-            synthetic::appendPalate(withPalate, upper, 0.5f);
+            synthetic::ArchParams params;
+            params.upper = upper;
+            const std::unique_ptr<Mesh> palateArch =
+                synthetic::palateArchModel(params, a.arch.teeth, TAVRO_TEST_CACHE, 1.0f);
+            ASSERT_NE(palateArch, nullptr) << "the synthetic arch union with the palate failed";
+            Mesh withPalate(*palateArch);
             for (point& v : withPalate.vertices)
                 v = a.arch.turn * v;
             a.arch.turned = std::make_unique<Mesh>(withPalate);

@@ -61,11 +61,11 @@ TEST_F(ModelEditorRoad, HoleFilledHealedStrokeUndoneSavedAndOpenedAgain) {
     Mesh& arch = *scene().getObject3D("upperArch")->mesh;
     ASSERT_GT(borderEdgesNear(arch, holeAt, 2.0f), 0);
 
-    // Holes: found on the pool, the smaller ones selected (the palate's open border is the largest), filled.
+    // Holes: found on the pool, all selected (the arch with its palate is closed but for the incisor's),
+    // filled.
     ASSERT_NO_FATAL_FAILURE(click(ui().pbEditorFillHoles));
     ASSERT_TRUE(waitIdle());
     ASSERT_NO_FATAL_FAILURE(click(ui().pbHolesSelectAll));
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbHolesSelectLess));
     ASSERT_NO_FATAL_FAILURE(click(ui().pbHolesFill));
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(borderEdgesNear(*scene().getObject3D("upperArch")->mesh, holeAt, 2.0f), 0)

@@ -189,6 +189,18 @@ inline void writeCached(const std::string& path, const Mesh& m) {
     std::filesystem::rename(tmp, path);  // atomic, so parallel test runs never read half a file
 }
 
+// Every crown in one mesh: they stand apart, so together they are one closed operand.
+inline Mesh crownsTogether(const std::vector<Tooth>& crowns) {
+    Mesh all;
+    for (const Tooth& t : crowns) {
+        const int base = int(all.vertices.size());
+        all.vertices.insert(all.vertices.end(), t.crown->vertices.begin(), t.crown->vertices.end());
+        for (const Mesh::Face& f : t.crown->faces)
+            all.faces.push_back({f[0] + base, f[1] + base, f[2] + base});
+    }
+    return all;
+}
+
 // The arch model: the gum slab united with every crown. Cached under cacheDir (made when missing).
 inline std::unique_ptr<Mesh> archModel(const ArchParams& params, const std::vector<Tooth>& crowns,
                                        const std::string& cacheDir) {
@@ -200,14 +212,7 @@ inline std::unique_ptr<Mesh> archModel(const ArchParams& params, const std::vect
     if (!readCached(path, *result)) {
         // The crowns stand apart, so together they are one closed operand: a single union, which never
         // feeds a result rounded to floats back into the boolean.
-        Mesh allCrowns;
-        for (const Tooth& t : crowns) {
-            const int base = int(allCrowns.vertices.size());
-            allCrowns.vertices.insert(allCrowns.vertices.end(), t.crown->vertices.begin(),
-                                      t.crown->vertices.end());
-            for (const Mesh::Face& f : t.crown->faces)
-                allCrowns.faces.push_back({f[0] + base, f[1] + base, f[2] + base});
-        }
+        Mesh allCrowns = crownsTogether(crowns);
         Mesh slab = gumSlab(params.upper, crowns);
         result = meshkernel::booleanToMesh(meshkernel::BooleanOp::Union, &slab, &allCrowns);
         if (!result) return nullptr;

@@ -142,6 +142,12 @@ void CmdWexaEditor::setEditStage(int value) {
     };
     if (stage == kStageCurve) {
         if (surface) surface->setVisible(false);
+        // The curve is picked on its internal shape: that one shows, whatever an earlier step left hidden,
+        // and the other one is out of the way.
+        if (Object3D* target = scene->getObject3D(definingUpper ? kUpperInternal : kLowerInternal))
+            target->setVisible(true);
+        if (Object3D* other = scene->getObject3D(definingUpper ? kLowerInternal : kUpperInternal))
+            other->setVisible(false);
         if (upperCurve) upperCurve->setVisible(definingUpper);
         if (lowerCurve) lowerCurve->setVisible(!definingUpper);
         arches(definingUpper ? 100 : 0, definingUpper ? 0 : 100);

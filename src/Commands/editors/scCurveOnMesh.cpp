@@ -93,7 +93,15 @@ void scCurveOnMesh::updateCurve() {
         }
         std::vector<point> samples =
             meshkernel::sampleCurveWithCorners(points, pointFlags, degree, kSpacing, closedNow, true);
-        // A closed curve's samples come back to the first point, which makes the drawn curve closed.
+        // A closed curve's samples come back to the first point, which makes the drawn curve closed. The
+        // sampling stops up to a spacing short of it: the last sample is put on the first (or the first
+        // added), or a reader that asks the curve whether it is closed would find it open.
+        if (closedNow && samples.size() > 1 && samples.back() != samples.front()) {
+            if (meshkernel::dist(samples.back(), samples.front()) < 0.5f * kSpacing)
+                samples.back() = samples.front();
+            else
+                samples.push_back(samples.front());
+        }
         curve = scene->addCurve3D(std::move(samples), Qt::blue, curveName, 1);
         curve->setLineWidth(1);
         curve->setSeeThrough(true);

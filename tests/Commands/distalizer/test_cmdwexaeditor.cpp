@@ -102,6 +102,8 @@ TEST_F(WexaStepTest, TheStagesFollowTheOpenEditor) {
          0,
          {false, false, true, true, true}},
     };
+    // The internal shapes step leaves the shape it did not edit hidden.
+    object("lower_internal")->setVisible(false);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         r.act();
@@ -116,6 +118,9 @@ TEST_F(WexaStepTest, TheStagesFollowTheOpenEditor) {
             if (Curve3D* c = scene()->getCurve3D(S + "_cu")) EXPECT_EQ(c->isVisible(), upper);
             if (Curve3D* c = scene()->getCurve3D(S + "_cl")) EXPECT_EQ(c->isVisible(), !upper);
             EXPECT_EQ(scene()->isPickPointMode(), true);
+            // The curve is picked on its internal shape, which shows; the other one is out of the way.
+            EXPECT_TRUE(object(upper ? "upper_internal" : "lower_internal")->isVisible());
+            EXPECT_FALSE(object(upper ? "lower_internal" : "upper_internal")->isVisible());
         }
     }
     EXPECT_EQ(ui().stackedWidgetCommandUI->currentWidget(), ui().pageWexaEditor2);
