@@ -228,18 +228,21 @@ protected:
         });
     }
     // A brush of about `radius` mm (its slider dragged), then a stroke at each of the points of the model,
-    // seen from below.
-    void paintOn(const QString& model, const std::vector<point>& points, QSlider* radiusSlider,
-                 float radius) {
+    // seen from below (the upper arch's crowns) or in the first standard view that shows them all.
+    void paintOn(const QString& model, const std::vector<point>& points, QSlider* radiusSlider, float radius,
+                 bool fromBelow = true) {
         Object3D* target = scene().getObject3D(model);
         ASSERT_NE(target, nullptr) << model.toStdString();
         target->mesh->need_bounding_sphere();
         ASSERT_NO_FATAL_FAILURE(
             dragSlider(radiusSlider, int(std::lround(radius * 4000.0f / target->mesh->bounding_sphere.r))));
-        showView(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down));
+        if (fromBelow)
+            showView(QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down));
+        else
+            ASSERT_TRUE(viewShowing(model, points, 4.0f)) << "no standard view shows the points";
         for (const point& p : points) {
             const std::optional<point> at = frontOf(model, p, 4.0f);
-            ASSERT_TRUE(at.has_value()) << "the point does not show from below";
+            ASSERT_TRUE(at.has_value()) << "the point does not show";
             ASSERT_NO_FATAL_FAILURE(strokeOver({*at}));
         }
         ASSERT_GT(target->mesh->face_selection.count(), 0u) << "the strokes painted nothing";

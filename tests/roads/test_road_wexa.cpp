@@ -55,23 +55,6 @@ protected:
         return {onPalate(-0.05f * w, z), onPalate(0.6f * w, z), tip(left + 7),         tip(left + 3),
                 tip(right + 3),          tip(right + 7),        onPalate(-0.6f * w, z)};
     }
-    // A brush of about `radius` mm, then a stroke at each of the points of the model, seen in the first
-    // standard view that shows them all (the lower arch's crowns face the other way from the upper's).
-    void paintOnArch(const QString& model, const std::vector<point>& points, QSlider* radiusSlider,
-                     float radius) {
-        Object3D* target = scene().getObject3D(model);
-        ASSERT_NE(target, nullptr) << model.toStdString();
-        target->mesh->need_bounding_sphere();
-        ASSERT_NO_FATAL_FAILURE(
-            dragSlider(radiusSlider, int(std::lround(radius * 4000.0f / target->mesh->bounding_sphere.r))));
-        ASSERT_TRUE(viewShowing(model, points, 4.0f)) << "no standard view shows the points";
-        for (const point& p : points) {
-            const std::optional<point> at = frontOf(model, p, 4.0f);
-            ASSERT_TRUE(at.has_value());
-            ASSERT_NO_FATAL_FAILURE(strokeOver({*at}));
-        }
-        ASSERT_GT(target->mesh->face_selection.count(), 0u) << "the strokes painted nothing";
-    }
     // The curve's points shown (a standard view, turned before the pick starts: the picks hold the view's
     // menu), the define button, a double-click on the internal model at each point, the button again.
     void drawLimitCurve(QPushButton* define, const char* model, const std::vector<point>& points) {
@@ -114,8 +97,8 @@ TEST_F(WexaRoad, FromTheArchesToTheSideSurfaceSavedAndOpenedAgain) {
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     ASSERT_NE(scene().getObject3D("udisc"), nullptr);
     ASSERT_NO_FATAL_FAILURE(click(ui().pbLowerActiveBands));
-    ASSERT_NO_FATAL_FAILURE(paintOnArch("lower_refined", positions("lowerArch", lowerMolars),
-                                        ui().hsLocalSelectionRadius_UBands, 3.0f));
+    ASSERT_NO_FATAL_FAILURE(paintOn("lower_refined", positions("lowerArch", lowerMolars),
+                                    ui().hsLocalSelectionRadius_UBands, 3.0f, false));
     ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_UBands));
     ASSERT_TRUE(waitIdle());
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
