@@ -277,6 +277,12 @@ protected:
         waitIdle();
     }
     void type(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        // A closed dialog gives the window back its activation through the window manager, which the test
+        // display lacks: the window's shortcuts would take no key.
+        if (!QApplication::activeModalWidget() && !window->isActiveWindow()) {
+            window->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        }
         QWidget* focus = QApplication::focusWidget();
         QWidget* target = focus ? focus : window.get();
         QTest::keyClick(target, Qt::Key(key), modifiers);
