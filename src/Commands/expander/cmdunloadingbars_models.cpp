@@ -58,7 +58,10 @@ bool CmdUnloadingBars::postProcessing() {
 void CmdUnloadingBars::postProcessCompleted(std::unique_ptr<WorkerMakeWexa> record) {
     jobRunning = false;
     bool added = false;
-    if (record && scene) {
+    // A model asked for and not made (an arch with unloading parts whose union failed) fails the step as a
+    // whole: the other arch's model alone would let the workflow go on to an editor that needs both.
+    const bool failed = record && !record->notes.isEmpty();
+    if (record && scene && !failed) {
         for (auto [mesh, name] :
              {std::pair{&record->upperMesh, kUpperInternal}, std::pair{&record->lowerMesh, kLowerInternal}}) {
             if (!*mesh) continue;
@@ -66,14 +69,14 @@ void CmdUnloadingBars::postProcessCompleted(std::unique_ptr<WorkerMakeWexa> reco
             scene->addObject3D(mesh->release(), name, false, true);
             added = true;
         }
-        if (!record->notes.isEmpty()) scene->showMessage(record->notes.join(QLatin1Char('\n')), true, true);
     }
+    if (failed && scene) scene->showMessage(record->notes.join(QLatin1Char('\n')), true, true);
     if (mainWindow) {
         if (added) mainWindow->updateWindowTitle(QString(), false);
         mainWindow->setBusy(false, QString(), true, false);
     }
-    // The step is done only when a model was made. Otherwise the workflow stays on it, having left it
-    // before the job: its page is taken up again, with the reason on the scene.
+    // The step is done only when every model asked for was made. Otherwise the workflow stays on it,
+    // having left it before the job: its page is taken up again, with the reason on the scene.
     if (added) {
         emit completedPostProcessing();
         return;

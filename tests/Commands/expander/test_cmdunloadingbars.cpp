@@ -371,6 +371,27 @@ TEST_F(UnloadingBarsTest, PostProcessingMakesTheInternalModelsHidden) {
     EXPECT_TRUE(command->isCompleted());
 }
 
+// An arch whose model cannot be made fails the step though the other arch's was: the editor after it needs
+// both, so neither is kept and the page is taken up again with the reason.
+TEST_F(UnloadingBarsTest, AModelAskedForAndNotMadeFailsTheStep) {
+    start();
+    scene()->addObject3D(new Mesh(archSheet(60, 12)), "lower_refined", false, true);
+    const float b[6] = {-1.5f, 8.0f, 23.5f, 1.5f, 11.0f, 26.5f};
+    scene()->addObject3D(meshkernel::MeshGenerator().box(b), "ldisc", false, false);
+    // An upper unloading area, but no upper refined model to unite it with.
+    scene()->addObject3D(meshkernel::MeshGenerator().box(b), "udisc", false, false);
+    SignalRecord<> completed(command.get(), &Command::completedPostProcessing);
+    command->leaveCommand();
+    ASSERT_TRUE(command->postProcessing());
+    ASSERT_TRUE(waitUntil([this] { return !command->isJobRunning(); }, 120000));
+    EXPECT_EQ(completed.count(), 0);
+    EXPECT_FALSE(command->isCompleted());
+    EXPECT_FALSE(has("upper_internal") || has("lower_internal"));
+    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageUnloadingBars);
+    EXPECT_TRUE(scene()->shownMessage().contains("upper refined model is missing"))
+        << scene()->shownMessage().toStdString();
+}
+
 TEST_F(UnloadingBarsTest, AFailedJobLeavesTheStepWithTheReason) {
     start();
     // Bars but no refined model: nothing to close.
