@@ -5,6 +5,8 @@
 // (made on an arch sheet with a shell and a bar built here, then removed on edit and on removal).
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
@@ -371,42 +373,50 @@ TEST_F(UnloadingBarsTest, PostProcessingMakesTheInternalModelsHidden) {
     EXPECT_TRUE(command->isCompleted());
 }
 
-// An arch whose model cannot be made fails the step though the other arch's was: the editor after it needs
-// both, so neither is kept and the page is taken up again with the reason.
-TEST_F(UnloadingBarsTest, AModelAskedForAndNotMadeFailsTheStep) {
-    start();
-    scene()->addObject3D(new Mesh(archSheet(60, 12)), "lower_refined", false, true);
-    const float b[6] = {-1.5f, 8.0f, 23.5f, 1.5f, 11.0f, 26.5f};
-    scene()->addObject3D(meshkernel::MeshGenerator().box(b), "ldisc", false, false);
-    // An upper unloading area, but no upper refined model to unite it with.
-    scene()->addObject3D(meshkernel::MeshGenerator().box(b), "udisc", false, false);
-    SignalRecord<> completed(command.get(), &Command::completedPostProcessing);
-    command->leaveCommand();
-    ASSERT_TRUE(command->postProcessing());
-    ASSERT_TRUE(waitUntil([this] { return !command->isJobRunning(); }, 120000));
-    EXPECT_EQ(completed.count(), 0);
-    EXPECT_FALSE(command->isCompleted());
-    EXPECT_FALSE(has("upper_internal") || has("lower_internal"));
-    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageUnloadingBars);
-    EXPECT_TRUE(scene()->shownMessage().contains("upper refined model is missing"))
-        << scene()->shownMessage().toStdString();
-}
-
+// A job that makes no model fails the step, and so does one that makes only the other arch's (the editor
+// after it needs both, so neither is kept): the page is taken up again with the reason.
 TEST_F(UnloadingBarsTest, AFailedJobLeavesTheStepWithTheReason) {
-    start();
-    // Bars but no refined model: nothing to close.
-    drawBar(true, true, {0, 0, 0}, {4, 0, 0});
-    SignalRecord<> completed(command.get(), &Command::completedPostProcessing);
-    // As the workflow moves on: the step is left, then post-processed.
-    command->leaveCommand();
-    ASSERT_TRUE(command->postProcessing());
-    ASSERT_TRUE(waitUntil([this] { return !command->isJobRunning(); }, 60000));
-    EXPECT_EQ(completed.count(), 0);
-    EXPECT_FALSE(command->isCompleted());
-    EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageUnloadingBars);
-    // The page works again.
-    chooseBar(false);
-    EXPECT_EQ(command->currentBarIndex(), 0);
+    const float b[6] = {-1.5f, 8.0f, 23.5f, 1.5f, 11.0f, 26.5f};
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        const char* reason;
+    } cases[] = {
+        {"bars but no refined model: nothing to close",
+         [&] {
+             drawBar(true, true, {0, 0, 0}, {4, 0, 0});
+         },
+         "refined model is missing"},
+        {"the lower model made, the upper area with no refined model to unite it with",
+         [&] {
+             scene()->addObject3D(new Mesh(archSheet(60, 12)), "lower_refined", false, true);
+             scene()->addObject3D(meshkernel::MeshGenerator().box(b), "ldisc", false, false);
+             scene()->addObject3D(meshkernel::MeshGenerator().box(b), "udisc", false, false);
+         },
+         "upper refined model is missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        c.setUp();
+        SignalRecord<> completed(command.get(), &Command::completedPostProcessing);
+        // As the workflow moves on: the step is left, then post-processed.
+        command->leaveCommand();
+        ASSERT_TRUE(command->postProcessing());
+        ASSERT_TRUE(waitUntil([this] { return !command->isJobRunning(); }, 120000));
+        EXPECT_EQ(completed.count(), 0);
+        EXPECT_FALSE(command->isCompleted());
+        EXPECT_FALSE(has("upper_internal") || has("lower_internal"));
+        EXPECT_EQ(ui->stackedWidgetCommandUI->currentWidget(), ui->pageUnloadingBars);
+        EXPECT_TRUE(scene()->shownMessage().contains(QLatin1String(c.reason)))
+            << scene()->shownMessage().toStdString();
+        // The page works again.
+        chooseBar(false);
+        EXPECT_EQ(command->currentBarIndex(), 0);
+        command->leaveCommand();
+        for (const char* name : {"lower_refined", "ldisc", "udisc"})
+            scene()->removeObject3DNamed(QLatin1String(name), false);
+    }
 }
 
 }  // namespace
