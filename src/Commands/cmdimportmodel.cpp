@@ -59,10 +59,6 @@ WorkerDataIM* importModelFile(const QString& path, const QString& baseName) {
     return finishModelRecord(data, mesh, baseName, true, errors.text());
 }
 
-WorkerDataIM* importObjFile(const QString& path, const QString& baseName) {
-    return importModelFile(path, baseName);
-}
-
 WorkerDataIM* readPointListFile(const QString& path, const QString& baseName) {
     WorkerDataIM* data = newModelRecord(path);
     QFile file(path);
@@ -178,12 +174,10 @@ void CmdImportModel::startReader() {
         case ReaderKind::PointList:
             reader = readPointListFile;
             break;
-        case ReaderKind::Obj:
-            reader = importObjFile;
-            break;
         case ReaderKind::Project:
             reader = loadProjectFile;
             break;
+        case ReaderKind::Obj:  // the model reader takes OBJ through the OBJ import
         case ReaderKind::Model:
             break;
     }

@@ -43,7 +43,6 @@ class Object3D;
 // The model readers: each returns a new record (scheme -1, fileName the path). On failure `mesh` is null
 // and `error` says why; on success `mesh` is centred on its bounding sphere, `name` is the base name.
 WorkerDataIM* importModelFile(const QString& path, const QString& baseName);
-WorkerDataIM* importObjFile(const QString& path, const QString& baseName);
 // A text list of points, one a line: three numbers a position, six a position and a normal; numbers are
 // separated by blanks, lines of fewer than three parts are skipped. A list without any point fails.
 WorkerDataIM* readPointListFile(const QString& path, const QString& baseName);

@@ -13,6 +13,7 @@
 //   toothVertices(numbers)  teeth as vertices of the model, taken before the orientation moves it
 //   paintOn(model, ps, ..)  a brush stroke at each point; paintBands(molars) the band areas
 //   click(button)           a left click at the middle of a shown, enabled button
+//   clickAndWait(button)    the click, then waitIdle(); nextTo(page) Next and the page it must show
 //   clickStep(kind)         the step bar's button of a step kind
 //   showView(keys)          a standard view through its shortcut; viewShowing() the first that shows points
 //   doubleClickOnModel(..)  a double-click on a model point that shows (turning the view when it must)
@@ -172,14 +173,12 @@ protected:
         if (!tile->isVisible()) ASSERT_NO_FATAL_FAILURE(click(ui().pbWorkFlows));
         {
             ModalAnswers answers(QMessageBox::Ok, true);
-            ASSERT_NO_FATAL_FAILURE(click(tile));
-            ASSERT_TRUE(waitIdle());
+            ASSERT_NO_FATAL_FAILURE(clickAndWait(tile));
         }
         for (RoadArch* model : models) {
             const bool upper = model == &upperArch;
             files.queue(model->file);
-            ASSERT_NO_FATAL_FAILURE(click(upper ? ui().pbImportUpperArch : ui().pbImportLowerArch));
-            ASSERT_TRUE(waitIdle());
+            ASSERT_NO_FATAL_FAILURE(clickAndWait(upper ? ui().pbImportUpperArch : ui().pbImportLowerArch));
             ASSERT_NE(scene().getObject3D(upper ? "upperArch" : "lowerArch"), nullptr);
         }
     }
@@ -200,8 +199,7 @@ protected:
         shot("orient-picked");
 
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
-        ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-        ASSERT_TRUE(waitIdle());
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
         EXPECT_NE(scene().getObject3D("upper_refined"), nullptr);
     }
 
@@ -268,6 +266,11 @@ protected:
         ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString() << " is disabled";
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
         settle();
+    }
+    // A click on the button, then the wait for what it started on the pool.
+    void clickAndWait(QAbstractButton* button) {
+        ASSERT_NO_FATAL_FAILURE(click(button));
+        ASSERT_TRUE(waitIdle());
     }
     // The step bar's button of the variable part (0: "Workflow").
     QAbstractButton* stepButton(int variable) { return stepBarButton(ui(), variable); }
@@ -531,8 +534,7 @@ protected:
 
     // Next, its work waited for, and the page of the next step shown.
     void nextTo(QWidget* page) {
-        ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-        ASSERT_TRUE(waitIdle());
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
         ASSERT_EQ(currentPage(), page);
     }
 
@@ -543,8 +545,7 @@ protected:
     void expanderPlacedAndBandsPainted(const std::vector<std::size_t>& molars) {
         EXPECT_EQ(currentPage(), ui().pageRPEPositioner);
         ASSERT_NE(scene().getObject3D("Expander"), nullptr);
-        ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-        ASSERT_TRUE(waitIdle());
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
         EXPECT_NE(scene().getFirstObject3DContaining("expander_"), nullptr);
         EXPECT_EQ(currentPage(), ui().pageSelection);
         EXPECT_FALSE(ui().cbDisableUndercutCorrection->isChecked());
@@ -559,8 +560,7 @@ protected:
         const QString exported = file(name);
         files.queue(exported);
         boxes.queue(QMessageBox::Ok);
-        ASSERT_NO_FATAL_FAILURE(click(ui().pbExportFrameWork));
-        ASSERT_TRUE(waitIdle());
+        ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbExportFrameWork));
         ASSERT_FALSE(boxes.seen.isEmpty());
         EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.");
         body.reset(Mesh::loadString(exported.toStdString()));

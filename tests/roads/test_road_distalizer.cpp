@@ -142,9 +142,7 @@ TEST_F(DistalizerRoad, FromTheArchesThroughTheSegmentationToTheDesignSavedAndOpe
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
 
     // The distalizer design: entering the step seats the attachments and tubes on the segmented teeth.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(currentPage(), ui().pageDD);
+    ASSERT_NO_FATAL_FAILURE(nextTo(ui().pageDD));
     shot("distalizer-design");
     // The step seats its parts on the four teeth, or names those it could not seat them on.
     bool seated = true;

@@ -32,8 +32,7 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     // The expander places itself; the bands: a stroke of the brush over each first molar, seen from below,
     // the correction left on.
     ASSERT_NO_FATAL_FAILURE(expanderPlacedAndBandsPainted(molars));
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_Bands));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbPreview_Bands));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     for (const char* name : {"selection_0", "selection_1", "band_0", "band_1", "frameWork_preview"})
         EXPECT_NE(scene().getObject3D(name), nullptr) << name;
@@ -41,9 +40,7 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
 
     // The arms: each of arms 0-3 double-clicked at its band's end (anterior: 0 right, 1 left; posterior:
     // 2 right, 3 left), the right band at negative x.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(currentPage(), ui().pageArms);
+    ASSERT_NO_FATAL_FAILURE(nextTo(ui().pageArms));
     QPushButton* const armButtons[] = {ui().pbArm0, ui().pbArm1, ui().pbArm2, ui().pbArm3};
     for (int arm = 0; arm < 4; ++arm) {
         SCOPED_TRACE(arm);
@@ -57,9 +54,7 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
     shot("arms-picked");
 
     // The supports: two bars across the palate between the band ends nearest the front and the back.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(currentPage(), ui().pageSupports);
+    ASSERT_NO_FATAL_FAILURE(nextTo(ui().pageSupports));
     for (int support : {0, 1}) {
         SCOPED_TRACE(support);
         ASSERT_NO_FATAL_FAILURE(click(support == 0 ? ui().pbSupport0 : ui().pbSupport1));
@@ -70,16 +65,12 @@ TEST_F(ExpanderRoad, FromTheArchesToTheOrderSavedAndOpenedAgain) {
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
         EXPECT_NE(scene().getCurve3D(QStringLiteral("bar_%1").arg(support)), nullptr);
     }
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_Supports));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbPreview_Supports));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
 
     // The framework built, a label typed on its tab, and the framework exported.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(currentPage(), ui().pageOrthoFramework);
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbRebuildFrameWork));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(nextTo(ui().pageOrthoFramework));
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbRebuildFrameWork));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     ASSERT_NE(scene().getObject3D("frameWork"), nullptr);
     shot("framework-built");

@@ -65,8 +65,7 @@ TEST_F(FaceMaskRoad, TheMaskMadeExportedSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(startWorkflow(ui().tbFaceMask, {}));
     ASSERT_EQ(wizard().scheme(), 35);
     files.queue(faceFile);
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbImportFace));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbImportFace));
     ASSERT_NE(scene().getObject3D("face"), nullptr);
 
     // The orientation: the face turned to the user with a drag, the frontal point, the nasal tip and the
@@ -85,8 +84,7 @@ TEST_F(FaceMaskRoad, TheMaskMadeExportedSavedAndOpenedAgain) {
     ASSERT_TRUE(waitIdle());
     shot("facemask-0-oriented");
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
 
     // The workflow goes on to the mask, whose editor opens on the oriented face with its frames at the
     // landmarks and finds them fitting.
@@ -94,8 +92,7 @@ TEST_F(FaceMaskRoad, TheMaskMadeExportedSavedAndOpenedAgain) {
     for (const char* name : {"FM_Bar", "FM_FrontSup", "FM_ChinSup", "facemask_def"})
         ASSERT_NE(scene().getObject3D(name), nullptr) << name;
     shot("facemask-1-editor");
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbMakeMask));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbMakeMask));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     for (const char* name : {"FM_Upper", "FM_Lower", "FM_FaceSupport"})
         ASSERT_NE(scene().getObject3D(name), nullptr) << name;
@@ -106,8 +103,7 @@ TEST_F(FaceMaskRoad, TheMaskMadeExportedSavedAndOpenedAgain) {
     const QString chosen = file("mask.stl");
     files.queue(chosen);
     boxes.queue(QMessageBox::Ok);
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbExportMaskModels));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbExportMaskModels));
     ASSERT_EQ(boxes.seen.size(), 1);
     EXPECT_EQ(boxes.seen[0].text, "The mask has been exported.") << boxes.seen[0].informative.toStdString();
     for (const char* part : {"mask_FaceSupport.stl", "mask_FrontSupport.stl", "mask_ChinSupport.stl"}) {

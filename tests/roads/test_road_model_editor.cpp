@@ -55,25 +55,21 @@ TEST_F(ModelEditorRoad, HoleFilledHealedStrokeUndoneSavedAndOpenedAgain) {
     shot("editor-0-workflow");
 
     // The editor on the upper arch.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbEditUpperModel));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbEditUpperModel));
     ASSERT_TRUE(ui().pbEditorFillHoles->isVisible()) << "the editor's tools are not shown";
     Mesh& arch = *scene().getObject3D("upperArch")->mesh;
     ASSERT_GT(borderEdgesNear(arch, holeAt, 2.0f), 0);
 
     // Holes: found on the pool, all selected (the arch with its palate is closed but for the incisor's),
     // filled.
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbEditorFillHoles));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbEditorFillHoles));
     ASSERT_NO_FATAL_FAILURE(click(ui().pbHolesSelectAll));
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbHolesFill));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbHolesFill));
     EXPECT_EQ(borderEdgesNear(*scene().getObject3D("upperArch")->mesh, holeAt, 2.0f), 0)
         << "the incisor's hole is still open";
 
     // Healing on the pool; its report on the scene.
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbEditorToolClean));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbEditorToolClean));
     const std::vector<point> healed = scene().getObject3D("upperArch")->mesh->vertices;
 
     // One stroke of the smoothing brush across the incisor's crown, seen from the front, kept; then undone.
@@ -90,13 +86,11 @@ TEST_F(ModelEditorRoad, HoleFilledHealedStrokeUndoneSavedAndOpenedAgain) {
     ASSERT_TRUE(waitIdle());
     EXPECT_NE(scene().getObject3D("upperArch")->mesh->vertices, healed) << "the stroke smoothed nothing";
     ASSERT_NO_FATAL_FAILURE(click(ui().pbEditorLSmooth));
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbUndoEditorChange));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbUndoEditorChange));
     EXPECT_EQ(scene().getObject3D("upperArch")->mesh->vertices, healed) << "Undo left the stroke";
 
     // Accepted: back on the workflow page.
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbApplyEditorChanges));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbApplyEditorChanges));
     EXPECT_EQ(currentPage(), ui().pageWizardStart);
     const Mesh edited = *scene().getObject3D("upperArch")->mesh;
 

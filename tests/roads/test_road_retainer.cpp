@@ -51,8 +51,7 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuiltSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(orientUpperArch());
     ASSERT_NO_FATAL_FAILURE(paintBands(molars));
     // Leaving the band step builds its areas.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
     for (const char* name : {"selection_0", "selection_1", "band_0", "band_1"})
         ASSERT_NE(scene().getObject3D(name), nullptr) << name;
 
@@ -67,8 +66,7 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuiltSavedAndOpenedAgain) {
     ASSERT_NO_FATAL_FAILURE(click(ui().pbAddRetainerHole));
     ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(wizard().workingArchName(), centre, 4.0f));
     EXPECT_EQ(ui().lwRetainerHoles->count(), 1);
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
 
     // Two supports across the palate, each from the front (then the back) end of one area to the other's.
     ASSERT_EQ(currentPage(), ui().pageRetainerSupports);
@@ -83,15 +81,12 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuiltSavedAndOpenedAgain) {
         EXPECT_NE(scene().getCurve3D(QStringLiteral("retsupp_%1").arg(support)), nullptr);
         EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     }
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_Retainer_Support));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbPreview_Retainer_Support));
     EXPECT_NE(scene().getObject3D("frameWork_preview"), nullptr);
 
     // The framework step builds the retainer.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbRebuildFrameWork));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbRebuildFrameWork));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     const Object3D* retainer = scene().getObject3D("frameWork");
     ASSERT_NE(retainer, nullptr);
@@ -107,8 +102,7 @@ TEST_F(RetainerRoad, HolesSupportsAndTheRetainerBuiltSavedAndOpenedAgain) {
     typeCaseWhenAsked(poll, typed);
     boxes.seen.clear();
     boxes.queue(QMessageBox::Ok);
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbExport3DW));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbExport3DW));
     EXPECT_TRUE(typed) << "the case dialog never showed";
     ASSERT_FALSE(boxes.seen.isEmpty());
     EXPECT_EQ(boxes.seen.last().text, "The framework has been exported.")

@@ -98,8 +98,7 @@ TEST_F(TadsRoad, IdentifiedRingsArmsSupportsAndTheFrameworkSavedAndOpenedAgain) 
     const float ringRadius = float(diameter->value() / 2.0);
 
     // Next prepares the arch with its TADs and goes on to the orientation.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
     EXPECT_NE(scene().getObject3D("upperArch_orig"), nullptr) << "the arch as it was, kept";
     // The prepared arch is a mesh of its own: its teeth are found on it, before the orientation moves it.
     const std::vector<std::size_t> molars = firstMolars();
@@ -157,16 +156,14 @@ TEST_F(TadsRoad, IdentifiedRingsArmsSupportsAndTheFrameworkSavedAndOpenedAgain) 
         ASSERT_NO_FATAL_FAILURE(doubleClickOnModel(band, furthest(band, false), 1.5f));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     EXPECT_NE(scene().getCurve3D("bar_1"), nullptr);
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_Supports));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbPreview_Supports));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     EXPECT_NE(scene().getObject3D("frameWork_preview"), nullptr);
     shot("tads-4-supports");
 
     // The framework built and exported.
     ASSERT_NO_FATAL_FAILURE(nextTo(ui().pageOrthoFramework));
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbRebuildFrameWork));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbRebuildFrameWork));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     ASSERT_NE(scene().getObject3D("frameWork"), nullptr);
     // The page's overview gives the rings' diameter set on the TADs' page.

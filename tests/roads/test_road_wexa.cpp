@@ -92,23 +92,19 @@ TEST_F(WexaRoad, FromTheArchesToTheSideSurfaceSavedAndOpenedAgain) {
     ASSERT_EQ(currentPage(), ui().pageUnloadingArea);
     ASSERT_NO_FATAL_FAILURE(
         paintOn("upper_refined", positions("upperArch", molars), ui().hsLocalSelectionRadius_UBands, 3.0f));
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_UBands));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbPreview_UBands));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     ASSERT_NE(scene().getObject3D("udisc"), nullptr);
     ASSERT_NO_FATAL_FAILURE(click(ui().pbLowerActiveBands));
     ASSERT_NO_FATAL_FAILURE(paintOn("lower_refined", positions("lowerArch", lowerMolars),
                                     ui().hsLocalSelectionRadius_UBands, 3.0f, false));
-    ASSERT_NO_FATAL_FAILURE(click(ui().pbPreview_UBands));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().pbPreview_UBands));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     ASSERT_NE(scene().getObject3D("ldisc"), nullptr);
     shot("wexa-0-areas");
 
     // The bars: an upper right bar from the first molar to the first premolar.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(currentPage(), ui().pageUnloadingBars);
+    ASSERT_NO_FATAL_FAILURE(nextTo(ui().pageUnloadingBars));
     ASSERT_NO_FATAL_FAILURE(click(ui().pbUBarRight));
     for (const point& p : positions("upperArch", barEnds))
         ASSERT_NO_FATAL_FAILURE(doubleClickOnModel("upperArch", p, 4.0f));
@@ -116,8 +112,7 @@ TEST_F(WexaRoad, FromTheArchesToTheSideSurfaceSavedAndOpenedAgain) {
     shot("wexa-1-bar");
 
     // Next makes the internal models, closed solids, and opens them for their local changes.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
+    ASSERT_NO_FATAL_FAILURE(clickAndWait(ui().tbNext));
     EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.value(0).informative.toStdString();
     for (const char* name : {"upper_internal", "lower_internal"}) {
         const Object3D* internal = scene().getObject3D(name);
@@ -128,9 +123,7 @@ TEST_F(WexaRoad, FromTheArchesToTheSideSurfaceSavedAndOpenedAgain) {
     shot("wexa-2-internal");
 
     // The Wexa editor: each limit curve double-clicked round its internal model; the side surface follows.
-    ASSERT_NO_FATAL_FAILURE(click(ui().tbNext));
-    ASSERT_TRUE(waitIdle());
-    ASSERT_EQ(currentPage(), ui().pageWexaEditor2);
+    ASSERT_NO_FATAL_FAILURE(nextTo(ui().pageWexaEditor2));
     ASSERT_NO_FATAL_FAILURE(
         drawLimitCurve(ui().pbDefineUpperBound, "upper_internal", positions("upperArch", upperCurve)));
     ASSERT_NO_FATAL_FAILURE(

@@ -1431,6 +1431,21 @@ protected:
         scene.addCurve3D({point(-15, 0, 3), point(15, 0, 3)}, Qt::blue, "bar_0", 1);
         add("frameWork");
     }
+    // The working arch, both bands and the arms' handlers, for the arms to start on.
+    void addArchAndBands() {
+        add(wizard.workingArchName(), plate(30));
+        add("band_0", octahedron({-15, 0, 1}, 2));
+        add("band_1", octahedron({15, 0, 1}, 2));
+        for (int position = 0; position <= 4; ++position)
+            addHandlers(position);
+    }
+    // Arm 2 defined on the right band, its editor left open.
+    void defineArmTwo() {
+        arms->initWithPreselections();
+        answer = true;
+        ui.pbArm2->click();
+        pick(point(-15, 0, 3), "band_0");
+    }
     bool laterResultsKept() { return scene.getCurve3D("bar_0") && scene.getObject3D("frameWork"); }
     bool laterResultsGone() { return !scene.getCurve3D("bar_0") && !scene.getObject3D("frameWork"); }
     Arms* arms = nullptr;
@@ -1454,15 +1469,8 @@ TEST_F(ArmsBeforeSupportsTest, ChangingTheArmsAsksFirstAndARefusalKeepsTheSuppor
     for (const Case& c : cases)
         for (const bool accepted : {false, true}) {
             SCOPED_TRACE(std::string(c.question) + (accepted ? " accepted" : " refused"));
-            add(wizard.workingArchName(), plate(30));
-            add("band_0", octahedron({-15, 0, 1}, 2));
-            add("band_1", octahedron({15, 0, 1}, 2));
-            for (int position = 0; position <= 4; ++position)
-                addHandlers(position);
-            arms->initWithPreselections();
-            answer = true;
-            ui.pbArm2->click();
-            pick(point(-15, 0, 3), "band_0");
+            addArchAndBands();
+            defineArmTwo();
             arms->closeArmEditor();
             ASSERT_NE(definition(2), nullptr);
             addLaterResults();
@@ -1494,15 +1502,8 @@ TEST_F(ArmsBeforeSupportsTest, DecliningTheRedefinitionAfterTheEditQuestionLoses
     } cases[] = {{false}, {true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.redefine ? "redefinition accepted" : "redefinition declined");
-        add(wizard.workingArchName(), plate(30));
-        add("band_0", octahedron({-15, 0, 1}, 2));
-        add("band_1", octahedron({15, 0, 1}, 2));
-        for (int position = 0; position <= 4; ++position)
-            addHandlers(position);
-        arms->initWithPreselections();
-        answer = true;
-        ui.pbArm2->click();
-        pick(point(-15, 0, 3), "band_0");
+        addArchAndBands();
+        defineArmTwo();
         ASSERT_NE(definition(2), nullptr);
         ASSERT_NE(arms->editor(), nullptr) << "the new arm is open in its editor";
         addLaterResults();
@@ -1530,11 +1531,7 @@ TEST_F(ArmsBeforeSupportsTest, DecliningTheRedefinitionAfterTheEditQuestionLoses
 TEST_F(ArmsBeforeSupportsTest, RemovingAnAdditionalArmClearsTheLaterStepsOnceAccepted) {
     for (const bool accepted : {false, true}) {
         SCOPED_TRACE(accepted ? "accepted" : "declined");
-        add(wizard.workingArchName(), plate(30));
-        add("band_0", octahedron({-15, 0, 1}, 2));
-        add("band_1", octahedron({15, 0, 1}, 2));
-        for (int position = 0; position <= 4; ++position)
-            addHandlers(position);
+        addArchAndBands();
         storeAdditionalArm(scene, "armAdd_def_0_0.5_0", armFrom(0), true);
         arms->initWithPreselections();
         answer = true;
