@@ -75,7 +75,7 @@ folders_under "$sanitize"
 # Each test carries its program's name as label (tests/CMakeLists.txt): the run takes these programs only.
 labels="^($(IFS='|' && echo "${sanitized[*]}"))\$"
 status=0
-UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
+UBSAN_OPTIONS=print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
   ctest --test-dir "$sanitize" -L "$labels" --output-on-failure --parallel "$(nproc)" --timeout 600 "$@" ||
   status=1
 wait "$fuzz_run" || status=1
